@@ -1,0 +1,37 @@
+#include <cstdio>
+
+#include "app/mainwnd.h"
+#include "app/viewstate.h"
+#include "catalog/catalogfiles.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+
+void UpdateClockTitle(HWND window) {
+    if (TheView.minimized) return;
+    std::tm now = LocalTime();
+    int hour = now.tm_hour > 12 ? now.tm_hour - 12 : now.tm_hour;
+    char when[64];
+    std::snprintf(when, sizeof when, "%d/%d/%d %d:%02d%s", now.tm_mon + 1, now.tm_mday,
+                  now.tm_year, hour, now.tm_min, now.tm_hour < 12 ? " AM" : " PM");
+    TheView.title = "Lumitape ";
+    TheView.title += "7.2.1W";
+    TheView.title += "  -  ";
+    TheView.title += CurrentCatalog.Path();
+    TheView.title += "  -  ";
+    TheView.title += when;
+    SetWindowText(window, TheView.title);
+}
+
+LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+    switch (wParam & 0xFFF0) {
+    case SC_MINIMIZE:
+        TheView.minimized = 1;
+        SetWindowText(window, "Lumitape");
+        break;
+    case SC_RESTORE:
+        TheView.minimized = 0;
+        SendMessage(window, WM_TIMER, kClockTimer, 0);
+        break;
+    }
+    return DefWindowProc(window, WM_SYSCOMMAND, wParam, lParam);
+}

@@ -1,0 +1,93 @@
+#include <cstdio>
+#include <cstring>
+
+#include "app/errorbox.h"
+#include "app/mainwnd.h"
+#include "app/viewstate.h"
+#include "catalog/catalog_wnd.h"
+#include "catalog/catalogfiles.h"
+#include "platform/help.h"
+#include "platform/menu.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+#include "resources/commands.h"
+#include "transactions/pending.h"
+
+namespace {
+
+void ClearSelection(HWND window) {
+    std::memset(&SelectedRecord, 0, sizeof SelectedRecord);
+    TheView.menu = GetMenu(window);
+    ModifyMenu(TheView.menu, IDM_STATUS_SELECTED, MF_BYCOMMAND | MF_STRING, IDM_STATUS_SELECTED,
+               "[none]");
+    DrawMenuBar(window);
+    TheView.recordSelected = 0;
+}
+
+void Exit(HWND window) {
+    if (PendingTransactions) {
+        switch (ErrorBox(window, IDS_PENDING_AT_EXIT, IDS_MAIN_CAPTION,
+                         MB_ICONQUESTION | MB_YESNOCANCEL)) {
+        case IDYES:
+            SendMessage(window, WM_COMMAND, IDM_UPDATE, 0);
+            DestroyWindow(window);
+            break;
+        case IDNO: DestroyWindow(window); break;
+        default: break;
+        }
+        return;
+    }
+    DestroyWindow(window);
+}
+
+void TakeOverPendingCatalog(HWND window) {
+    CurrentCatalog = PendingCatalog;
+    DisplayedFile = CurrentCatalog;
+    TheView.menu = GetMenu(window);
+    SetStatusCount(window, IDM_STATUS_RECORDS,
+                   FileRecords(window, std::string(CurrentCatalog.Path()), kRecordSize));
+}
+
+}  // namespace
+
+void FileChange(HWND window) {
+    if (PendingTransactions) {
+        char text[200];
+        std::string path(CurrentCatalog.Path());
+        std::snprintf(text, sizeof text, "Save current changes : %s", path.c_str());
+        switch (MessageBox(window, text, "File Change Requested", MB_ICONQUESTION | MB_YESNOCANCEL)) {
+        case IDYES:
+            SendMessage(window, WM_COMMAND, IDM_UPDATE, 0);
+            TakeOverPendingCatalog(window);
+            PostMessage(window, WM_TIMER, kClockTimer, 0);
+            break;
+        case IDNO:
+            FreeTransactions(PendingTransactions);
+            TakeOverPendingCatalog(window);
+            SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
+            SendMessage(window, WM_TIMER, kClockTimer, 0);
+            break;
+        default: return;
+        }
+    } else {
+        TakeOverPendingCatalog(window);
+        SendMessage(window, WM_TIMER, kClockTimer, 0);
+    }
+    SendMessage(window, UM_SHOWCATALOG, 0, 0);
+    PendingCatalog.Clear();
+}
+
+LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+    case IDM_EXIT: Exit(window); break;
+    case IDM_VIEW_TITLE: SendMessage(window, UM_SHOWCATALOG, wParam, lParam); break;
+    case IDM_HELPINDEX: WinHelp(window, HelpFilePath.c_str(), HELP_INDEX, 0); break;
+    case IDM_USINGHELP: WinHelp(window, "WINHELP.HLP", HELP_INDEX, 0); break;
+    case IDM_CLEARSELECTION:
+    case IDM_STATUS_SELECTED: ClearSelection(window); break;
+    case IDM_LONGFORMAT:
+    case IDM_SHORTFORMAT: TheView.format = static_cast<int>(LOWORD(wParam)); break;
+    default: break;
+    }
+    return 0;
+}

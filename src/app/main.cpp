@@ -1,0 +1,11 @@
+#include <QApplication>
+
+#include "app/mainwnd.h"
+#include "platform/window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Lumitape");
+    // The command line carries nothing for the program.
+    return WinMain(true, SW_SHOWNORMAL);
+}

@@ -1,0 +1,225 @@
+#include "app/mainwnd.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/contexthelp.h"
+#include "app/errorbox.h"
+#include "app/view.h"
+#include "app/viewstate.h"
+#include "catalog/catalog_wnd.h"
+#include "catalog/catalogfiles.h"
+#include "descriptions/desclists_wnd.h"
+#include "files/filesystem.h"
+#include "platform/dc.h"
+#include "platform/help.h"
+#include "platform/menu.h"
+#include "platform/msgbox.h"
+#include "platform/openfile.h"
+#include "platform/resources.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+#include "resources/commands.h"
+
+ViewState TheView;
+CatalogRecord SelectedRecord{};
+HWND MainWindow = nullptr;
+std::string HelpFilePath;
+HCURSOR HelpCursor = nullptr;
+
+namespace {
+
+void ShowOpenError(HWND window, const OpenedFile& file, const char* name) {
+    char text[200];
+    std::snprintf(text, sizeof text, "Error %d opening %s.", file.errorCode, name);
+    MessageBox(window, text, nullptr, MB_ICONHAND);
+}
+
+// Opens an existing catalog to check it; false when it does not exist.
+bool CheckExisting(HWND window, const char* name, int badLengthMessage) {
+    if (OpenFile(name, CurrentCatalog, OF_EXIST) == HFILE_ERROR) return false;
+    int fd = OpenFile(name, CurrentCatalog, OF_READ);
+    if (fd == HFILE_ERROR) {
+        ShowOpenError(window, CurrentCatalog, name);
+        return true;
+    }
+    long long size = FileLength(fd);
+    if (size < 0 || size % static_cast<long long>(kRecordSize) != 0)
+        ErrorBox(window, badLengthMessage, IDS_MAIN_CAPTION, MB_ICONHAND);
+    CloseFileHandle(fd);
+    return true;
+}
+
+void ChooseCatalog(HWND window) {
+    if (CheckExisting(window, DataFileName, IDS_BAD_DATA_FILE)) return;
+    if (CheckExisting(window, DemoFileName, IDS_BAD_DEMO_FILE)) return;
+    int fd = OpenFile(DataFileName, CurrentCatalog, OF_CREATE);
+    if (fd == HFILE_ERROR)
+        ShowOpenError(window, CurrentCatalog, DataFileName);
+    else
+        CloseFileHandle(fd);
+}
+
+LRESULT OnCreate(HWND window) {
+    MainWindow = window;
+    LoadString(IDS_DATA_FILE, DataFileName, kNameSize);
+    LoadString(IDS_DEMO_FILE, DemoFileName, kNameSize);
+    LoadString(IDS_SEARCH_FILE, SearchFileName, kNameSize);
+    LoadString(IDS_SORT_FILE, SortFileName, kNameSize);
+
+    CurrentCatalog.Clear();
+    CurrentCatalog.SetPath(DataFileName);
+    DisplayedFile = CurrentCatalog;
+    PendingCatalog = CurrentCatalog;
+
+    TheView = ViewState{};
+    TheView.format = IDM_LONGFORMAT;
+    TheRecordWindow.Clear();
+    TheRecordWindow.viewKind = VIEW_TITLE;
+
+    try {
+        TheRecordWindow.Allocate();
+    } catch (const std::bad_alloc&) {
+        ErrorBox(GetFocus(), IDS_NO_MEMORY, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        PostQuitMessage(0);
+        return 0;
+    }
+    if (!InitDescLists()) {
+        ErrorBox(GetFocus(), IDS_NO_DESCLISTS, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        PostQuitMessage(0);
+        return 0;
+    }
+    SaveAsTarget.Clear();
+    TheView.waitCursor = LoadWaitCursor();
+
+    if (HDC dc = GetDC(window)) {
+        TEXTMETRIC tm;
+        GetTextMetrics(dc, tm);
+        ReleaseDC(window, dc);
+        TheView.averageCharWidth = tm.tmAveCharWidth;
+        TheView.capitalWidth = ((tm.tmPitchAndFamily & 1) ? 3 : 2) * tm.tmAveCharWidth / 2;
+        TheView.lineHeight = tm.tmHeight + tm.tmExternalLeading;
+        TheView.lineWidth = 68 * TheView.capitalWidth;
+    }
+
+    if (!SetTimer(window, kClockTimer, kClockInterval, nullptr))
+        ErrorBox(window, IDS_NO_TIMER, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+
+    SendMessage(window, WM_COMMAND, IDM_ABOUT, 0);
+
+    ChooseCatalog(window);
+    DisplayedFile = CurrentCatalog;
+
+    TheView.menu = GetMenu(window);
+    SetStatusCount(window, IDM_STATUS_RECORDS,
+                   FileRecords(window, std::string(CurrentCatalog.Path()), kRecordSize));
+
+    PostMessage(window, WM_TIMER, kClockTimer, 0);
+    SendMessage(window, UM_SHOWCATALOG, 0, 0);
+    return 0;
+}
+
+LRESULT OnDestroy(HWND window) {
+    WinHelp(window, HelpFilePath.c_str(), HELP_QUIT, 0);
+    TheRecordWindow.Free();
+    // A missing search or sort file is no error.
+    ProgramFileSystem().Remove(SearchFileName);
+    ProgramFileSystem().Remove(SortFileName);
+    KillTimer(window, kClockTimer);
+    if (MainWindow == window) MainWindow = nullptr;
+    PostQuitMessage(0);
+    return 0;
+}
+
+}  // namespace
+
+void SetStatusCount(HWND window, int item, int count) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", count);
+    ModifyMenu(GetMenu(window), static_cast<UINT>(item), MF_BYCOMMAND | MF_STRING,
+               static_cast<UINT>(item), text);
+    DrawMenuBar(window);
+}
+
+LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: return OnCreate(window);
+    case WM_DESTROY: return OnDestroy(window);
+    case WM_SIZE: ViewSize(window, LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_PAINT: ViewPaint(window); return 0;
+    case WM_VSCROLL:
+        ViewVScroll(window, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return 0;
+    case WM_HSCROLL:
+        ViewHScroll(window, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (HelpMode)
+            ShowHelpContext(window, 205);
+        else
+            ViewSelect(window, GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_RBUTTONDOWN: ViewShowRecord(window, GET_Y_LPARAM(lParam)); return 0;
+    case WM_KEYDOWN: {
+        LRESULT result = 0;
+        if (HelpKeyDown(window, static_cast<UINT>(wParam), result, wParam, lParam)) return result;
+        if (!HelpMode && ViewKeyDown(window, static_cast<UINT>(wParam))) return 0;
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+    case WM_COMMAND:
+        if (HelpMode) {
+            HelpOnCommand(window, static_cast<int>(LOWORD(wParam)));
+            return 0;
+        }
+        return OnCommand(window, wParam, lParam);
+    case WM_TIMER: UpdateClockTitle(window); return 0;
+    case WM_SYSCOMMAND: return OnSysCommand(window, wParam, lParam);
+    case WM_SETCURSOR: return HelpSetCursor(window, wParam, lParam);
+    case WM_INITMENU: return HelpInitMenu(window);
+    case WM_ENTERIDLE: return HelpEnterIdle(window, wParam, lParam);
+    case WM_NCLBUTTONDOWN: return HelpNcLButtonDown(window, wParam, lParam);
+    case UM_REFILLBUFFER: ViewRefill(window); return 0;
+    case UM_GETFORMAT: return TheView.format;
+    case UM_FILECHANGE: FileChange(window); return 0;
+    case UM_SHOWCATALOG: ViewShowCatalog(window); return 0;
+    default: return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+std::string HelpPathFor(const std::string& modulePath) {
+    std::size_t cut = modulePath.find_last_of("/\\:");
+    std::string dir = cut == std::string::npos ? std::string() : modulePath.substr(0, cut + 1);
+    return dir.size() <= 115 ? dir + "lumiwin.hlp" : dir + "?";
+}
+
+HWND CreateMainWindow(bool firstInstance, int showState) {
+    if (firstInstance || !IsClassRegistered(kMainClassName)) {
+        WNDCLASS wc;
+        wc.className = kMainClassName;
+        wc.proc = MAINWNDPROC;
+        wc.icon = "Videocassette";
+        wc.cursor = "Hand";
+        wc.menu = "LumiMenu";
+        if (!RegisterClass(wc) && !IsClassRegistered(kMainClassName)) return nullptr;
+    }
+    HWND window = CreateWindow(kMainClassName, "Lumitape",
+                               WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
+    if (!window) return nullptr;
+    ShowWindow(window, showState);
+    UpdateWindow(window);
+    HelpFilePath = HelpPathFor(GetModuleFileName());
+    HelpCursor = LoadCursor("HelpCursor");
+    return window;
+}
+
+int WinMain(bool firstInstance, int showState) {
+    HWND window = CreateMainWindow(firstInstance, showState);
+    if (!window) return 0;
+    ScheduleScreenshotFromEnvironment(window);
+    int code = RunMessageLoop("MyAccelerators");
+    // A loop left without destroying the window (a screenshot run) still
+    // cleans up as a close would.
+    if (IsWindow(window)) DestroyWindow(window);
+    return code;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+inline constexpr char kMainClassName[] = "LumiWClass";
+inline constexpr UINT kClockTimer = 1;
+inline constexpr UINT kClockInterval = 60000;
+
+// String ids of the main window's group.
+enum : int {
+    IDS_MAIN_CAPTION = 1,
+    IDS_NO_MEMORY = 2,
+    IDS_NO_TIMER = 3,
+    IDS_BAD_DATA_FILE = 4,
+    IDS_BAD_DEMO_FILE = 5,
+    IDS_BAD_FORMAT = 6,
+    IDS_DIALOG_FAILED = 7,
+    IDS_NO_SELECTION = 8,
+    IDS_BAD_EDIT_CODE = 9,
+    IDS_NO_DESCLISTS = 13,
+    IDS_PENDING_AT_EXIT = 14,
+};
+
+LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Registers the class (first instance only), creates and shows the main
+// window, sets up help and returns it; null on failure.
+HWND CreateMainWindow(bool firstInstance, int showState);
+
+// The entry point: creates the window and runs the loop; the exit code.
+int WinMain(bool firstInstance, int showState);
+
+// The help file beside the program: the directory part of its path (up to
+// and with the last separator) and "lumiwin.hlp", or "?" in place of the
+// name when that directory takes more than 115 characters.
+std::string HelpPathFor(const std::string& modulePath);
+
+// Handlers of the other main window files.
+LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam);
+void UpdateClockTitle(HWND window);
+LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam);
+// Makes the catalog chosen by New or Open the current one.
+void FileChange(HWND window);
+// Writes a number into a status item of the menu bar and redraws it.
+void SetStatusCount(HWND window, int item, int count);

@@ -1,0 +1,260 @@
+#include "app/view.h"
+
+#include <cstring>
+
+#include "app/errorbox.h"
+#include "app/mainwnd.h"
+#include "app/viewstate.h"
+#include "catalog/catalog_wnd.h"
+#include "catalog/catalogfiles.h"
+#include "catalog/displaylines.h"
+#include "catalog/displaylines_wnd.h"
+#include "files/filesystem.h"
+#include "platform/dc.h"
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+#include "resources/commands.h"
+
+namespace {
+
+// The record the Show Record dialog shows; valid while it is open.
+const CatalogRecord* RecordShown = nullptr;
+
+bool LongFormat() { return TheView.format == IDM_LONGFORMAT; }
+bool KnownFormat() { return TheView.format == IDM_LONGFORMAT || TheView.format == IDM_SHORTFORMAT; }
+
+void ReportFormat(HWND window) { ErrorBox(window, IDS_BAD_FORMAT, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION); }
+
+void SetScrollRanges(HWND window) {
+    RecordWindow& w = TheRecordWindow;
+    if (KnownFormat()) {
+        int max = LongFormat() ? w.totalRecords - TheView.visibleLines / 8
+                               : w.totalRecords - TheView.visibleLines + 2;
+        TheView.vertMax = max < 0 ? 0 : max;
+    } else {
+        ReportFormat(window);
+    }
+    SetScrollRange(window, SB_VERT, 0, TheView.vertMax, false);
+    if (TheView.vertPos > TheView.vertMax) TheView.vertPos = TheView.vertMax;
+    SetScrollPos(window, SB_VERT, TheView.vertPos, true);
+
+    int hmax = TheView.averageCharWidth > 0
+                   ? (TheView.lineWidth - TheView.clientWidth) / TheView.averageCharWidth + 2
+                   : 0;
+    TheView.horzMax = hmax < 0 ? 0 : hmax;
+    SetScrollRange(window, SB_HORZ, 0, TheView.horzMax, false);
+    if (TheView.horzPos > TheView.horzMax) TheView.horzPos = TheView.horzMax;
+    SetScrollPos(window, SB_HORZ, TheView.horzPos, true);
+}
+
+// Moves the window of records so that it holds record `r`: it then starts
+// 85 records before it.
+void EnsureInWindow(HWND window, int r) {
+    RecordWindow& w = TheRecordWindow;
+    int offset = r - w.firstRecord;
+    if (offset >= 0 && offset <= 169) return;
+    w.firstRecord = r - 85 < 0 ? 0 : r - 85;
+    RefillBuffer(window, w, std::string(DisplayedFile.Path()));
+}
+
+// The record under a click at height y; false when the window is empty.
+bool ClickedRecord(HWND window, int y) {
+    RecordWindow& w = TheRecordWindow;
+    if (w.recordsInBuffer <= 0) return false;
+    TheView.clickY = y;
+    int lineHeight = TheView.lineHeight > 0 ? TheView.lineHeight : 1;
+    if (LongFormat()) {
+        TheView.clickRow = (y / lineHeight) / 8;
+        w.currentIndex = TheView.clickRow + TheView.vertPos - w.firstRecord;
+    } else if (TheView.format == IDM_SHORTFORMAT) {
+        TheView.clickRow = y / lineHeight;
+        w.currentIndex = TheView.clickRow + TheView.vertPos - w.firstRecord - 1;
+    } else {
+        ReportFormat(window);
+    }
+    // Compared unsigned: a row before the window or past its end takes the
+    // last record held.
+    if (static_cast<unsigned>(w.currentIndex) > static_cast<unsigned>(w.recordsInBuffer - 1))
+        w.currentIndex = w.recordsInBuffer - 1;
+    return true;
+}
+
+}  // namespace
+
+void ViewSize(HWND window, int width, int height) {
+    TheView.clientWidth = width;
+    TheView.clientHeight = height;
+    TheView.visibleLines = TheView.lineHeight > 0 ? height / TheView.lineHeight : 0;
+    SetScrollRanges(window);
+}
+
+void ViewPaint(HWND window) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, ps);
+    SetScrollRanges(window);
+    RecordWindow& w = TheRecordWindow;
+    int x = (1 - TheView.horzPos) * TheView.averageCharWidth;
+    if (LongFormat()) {
+        for (int i = 0; i < TheView.visibleLines; ++i) {
+            int y = i * TheView.lineHeight;
+            EnsureInWindow(window, TheView.vertPos);
+            int index = TheView.vertPos + i / 8 - w.firstRecord;
+            w.currentIndex = index;
+            if (index >= 0 && index < w.recordsInBuffer) disp_rec(dc, x, y, i % 8, w.buffer[index]);
+        }
+    } else if (TheView.format == IDM_SHORTFORMAT) {
+        int lineHeight = TheView.lineHeight > 0 ? TheView.lineHeight : 1;
+        int first = ps.paint.top / lineHeight + TheView.vertPos - 1;
+        if (first < 0) first = 0;
+        int end = ps.paint.bottom / lineHeight + TheView.vertPos;
+        if (end > TheView.recordsInView) end = TheView.recordsInView;
+        for (int j = first; j < end; ++j) {
+            EnsureInWindow(window, j);
+            int index = j - w.firstRecord;
+            if (index < 0 || index >= w.recordsInBuffer) continue;
+            DrawShortLine(dc, x, (j - TheView.vertPos + 1) * TheView.lineHeight,
+                          TheView.capitalWidth, w.buffer[index]);
+        }
+    } else {
+        ReportFormat(window);
+    }
+    EndPaint(window, ps);
+}
+
+void ViewVScroll(HWND window, UINT code, int thumb) {
+    int perPage = 0;
+    if (code == SB_PAGEUP || code == SB_PAGEDOWN) {
+        if (KnownFormat())
+            perPage = LongFormat() ? TheView.visibleLines / 8 : TheView.visibleLines;
+        else
+            ReportFormat(window);
+        if (perPage < 1 && KnownFormat()) perPage = 1;
+    }
+    int step = 0;
+    switch (code) {
+    case SB_LINEUP: step = -1; break;
+    case SB_LINEDOWN: step = 1; break;
+    case SB_PAGEUP: step = -perPage; break;
+    case SB_PAGEDOWN: step = perPage; break;
+    case SB_THUMBPOSITION: step = thumb - TheView.vertPos; break;
+    case SB_TOP: step = -TheView.vertPos; break;
+    case SB_BOTTOM: step = TheView.vertMax - TheView.vertPos; break;
+    default: step = 0; break;
+    }
+    if (step < -TheView.vertPos) step = -TheView.vertPos;
+    if (step > TheView.vertMax - TheView.vertPos) step = TheView.vertMax - TheView.vertPos;
+    TheView.vertStep = step;
+    if (step == 0) return;
+    TheView.vertPos += step;
+    ScrollWindow(window, 0, -step * TheView.lineHeight);
+    SetScrollPos(window, SB_VERT, TheView.vertPos, true);
+    if (LongFormat()) InvalidateRect(window, nullptr, true);
+    UpdateWindow(window);
+}
+
+void ViewHScroll(HWND window, UINT code, int thumb) {
+    int step = 0;
+    switch (code) {
+    case SB_LINEUP: step = -1; break;
+    case SB_LINEDOWN: step = 1; break;
+    case SB_PAGEUP: step = -8; break;
+    case SB_PAGEDOWN: step = 8; break;
+    case SB_THUMBPOSITION: step = thumb - TheView.horzPos; break;
+    default: step = 0; break;
+    }
+    if (step < -TheView.horzPos) step = -TheView.horzPos;
+    if (step > TheView.horzMax - TheView.horzPos) step = TheView.horzMax - TheView.horzPos;
+    TheView.horzStep = step;
+    if (step == 0) return;
+    TheView.horzPos += step;
+    ScrollWindow(window, -step * TheView.averageCharWidth, 0);
+    SetScrollPos(window, SB_HORZ, TheView.horzPos, true);
+}
+
+bool ViewKeyDown(HWND window, UINT key) {
+    switch (key) {
+    case VK_RETURN: ViewShowRecord(window, 0); return true;
+    case VK_SPACE: ViewSelect(window, 0); return true;
+    case VK_PRIOR: ViewVScroll(window, SB_PAGEUP, 0); return true;
+    case VK_NEXT: ViewVScroll(window, SB_PAGEDOWN, 0); return true;
+    case VK_HOME: ViewVScroll(window, SB_TOP, 0); return true;
+    case VK_END: ViewVScroll(window, SB_BOTTOM, 0); return true;
+    case VK_UP: ViewVScroll(window, SB_LINEUP, 0); return true;
+    case VK_DOWN: ViewVScroll(window, SB_LINEDOWN, 0); return true;
+    case VK_LEFT: ViewHScroll(window, SB_PAGEUP, 0); return true;
+    case VK_RIGHT: ViewHScroll(window, SB_PAGEDOWN, 0); return true;
+    default: return false;
+    }
+}
+
+void ViewSelect(HWND window, int y) {
+    if (!ClickedRecord(window, y)) return;
+    RecordWindow& w = TheRecordWindow;
+    SelectedRecord = w.buffer[w.currentIndex];
+    std::string text = Trimmed(FieldText(SelectedRecord.title));
+    text += " [";
+    text += FieldText(SelectedRecord.year);
+    text += "]";
+    TheView.menu = GetMenu(window);
+    ModifyMenu(TheView.menu, IDM_STATUS_SELECTED, MF_BYCOMMAND | MF_STRING, IDM_STATUS_SELECTED,
+               text);
+    DrawMenuBar(window);
+    TheView.recordSelected = 1;
+}
+
+void ViewShowRecord(HWND window, int y) {
+    if (!ClickedRecord(window, y)) return;
+    RecordShown = &TheRecordWindow.buffer[TheRecordWindow.currentIndex];
+    if (DialogBox("ShowRecordBox", window, SHOWRECORDDLG, 0) == -1)
+        ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    RecordShown = nullptr;
+}
+
+void ViewShowCatalog(HWND window) {
+    RecordWindow& w = TheRecordWindow;
+    w.viewKind = VIEW_TITLE;
+    std::string path(CurrentCatalog.Path());
+    w.totalRecords = FileRecords(window, path, kRecordSize);
+    DisplayedFile.SetPath(path);
+    FileSystem& fs = ProgramFileSystem();
+    int fd = -1;
+    if (fs.Open(path, FileSystem::Mode::Read, fd) == 0) {
+        std::size_t got = 0;
+        if (fs.Read(fd, w.Bytes(), kWindowBytes, got) != 0) got = 0;
+        fs.Close(fd);
+        w.bytesRead = static_cast<long>(got);
+        // The records loaded are those from the start of the file.
+        w.firstRecord = 0;
+        w.recordsInBuffer = static_cast<int>(got / kRecordSize);
+        TheView.recordsInView =
+            w.recordsInBuffer > w.totalRecords ? w.recordsInBuffer : w.totalRecords;
+    }
+    TheView.vertPos = 0;
+    InvalidateRect(window, nullptr, true);
+    UpdateWindow(window);
+    SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
+}
+
+void ViewRefill(HWND window) {
+    RefillBuffer(window, TheRecordWindow, std::string(DisplayedFile.Path()));
+}
+
+BOOL SHOWRECORDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        for (int line = 0; line <= IDC_SHOWRECORD_LAST - IDC_SHOWRECORD_FIRST; ++line) {
+            std::string text;
+            if (RecordShown) FormatDataLine(*RecordShown, line, true, text);
+            SetDlgItemText(dialog, IDC_SHOWRECORD_FIRST + line, text);
+        }
+        return 1;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, 1);
+            return 1;
+        }
+        return 0;
+    default: return 0;
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/types.h"
+
+// The catalog view of the main window's client area.
+void ViewSize(HWND window, int width, int height);
+void ViewPaint(HWND window);
+void ViewVScroll(HWND window, UINT code, int thumb);
+void ViewHScroll(HWND window, UINT code, int thumb);
+// Keys of the view; false for a key it leaves to the default procedure.
+bool ViewKeyDown(HWND window, UINT key);
+void ViewSelect(HWND window, int y);
+void ViewShowRecord(HWND window, int y);
+// Loads the catalog itself, in its own order, from its first record.
+void ViewShowCatalog(HWND window);
+// Reloads the window of records at its current first record.
+void ViewRefill(HWND window);
+
+// The Show Record dialog.
+BOOL SHOWRECORDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+enum : int { IDC_SHOWRECORD_FIRST = 285, IDC_SHOWRECORD_LAST = 291 };

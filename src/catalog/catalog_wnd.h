@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "catalog/recordwindow.h"
+#include "platform/types.h"
+
+// Counts a file's records; 0 after showing why the file cannot be used.
+int FileRecords(HWND owner, const std::string& path, int recordSize);
+// Loads the window from its first record on; failures are shown and leave
+// it empty.
+int RefillBuffer(HWND owner, RecordWindow& window, const std::string& path);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "catalog/recordwindow.h"
+#include "files/openedfile.h"
+
+// The program's file roles.
+enum : int {
+    IDS_DEMO_FILE = 448,
+    IDS_DATA_FILE = 449,
+    IDS_SEARCH_FILE = 450,
+    IDS_SORT_FILE = 451,
+};
+
+// The catalog that edits, the update, sorting, searching and the title
+// refer to.
+extern OpenedFile CurrentCatalog;
+// What the view and the print jobs read: the catalog, a sort output or a
+// search result.
+extern OpenedFile DisplayedFile;
+// A catalog chosen by New or Open, waiting to become current.
+extern OpenedFile PendingCatalog;
+// Where the next update writes instead of the catalog's own file; empty
+// for none.
+extern OpenedFile SaveAsTarget;
+
+inline constexpr std::size_t kNameSize = 128;
+extern char SearchFileName[kNameSize];
+extern char SortFileName[kNameSize];
+// The names loaded at start-up.
+extern char DataFileName[kNameSize];
+extern char DemoFileName[kNameSize];
+
+extern RecordWindow TheRecordWindow;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catalog/record.h"
+#include "files/filesystem.h"
+#include "files/report.h"
+
+// String ids of the record counting and window loading groups.
+enum : int {
+    IDS_FILERECORDS_CAPTION = 16,
+    IDS_FR_OPEN = 17,
+    IDS_FR_FRACTIONAL = 18,
+    IDS_FR_CLOSE = 19,
+    IDS_FR_TOO_LARGE = 20,
+    IDS_REFILL_CAPTION = 24,
+    IDS_RB_OFFSET = 25,
+    IDS_RB_OPEN = 26,
+    IDS_RB_SEEK = 27,
+    IDS_RB_CLOSE = 28,
+};
+
+// View kinds: the Whole Catalog order last chosen.
+enum : int { VIEW_TITLE = 311, VIEW_YEAR = 312, VIEW_CASSETTE = 313 };
+
+// The main window's window onto the displayed file: up to 170 consecutive
+// records held in memory.
+struct RecordWindow {
+    std::vector<CatalogRecord> buffer;  // 170 records once allocated
+    long bytesRead = 0;
+    int firstRecord = 0;
+    int totalRecords = 0;
+    int viewKind = VIEW_TITLE;
+    int currentIndex = 0;
+    int recordsInBuffer = 0;
+
+    void Allocate() { buffer.assign(kWindowRecords, CatalogRecord{}); }
+    void Free() { buffer.clear(); buffer.shrink_to_fit(); }
+    char* Bytes() { return reinterpret_cast<char*>(buffer.data()); }
+    void Clear() {
+        bytesRead = 0;
+        firstRecord = 0;
+        totalRecords = 0;
+        viewKind = VIEW_TITLE;
+        currentIndex = 0;
+        recordsInBuffer = 0;
+    }
+};
+
+// Counts the records of `recordSize` bytes in a file. A file that cannot be
+// opened or closed, that ends in a fractional record or that holds more
+// than 32767 records counts 0, with the reasons in `reports`.
+int CountFileRecords(FileSystem& fs, const std::string& path, int recordSize, Reports& reports);
+
+// Loads the records from window.firstRecord on into the window's buffer and
+// sets recordsInBuffer; failures go to `reports` and leave the window empty.
+void LoadRecordWindow(FileSystem& fs, const std::string& path, RecordWindow& window,
+                      Reports& reports);

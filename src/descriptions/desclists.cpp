@@ -1,0 +1,105 @@
+#include "descriptions/desclists.h"
+
+#include <cstring>
+#include <new>
+
+#include "resources/strings.h"
+
+std::array<DescriptionList, kListCount> DescriptionLists;
+
+namespace {
+
+const ListInfo kLists[kListCount] = {
+    {ListId::Subjects, 42, 256, 303, "lumisubj.cfg", 401},
+    {ListId::Forms, 24, 304, 335, "lumiform.cfg", 402},
+    {ListId::Ratings, 8, 336, 351, "lumiratg.cfg", 403},
+    {ListId::Formats, 14, 400, 415, "lumifmat.cfg", 404},
+    {ListId::ColorTypes, 4, 368, 383, "lumicolr.cfg", 405},
+    {ListId::SoundTypes, 8, 384, 399, "lumisoun.cfg", 406},
+    {ListId::MpaaCodes, 8, 352, 367, "lumimpaa.cfg", 407},
+};
+
+const ListId kInitOrder[kListCount] = {ListId::Subjects, ListId::ColorTypes, ListId::Formats,
+                                       ListId::Forms,    ListId::Ratings,    ListId::SoundTypes,
+                                       ListId::MpaaCodes};
+
+bool FillFromDefaults(const ListInfo& info, DescriptionList& list, Report& failure) {
+    for (int i = 0; i < info.entries; ++i) {
+        std::string_view text = StringText(info.firstDefaultId + i);
+        if (text.empty()) {
+            failure = {IDS_ID_LOADSTRING, IDS_INITDESC_CAPTION};
+            return false;
+        }
+        char* slot = list.slots.data() + i * kDescSlotSize;
+        std::memset(slot, 0, kDescSlotSize);
+        std::memcpy(slot, text.data(), text.size() < kDescTextMax ? text.size() : kDescTextMax);
+    }
+    return true;
+}
+
+bool FillFromFile(FileSystem& fs, const ListInfo& info, DescriptionList& list, Report& failure) {
+    int fd = -1;
+    bool opened = fs.Open(info.configFile, FileSystem::Mode::Read, fd) == 0;
+    for (int i = 0; i < info.entries; ++i) {
+        char* slot = list.slots.data() + i * kDescSlotSize;
+        std::size_t got = 0;
+        if (!opened || fs.Read(fd, slot, kDescTextMax, got) != 0 || got != kDescTextMax) {
+            failure = {IDS_ID_READ, IDS_INITDESC_CAPTION};
+            if (opened) fs.Close(fd);
+            return false;
+        }
+        slot[kDescTextMax] = '\0';
+    }
+    if (fs.Close(fd) != 0) {
+        failure = {IDS_ID_CLOSE, IDS_INITDESC_CAPTION};
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string_view DescriptionList::Slot(int i) const {
+    if (i < 0 || i >= kDescSlots) return {};
+    const char* slot = slots.data() + i * kDescSlotSize;
+    std::size_t n = 0;
+    while (n < kDescTextMax && slot[n] != '\0') ++n;
+    return {slot, n};
+}
+
+const ListInfo& InfoOf(ListId id) { return kLists[static_cast<int>(id)]; }
+
+DescriptionList& ListOf(ListId id) { return DescriptionLists[static_cast<int>(id)]; }
+
+bool InitDescLists(FileSystem& fs, Report& failure) {
+    try {
+        for (ListId id : kInitOrder) {
+            const ListInfo& info = InfoOf(id);
+            // Read into a copy, so that a list the call fails on keeps what
+            // it held when the defaults or the file give out halfway.
+            DescriptionList fresh;
+            bool ok = fs.Exists(info.configFile) ? FillFromFile(fs, info, fresh, failure)
+                                                 : FillFromDefaults(info, fresh, failure);
+            if (!ok) return false;
+            ListOf(id) = fresh;
+        }
+    } catch (const std::bad_alloc&) {
+        failure = {IDS_ID_ALLOC, IDS_INITDESC_CAPTION};
+        return false;
+    }
+    return true;
+}
+
+int CodePosition(char code) {
+    for (int i = 0; i < kDescSlots; ++i)
+        if (CodeAlphabet[i] == code) return i;
+    return -1;
+}
+
+std::string_view DescriptionLookup(ListId list, char code, int positions) {
+    if (positions < 0) positions = InfoOf(list).entries;
+    if (positions > kDescSlots) positions = kDescSlots;
+    for (int i = 0; i < positions; ++i)
+        if (CodeAlphabet[i] == code) return ListOf(list).Slot(i);
+    return {};
+}

@@ -1,0 +1,13 @@
+#include "descriptions/desclists_wnd.h"
+
+#include "app/errorbox.h"
+#include "descriptions/desclists.h"
+#include "files/filesystem.h"
+#include "platform/window.h"
+
+int InitDescLists() {
+    Report failure;
+    if (InitDescLists(ProgramFileSystem(), failure)) return 1;
+    ErrorBox(GetFocus(), failure.message, failure.caption, MB_ICONEXCLAMATION);
+    return 0;
+}

@@ -1,0 +1,581 @@
+#include "platform/dialog.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <algorithm>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "platform/cp1252.h"
+#include "platform/icons.h"
+#include "platform/testdriver.h"
+#include "platform/window.h"
+#include "platform/window_p.h"
+#include "resources/dialogs.h"
+
+using namespace platform_internal;
+
+namespace {
+
+class DialogWidget : public QDialog {
+public:
+    explicit DialogWidget(HWND window, QWidget* parent) : QDialog(parent), window_(window) {}
+    // Escape and the close box ask the procedure for Cancel, as the
+    // dialog's own code decides what Cancel means.
+    void reject() override {
+        SendMessage(window_, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+
+private:
+    HWND window_;
+};
+
+// Lines with tab characters drawn at the list's tab stops.
+class TabDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    std::vector<int> stopsPx;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        QString text = opt.text;
+        opt.text.clear();
+        opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        painter->save();
+        painter->setPen(opt.state & QStyle::State_Selected
+                            ? opt.palette.color(QPalette::HighlightedText)
+                            : opt.palette.color(QPalette::Text));
+        QStringList parts = text.split('\t');
+        QFontMetrics fm(opt.font);
+        int x = opt.rect.left() + 2;
+        int column = 0;
+        for (int i = 0; i < parts.size(); ++i) {
+            if (i > 0) {
+                int next = x;
+                // The next stop right of the text so far; past the last
+                // stop, stops repeat at the last spacing.
+                int base = opt.rect.left() + 2;
+                int found = -1;
+                for (int s : stopsPx)
+                    if (base + s > x) {
+                        found = base + s;
+                        break;
+                    }
+                if (found < 0) {
+                    int step = stopsPx.size() >= 2 ? stopsPx.back() - stopsPx[stopsPx.size() - 2]
+                               : stopsPx.size() == 1 ? stopsPx.back()
+                                                     : fm.averageCharWidth() * 8;
+                    if (step <= 0) step = fm.averageCharWidth() * 8;
+                    found = x + step - ((x - base) % step);
+                }
+                next = found;
+                x = next;
+                ++column;
+            }
+            painter->drawText(QRect(x, opt.rect.top(), opt.rect.right() - x, opt.rect.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, parts[i]);
+            x += fm.horizontalAdvance(parts[i]);
+        }
+        painter->restore();
+    }
+};
+
+// A multi-line edit that takes no more text than it can show.
+class BoundedTextEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QString lastGood;
+
+    bool Overflows() const {
+        return document()->size().height() * fontMetrics().lineSpacing() >
+               viewport()->height() + 1;
+    }
+};
+
+QFont DialogFont() { return QApplication::font(); }
+
+int UnitsX(int du, const QFontMetrics& fm) { return (du * fm.averageCharWidth() + 2) / 4; }
+int UnitsY(int du, const QFontMetrics& fm) { return (du * fm.height() + 4) / 8; }
+
+HWND Control(HWND dialog, int id) {
+    if (!IsWindow(dialog)) return nullptr;
+    auto it = dialog->controls.find(id);
+    return it == dialog->controls.end() ? nullptr : it->second;
+}
+
+template <typename W>
+W* ControlWidget(HWND dialog, int id) {
+    HWND c = Control(dialog, id);
+    return c ? qobject_cast<W*>(c->widget.data()) : nullptr;
+}
+
+void Notify(HWND dialog, int id, UINT code) {
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<UINT>(id), code),
+                reinterpret_cast<LPARAM>(Control(dialog, id)));
+}
+
+QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
+                      const QFontMetrics& fm) {
+    QWidget* w = nullptr;
+    int id = t.id;
+    QString text = FromCp1252(t.text);
+    switch (t.cls) {
+    case ControlTemplate::Class::Button: {
+        unsigned type = t.style & BS_TYPEMASK;
+        if (type == BS_GROUPBOX) {
+            w = new QGroupBox(text, parent);
+        } else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
+            auto* box = new QCheckBox(text, parent);
+            bool automatic = type == BS_AUTOCHECKBOX;
+            QObject::connect(box, &QAbstractButton::clicked, box, [dialog, id, box, automatic] {
+                // A plain check box changes only when the procedure says so.
+                if (!automatic) {
+                    QSignalBlocker block(box);
+                    box->setChecked(!box->isChecked());
+                }
+                Notify(dialog, id, BN_CLICKED);
+            });
+            w = box;
+        } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+            auto* radio = new QRadioButton(text, parent);
+            bool automatic = type == BS_AUTORADIOBUTTON;
+            radio->setAutoExclusive(false);
+            QObject::connect(radio, &QAbstractButton::clicked, radio, [dialog, id, radio, automatic] {
+                QSignalBlocker block(radio);
+                if (!automatic) {
+                    radio->setChecked(!radio->isChecked());
+                } else {
+                    // An automatic radio button clears the others of its
+                    // group: from the control that starts the group up to
+                    // the next one that starts another.
+                    radio->setChecked(true);
+                    HWND self = Control(dialog, id);
+                    auto& order = dialog->controlOrder;
+                    auto pos = std::find(order.begin(), order.end(), self);
+                    if (pos == order.end()) return;
+                    auto first = pos;
+                    while (first != order.begin() && !((*first)->controlStyle & WS_GROUP_)) --first;
+                    auto last = pos + 1;
+                    while (last != order.end() && !((*last)->controlStyle & WS_GROUP_)) ++last;
+                    for (auto it = first; it != last; ++it) {
+                        if (*it == self || ((*it)->controlStyle & BS_TYPEMASK) != BS_AUTORADIOBUTTON) continue;
+                        if (auto* r = qobject_cast<QRadioButton*>((*it)->widget.data())) r->setChecked(false);
+                    }
+                }
+                Notify(dialog, id, BN_CLICKED);
+            });
+            w = radio;
+        } else {
+            auto* button = new QPushButton(text, parent);
+            button->setAutoDefault(false);
+            if (type == BS_DEFPUSHBUTTON) button->setDefault(true);
+            QObject::connect(button, &QAbstractButton::clicked, button,
+                             [dialog, id] { Notify(dialog, id, BN_CLICKED); });
+            w = button;
+        }
+        break;
+    }
+    case ControlTemplate::Class::Edit: {
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (t.style & ES_MULTILINE) {
+            auto* edit = new BoundedTextEdit(parent);
+            edit->setPlainText(text);
+            edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            edit->setTabChangesFocus(true);
+            if (t.style & ES_FIXEDFONT) edit->setFont(fixed);
+            edit->lastGood = edit->toPlainText();
+            QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [dialog, id, edit] {
+                if (!(edit->property("unbounded").toBool()) && edit->Overflows()) {
+                    // Refuse what would not be seen.
+                    QSignalBlocker block(edit);
+                    QTextCursor cursor = edit->textCursor();
+                    int pos = cursor.position();
+                    int removed = edit->toPlainText().size() - edit->lastGood.size();
+                    edit->setPlainText(edit->lastGood);
+                    cursor = edit->textCursor();
+                    cursor.setPosition(std::max(0, std::min<int>(pos - removed, edit->lastGood.size())));
+                    edit->setTextCursor(cursor);
+                    QApplication::beep();
+                    return;
+                }
+                edit->lastGood = edit->toPlainText();
+                Notify(dialog, id, EN_CHANGE);
+            });
+            w = edit;
+        } else {
+            auto* edit = new QLineEdit(text, parent);
+            if (t.style & ES_FIXEDFONT) edit->setFont(fixed);
+            QObject::connect(edit, &QLineEdit::textChanged, edit,
+                             [dialog, id] { Notify(dialog, id, EN_CHANGE); });
+            w = edit;
+        }
+        break;
+    }
+    case ControlTemplate::Class::Static: {
+        auto* label = new QLabel(parent);
+        unsigned type = t.style & SS_TYPEMASK;
+        if (type == SS_ICON) {
+            label->setPixmap(IconPixmap(t.text.c_str(), 32));
+            label->setFixedSize(32, 32);
+        } else {
+            label->setText(text);
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            Qt::Alignment a = type == SS_CENTER ? Qt::AlignHCenter
+                              : type == SS_RIGHT ? Qt::AlignRight
+                                                 : Qt::AlignLeft;
+            label->setAlignment(a | Qt::AlignTop);
+        }
+        w = label;
+        break;
+    }
+    case ControlTemplate::Class::ListBox: {
+        auto* list = new QListWidget(parent);
+        list->setItemDelegate(new TabDelegate(list));
+        list->setUniformItemSizes(true);
+        if (t.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+            list->setSelectionMode(t.style & LBS_MULTIPLESEL ? QAbstractItemView::MultiSelection
+                                                             : QAbstractItemView::ExtendedSelection);
+        QObject::connect(list, &QListWidget::itemSelectionChanged, list,
+                         [dialog, id] { Notify(dialog, id, LBN_SELCHANGE); });
+        QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                         [dialog, id] { Notify(dialog, id, LBN_DBLCLK); });
+        w = list;
+        break;
+    }
+    }
+    w->setGeometry(UnitsX(t.x, fm), UnitsY(t.y, fm), UnitsX(t.cx, fm), UnitsY(t.cy, fm));
+    if (t.style & WS_DISABLED_) w->setEnabled(false);
+    bool focusable = t.style & WS_TABSTOP_;
+    if (!focusable && t.cls != ControlTemplate::Class::Static &&
+        t.cls != ControlTemplate::Class::Button)
+        focusable = true;
+    if (t.cls == ControlTemplate::Class::Button && !(t.style & WS_TABSTOP_) &&
+        (t.style & BS_TYPEMASK) != BS_GROUPBOX)
+        focusable = true;
+    if (t.cls != ControlTemplate::Class::Static) w->setFocusPolicy(focusable ? Qt::StrongFocus : Qt::ClickFocus);
+    return w;
+}
+
+}  // namespace
+
+int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) {
+    const DialogTemplate* t = FindDialogTemplate(templateName);
+    if (!t) return -1;
+    auto* window = new Window;
+    window->kind = Window::Kind::Dialog;
+    window->dlgProc = proc;
+    window->parent = owner;
+    window->templateName = t->name;
+    QWidget* ownerWidget = IsWindow(owner) ? owner->widget.data() : nullptr;
+    auto* dialog = new DialogWidget(window, ownerWidget);
+    dialog->setWindowTitle(FromCp1252(t->caption));
+    dialog->setFont(DialogFont());
+    QFontMetrics fm(dialog->font());
+    dialog->setFixedSize(UnitsX(t->cx, fm), UnitsY(t->cy, fm));
+    window->widget = dialog;
+    Register(window);
+
+    QLabel* pendingBuddy = nullptr;
+    for (const ControlTemplate& ct : t->controls) {
+        QWidget* w = BuildControl(window, dialog, ct, fm);
+        auto* control = new Window;
+        control->kind = Window::Kind::Control;
+        control->id = ct.id;
+        control->parent = window;
+        control->widget = w;
+        control->controlStyle = ct.style;
+        Register(control);
+        if (ct.id != -1) window->controls[ct.id] = control;
+        window->controlOrder.push_back(control);
+        // A static's mnemonic moves to the control after it.
+        if (pendingBuddy && ct.cls != ControlTemplate::Class::Static) {
+            pendingBuddy->setBuddy(w);
+            pendingBuddy = nullptr;
+        }
+        if (auto* label = qobject_cast<QLabel*>(w); label && ct.text.find('&') != std::string::npos) {
+            label->setTextFormat(Qt::PlainText);
+            label->setText(FromCp1252(ct.text));
+            pendingBuddy = label;
+        }
+    }
+
+    EnterModal();
+    BOOL setDefaultFocus = proc ? proc(window, WM_INITDIALOG, 0, param) : 1;
+    if (setDefaultFocus) {
+        for (HWND c : window->controlOrder)
+            if (c->widget && c->widget->focusPolicy() == Qt::StrongFocus && c->widget->isEnabled()) {
+                c->widget->setFocus();
+                break;
+            }
+    }
+    if (!window->ended) {
+        dialog->setWindowModality(Qt::ApplicationModal);
+        if (TestDriver::Active()) {
+            dialog->show();
+            TestDriver::RunDialogScript(window);
+        } else {
+            dialog->show();
+            if (!window->ended) {
+                QEventLoop loop;
+                window->loop = &loop;
+                loop.exec();
+                window->loop = nullptr;
+            }
+        }
+    }
+    LeaveModal();
+    int result = window->ended ? window->result : 0;
+    for (HWND c : window->controlOrder) {
+        c->destroyed = true;
+        Unregister(c);
+    }
+    window->destroyed = true;
+    Unregister(window);
+    dialog->hide();
+    dialog->deleteLater();
+    return result;
+}
+
+void EndDialog(HWND dialog, int result) {
+    if (!IsWindow(dialog) || dialog->kind != Window::Kind::Dialog) return;
+    dialog->ended = true;
+    dialog->result = result;
+    if (dialog->loop) dialog->loop->quit();
+}
+
+HWND GetDlgItem(HWND dialog, int id) { return Control(dialog, id); }
+
+int GetDlgCtrlID(HWND control) { return IsWindow(control) ? control->id : 0; }
+
+void SetDlgItemText(HWND dialog, int id, std::string_view text) {
+    HWND c = Control(dialog, id);
+    if (!c || !c->widget) return;
+    QString s = FromCp1252(text);
+    QWidget* w = c->widget;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(s);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        m->setProperty("unbounded", true);
+        m->setPlainText(s);
+        m->setProperty("unbounded", false);
+    } else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(s);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(s);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(s);
+}
+
+std::string GetDlgItemText(HWND dialog, int id) {
+    HWND c = Control(dialog, id);
+    if (!c || !c->widget) return {};
+    QWidget* w = c->widget;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return ToCp1252(e->text());
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return ToCp1252(m->toPlainText());
+    if (auto* l = qobject_cast<QLabel*>(w)) return ToCp1252(l->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return ToCp1252(b->text());
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return ToCp1252(g->title());
+    return {};
+}
+
+void CheckDlgButton(HWND dialog, int id, UINT state) {
+    if (auto* b = ControlWidget<QAbstractButton>(dialog, id)) {
+        QSignalBlocker block(b);
+        b->setChecked(state == BST_CHECKED);
+    }
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+    auto* b = ControlWidget<QAbstractButton>(dialog, id);
+    return b && b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void CheckRadioButton(HWND dialog, int first, int last, int id) {
+    for (int i = first; i <= last; ++i) CheckDlgButton(dialog, i, i == id ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void EnableWindow(HWND window, bool enable) {
+    if (IsWindow(window) && window->widget) window->widget->setEnabled(enable);
+}
+
+bool IsWindowEnabled(HWND window) {
+    return IsWindow(window) && window->widget && window->widget->isEnabled();
+}
+
+void SetFocus(HWND window) {
+    if (!IsWindow(window) || !window->widget) return;
+    QWidget* w = window->widget;
+    if (auto* main = qobject_cast<QWidget*>(w); main && main->focusProxy())
+        main->focusProxy()->setFocus();
+    else
+        w->setFocus();
+}
+
+void EditLimitText(HWND dialog, int id, int limit) {
+    if (auto* e = ControlWidget<QLineEdit>(dialog, id)) e->setMaxLength(limit > 0 ? limit : 32767);
+}
+
+void EditSetSel(HWND dialog, int id, int start, int end) {
+    if (auto* e = ControlWidget<QLineEdit>(dialog, id)) {
+        int len = static_cast<int>(e->text().size());
+        if (end < 0 || end > len) end = len;
+        if (start < 0) start = 0;
+        e->setSelection(start, end - start);
+    }
+}
+
+std::vector<std::string> EditVisibleLines(HWND dialog, int id) {
+    std::vector<std::string> lines;
+    auto* m = ControlWidget<QPlainTextEdit>(dialog, id);
+    if (!m) return lines;
+    // Lay the text out at the control's width, as it is shown.
+    QTextDocument* doc = m->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        QTextLayout* layout = block.layout();
+        QString text = block.text();
+        if (!layout || layout->lineCount() == 0) {
+            lines.push_back(ToCp1252(text));
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            QTextLine line = layout->lineAt(i);
+            lines.push_back(ToCp1252(text.mid(line.textStart(), line.textLength())));
+        }
+    }
+    return lines;
+}
+
+void SetFixedFont(HWND dialog, int id) {
+    if (HWND c = Control(dialog, id); c && c->widget)
+        c->widget->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+int ListAddString(HWND dialog, int id, std::string_view text) {
+    auto* l = ControlWidget<QListWidget>(dialog, id);
+    if (!l) return LB_ERR;
+    l->addItem(FromCp1252(text));
+    return l->count() - 1;
+}
+
+int ListInsertString(HWND dialog, int id, int index, std::string_view text) {
+    auto* l = ControlWidget<QListWidget>(dialog, id);
+    if (!l) return LB_ERR;
+    if (index < 0 || index > l->count()) index = l->count();
+    l->insertItem(index, FromCp1252(text));
+    return index;
+}
+
+int ListDeleteString(HWND dialog, int id, int index) {
+    auto* l = ControlWidget<QListWidget>(dialog, id);
+    if (!l || index < 0 || index >= l->count()) return LB_ERR;
+    delete l->takeItem(index);
+    return l->count();
+}
+
+void ListResetContent(HWND dialog, int id) {
+    if (auto* l = ControlWidget<QListWidget>(dialog, id)) l->clear();
+}
+
+int ListGetCount(HWND dialog, int id) {
+    auto* l = ControlWidget<QListWidget>(dialog, id);
+    return l ? l->count() : LB_ERR;
+}
+
+std::string ListGetText(HWND dialog, int id, int index) {
+    auto* l = ControlWidget<QListWidget>(dialog, id);
+    if (!l || index < 0 || index >= l->count()) return {};
+    return ToCp1252(l->item(index)->text());
+}
+
+int ListSetCurSel(HWND dialog, int id, int index) {
+    auto* l = ControlWidget<QListWidget>(dialog, id);
+    if (!l) return LB_ERR;
+    QSignalBlocker block(l);
+    if (index < 0 || index >= l->count()) {
+        l->setCurrentRow(-1);
+        l->clearSelection();
+        return LB_ERR;
+    }
+    l->setCurrentRow(index);
+    return index;
+}
+
+int ListGetCurSel(HWND dialog, int id) {
+    auto* l = ControlWidget<QListWidget>(dialog, id);
+    if (!l) return LB_ERR;
+    int row = l->currentRow();
+    return row >= 0 && l->item(row)->isSelected() ? row : LB_ERR;
+}
+
+int ListFindString(HWND dialog, int id, int start, std::string_view prefix) {
+    auto* l = ControlWidget<QListWidget>(dialog, id);
+    if (!l || l->count() == 0) return LB_ERR;
+    QString p = FromCp1252(prefix);
+    int n = l->count();
+    for (int k = 1; k <= n; ++k) {
+        int i = ((start < 0 ? -1 : start) + k) % n;
+        if (l->item(i)->text().startsWith(p, Qt::CaseInsensitive)) return i;
+    }
+    return LB_ERR;
+}
+
+void ListSetSel(HWND dialog, int id, bool select, int index) {
+    auto* l = ControlWidget<QListWidget>(dialog, id);
+    if (!l) return;
+    QSignalBlocker block(l);
+    for (int i = 0; i < l->count(); ++i)
+        if (index < 0 || i == index) l->item(i)->setSelected(select);
+}
+
+bool ListGetSel(HWND dialog, int id, int index) {
+    auto* l = ControlWidget<QListWidget>(dialog, id);
+    return l && index >= 0 && index < l->count() && l->item(index)->isSelected();
+}
+
+std::vector<int> ListGetSelItems(HWND dialog, int id) {
+    std::vector<int> rows;
+    auto* l = ControlWidget<QListWidget>(dialog, id);
+    if (!l) return rows;
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->isSelected()) rows.push_back(i);
+    return rows;
+}
+
+void ListSetTabStops(HWND dialog, int id, const std::vector<int>& stops) {
+    auto* l = ControlWidget<QListWidget>(dialog, id);
+    if (!l) return;
+    auto* d = dynamic_cast<TabDelegate*>(l->itemDelegate());
+    if (!d) return;
+    QFontMetrics fm(l->font());
+    d->stopsPx.clear();
+    for (int s : stops) d->stopsPx.push_back(UnitsX(s, fm));
+    l->viewport()->update();
+}
+
+void ListSetHorizontalExtent(HWND dialog, int id, int pixels) {
+    auto* l = ControlWidget<QListWidget>(dialog, id);
+    if (!l) return;
+    l->setHorizontalScrollBarPolicy(pixels > l->viewport()->width() ? Qt::ScrollBarAsNeeded
+                                                                     : Qt::ScrollBarAlwaysOff);
+    l->setProperty("extent", pixels);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+// Modal dialogs built from the templates of the program's resources.
+
+// Builds the dialog, sends WM_INITDIALOG with `param`, runs a modal loop
+// until EndDialog and returns its result; -1 when it cannot be created.
+int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param);
+void EndDialog(HWND dialog, int result);
+
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgCtrlID(HWND control);
+
+// Texts are single-byte, as stored.
+void SetDlgItemText(HWND dialog, int id, std::string_view text);
+std::string GetDlgItemText(HWND dialog, int id);
+
+enum : UINT { BST_UNCHECKED = 0, BST_CHECKED = 1 };
+void CheckDlgButton(HWND dialog, int id, UINT state);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+// Checks `id` and clears the other radio buttons first..last.
+void CheckRadioButton(HWND dialog, int first, int last, int id);
+
+void EnableWindow(HWND window, bool enable);
+bool IsWindowEnabled(HWND window);
+void SetFocus(HWND window);
+
+// Edits.
+void EditLimitText(HWND dialog, int id, int limit);
+void EditSetSel(HWND dialog, int id, int start, int end);
+// The lines of a multi-line edit as it shows them, wrapped lines included.
+std::vector<std::string> EditVisibleLines(HWND dialog, int id);
+// Font of a control: the fixed-pitch font of the system.
+void SetFixedFont(HWND dialog, int id);
+
+// List boxes.
+enum : int { LB_ERR = -1 };
+int ListAddString(HWND dialog, int id, std::string_view text);
+int ListInsertString(HWND dialog, int id, int index, std::string_view text);
+int ListDeleteString(HWND dialog, int id, int index);
+void ListResetContent(HWND dialog, int id);
+int ListGetCount(HWND dialog, int id);
+std::string ListGetText(HWND dialog, int id, int index);
+int ListSetCurSel(HWND dialog, int id, int index);
+int ListGetCurSel(HWND dialog, int id);
+// The first line from `start` + 1 on (wrapping) that begins with `prefix`,
+// without regard to case; LB_ERR when none.
+int ListFindString(HWND dialog, int id, int start, std::string_view prefix);
+void ListSetSel(HWND dialog, int id, bool select, int index);  // index -1: every line
+bool ListGetSel(HWND dialog, int id, int index);
+std::vector<int> ListGetSelItems(HWND dialog, int id);
+// Tab stops in dialog units.
+void ListSetTabStops(HWND dialog, int id, const std::vector<int>& stops);
+void ListSetHorizontalExtent(HWND dialog, int id, int pixels);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+
+#include "platform/types.h"
+
+class QMenuBar;
+class QScrollBar;
+class QMenu;
+struct MenuNode;
+
+// The client area of a main window: paints, keys and clicks become
+// messages of its window.
+class ClientArea : public QWidget {
+public:
+    ClientArea(HWND window, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    HWND window_;
+};
+
+// A top-level window of a registered class: menu bar rows, client area and
+// two scroll bars.
+class MainWidget : public QWidget {
+public:
+    MainWidget(HWND window, unsigned style);
+
+    void BuildMenu(const char* menuName);
+    ClientArea* Client() const { return client_; }
+    QScrollBar* Bar(int bar) const;
+    HWND Handle() const { return window_; }
+    void SetClassCursor(const QCursor& cursor);
+    const QCursor& ClassCursor() const { return classCursor_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void AddMenuItems(QMenu* menu, const MenuNode& node);
+    void ConnectBar(QScrollBar* bar, int which);
+
+    HWND window_;
+    ClientArea* client_ = nullptr;
+    QScrollBar* vbar_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
+    QWidget* menuHolder_ = nullptr;
+    QCursor classCursor_;
+    bool wasMinimized_ = false;
+};

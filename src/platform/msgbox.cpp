@@ -1,0 +1,58 @@
+#include "platform/msgbox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/cp1252.h"
+#include "platform/testdriver.h"
+#include "platform/window_p.h"
+#include "platform/window.h"
+
+namespace {
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    int result;
+};
+
+std::vector<ButtonSpec> ButtonsOf(UINT style) {
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNOCANCEL:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    default: return {{QMessageBox::Ok, IDOK}};
+    }
+}
+
+}  // namespace
+
+int MessageBox(HWND owner, std::string_view text, const char* caption, UINT style) {
+    std::string title = caption ? caption : "Error";
+    auto buttons = ButtonsOf(style);
+    if (TestDriver::Active()) return TestDriver::AnswerMessageBox(owner, text, title, style);
+
+    QMessageBox box(IsWindow(owner) ? owner->widget.data() : nullptr);
+    box.setWindowTitle(FromCp1252(title));
+    box.setText(FromCp1252(text));
+    switch (style & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const ButtonSpec& b : buttons) set |= b.button;
+    box.setStandardButtons(set);
+    box.setDefaultButton(buttons.front().button);
+    if (buttons.size() > 1 && buttons.back().result == IDCANCEL)
+        box.setEscapeButton(buttons.back().button);
+    platform_internal::EnterModal();
+    int shown = box.exec();
+    platform_internal::LeaveModal();
+    for (const ButtonSpec& b : buttons)
+        if (b.button == shown) return b.result;
+    // Closed without a button: the box's cancel, or its only button.
+    return buttons.size() == 1 ? buttons.front().result : IDCANCEL;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "files/openedfile.h"
+
+// Opening files by name, filling an opened-file record with the fully
+// qualified path and, on failure, the system's error code.
+enum : unsigned {
+    OF_READ = 0x0000,
+    OF_WRITE = 0x0001,
+    OF_PARSE = 0x0100,
+    OF_DELETE = 0x0200,
+    OF_CREATE = 0x1000,
+    OF_EXIST = 0x4000,
+};
+
+inline constexpr int HFILE_ERROR = -1;
+
+// OF_READ and OF_CREATE return an open handle for CloseFileHandle; OF_EXIST and
+// OF_DELETE return 1 and leave nothing open; OF_PARSE only fills the
+// path and returns 0. Failures return HFILE_ERROR and set errorCode. A
+// path longer than 127 characters cannot be opened.
+int OpenFile(const char* name, OpenedFile& record, unsigned mode);
+int CloseFileHandle(int handle);
+// Length in bytes of an open file, or -1.
+long long FileLength(int handle);

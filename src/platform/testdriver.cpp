@@ -1,0 +1,246 @@
+#include "platform/testdriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <deque>
+#include <map>
+
+#include "platform/cp1252.h"
+#include "platform/dialog.h"
+#include "platform/mainwidget.h"
+#include "platform/window.h"
+#include "platform/window_p.h"
+
+namespace TestDriver {
+namespace {
+
+bool g_active = false;
+std::map<std::string, std::deque<Script>> g_scripts;
+std::vector<std::string> g_opened;
+std::vector<std::string> g_problems;
+std::deque<int> g_answers;
+std::vector<ShownMessageBox> g_boxes;
+bool g_clockSet = false;
+std::tm g_clock{};
+bool g_failTimer = false;
+std::vector<HelpRequest> g_help;
+
+QWidget* WidgetOf(HWND dialog, int id) {
+    HWND c = GetDlgItem(dialog, id);
+    return c ? c->widget.data() : nullptr;
+}
+
+void SendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &release);
+}
+
+}  // namespace
+
+void Install() { g_active = true; }
+
+void Uninstall() {
+    g_active = false;
+    g_scripts.clear();
+    g_opened.clear();
+    g_problems.clear();
+    g_answers.clear();
+    g_boxes.clear();
+    g_clockSet = false;
+    g_failTimer = false;
+    g_help.clear();
+    ClearQuit();
+}
+
+bool Active() { return g_active; }
+
+void OnDialog(const std::string& templateName, Script script) {
+    g_scripts[templateName].push_back(std::move(script));
+}
+
+const std::vector<std::string>& OpenedDialogs() { return g_opened; }
+const std::vector<std::string>& Problems() { return g_problems; }
+
+void AnswerMessageBoxes(std::vector<int> answers) {
+    for (int a : answers) g_answers.push_back(a);
+}
+
+const std::vector<ShownMessageBox>& MessageBoxes() { return g_boxes; }
+void ClearMessageBoxes() { g_boxes.clear(); }
+
+void SetClock(const std::tm& time) {
+    g_clock = time;
+    g_clockSet = true;
+}
+void ResetClock() { g_clockSet = false; }
+bool ClockSet(std::tm& time) {
+    if (g_clockSet) time = g_clock;
+    return g_clockSet;
+}
+
+void FailNextTimer() { g_failTimer = true; }
+bool TakeTimerFailure() {
+    bool f = g_failTimer;
+    g_failTimer = false;
+    return f;
+}
+
+namespace {
+bool g_quit = false;
+}
+
+void DrainPostedMessages() {
+    platform_internal::DeliverPosted();
+    if (platform_internal::QuitRequested()) g_quit = true;
+}
+bool QuitPosted() { return g_quit || platform_internal::QuitRequested(); }
+void ClearQuit() { g_quit = false; }
+
+int AnswerMessageBox(HWND, std::string_view text, const std::string& caption, UINT style) {
+    int first;
+    switch (style & MB_TYPEMASK) {
+    case MB_YESNOCANCEL:
+    case MB_YESNO: first = IDYES; break;
+    default: first = IDOK; break;
+    }
+    int result = first;
+    if (!g_answers.empty()) {
+        result = g_answers.front();
+        g_answers.pop_front();
+    }
+    g_boxes.push_back({std::string(text), caption, style, result});
+    return result;
+}
+
+void RunDialogScript(HWND dialog) {
+    const std::string& name = dialog->templateName;
+    g_opened.push_back(name);
+    auto it = g_scripts.find(name);
+    if (it == g_scripts.end() || it->second.empty()) {
+        g_problems.push_back("dialog without a script: " + name);
+        EndDialog(dialog, IDCANCEL);
+        return;
+    }
+    Script script = std::move(it->second.front());
+    it->second.pop_front();
+    script(dialog);
+    DrainPostedMessages();
+    if (IsWindow(dialog) && !dialog->ended) {
+        g_problems.push_back("dialog left open by its script: " + name);
+        EndDialog(dialog, IDCANCEL);
+    }
+}
+
+void Type(HWND dialog, int id, std::string_view text) {
+    QWidget* w = WidgetOf(dialog, id);
+    if (!w) {
+        g_problems.push_back("no control to type into: " + std::to_string(id));
+        return;
+    }
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->selectAll();
+    SendKey(w, Qt::Key_Delete, Qt::NoModifier, QString());
+    for (QChar c : FromCp1252(text)) {
+        if (c == '\n')
+            SendKey(w, Qt::Key_Return, Qt::NoModifier, QString("\r"));
+        else
+            SendKey(w, 0, Qt::NoModifier, QString(c));
+    }
+}
+
+void Click(HWND dialog, int id) {
+    auto* b = qobject_cast<QAbstractButton*>(WidgetOf(dialog, id));
+    if (!b) {
+        g_problems.push_back("no button to click: " + std::to_string(id));
+        return;
+    }
+    b->click();
+}
+
+void ChooseListLine(HWND dialog, int id, int index) {
+    auto* l = qobject_cast<QListWidget*>(WidgetOf(dialog, id));
+    if (!l || index < 0 || index >= l->count()) {
+        g_problems.push_back("no list line to choose: " + std::to_string(id));
+        return;
+    }
+    if (l->selectionMode() == QAbstractItemView::MultiSelection)
+        l->item(index)->setSelected(!l->item(index)->isSelected());
+    else
+        l->setCurrentRow(index);
+}
+
+void DoubleClickListLine(HWND dialog, int id, int index) {
+    auto* l = qobject_cast<QListWidget*>(WidgetOf(dialog, id));
+    if (!l || index < 0 || index >= l->count()) {
+        g_problems.push_back("no list line to double-click: " + std::to_string(id));
+        return;
+    }
+    l->setCurrentRow(index);
+    emit l->itemDoubleClicked(l->item(index));
+}
+
+void PressKey(HWND window, int qtKey, Qt::KeyboardModifiers mods) {
+    if (!IsWindow(window) || !window->widget) return;
+    QWidget* target = window->widget->focusWidget();
+    if (!target) {
+        if (auto* main = platform_internal::MainOf(window))
+            target = main->Client();
+        else
+            target = window->widget;
+    }
+    QString text;
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z && (mods & Qt::ControlModifier))
+        text = QString(QChar(qtKey - Qt::Key_A + 1));
+    SendKey(target, qtKey, mods, text);
+}
+
+namespace {
+std::vector<DrawnText>* g_drawn = nullptr;
+}
+
+std::vector<DrawnText> Paint(HWND window) {
+    std::vector<DrawnText> drawn;
+    auto* main = platform_internal::MainOf(window);
+    if (!main) return drawn;
+    g_drawn = &drawn;
+    main->Client()->grab();
+    g_drawn = nullptr;
+    return drawn;
+}
+
+void SetClientSize(HWND window, int width, int height) {
+    auto* main = platform_internal::MainOf(window);
+    if (!main) return;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        main->layout()->activate();
+        QSize client = main->Client()->size();
+        if (client == QSize(width, height)) break;
+        main->resize(main->size() + QSize(width, height) - client);
+        QApplication::sendPostedEvents();
+        main->layout()->activate();
+    }
+}
+
+void RecordText(int x, int y, std::string_view text, UINT align) {
+    if (g_drawn) g_drawn->push_back({x, y, std::string(text), align});
+}
+
+bool SaveScreenshot(HWND window, const std::string& path) {
+    if (!IsWindow(window) || !window->widget) return false;
+    return window->widget->grab().save(QString::fromStdString(path), "PNG");
+}
+
+const std::vector<HelpRequest>& HelpRequests() { return g_help; }
+void RecordHelp(const std::string& file, UINT command, unsigned long data) {
+    g_help.push_back({file, command, data});
+}
+
+}  // namespace TestDriver

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <Qt>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+// Drives the program's real windows and dialogs from tests: dialogs run a
+// script instead of waiting for a user, message boxes are answered in
+// turn and logged instead of shown, the clock can be set, and posted
+// messages can be delivered on demand.
+namespace TestDriver {
+
+void Install();
+void Uninstall();  // forgets scripts, answers, the log and the clock
+bool Active();
+
+// The next dialog built from `templateName` runs `script` after
+// WM_INITDIALOG, inside its modal loop. Scripts of one name run in the
+// order given. A dialog without a script, or one its script leaves open,
+// is ended with IDCANCEL and noted as a problem.
+using Script = std::function<void(HWND dialog)>;
+void OnDialog(const std::string& templateName, Script script);
+// Templates of every dialog opened, in order.
+const std::vector<std::string>& OpenedDialogs();
+// What went wrong in the driver itself (unscripted dialogs ...).
+const std::vector<std::string>& Problems();
+
+// Answers for the next message boxes, in order; without one a box gets
+// its first button.
+void AnswerMessageBoxes(std::vector<int> answers);
+struct ShownMessageBox {
+    std::string text;
+    std::string caption;
+    UINT style;
+    int result;
+};
+const std::vector<ShownMessageBox>& MessageBoxes();
+void ClearMessageBoxes();
+
+void SetClock(const std::tm& time);
+void ResetClock();
+
+// The next SetTimer call fails.
+void FailNextTimer();
+
+// Delivers queued messages until the queue is empty.
+void DrainPostedMessages();
+// True once PostQuitMessage was delivered (the test loop does not quit).
+bool QuitPosted();
+void ClearQuit();
+
+// Acting on controls as a user does, through their real widgets.
+void Type(HWND dialog, int id, std::string_view text);  // replaces the text
+void Click(HWND dialog, int id);
+void ChooseListLine(HWND dialog, int id, int index);
+void DoubleClickListLine(HWND dialog, int id, int index);
+// A key pressed on a window's focused widget, through the accelerators.
+void PressKey(HWND window, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+// Paints a main window's client area now, as the screen would, and keeps
+// what was drawn.
+struct DrawnText {
+    int x;
+    int y;
+    std::string text;
+    UINT align;
+};
+std::vector<DrawnText> Paint(HWND window);
+// Resizes a main window so that its client area has this size.
+void SetClientSize(HWND window, int width, int height);
+// The picture of a window, saved as PNG.
+bool SaveScreenshot(HWND window, const std::string& path);
+
+// Requests made of the help engine.
+struct HelpRequest {
+    std::string file;
+    UINT command;
+    unsigned long data;
+};
+const std::vector<HelpRequest>& HelpRequests();
+
+// Used by the platform itself.
+int AnswerMessageBox(HWND owner, std::string_view text, const std::string& caption, UINT style);
+void RunDialogScript(HWND dialog);
+bool ClockSet(std::tm& time);
+bool TakeTimerFailure();
+void RecordHelp(const std::string& file, UINT command, unsigned long data);
+void RecordText(int x, int y, std::string_view text, UINT align);
+
+}  // namespace TestDriver

@@ -1,0 +1,65 @@
+#include "platform/timer.h"
+
+#include <QTimer>
+#include <map>
+
+#include "platform/testdriver.h"
+#include "platform/window.h"
+
+namespace {
+
+struct TimerEntry {
+    QTimer* timer = nullptr;
+    TIMERPROC callback = nullptr;
+    UINT interval = 0;
+};
+
+std::map<std::pair<HWND, UINT>, TimerEntry> g_timers;
+
+}  // namespace
+
+UINT SetTimer(HWND window, UINT id, UINT milliseconds, TIMERPROC callback) {
+    if (!IsWindow(window) || TestDriver::TakeTimerFailure()) return 0;
+    KillTimer(window, id);
+    TimerEntry entry;
+    entry.timer = new QTimer;
+    entry.callback = callback;
+    entry.interval = milliseconds;
+    entry.timer->setInterval(static_cast<int>(milliseconds));
+    QObject::connect(entry.timer, &QTimer::timeout, [window, id, callback] {
+        if (!IsWindow(window)) return;
+        if (callback)
+            callback(window, WM_TIMER, id, static_cast<std::uint32_t>(std::time(nullptr)));
+        else
+            PostMessage(window, WM_TIMER, id, 0);
+    });
+    entry.timer->start();
+    g_timers[{window, id}] = entry;
+    return id == 0 ? 1 : id;
+}
+
+bool KillTimer(HWND window, UINT id) {
+    auto it = g_timers.find({window, id});
+    if (it == g_timers.end()) return false;
+    it->second.timer->stop();
+    it->second.timer->deleteLater();
+    g_timers.erase(it);
+    return true;
+}
+
+bool TimerInfo(HWND window, UINT id, UINT& milliseconds, bool& hasCallback) {
+    auto it = g_timers.find({window, id});
+    if (it == g_timers.end()) return false;
+    milliseconds = it->second.interval;
+    hasCallback = it->second.callback != nullptr;
+    return true;
+}
+
+std::tm LocalTime() {
+    std::tm set;
+    if (TestDriver::ClockSet(set)) return set;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}

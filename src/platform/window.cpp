@@ -1,0 +1,714 @@
+#include "platform/window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "platform/cp1252.h"
+#include "platform/icons.h"
+#include "platform/keys.h"
+#include "platform/mainwidget.h"
+#include "platform/window_p.h"
+#include "resources/menus.h"
+
+namespace {
+
+std::map<std::string, WNDCLASS> g_classes;
+std::set<HWND> g_windows;
+QPainter* g_painter = nullptr;
+int g_modalDepth = 0;
+bool g_quitRequested = false;
+int g_quitCode = 0;
+
+struct Posted {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::deque<Posted> g_posted;
+
+// Wakes whichever loop runs to deliver the queued messages.
+class Pump : public QObject {
+public:
+    bool pending = false;
+    void Wake() {
+        if (pending) return;
+        pending = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+
+protected:
+    void customEvent(QEvent*) override {
+        pending = false;
+        platform_internal::DeliverPosted();
+    }
+};
+
+Pump& ThePump() {
+    static Pump* pump = new Pump;
+    return *pump;
+}
+
+const AcceleratorTable* g_accelerators = nullptr;
+
+// What DefWindowProc answers to a click on the menu bar or a scroll bar:
+// let the control do what it does with it.
+constexpr LRESULT kNonClientDefault = 1;
+
+// Clicks on the parts of a main window it does not paint itself (its menu
+// bar rows and scroll bars) are offered to the window procedure first, and
+// F1 on an open menu tells it that the menu is waiting.
+class NonClientFilter : public QObject {
+public:
+    NonClientFilter(HWND window, int hitTest) : window_(window), hitTest_(hitTest) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) return false;
+            QPoint p = mouse->globalPosition().toPoint();
+            return SendMessage(window_, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hitTest_),
+                               MAKELPARAM(p.x(), p.y())) != kNonClientDefault;
+        }
+        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+            SendMessage(window_, WM_SETCURSOR, 0, static_cast<LPARAM>(hitTest_));
+        return false;
+    }
+
+private:
+    HWND window_;
+    int hitTest_;
+};
+
+class MenuKeyFilter : public QObject {
+public:
+    explicit MenuKeyFilter(HWND window) : window_(window) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) return false;
+        SetKeyDown(VK_F1, true);
+        SendMessage(window_, WM_ENTERIDLE, MSGF_MENU, 0);
+        SetKeyDown(VK_F1, false);
+        return true;
+    }
+
+private:
+    HWND window_;
+};
+
+// Translates accelerator keys against the active window while the main
+// loop runs (modal loops and open menus keep their keys).
+class AcceleratorFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !g_accelerators) return false;
+        if (g_modalDepth > 0 || QApplication::activePopupWidget()) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) return false;
+        HWND target = platform_internal::HandleOfWidget(widget->window());
+        if (!target) return false;
+        int command = MatchAccelerator(*g_accelerators, key->key(), key->modifiers());
+        if (command < 0) return false;
+        SendMessage(target, WM_COMMAND, static_cast<WPARAM>(command), 1);
+        return true;
+    }
+};
+
+}  // namespace
+
+namespace platform_internal {
+
+void Register(HWND window) { g_windows.insert(window); }
+void Unregister(HWND window) { g_windows.erase(window); }
+MainWidget* MainOf(HWND window) {
+    if (!IsWindow(window) || window->kind != Window::Kind::Main) return nullptr;
+    return static_cast<MainWidget*>(window->widget.data());
+}
+QPainter* CurrentPainter() { return g_painter; }
+void SetCurrentPainter(QPainter* painter) { g_painter = painter; }
+int ModalDepth() { return g_modalDepth; }
+void EnterModal() { ++g_modalDepth; }
+void LeaveModal() { --g_modalDepth; }
+bool QuitRequested() { return g_quitRequested; }
+int QuitCode() { return g_quitCode; }
+
+void DeliverPosted() {
+    while (!g_posted.empty()) {
+        Posted p = g_posted.front();
+        g_posted.pop_front();
+        if (p.message == WM_QUIT && p.window == nullptr) {
+            g_quitRequested = true;
+            g_quitCode = static_cast<int>(p.wParam);
+            QCoreApplication::exit(g_quitCode);
+            continue;
+        }
+        // While a menu is open, keys go to the menu, as its own loop
+        // would take them.
+        if (p.message == WM_KEYDOWN) {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                int key = QtKeyOf(static_cast<UINT>(p.wParam));
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(popup, &press);
+                continue;
+            }
+        }
+        if (IsWindow(p.window)) SendMessage(p.window, p.message, p.wParam, p.lParam);
+    }
+}
+
+HWND HandleOfWidget(QWidget* widget) {
+    for (HWND w : g_windows)
+        if (w->widget == widget) return w;
+    return nullptr;
+}
+
+}  // namespace platform_internal
+
+using namespace platform_internal;
+
+int MatchAccelerator(const AcceleratorTable& table, int qtKey, Qt::KeyboardModifiers mods) {
+    bool ctrl = mods & Qt::ControlModifier;
+    bool shift = mods & Qt::ShiftModifier;
+    bool alt = mods & Qt::AltModifier;
+    for (const Accelerator& a : table.keys) {
+        if (a.type == Accelerator::Type::Char) {
+            if (ctrl && !alt && qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z &&
+                static_cast<unsigned>(qtKey - Qt::Key_A + 1) == a.key)
+                return a.command;
+        } else if (!ctrl && !alt && shift == a.shift && VirtualKeyOf(qtKey) == a.key) {
+            return a.command;
+        }
+    }
+    return -1;
+}
+
+void LoadAccelerators(const char* name) {
+    static AcceleratorFilter* filter = nullptr;
+    g_accelerators = FindAcceleratorTable(name);
+    if (!filter) {
+        filter = new AcceleratorFilter;
+        qApp->installEventFilter(filter);
+    }
+}
+
+bool RegisterClass(const WNDCLASS& wc) {
+    if (!wc.className || !wc.proc || g_classes.count(wc.className)) return false;
+    g_classes[wc.className] = wc;
+    return true;
+}
+
+bool IsClassRegistered(const char* className) { return className && g_classes.count(className); }
+
+HWND CreateWindow(const char* className, std::string_view title, unsigned style, int x, int y,
+                  int width, int height, HWND parent) {
+    auto it = g_classes.find(className ? className : "");
+    if (it == g_classes.end()) return nullptr;
+    const WNDCLASS& wc = it->second;
+    auto* window = new Window;
+    window->kind = Window::Kind::Main;
+    window->proc = wc.proc;
+    window->className = wc.className;
+    window->parent = parent;
+    Register(window);
+    auto* widget = new MainWidget(window, style);
+    window->widget = widget;
+    widget->setWindowTitle(FromCp1252(title));
+    if (wc.icon) widget->setWindowIcon(LoadIconResource(wc.icon));
+    if (wc.cursor) widget->SetClassCursor(LoadCursorShape(wc.cursor));
+    if (wc.menu) widget->BuildMenu(wc.menu);
+    if (width != CW_USEDEFAULT && height != CW_USEDEFAULT)
+        widget->resize(width, height);
+    else
+        widget->resize(860, 640);
+    if (x != CW_USEDEFAULT && y != CW_USEDEFAULT) widget->move(x, y);
+    if (SendMessage(window, WM_CREATE, 0, 0) == -1) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    return window;
+}
+
+bool IsWindow(HWND window) { return window && g_windows.count(window) && !window->destroyed; }
+
+bool DestroyWindow(HWND window) {
+    if (!IsWindow(window)) return false;
+    // Controls and dialogs go with their widgets.
+    if (window->kind == Window::Kind::Main) SendMessage(window, WM_DESTROY, 0, 0);
+    window->destroyed = true;
+    Unregister(window);
+    if (window->widget) {
+        window->widget->hide();
+        window->widget->deleteLater();
+    }
+    // The handle itself stays allocated: messages still queued for it are
+    // recognised as stale by IsWindow and dropped.
+    return true;
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!IsWindow(window)) return 0;
+    switch (window->kind) {
+    case Window::Kind::Main: return window->proc(window, message, wParam, lParam);
+    case Window::Kind::Dialog:
+        if (window->dlgProc) return window->dlgProc(window, message, wParam, lParam);
+        return 0;
+    case Window::Kind::Control: return DefWindowProc(window, message, wParam, lParam);
+    }
+    return 0;
+}
+
+bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!IsWindow(window)) return false;
+    g_posted.push_back({window, message, wParam, lParam});
+    ThePump().Wake();
+    return true;
+}
+
+void PostQuitMessage(int exitCode) {
+    g_posted.push_back({nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0});
+    ThePump().Wake();
+}
+
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+    MainWidget* main = MainOf(window);
+    switch (message) {
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_SYSCOMMAND:
+        if (!main) return 0;
+        switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+            if (!main->isMinimized()) main->showMinimized();
+            break;
+        case SC_RESTORE:
+            if (main->isMinimized() || main->isMaximized()) main->showNormal();
+            break;
+        case SC_MAXIMIZE:
+            if (!main->isMaximized()) main->showMaximized();
+            break;
+        case SC_CLOSE: SendMessage(window, WM_CLOSE, 0, 0); break;
+        }
+        return 0;
+    case WM_SETCURSOR:
+        if (main) RestoreClassCursor(window);
+        return 0;
+    case WM_NCLBUTTONDOWN: return kNonClientDefault;
+    default: return 0;
+    }
+}
+
+int RunMessageLoop(const char* acceleratorTable) {
+    LoadAccelerators(acceleratorTable);
+    if (g_quitRequested) return g_quitCode;
+    // Messages posted before the loop started are delivered first.
+    DeliverPosted();
+    if (g_quitRequested) return g_quitCode;
+    int code = QApplication::exec();
+    return g_quitRequested ? g_quitCode : code;
+}
+
+void ShowWindow(HWND window, int showState) {
+    if (!IsWindow(window) || !window->widget) return;
+    switch (showState) {
+    case SW_HIDE: window->widget->hide(); break;
+    case SW_SHOWMINIMIZED: window->widget->showMinimized(); break;
+    default: window->widget->show(); break;
+    }
+}
+
+void UpdateWindow(HWND window) {
+    if (MainWidget* main = MainOf(window))
+        if (main->isVisible()) main->Client()->repaint();
+}
+
+void InvalidateRect(HWND window, const RECT* rect, bool) {
+    MainWidget* main = MainOf(window);
+    if (!main) return;
+    if (rect)
+        main->Client()->update(
+            QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+    else
+        main->Client()->update();
+}
+
+namespace {
+std::map<HWND, std::string> g_titles;
+}
+
+void SetWindowText(HWND window, std::string_view text) {
+    if (!IsWindow(window) || !window->widget) return;
+    g_titles[window] = std::string(text);
+    window->widget->setWindowTitle(FromCp1252(text));
+}
+
+std::string GetWindowText(HWND window) {
+    if (!IsWindow(window) || !window->widget) return {};
+    auto it = g_titles.find(window);
+    if (it != g_titles.end()) return it->second;
+    return ToCp1252(window->widget->windowTitle());
+}
+
+bool IsIconic(HWND window) {
+    return IsWindow(window) && window->widget && window->widget->isMinimized();
+}
+
+void GetClientRect(HWND window, RECT& rect) {
+    rect = {};
+    if (MainWidget* main = MainOf(window)) {
+        rect.right = main->Client()->width();
+        rect.bottom = main->Client()->height();
+    } else if (IsWindow(window) && window->widget) {
+        rect.right = window->widget->width();
+        rect.bottom = window->widget->height();
+    }
+}
+
+HWND GetFocus() {
+    QWidget* w = QApplication::focusWidget();
+    while (w) {
+        if (HWND h = HandleOfWidget(w)) return h;
+        w = w->parentWidget();
+    }
+    return GetActiveWindow();
+}
+
+HWND GetActiveWindow() {
+    if (QWidget* w = QApplication::activeWindow())
+        if (HWND h = HandleOfWidget(w)) return h;
+    // Without a window manager nothing may be active: the newest modal
+    // dialog or else the first main window stands in.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        if (HWND h = HandleOfWidget(modal)) return h;
+    for (HWND w : g_windows)
+        if (w->kind == Window::Kind::Main) return w;
+    return nullptr;
+}
+
+HWND GetParent(HWND window) { return IsWindow(window) ? window->parent : nullptr; }
+
+void SetScrollRange(HWND window, int bar, int minPos, int maxPos, bool) {
+    MainWidget* main = MainOf(window);
+    if (!main || (bar != SB_HORZ && bar != SB_VERT)) return;
+    window->scrollMin[bar] = minPos;
+    window->scrollMax[bar] = maxPos;
+    if (window->scrollPos[bar] < minPos) window->scrollPos[bar] = minPos;
+    if (window->scrollPos[bar] > maxPos) window->scrollPos[bar] = maxPos;
+    QScrollBar* sb = main->Bar(bar);
+    QSignalBlocker block(sb);
+    sb->setRange(minPos, maxPos);
+    sb->setValue(window->scrollPos[bar]);
+    // An empty range hides the bar, as a window with nothing to scroll shows none.
+    sb->setVisible(minPos != maxPos);
+}
+
+int SetScrollPos(HWND window, int bar, int pos, bool) {
+    MainWidget* main = MainOf(window);
+    if (!main || (bar != SB_HORZ && bar != SB_VERT)) return 0;
+    int old = window->scrollPos[bar];
+    if (pos < window->scrollMin[bar]) pos = window->scrollMin[bar];
+    if (pos > window->scrollMax[bar]) pos = window->scrollMax[bar];
+    window->scrollPos[bar] = pos;
+    QScrollBar* sb = main->Bar(bar);
+    QSignalBlocker block(sb);
+    sb->setSliderPosition(pos);
+    sb->setValue(pos);
+    return old;
+}
+
+int GetScrollPos(HWND window, int bar) {
+    if (!MainOf(window) || (bar != SB_HORZ && bar != SB_VERT)) return 0;
+    return window->scrollPos[bar];
+}
+
+void GetScrollRange(HWND window, int bar, int& minPos, int& maxPos) {
+    minPos = maxPos = 0;
+    if (!MainOf(window) || (bar != SB_HORZ && bar != SB_VERT)) return;
+    minPos = window->scrollMin[bar];
+    maxPos = window->scrollMax[bar];
+}
+
+void ScrollWindow(HWND window, int dx, int dy) {
+    if (MainWidget* main = MainOf(window)) main->Client()->scroll(dx, dy);
+}
+
+struct Cursor {
+    QCursor shape;
+    bool wait = false;
+};
+
+HCURSOR LoadCursor(const char* name) {
+    static std::map<std::string, Cursor> cursors;
+    if (!name) return nullptr;
+    auto it = cursors.find(name);
+    if (it == cursors.end()) it = cursors.emplace(name, Cursor{LoadCursorShape(name), false}).first;
+    return &it->second;
+}
+
+HCURSOR LoadWaitCursor() {
+    static Cursor wait{QCursor(Qt::WaitCursor), true};
+    return &wait;
+}
+
+namespace {
+HCURSOR g_cursor = nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    HCURSOR old = g_cursor;
+    g_cursor = cursor;
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (cursor) QApplication::setOverrideCursor(cursor->shape);
+    return old;
+}
+
+void RestoreClassCursor(HWND) {
+    g_cursor = nullptr;
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+std::string GetModuleFileName() {
+    return QCoreApplication::applicationFilePath().toLocal8Bit().toStdString();
+}
+
+void ScheduleScreenshotFromEnvironment(HWND window) {
+    const char* file = std::getenv("LUMITAPE_SCREENSHOT");
+    if (!file || !*file) return;
+    QString path = QString::fromLocal8Bit(file);
+    bool leave = std::getenv("LUMITAPE_SCREENSHOT_EXIT") != nullptr;
+    QTimer::singleShot(1500, [window, path, leave] {
+        if (IsWindow(window) && window->widget) window->widget->grab().save(path, "PNG");
+        if (leave) QCoreApplication::exit(0);
+    });
+}
+
+// The main window's widgets.
+
+ClientArea::ClientArea(HWND window, QWidget* parent) : QWidget(parent), window_(window) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+}
+
+void ClientArea::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    QPainter* previous = CurrentPainter();
+    SetCurrentPainter(&painter);
+    SendMessage(window_, WM_PAINT, 0, 0);
+    SetCurrentPainter(previous);
+}
+
+void ClientArea::keyPressEvent(QKeyEvent* event) {
+    UINT vk = VirtualKeyOf(event->key());
+    if (vk == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    SetKeyModifiers(event->modifiers());
+    SendMessage(window_, WM_KEYDOWN, vk, 0);
+}
+
+void ClientArea::mouseMoveEvent(QMouseEvent*) { SendMessage(window_, WM_SETCURSOR, 0, HTCLIENT); }
+
+void ClientArea::mousePressEvent(QMouseEvent* event) {
+    QPoint p = event->position().toPoint();
+    UINT message = 0;
+    if (event->button() == Qt::RightButton) message = WM_RBUTTONDOWN;
+    if (event->button() == Qt::LeftButton) message = WM_LBUTTONDOWN;
+    if (message) SendMessage(window_, message, 0, MAKELPARAM(p.x(), p.y()));
+}
+
+void ClientArea::resizeEvent(QResizeEvent*) {
+    WPARAM kind = SIZE_RESTORED;
+    if (window()->isMinimized())
+        kind = SIZE_MINIMIZED;
+    else if (window()->isMaximized())
+        kind = SIZE_MAXIMIZED;
+    SendMessage(window_, WM_SIZE, kind, MAKELPARAM(width(), height()));
+}
+
+void ClientArea::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    SendMessage(window_, WM_SETFOCUS, 0, 0);
+}
+
+MainWidget::MainWidget(HWND window, unsigned style) : QWidget(nullptr), window_(window) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    menuHolder_ = new QWidget(this);
+    auto* rows = new QVBoxLayout(menuHolder_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    outer->addWidget(menuHolder_);
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    client_ = new ClientArea(window, this);
+    client_->setMouseTracking(true);
+    grid->addWidget(client_, 0, 0);
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    grid->addWidget(vbar_, 0, 1);
+    grid->addWidget(hbar_, 1, 0);
+    outer->addLayout(grid, 1);
+    vbar_->setVisible((style & WS_VSCROLL) != 0);
+    hbar_->setVisible((style & WS_HSCROLL) != 0);
+    vbar_->setRange(0, 0);
+    hbar_->setRange(0, 0);
+    vbar_->setFocusPolicy(Qt::NoFocus);
+    hbar_->setFocusPolicy(Qt::NoFocus);
+    ConnectBar(vbar_, SB_VERT);
+    ConnectBar(hbar_, SB_HORZ);
+    vbar_->installEventFilter(new NonClientFilter(window, HTVSCROLL));
+    hbar_->installEventFilter(new NonClientFilter(window, HTHSCROLL));
+    setFocusProxy(client_);
+}
+
+QScrollBar* MainWidget::Bar(int bar) const { return bar == SB_VERT ? vbar_ : hbar_; }
+
+void MainWidget::SetClassCursor(const QCursor& cursor) {
+    classCursor_ = cursor;
+    client_->setCursor(cursor);
+}
+
+void MainWidget::ConnectBar(QScrollBar* bar, int which) {
+    UINT message = which == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, which, message](int action) {
+        UINT code;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+        case QAbstractSlider::SliderMove:
+            SendMessage(window_, message, MAKEWPARAM(SB_THUMBTRACK, bar->sliderPosition()), 0);
+            return;
+        default: return;
+        }
+        // The window decides where the thumb goes; it calls SetScrollPos.
+        bar->setSliderPosition(window_->scrollPos[which]);
+        SendMessage(window_, message, MAKEWPARAM(code, 0), 0);
+        bar->setSliderPosition(window_->scrollPos[which]);
+        SendMessage(window_, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    });
+    connect(bar, &QAbstractSlider::sliderReleased, this, [this, bar, which, message] {
+        int pos = bar->sliderPosition();
+        SendMessage(window_, message, MAKEWPARAM(SB_THUMBPOSITION, pos), 0);
+        bar->setSliderPosition(window_->scrollPos[which]);
+        SendMessage(window_, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    });
+}
+
+void MainWidget::AddMenuItems(QMenu* menu, const MenuNode& node) {
+    for (const MenuNode& child : node.children) {
+        switch (child.kind) {
+        case MenuNode::Kind::Popup: {
+            QMenu* sub = menu->addMenu(FromCp1252(child.text));
+            sub->installEventFilter(new MenuKeyFilter(window_));
+            AddMenuItems(sub, child);
+            break;
+        }
+        case MenuNode::Kind::Separator: menu->addSeparator(); break;
+        default: {
+            QAction* action = menu->addAction(FromCp1252(child.text));
+            int id = child.id;
+            window_->menuItems[id] = action;
+            connect(action, &QAction::triggered, this,
+                    [this, id] { PostMessage(window_, WM_COMMAND, static_cast<WPARAM>(id), 0); });
+            break;
+        }
+        }
+    }
+}
+
+void MainWidget::BuildMenu(const char* menuName) {
+    const MenuResource* res = FindMenuResource(menuName);
+    if (!res) return;
+    auto* rows = static_cast<QVBoxLayout*>(menuHolder_->layout());
+    auto newRow = [&] {
+        auto* bar = new QMenuBar(menuHolder_);
+        bar->setNativeMenuBar(false);
+        // Static labels are disabled items that read like ordinary text.
+        bar->setStyleSheet("QMenuBar::item:disabled { color: palette(window-text); }");
+        rows->addWidget(bar);
+        bar->installEventFilter(new NonClientFilter(window_, HTMENU));
+        window_->menuRows.push_back(bar);
+        return bar;
+    };
+    QMenuBar* bar = newRow();
+    for (const MenuNode& node : res->bar) {
+        switch (node.kind) {
+        case MenuNode::Kind::Popup: {
+            QMenu* menu = bar->addMenu(FromCp1252(node.text));
+            menu->installEventFilter(new MenuKeyFilter(window_));
+            connect(menu, &QMenu::aboutToShow, this,
+                    [this] { SendMessage(window_, WM_INITMENU, 0, 0); });
+            AddMenuItems(menu, node);
+            break;
+        }
+        case MenuNode::Kind::RowBreak: bar = newRow(); break;
+        case MenuNode::Kind::Static: {
+            QAction* label = bar->addAction(FromCp1252(node.text));
+            label->setEnabled(false);
+            if (node.text == "\b") label->setVisible(false);
+            break;
+        }
+        case MenuNode::Kind::Separator: bar->addSeparator(); break;
+        case MenuNode::Kind::Command: {
+            QAction* action = bar->addAction(FromCp1252(node.text));
+            int id = node.id;
+            window_->menuItems[id] = action;
+            connect(action, &QAction::triggered, this,
+                    [this, id] { PostMessage(window_, WM_COMMAND, static_cast<WPARAM>(id), 0); });
+            break;
+        }
+        }
+    }
+}
+
+void MainWidget::closeEvent(QCloseEvent* event) {
+    // The window procedure decides; the default one destroys the window.
+    event->ignore();
+    SendMessage(window_, WM_CLOSE, 0, 0);
+}
+
+void MainWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    bool minimized = isMinimized();
+    if (minimized && !wasMinimized_) {
+        wasMinimized_ = true;
+        SendMessage(window_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    } else if (!minimized && wasMinimized_) {
+        wasMinimized_ = false;
+        SendMessage(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+
+// Windows, messages and the loops that deliver them.
+
+struct WNDCLASS {
+    const char* className = nullptr;
+    WNDPROC proc = nullptr;
+    const char* icon = nullptr;    // icon resource name
+    const char* cursor = nullptr;  // cursor resource name
+    const char* menu = nullptr;    // menu resource name
+};
+
+// Window styles the program asks for.
+enum : unsigned {
+    WS_OVERLAPPEDWINDOW = 0x00CF0000,
+    WS_VSCROLL = 0x00200000,
+    WS_HSCROLL = 0x00100000,
+};
+inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
+
+bool RegisterClass(const WNDCLASS& wc);
+bool IsClassRegistered(const char* className);
+// Creates a top-level window of a registered class. WM_CREATE runs to
+// completion inside the call; a result of -1 from it fails the creation.
+HWND CreateWindow(const char* className, std::string_view title, unsigned style, int x, int y,
+                  int width, int height, HWND parent);
+bool DestroyWindow(HWND window);
+bool IsWindow(HWND window);
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Queues a message; queued messages are delivered in order by whichever
+// loop runs next, the main loop or a modal one.
+bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Runs the main message loop until WM_QUIT and returns its exit code.
+// Accelerators of `acceleratorTable` are translated against the active
+// window while no modal loop runs.
+int RunMessageLoop(const char* acceleratorTable);
+
+void ShowWindow(HWND window, int showState);
+enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOW = 5 };
+void UpdateWindow(HWND window);
+void InvalidateRect(HWND window, const RECT* rect, bool erase);
+void SetWindowText(HWND window, std::string_view text);
+std::string GetWindowText(HWND window);
+bool IsIconic(HWND window);
+void GetClientRect(HWND window, RECT& rect);
+
+HWND GetFocus();
+HWND GetActiveWindow();
+HWND GetParent(HWND window);
+
+// Scroll bars of a main window.
+void SetScrollRange(HWND window, int bar, int minPos, int maxPos, bool redraw);
+int SetScrollPos(HWND window, int bar, int pos, bool redraw);
+int GetScrollPos(HWND window, int bar);
+void GetScrollRange(HWND window, int bar, int& minPos, int& maxPos);
+// Moves the client area's picture; the uncovered part is repainted.
+void ScrollWindow(HWND window, int dx, int dy);
+
+// Cursors: resource names ("Hand", "HelpCursor") or the system's wait
+// cursor.
+struct Cursor;
+using HCURSOR = const Cursor*;
+HCURSOR LoadCursor(const char* name);
+HCURSOR LoadWaitCursor();
+HCURSOR SetCursor(HCURSOR cursor);
+// Restores the class cursor of the main window.
+void RestoreClassCursor(HWND window);
+
+// The program file's full path.
+std::string GetModuleFileName();
+
+// When the environment names a screenshot file, the main window is saved
+// there once it has been shown and has settled; the program may then leave.
+void ScheduleScreenshotFromEnvironment(HWND window);

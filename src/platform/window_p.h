@@ -1,0 +1,66 @@
+#pragma once
+
+// Internals shared by the files of the platform layer.
+
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+class QEventLoop;
+class QPainter;
+class QMenuBar;
+class QScrollBar;
+class QAction;
+class MainWidget;
+
+struct Window {
+    enum class Kind { Main, Dialog, Control };
+    Kind kind = Kind::Main;
+    WNDPROC proc = nullptr;
+    DLGPROC dlgProc = nullptr;
+    QPointer<QWidget> widget;
+    HWND parent = nullptr;
+    int id = 0;
+    std::string className;
+    std::string templateName;
+    bool destroyed = false;
+
+    // Dialogs.
+    QEventLoop* loop = nullptr;
+    bool ended = false;
+    int result = 0;
+    std::map<int, HWND> controls;
+    std::vector<HWND> controlOrder;
+    unsigned controlStyle = 0;
+
+    // Main windows.
+    std::map<int, QAction*> menuItems;
+    std::vector<QMenuBar*> menuRows;
+    int scrollPos[2] = {0, 0};
+    int scrollMin[2] = {0, 0};
+    int scrollMax[2] = {0, 0};
+};
+
+namespace platform_internal {
+
+void Register(HWND window);
+void Unregister(HWND window);
+MainWidget* MainOf(HWND window);
+// The painter of the WM_PAINT being handled, or null.
+QPainter* CurrentPainter();
+void SetCurrentPainter(QPainter* painter);
+// Number of modal loops running.
+int ModalDepth();
+void EnterModal();
+void LeaveModal();
+// Delivers every queued message now.
+void DeliverPosted();
+HWND HandleOfWidget(QWidget* widget);
+bool QuitRequested();
+int QuitCode();
+
+}  // namespace platform_internal

@@ -1,0 +1,27 @@
+#include "resources/dialogs.h"
+
+#include <cstring>
+
+extern const DialogTemplate kShowRecordBox;
+
+namespace {
+
+std::vector<const DialogTemplate*>& Templates() {
+    static std::vector<const DialogTemplate*> templates = {
+        &kShowRecordBox,
+    };
+    return templates;
+}
+
+}  // namespace
+
+const DialogTemplate* FindDialogTemplate(const char* name) {
+    if (!name) return nullptr;
+    for (const DialogTemplate* t : Templates())
+        if (t->name == name) return t;
+    return nullptr;
+}
+
+void AddDialogTemplate(const DialogTemplate* dialog) {
+    if (dialog && !FindDialogTemplate(dialog->name.c_str())) Templates().push_back(dialog);
+}

@@ -1,0 +1,400 @@
+#include "resources/strings.h"
+
+#include <algorithm>
+#include <iterator>
+
+// Each group starts with its caption, the name of the routine that reports;
+// the ids after it are that routine's messages. Description defaults are
+// stored padded with blanks to 15 characters, as the lists hold them.
+constexpr StringEntry kStringTable[] = {
+    // Stand-in for an id without text
+    {0, "Invalid String ID"},
+
+    // Main window
+    {1, "MainWndProc()"},
+    {2, "GlobalAlloc() failed\nInsufficient Memory"},
+    {3, "Could not set timer\nUsed by other programs"},
+    {4, "LUMIDATA.DAT is not a valid Lumitape data file"},
+    {5, "LUMIDEMO.DAT is not a valid Lumitape data file"},
+    {6, "wFormSize has an invalid value"},
+    {7, "DialogBox() failed"},
+    {8, "No Record Selected\nDisplay file, point to record and\n click left mouse button"},
+    {9, "Invalid IDM_EDIT code"},
+    {10, "This feature has not yet been implemented"},
+    {11, "Could not open search file"},
+    {12, "Sort Error"},
+    {13, "Could not initialize description lists"},
+    {14, "Unprocessed Transactions Pending\nProcess before exiting program?"},
+
+    // File records
+    {16, "FileRecords()"},
+    {17, "Could not open file"},
+    {18, "Found fractional record\nFile cannot be valid Lumitape data file"},
+    {19, "Could not close file"},
+    {20, "FileRecords() result was too large"},
+
+    // Record window refill
+    {24, "RefillBuffer()"},
+    {25, "Offset exceeds file size"},
+    {26, "Could not open file"},
+    {27, "_llseek() failed to set file pointer"},
+    {28, "Unable to close file"},
+
+    // Add/Change/Delete
+    {32, "ACD()"},
+    {33, "Invalid Transaction Code"},
+    {34, "GlobalAlloc() failed"},
+
+    // Actor 1 name
+    {40, "Actor()"},
+    {41, "LocalAlloc() failed"},
+
+    // Actor 2 name
+    {48, "Actor2()"},
+    {49, "LocalAlloc() failed"},
+
+    // Actor 3 name
+    {56, "Actor3()"},
+    {57, "LocalAlloc() failed"},
+
+    // Comment search text
+    {64, "CommentSearch()"},
+    {65, "LocalAlloc() failed"},
+
+    // Director name
+    {72, "Director()"},
+    {73, "LocalAlloc() failed"},
+
+    // Index number
+    {80, "Index()"},
+    {81, "LocalAlloc() failed"},
+
+    // Review of pending transactions
+    {88, "Review()"},
+    {89, "Invalid transaction code"},
+    {90, "Remove selected transactions from list?"},
+
+    // Title
+    {96, "Title()"},
+    {97, "LocalAlloc() failed"},
+
+    // Update pass
+    {104, "Update()"},
+    {105, "No transactions to process"},
+    {106, "LocalAlloc() failed"},
+    {107, "GlobalAlloc() failed"},
+    {108, "_lopen() failed on old data file"},
+    {109, "_lread() failed on old data file"},
+    {110, "_lcreat() failed on new data file"},
+    {111, "_lwrite() failed on new data file"},
+
+    // Year
+    {112, "Year()"},
+    {113, "LocalAlloc() failed"},
+
+    // Cassette number
+    {120, "Cassette()"},
+    {121, "LocalAlloc() failed"},
+
+    // New file
+    {176, "NewFileDlg()"},
+    {177, "Insufficient memory"},
+
+    // Save As
+    {184, "SaveAsDlg()"},
+    {185, "Insufficient memory"},
+
+    // Open file
+    {192, "OpenDlg()"},
+    {193, "Insufficient memory"},
+    {194, "No filename specified"},
+
+    // File name check
+    {200, "CheckFileName()"},
+    {201, "Wildcards not allowed"},
+
+    // Long-format lines
+    {208, "disp_rec()"},
+    {209, "Invalid DataLine value"},
+
+    // Sort
+    {216, "SortFile()"},
+    {217, "Unable to open input file for sort"},
+    {218, "Unable to open output file for sort"},
+    {219, "Unable to close merge file for sort"},
+    {220, "LocalAlloc() failed"},
+    {221, "fread() failed"},
+    {222, "fclose() failed"},
+
+    // Sort runs
+    {224, "SortTreeToFile()"},
+    {225, "Unable to write to file - disk may be full"},
+    {226, "LocalFree() failed"},
+
+    // Merge of sort runs
+    {229, "fread() error on File 1"},
+    {230, "fread() error on File 2"},
+    {231, "fwrite() error on File 3"},
+    {232, "MergeFiles()"},
+    {233, "Unable to open File 1 for merge"},
+    {234, "Unable to open File 2 for merge"},
+    {235, "Unable to open File 3 for merge"},
+    {236, "Error in setting buffer for File 1"},
+    {237, "Error in setting buffer for File 2"},
+    {238, "Error in setting buffer for File 3"},
+
+    // Search pass
+    {240, "MwpSearchFile()"},
+    {241, "Unable to open base file"},
+    {242, "Unable to open search output file"},
+    {243, "fread() failed on base file"},
+    {244, "fwrite() failed on search file - disk may be full"},
+    {245, "fclose() failed"},
+
+    // Description lists
+    {248, "InitDescLists()"},
+    {249, "GlobalAlloc() failed"},
+    {250, "LoadString() failed"},
+    {251, "_lread() failed on configuration file"},
+    {252, "_lclose() failed on configuration file"},
+    {253, "GlobalLock() failed"},
+
+    // Subjects: default descriptions
+    {256, "Action         "},
+    {257, "Adult          "},
+    {258, "Animated       "},
+    {259, "Biographical   "},
+    {260, "Caper          "},
+    {261, "Contemporary   "},
+    {262, "Courtroom      "},
+    {263, "Crime          "},
+    {264, "Dance          "},
+    {265, "Detective      "},
+    {266, "Disaster       "},
+    {267, "Family         "},
+    {268, "Futuristic     "},
+    {269, "Gangster       "},
+    {270, "Historical     "},
+    {271, "Horror         "},
+    {272, "International  "},
+    {273, "Journalism     "},
+    {274, "Military       "},
+    {275, "Medical        "},
+    {276, "Murder         "},
+    {277, "Musical        "},
+    {278, "Period         "},
+    {279, "Police         "},
+    {280, "Political      "},
+    {281, "Prison         "},
+    {282, "Psychological  "},
+    {283, "Religious      "},
+    {284, "Rock           "},
+    {285, "Romantic       "},
+    {286, "Science        "},
+    {287, "Science-Fiction"},
+    {288, "Sex            "},
+    {289, "Social         "},
+    {290, "Sports         "},
+    {291, "Supernatural   "},
+    {292, "Suspense       "},
+    {293, "Terror         "},
+    {294, "War            "},
+    {295, "Western        "},
+    {296, "Youth          "},
+    {297, "Miscellaneous  "},
+
+    // Code without a value
+    {302, "[none]         "},
+
+    // Subjects: list header
+    {303, "Subjects"},
+
+    // Forms: default descriptions
+    {304, "Adventure      "},
+    {305, "Classic        "},
+    {306, "Comedy         "},
+    {307, "Comedy-drama   "},
+    {308, "Compilation    "},
+    {309, "Concert        "},
+    {310, "Documentary    "},
+    {311, "Docu-drama     "},
+    {312, "Drama          "},
+    {313, "Epic           "},
+    {314, "Fantasy        "},
+    {315, "Farce          "},
+    {316, "Intrigue       "},
+    {317, "Melodrama      "},
+    {318, "Mystery        "},
+    {319, "One-man-show   "},
+    {320, "Opera          "},
+    {321, "Revue          "},
+    {322, "Romance        "},
+    {323, "Satire         "},
+    {324, "Spoof          "},
+    {325, "Story          "},
+    {326, "Thriller       "},
+    {327, "Variety        "},
+
+    // Forms: list header
+    {335, "Forms"},
+
+    // Ratings: default descriptions
+    {336, "**** Excellent "},
+    {337, "***+ Very Good "},
+    {338, "*** Good       "},
+    {339, "**+ Pretty Good"},
+    {340, "** Fair        "},
+    {341, "*+ Poor        "},
+    {342, "* Bad          "},
+    {343, "+ Abysmal      "},
+
+    // Ratings: list header
+    {351, "Ratings"},
+
+    // MPAA Codes: default descriptions
+    {352, "MPAA G Rated   "},
+    {353, "MPAA PG Rated  "},
+    {354, "MPAA PG13 Rated"},
+    {355, "MPAA R Rated   "},
+    {356, "MPAA X Rated   "},
+    {357, "MPAA Not Rated "},
+    {358, "MPAA NC17 Rated"},
+    {359, "[not assigned] "},
+
+    // MPAA Codes: list header
+    {367, "MPAA Codes"},
+
+    // Color Types: default descriptions
+    {368, "Color          "},
+    {369, "Black and White"},
+    {370, "Colorized B+W  "},
+    {371, "Color/B+W Mix  "},
+
+    // Color Types: list header
+    {383, "Color Types"},
+
+    // Sound Types: default descriptions
+    {384, "Mono Sound     "},
+    {385, "Stereo Sound   "},
+    {386, "Hi-Fi Sound    "},
+    {387, "Digital Sound  "},
+    {388, "Magnetic Sound "},
+    {389, "Optical Sound  "},
+    {390, "Silent Sound   "},
+    {391, "Dubbed Sound   "},
+
+    // Sound Types: list header
+    {399, "Sound Types"},
+
+    // Formats: default descriptions
+    {400, "VHS Video      "},
+    {401, "Beta Video     "},
+    {402, "S-VHS Video    "},
+    {403, "8mm Video      "},
+    {404, "Betacam Video  "},
+    {405, "M II Video     "},
+    {406, "3/4 inch Video "},
+    {407, "1 inch Video   "},
+    {408, "2 inch Quad    "},
+    {409, "8mm Film       "},
+    {410, "16mm Film      "},
+    {411, "35mm Film      "},
+    {412, "70mm Film      "},
+    {413, "Other Format   "},
+
+    // Formats: list header
+    {415, "Formats"},
+
+    // Length
+    {416, "LengthDlg()"},
+    {417, "LocalAlloc() failed"},
+
+    // Printer driver setup
+    {424, "PrSetupCallDriver()"},
+    {425, "Error in setting up printer"},
+
+    // Print File box
+    {432, "PrintFileDlg()"},
+    {433, "GetPrinterDC() failed"},
+
+    // Report job
+    {436, "MwpPrintFile()"},
+    {437, "Unable to start Print Job"},
+    {438, "NULL Abort window handle"},
+
+    // Print Labels box
+    {440, "PrintLabelsDlg()"},
+    {441, "GetPrinterDC() failed"},
+
+    // Label job
+    {444, "MwpPrintFile()"},
+    {445, "GetPrinterDC() failed"},
+    {446, "Unable to start Print Job"},
+    {447, "NULL Abort window handle"},
+
+    // File names
+    {448, "lumidemo.dat"},
+    {449, "lumidata.dat"},
+    {450, "lumisrch.dat"},
+    {451, "lumisort.dat"},
+
+    // Printer setup box
+    {456, "PrSetupDlg()"},
+    {458, "Cannot access specified driver"},
+
+    // Case translation and conversion streams
+    {464, "TranslateCaseDlg()"},
+    {465, "Cannot open base file"},
+    {466, "Cannot set up input buffer"},
+    {467, "Cannot open new file"},
+    {468, "Cannot set up output buffer"},
+    {469, "fread() error"},
+    {470, "fwrite() error"},
+    {471, "fcloseall() error"},
+    {472, "fclose() error"},
+
+    // Direct printing to a port
+    {473, "MwpPrintFileDirect()"},
+    {474, "Cannot open printer handle"},
+    {475, "Cannot open printer stream"},
+
+    // Old file to convert
+    {480, "FileConvertOldFileDlg"},
+    {481, "Insufficient memory"},
+    {482, "No filename specified"},
+
+    // New (converted) file
+    {487, "FileConvertNewFileDlg()"},
+    {488, "Insufficient memory"},
+
+    // File conversion
+    {496, "MwpFileConvert()"},
+
+    // Print job names
+    {512, "Lumitape Report"},
+    {513, "Lumitape Labels"},
+};
+
+namespace {
+
+constexpr bool SortedWithUniqueIds() {
+    for (std::size_t i = 1; i < std::size(kStringTable); ++i) {
+        if (kStringTable[i - 1].id >= kStringTable[i].id) return false;
+    }
+    return true;
+}
+
+// StringText's binary search depends on this.
+static_assert(SortedWithUniqueIds(), "string table must be sorted by id, no id twice");
+
+}  // namespace
+
+const std::size_t kStringTableSize = std::size(kStringTable);
+
+std::string_view StringText(int id) {
+    const StringEntry* end = kStringTable + kStringTableSize;
+    const StringEntry* it = std::lower_bound(
+        kStringTable, end, id, [](const StringEntry& e, int key) { return e.id < key; });
+    if (it == end || it->id != id) return {};
+    return it->text;
+}

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "descriptions/desclists.h"
+#include "testfiles.h"
+
+namespace {
+
+std::string Padded(const std::string& s) { return s + std::string(15 - s.size(), ' '); }
+
+bool Init(FileSystem& fs, Report& failure) { return InitDescLists(fs, failure); }
+
+}  // namespace
+
+TEST(DescLists, DefaultsWithoutConfigurationFiles) {
+    TempFolder folder;
+    Report failure;
+    ASSERT_TRUE(Init(PosixFileSystem(), failure));
+    struct Case {
+        ListId list;
+        char code;
+        const char* text;
+    } cases[] = {
+        {ListId::Subjects, 'A', "Action"},        {ListId::Subjects, '&', "Western"},
+        {ListId::Subjects, '*', "Miscellaneous"}, {ListId::Subjects, '0', "Supernatural"},
+        {ListId::Forms, 'X', "Variety"},          {ListId::Ratings, 'A', "**** Excellent"},
+        {ListId::MpaaCodes, 'H', "[not assigned]"}, {ListId::ColorTypes, 'D', "Color/B+W Mix"},
+        {ListId::SoundTypes, 'G', "Silent Sound"}, {ListId::Formats, 'N', "Other Format"},
+        {ListId::Formats, 'G', "3/4 inch Video"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DescriptionLookup(c.list, c.code), Padded(c.text)) << c.text;
+    for (ListId id : {ListId::Subjects, ListId::Forms, ListId::Ratings, ListId::Formats,
+                      ListId::ColorTypes, ListId::SoundTypes, ListId::MpaaCodes}) {
+        const ListInfo& info = InfoOf(id);
+        for (int i = 0; i < kDescSlots; ++i)
+            EXPECT_EQ(ListOf(id).Slot(i).size(), i < info.entries ? 15u : 0u) << info.configFile;
+    }
+}
+
+TEST(DescLists, CodesOutsideAListHaveNoDescription) {
+    TempFolder folder;
+    Report failure;
+    ASSERT_TRUE(Init(PosixFileSystem(), failure));
+    EXPECT_EQ(DescriptionLookup(ListId::Ratings, 'I'), "");
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, '&'), "");
+    EXPECT_EQ(DescriptionLookup(ListId::Subjects, 0), "");
+    EXPECT_EQ(DescriptionLookup(ListId::Subjects, 'a'), "");
+}
+
+TEST(DescLists, ConfigurationFileReplacesASet) {
+    TempFolder folder;
+    std::string colors = Padded("Technicolor") + Padded("Monochrome") + Padded("Sepia") +
+                         std::string("Hand\0colored   ", 15);
+    folder.Write("lumicolr.cfg", colors + "trailing bytes are never read");
+    Report failure;
+    ASSERT_TRUE(Init(PosixFileSystem(), failure));
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Technicolor"));
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'C'), Padded("Sepia"));
+    // An entry holding a NUL ends there.
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'D'), "Hand");
+    EXPECT_EQ(ListOf(ListId::ColorTypes).Slot(4), "");
+}
+
+TEST(DescLists, ShortFileStopsTheCallAndSparesLaterLists) {
+    TempFolder folder;
+    Report failure;
+    ASSERT_TRUE(Init(PosixFileSystem(), failure));
+    // Mark a list after Color Types in the processing order.
+    ListOf(ListId::Forms).slots[0] = 'Q';
+    folder.Write("lumisubj.cfg", std::string(630, 's'));
+    folder.Write("lumicolr.cfg", std::string(59, 'c'));
+    EXPECT_FALSE(Init(PosixFileSystem(), failure));
+    EXPECT_EQ(failure, (Report{IDS_ID_READ, IDS_INITDESC_CAPTION}));
+    EXPECT_EQ(DescriptionLookup(ListId::Subjects, 'A'), std::string(15, 's'));
+    EXPECT_EQ(ListOf(ListId::Forms).slots[0], 'Q');
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Color"));
+}
+
+TEST(DescLists, FileFailures) {
+    TempFolder folder;
+    folder.Write("lumiratg.cfg", std::string(120, 'r'));
+    FaultyFileSystem faulty(PosixFileSystem());
+    Report failure;
+    // Ratings is the only file: open, 8 reads, close.
+    faulty.FailAt(1, EIO);
+    EXPECT_FALSE(Init(faulty, failure));
+    EXPECT_EQ(failure.message, IDS_ID_READ);
+    faulty.FailAt(5, EIO);
+    EXPECT_FALSE(Init(faulty, failure));
+    EXPECT_EQ(failure.message, IDS_ID_READ);
+    faulty.FailAt(10, EIO);
+    EXPECT_FALSE(Init(faulty, failure));
+    EXPECT_EQ(failure.message, IDS_ID_CLOSE);
+    faulty.FailAt(0, 0);
+    EXPECT_TRUE(Init(faulty, failure));
+    EXPECT_EQ(DescriptionLookup(ListId::Ratings, 'H'), std::string(15, 'r'));
+}
+
+TEST(DescLists, ScanLimitOfALookup) {
+    TempFolder folder;
+    Report failure;
+    ASSERT_TRUE(Init(PosixFileSystem(), failure));
+    // Scanning all 42 positions of a short list finds its empty slots.
+    EXPECT_EQ(DescriptionLookup(ListId::Ratings, 'Z', 42), "");
+    EXPECT_EQ(DescriptionLookup(ListId::Forms, 'X', 23), "");
+    EXPECT_EQ(DescriptionLookup(ListId::Forms, 'X', 24), Padded("Variety"));
+}

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "catalog/displaylines.h"
+#include "testfiles.h"
+
+namespace {
+
+class DisplayLines : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Report failure;
+        ASSERT_TRUE(InitDescLists(PosixFileSystem(), failure));
+    }
+    TempFolder folder_;  // no configuration files: the defaults
+};
+
+CatalogRecord Casablanca() {
+    CatalogRecord r;
+    BlankRecord(r);
+    StoreLeft(r.title, "Casablanca");
+    StoreRight(r.year, "1942");
+    StoreLeft(r.actor1, "Bogart,Humphrey");
+    StoreLeft(r.actor2, "Bergman,Ingrid");
+    StoreLeft(r.actor3, "Henreid,Paul");
+    StoreLeft(r.director, "Curtiz,Michael");
+    StoreRight(r.cassette, "12");
+    StoreRight(r.index, "3");
+    StoreRight(r.length, "102");
+    StoreLeft(r.comment1, "Recorded from a good broadcast");
+    r.subject = '4';  // Romantic
+    r.form = 'I';     // Drama
+    r.rating = 'A';
+    r.mpaa = 'B';
+    r.color = 'B';
+    r.sound = 'A';
+    r.format = 'A';
+    return r;
+}
+
+}  // namespace
+
+TEST_F(DisplayLines, BlankRecordLongFormat) {
+    CatalogRecord r;
+    BlankRecord(r);
+    std::string expected[8] = {
+        std::string(9, ' ') + "[] " + " ",
+        std::string(15, ' '),
+        std::string(8, ' ') + "Starring: , , ",
+        std::string(10, ' ') + "Cassette:  Index: ",
+        std::string(8, ' '),
+        std::string(8, ' '),
+        std::string(8, ' '),
+        std::string(40, ' '),
+    };
+    for (int i = 0; i < 8; ++i) {
+        std::string line;
+        ASSERT_TRUE(FormatDataLine(r, i, true, line));
+        EXPECT_EQ(line, expected[i]) << "line " << i;
+    }
+    std::string line;
+    EXPECT_FALSE(FormatDataLine(r, 8, true, line));
+}
+
+TEST_F(DisplayLines, FullRecordBothVariants) {
+    CatalogRecord r = Casablanca();
+    struct Case {
+        int line;
+        const char* plain;
+    } cases[] = {
+        {0, "Casablanca [1942] VHS Video 102 minutes"},
+        {1, "Romantic Drama  **** Excellent  Black and White  Mono Sound"},
+        {2, "Starring: Humphrey Bogart, Ingrid Bergman, Paul Henreid"},
+        {3, "Director: Michael Curtiz  MPAA PG Rated  Cassette: 12 Index: 3"},
+        {4, "Recorded from a good broadcast"},
+        {5, ""},
+    };
+    for (const Case& c : cases) {
+        std::string plain, indented;
+        ASSERT_TRUE(FormatDataLine(r, c.line, false, plain));
+        ASSERT_TRUE(FormatDataLine(r, c.line, true, indented));
+        EXPECT_EQ(plain, c.plain);
+        EXPECT_EQ(indented, "        " + std::string(c.plain));
+    }
+}
+
+TEST_F(DisplayLines, TitleLineWithoutLength) {
+    CatalogRecord r = Casablanca();
+    StoreRight(r.length, "");
+    EXPECT_EQ(FormatTitleLine(r, false), "Casablanca [1942] VHS Video ");
+}
+
+TEST_F(DisplayLines, DirectorLineWithoutDirector) {
+    CatalogRecord r = Casablanca();
+    StoreLeft(r.director, " , ");
+    EXPECT_EQ(FormatDirectorLine(r, false), "MPAA PG Rated  Cassette: 12 Index: 3");
+}
+
+TEST_F(DisplayLines, CodesOutsideTheirScannedPositions) {
+    CatalogRecord r = Casablanca();
+    r.rating = 'I';  // position 8: past the eight ratings
+    r.subject = 0;
+    r.color = 'E';
+    EXPECT_EQ(FormatCodesLine(r, false), " Drama      Mono Sound");
+}
+
+TEST_F(DisplayLines, LongStarringLineIsCutAt80) {
+    CatalogRecord r;
+    BlankRecord(r);
+    std::string last(14, 'L'), first(15, 'F');  // 30 characters shown
+    StoreLeft(r.actor1, last + "," + first);
+    StoreLeft(r.actor2, last + "," + first);
+    StoreLeft(r.actor3, last + "," + first);
+    std::string name = first + " " + last;
+    ASSERT_EQ(name.size(), 30u);
+    std::string full = "        Starring: " + name + ", " + name + ", " + name;
+    ASSERT_EQ(full.size(), 112u);
+    EXPECT_EQ(FormatStarringLine(r, true), full.substr(0, 80));
+}
+
+TEST_F(DisplayLines, ShortLineKeepsStoredNumbers) {
+    CatalogRecord r = Casablanca();
+    EXPECT_EQ(FormatShortLine(r, false), "  12    3  Casablanca [1942]");
+    EXPECT_EQ(FormatShortLine(r, true), "            12    3  Casablanca [1942]");
+}
+
+TEST_F(DisplayLines, UnterminatedFieldsStayWithinTheirWidth) {
+    CatalogRecord r;
+    std::memset(&r, 'x', sizeof r);
+    std::string line;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(FormatDataLine(r, i, true, line));
+        EXPECT_LE(line.size(), 80u);
+    }
+    EXPECT_EQ(FormatShortLine(r, false),
+              std::string(4, 'x') + " " + std::string(4, 'x') + "  " + std::string(40, 'x') +
+                  " [xxxx]");
+}

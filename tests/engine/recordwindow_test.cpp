@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "catalog/recordwindow.h"
+#include "testfiles.h"
+
+namespace {
+
+std::string Catalog(int records) {
+    std::string bytes;
+    for (int i = 0; i < records; ++i) bytes += Bytes(Titled("Film " + std::to_string(i)));
+    return bytes;
+}
+
+}  // namespace
+
+TEST(CountFileRecords, SizesAndTheirReports) {
+    TempFolder folder;
+    struct Case {
+        std::size_t size;
+        int count;
+        Reports reports;
+    } cases[] = {
+        {0, 0, {}},
+        {384, 1, {}},
+        {384 * 3, 3, {}},
+        {385, 0, {{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}}},
+        {383, 0, {{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}}},
+        {384 * 32767, 32767, {}},
+        {384 * 32768, 0, {{IDS_FR_TOO_LARGE, IDS_FILERECORDS_CAPTION}}},
+    };
+    for (const Case& c : cases) {
+        folder.Write("cat.dat", "");
+        std::filesystem::resize_file(folder.File("cat.dat"), c.size);
+        Reports reports;
+        EXPECT_EQ(CountFileRecords(PosixFileSystem(), "cat.dat", 384, reports), c.count) << c.size;
+        EXPECT_EQ(reports, c.reports) << c.size;
+    }
+}
+
+TEST(CountFileRecords, MissingFileAndFailingClose) {
+    TempFolder folder;
+    Reports reports;
+    EXPECT_EQ(CountFileRecords(PosixFileSystem(), "none.dat", 384, reports), 0);
+    EXPECT_EQ(reports, (Reports{{IDS_FR_OPEN, IDS_FILERECORDS_CAPTION}}));
+
+    folder.Write("cat.dat", Catalog(2));
+    FaultyFileSystem faulty(PosixFileSystem());
+    faulty.FailAt(2, EIO);  // the close after the open
+    reports.clear();
+    EXPECT_EQ(CountFileRecords(faulty, "cat.dat", 384, reports), 0);
+    EXPECT_EQ(reports, (Reports{{IDS_FR_CLOSE, IDS_FILERECORDS_CAPTION}}));
+
+    folder.Write("bad.dat", std::string(385, 'x'));
+    faulty.FailAt(2, EIO);
+    reports.clear();
+    EXPECT_EQ(CountFileRecords(faulty, "bad.dat", 384, reports), 0);
+    EXPECT_EQ(reports, (Reports{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION},
+                                {IDS_FR_CLOSE, IDS_FILERECORDS_CAPTION}}));
+}
+
+TEST(LoadRecordWindow, LoadsFromTheFirstRecord) {
+    TempFolder folder;
+    folder.Write("cat.dat", Catalog(150));
+    RecordWindow window;
+    window.Allocate();
+    struct Case {
+        int first;
+        int loaded;
+        Reports reports;
+    } cases[] = {
+        {0, 150, {}},
+        {100, 50, {}},
+        {150, 0, {}},
+        {151, 0, {{IDS_RB_OFFSET, IDS_REFILL_CAPTION}}},
+    };
+    for (const Case& c : cases) {
+        window.firstRecord = c.first;
+        window.recordsInBuffer = 99;
+        Reports reports;
+        LoadRecordWindow(PosixFileSystem(), "cat.dat", window, reports);
+        EXPECT_EQ(window.recordsInBuffer, c.loaded) << c.first;
+        EXPECT_EQ(reports, c.reports) << c.first;
+    }
+    window.firstRecord = 100;
+    Reports reports;
+    LoadRecordWindow(PosixFileSystem(), "cat.dat", window, reports);
+    EXPECT_EQ(FieldText(window.buffer[0].title), "Film 100" + std::string(32, ' '));
+    EXPECT_EQ(FieldText(window.buffer[49].title), "Film 149" + std::string(32, ' '));
+}
+
+TEST(LoadRecordWindow, HoldsAtMost170Records) {
+    TempFolder folder;
+    folder.Write("cat.dat", Catalog(400));
+    RecordWindow window;
+    window.Allocate();
+    window.firstRecord = 200;
+    Reports reports;
+    LoadRecordWindow(PosixFileSystem(), "cat.dat", window, reports);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(window.recordsInBuffer, 170);
+    EXPECT_EQ(FieldText(window.buffer[169].title), "Film 369" + std::string(32, ' '));
+}
+
+TEST(LoadRecordWindow, RejectedFileReportsBothGroups) {
+    TempFolder folder;
+    folder.Write("cat.dat", std::string(385, 'x'));
+    RecordWindow window;
+    window.Allocate();
+    window.firstRecord = 1;
+    Reports reports;
+    LoadRecordWindow(PosixFileSystem(), "cat.dat", window, reports);
+    EXPECT_EQ(reports, (Reports{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION},
+                                {IDS_RB_OFFSET, IDS_REFILL_CAPTION}}));
+    EXPECT_EQ(window.recordsInBuffer, 0);
+}
+
+TEST(LoadRecordWindow, FailuresLeaveTheWindowEmpty) {
+    TempFolder folder;
+    folder.Write("cat.dat", Catalog(3));
+    RecordWindow window;
+    window.Allocate();
+    FaultyFileSystem faulty(PosixFileSystem());
+    // Calls: open and close to count, then open, read, close.
+    struct Case {
+        long failAt;
+        Reports reports;
+    } cases[] = {
+        {3, {{IDS_RB_OPEN, IDS_REFILL_CAPTION}}},
+        {5, {{IDS_RB_CLOSE, IDS_REFILL_CAPTION}}},
+    };
+    for (const Case& c : cases) {
+        faulty.FailAt(c.failAt, EIO);
+        window.recordsInBuffer = 7;
+        Reports reports;
+        LoadRecordWindow(faulty, "cat.dat", window, reports);
+        EXPECT_EQ(reports, c.reports) << c.failAt;
+        EXPECT_EQ(window.recordsInBuffer, 0) << c.failAt;
+    }
+}

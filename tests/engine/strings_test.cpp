@@ -1,0 +1,94 @@
+#include "resources/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace {
+
+TEST(StringTable, IsSortedWithUniqueIds) {
+    ASSERT_GT(kStringTableSize, 0u);
+    for (std::size_t i = 1; i < kStringTableSize; ++i) {
+        EXPECT_LT(kStringTable[i - 1].id, kStringTable[i].id) << "at index " << i;
+    }
+}
+
+TEST(StringTable, EveryEntryIsFoundByItsId) {
+    for (std::size_t i = 0; i < kStringTableSize; ++i) {
+        EXPECT_EQ(StringText(kStringTable[i].id), kStringTable[i].text)
+            << "id " << kStringTable[i].id;
+    }
+}
+
+TEST(StringTable, IdsWithoutTextGiveAnEmptyView) {
+    // 457 has no text on purpose: its reporter falls back to string 0.
+    for (int id : {-1, 15, 298, 414, 457, 514, 100000}) {
+        EXPECT_TRUE(StringText(id).empty()) << "id " << id;
+    }
+}
+
+TEST(StringTable, EveryTextFitsTheLoadBuffers) {
+    // ErrorBox and the description lists load into 80- and 16-byte buffers;
+    // an empty text could not be told from a missing one.
+    for (std::size_t i = 0; i < kStringTableSize; ++i) {
+        EXPECT_FALSE(kStringTable[i].text.empty()) << "id " << kStringTable[i].id;
+        EXPECT_LE(kStringTable[i].text.size(), 79u) << "id " << kStringTable[i].id;
+    }
+}
+
+struct DescriptionRange {
+    const char* list;
+    int first;
+    int count;
+};
+
+TEST(StringTable, DescriptionDefaultsAreFifteenCharacters) {
+    const DescriptionRange ranges[] = {
+        {"Subjects", 256, 42},   {"Forms", 304, 24},       {"Ratings", 336, 8},
+        {"MPAA Codes", 352, 8},  {"Color Types", 368, 4},  {"Sound Types", 384, 8},
+        {"Formats", 400, 14},
+    };
+    for (const DescriptionRange& r : ranges) {
+        for (int id = r.first; id < r.first + r.count; ++id) {
+            std::string_view text = StringText(id);
+            EXPECT_EQ(text.size(), 15u) << r.list << " id " << id << " \"" << text << "\"";
+            EXPECT_NE(text.substr(0, 1), " ") << r.list << " id " << id;
+        }
+        EXPECT_TRUE(StringText(r.first + r.count).empty()) << r.list << " has too many entries";
+    }
+    EXPECT_EQ(StringText(302), "[none]         ");
+}
+
+TEST(StringTable, TextsOtherCodeReliesOn) {
+    struct Case {
+        int id;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {0, "Invalid String ID"},
+        {1, "MainWndProc()"},
+        {4, "LUMIDATA.DAT is not a valid Lumitape data file"},
+        {8, "No Record Selected\nDisplay file, point to record and\n click left mouse button"},
+        {14, "Unprocessed Transactions Pending\nProcess before exiting program?"},
+        {18, "Found fractional record\nFile cannot be valid Lumitape data file"},
+        {251, "_lread() failed on configuration file"},
+        {256, "Action         "},
+        {295, "Western        "},
+        {297, "Miscellaneous  "},
+        {303, "Subjects"},
+        {359, "[not assigned] "},
+        {413, "Other Format   "},
+        {415, "Formats"},
+        {448, "lumidemo.dat"},
+        {449, "lumidata.dat"},
+        {450, "lumisrch.dat"},
+        {451, "lumisort.dat"},
+        {512, "Lumitape Report"},
+        {513, "Lumitape Labels"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StringText(c.id), c.text) << "id " << c.id;
+    }
+}
+
+}  // namespace

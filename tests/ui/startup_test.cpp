@@ -1,0 +1,177 @@
+#include <cstring>
+
+#include "app/mainwnd.h"
+#include "app/viewstate.h"
+#include "catalog/catalogfiles.h"
+#include "descriptions/desclists.h"
+#include "platform/timer.h"
+#include "resources/commands.h"
+#include "transactions/pending.h"
+#include "uitest.h"
+
+using StartupTest = UiTest;
+
+TEST_F(StartupTest, EmptyFolderCreatesEmptyCatalogSilently) {
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_TRUE(Exists("lumidata.dat"));
+    EXPECT_EQ(ReadFile("lumidata.dat"), "");
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+}
+
+TEST_F(StartupTest, DemonstrationCatalogWhenNoDataFile) {
+    std::string bytes = RecordBytes(MakeRecord("Casablanca", "1942")) +
+                        RecordBytes(MakeRecord("Vertigo", "1958"));
+    WriteFile("lumidemo.dat", bytes);
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_FALSE(Exists("lumidata.dat"));
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidemo.dat").string());
+    EXPECT_NE(GetWindowText(window_).find((folder_ / "lumidemo.dat").string()), std::string::npos);
+}
+
+TEST_F(StartupTest, DataFileWinsOverDemonstration) {
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("Alien", "1979")));
+    WriteFile("lumidemo.dat", "");
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+}
+
+TEST_F(StartupTest, FractionalDataFileIsReportedAndCountsZero) {
+    WriteFile("lumidata.dat", std::string(385, 'x'));
+    ASSERT_NE(Start(), nullptr);
+    const auto& boxes = TestDriver::MessageBoxes();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "LUMIDATA.DAT is not a valid Lumitape data file");
+    EXPECT_EQ(boxes[0].caption, "MainWndProc()");
+    EXPECT_EQ(boxes[0].style & MB_ICONMASK, MB_ICONHAND);
+    EXPECT_EQ(boxes[1].text, "Found fractional record\nFile cannot be valid Lumitape data file");
+    EXPECT_EQ(boxes[1].caption, "FileRecords()");
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
+    // The program goes on, and the file is left as it was.
+    EXPECT_TRUE(IsWindow(window_));
+    EXPECT_EQ(ReadFile("lumidata.dat").size(), 385u);
+}
+
+TEST_F(StartupTest, FractionalDemonstrationFileGivesItsOwnMessage) {
+    WriteFile("lumidemo.dat", std::string(383, 'x'));
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_FALSE(MessageTexts().empty());
+    EXPECT_EQ(MessageTexts()[0], "LUMIDEMO.DAT is not a valid Lumitape data file");
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
+}
+
+TEST_F(StartupTest, UnreadableDataFileShowsOpenError) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    WriteFile("lumidata.dat", "");
+    std::filesystem::permissions(folder_ / "lumidata.dat", std::filesystem::perms::none);
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_FALSE(TestDriver::MessageBoxes().empty());
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "Error 13 opening lumidata.dat.");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Error");
+}
+
+TEST_F(StartupTest, CatalogThatCannotBeCreatedShowsOpenError) {
+    // A folder too deep for a catalog path of 127 characters.
+    std::filesystem::path deep = folder_ / std::string(120, 'd');
+    std::filesystem::create_directory(deep);
+    std::filesystem::current_path(deep);
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_FALSE(TestDriver::MessageBoxes().empty());
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "Error 36 opening lumidata.dat.");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Error");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONHAND);
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
+    EXPECT_TRUE(IsWindow(window_));
+    std::filesystem::current_path(folder_);
+}
+
+TEST_F(StartupTest, ShortColorConfigurationEndsTheProgram) {
+    WriteFile("lumicolr.cfg", std::string(59, 'x'));
+    ASSERT_NE(Start(), nullptr);
+    const auto& boxes = TestDriver::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "_lread() failed on configuration file");
+    EXPECT_EQ(boxes[0].caption, "InitDescLists()");
+    EXPECT_EQ(boxes[1].text, "Could not initialize description lists");
+    EXPECT_EQ(boxes[1].caption, "MainWndProc()");
+    EXPECT_TRUE(TestDriver::QuitPosted());
+}
+
+TEST_F(StartupTest, ColorConfigurationReplacesDescriptions) {
+    std::string cfg = "Technicolor    Monochrome     Tinted         Hand-coloured  ";
+    ASSERT_EQ(cfg.size(), 60u);
+    WriteFile("lumicolr.cfg", cfg);
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), "Technicolor    ");
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'D'), "Hand-coloured  ");
+    EXPECT_EQ(DescriptionLookup(ListId::Formats, 'A'), "VHS Video      ");
+}
+
+TEST_F(StartupTest, ClockTimerAndMetrics) {
+    ASSERT_NE(Start(), nullptr);
+    UINT ms = 0;
+    bool callback = true;
+    ASSERT_TRUE(TimerInfo(window_, kClockTimer, ms, callback));
+    EXPECT_EQ(ms, 60000u);
+    EXPECT_FALSE(callback);
+    EXPECT_GT(TheView.lineHeight, 0);
+    EXPECT_EQ(TheView.lineWidth, 68 * TheView.capitalWidth);
+    EXPECT_EQ(TheView.format, IDM_LONGFORMAT);
+}
+
+TEST_F(StartupTest, TimerFailureIsReportedAndStartGoesOn) {
+    TestDriver::FailNextTimer();
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_FALSE(MessageTexts().empty());
+    EXPECT_EQ(MessageTexts()[0], "Could not set timer\nUsed by other programs");
+    EXPECT_TRUE(IsWindow(window_));
+}
+
+TEST_F(StartupTest, ClosingDeletesSearchAndSortFiles) {
+    WriteFile("lumisrch.dat", "x");
+    WriteFile("lumisort.dat", "y");
+    ASSERT_NE(Start(), nullptr);
+    SendMessage(window_, WM_CLOSE, 0, 0);
+    TestDriver::DrainPostedMessages();
+    EXPECT_FALSE(IsWindow(window_));
+    EXPECT_FALSE(Exists("lumisrch.dat"));
+    EXPECT_FALSE(Exists("lumisort.dat"));
+    EXPECT_TRUE(Exists("lumidata.dat"));
+    EXPECT_TRUE(TestDriver::QuitPosted());
+    ASSERT_FALSE(TestDriver::HelpRequests().empty());
+    EXPECT_EQ(TestDriver::HelpRequests().back().command, static_cast<UINT>(HELP_QUIT));
+}
+
+TEST_F(StartupTest, ExitWithoutPendingTransactionsClosesAtOnce) {
+    ASSERT_NE(Start(), nullptr);
+    SendMessage(window_, WM_COMMAND, IDM_EXIT, 0);
+    EXPECT_FALSE(IsWindow(window_));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(StartupTest, ExitWithPendingTransactionsAsksAndCancelStays) {
+    ASSERT_NE(Start(), nullptr);
+    PendingTransactions = new TransactionNode{'A', MakeRecord("Heat", "1995"), nullptr};
+    TestDriver::AnswerMessageBoxes({IDCANCEL});
+    SendMessage(window_, WM_COMMAND, IDM_EXIT, 0);
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+              "Unprocessed Transactions Pending\nProcess before exiting program?");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style, MB_ICONQUESTION | MB_YESNOCANCEL);
+    EXPECT_TRUE(IsWindow(window_));
+    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+}
+
+TEST(HelpPath, DirectoryOfTheProgramOrUnusable) {
+    EXPECT_EQ(HelpPathFor("/opt/lumitape/bin/lumitape"), "/opt/lumitape/bin/lumiwin.hlp");
+    std::string dir115 = "/" + std::string(113, 'd') + "/";
+    ASSERT_EQ(dir115.size(), 115u);
+    EXPECT_EQ(HelpPathFor(dir115 + "lumitape"), dir115 + "lumiwin.hlp");
+    std::string dir116 = "/" + std::string(114, 'd') + "/";
+    EXPECT_EQ(HelpPathFor(dir116 + "lumitape"), dir116 + "?");
+}

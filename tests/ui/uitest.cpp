@@ -1,0 +1,78 @@
+#include "uitest.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "app/mainwnd.h"
+#include "platform/keys.h"
+#include "platform/menu.h"
+#include "transactions/pending.h"
+
+void UiTest::SetUp() {
+    TestDriver::Uninstall();
+    TestDriver::Install();
+    previous_ = std::filesystem::current_path();
+    char tmpl[] = "/tmp/lumitape-ui-XXXXXX";
+    folder_ = ::mkdtemp(tmpl);
+    std::filesystem::current_path(folder_);
+}
+
+void UiTest::TearDown() {
+    Stop();
+    FreeTransactions(PendingTransactions);
+    EXPECT_TRUE(TestDriver::Problems().empty())
+        << "test driver: " << (TestDriver::Problems().empty() ? "" : TestDriver::Problems()[0]);
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+    TestDriver::Uninstall();
+}
+
+HWND UiTest::Start() {
+    window_ = CreateMainWindow(true, SW_SHOWNORMAL);
+    LoadAccelerators("MyAccelerators");
+    TestDriver::DrainPostedMessages();
+    return window_;
+}
+
+void UiTest::Stop() {
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    window_ = nullptr;
+    TestDriver::DrainPostedMessages();
+    TestDriver::ClearQuit();
+}
+
+void UiTest::WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream out(folder_ / name, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string UiTest::ReadFile(const std::string& name) const {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool UiTest::Exists(const std::string& name) const { return std::filesystem::exists(folder_ / name); }
+
+std::string UiTest::MenuText(int id) const { return GetMenuString(GetMenu(window_), id); }
+
+std::vector<std::string> UiTest::MessageTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& box : TestDriver::MessageBoxes()) texts.push_back(box.text);
+    return texts;
+}
+
+std::string RecordBytes(const CatalogRecord& r) {
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+CatalogRecord MakeRecord(const std::string& title, const std::string& year) {
+    CatalogRecord r;
+    BlankRecord(r);
+    StoreLeft(r.title, title);
+    StoreRight(r.year, year);
+    return r;
+}

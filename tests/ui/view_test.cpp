@@ -1,0 +1,216 @@
+#include <algorithm>
+
+#include "app/view.h"
+#include "app/viewstate.h"
+#include "catalog/catalogfiles.h"
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "resources/commands.h"
+#include "uitest.h"
+
+namespace {
+
+class ViewTest : public UiTest {
+protected:
+    // A catalog of `count` records titled "Film 0", "Film 1" ...
+    void StartWith(int count, int visibleLines, int format = IDM_LONGFORMAT) {
+        std::string bytes;
+        for (int i = 0; i < count; ++i)
+            bytes += RecordBytes(MakeRecord("Film " + std::to_string(i), std::to_string(1900 + i)));
+        WriteFile("lumidata.dat", bytes);
+        ASSERT_NE(Start(), nullptr);
+        SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(format), 0);
+        TestDriver::SetClientSize(window_, 700, visibleLines * TheView.lineHeight);
+        ASSERT_EQ(TheView.visibleLines, visibleLines);
+    }
+
+    // Titles drawn at the left margin of each long-format title line or in
+    // the title column of the short format.
+    std::vector<std::string> TitlesDrawn() {
+        std::vector<std::string> titles;
+        for (const auto& t : TestDriver::Paint(window_)) {
+            if (TheView.format == IDM_LONGFORMAT) {
+                auto bracket = t.text.find(" [");
+                if (t.text.rfind("        Film ", 0) == 0 && bracket != std::string::npos)
+                    titles.push_back(t.text.substr(8, bracket - 8));
+            } else if (t.align == TA_LEFT && t.text.rfind("Film ", 0) == 0) {
+                titles.push_back(Trimmed(t.text));
+            }
+        }
+        return titles;
+    }
+
+    void Scroll(UINT code, int thumb = 0) {
+        SendMessage(window_, WM_VSCROLL, MAKEWPARAM(code, static_cast<UINT>(thumb)), 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(ViewTest, EmptyCatalogPaintsNothing) {
+    StartWith(0, 40);
+    for (int format : {IDM_LONGFORMAT, IDM_SHORTFORMAT}) {
+        SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(format), 0);
+        EXPECT_TRUE(TestDriver::Paint(window_).empty());
+        EXPECT_EQ(TheView.vertMax, 0);
+        EXPECT_EQ(TheView.vertPos, 0);
+        SendMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+        EXPECT_EQ(TheView.recordSelected, 0);
+    }
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(ViewTest, LongFormatRangeAndLastPage) {
+    StartWith(10, 40);
+    TestDriver::Paint(window_);
+    EXPECT_EQ(TheView.vertMax, 5);
+    Scroll(SB_BOTTOM);
+    EXPECT_EQ(TheView.vertPos, 5);
+    EXPECT_EQ(TitlesDrawn(), (std::vector<std::string>{"Film 5", "Film 6", "Film 7", "Film 8", "Film 9"}));
+}
+
+TEST_F(ViewTest, LongFormatDrawsEightLinesPerRecord) {
+    StartWith(3, 16);
+    auto drawn = TestDriver::Paint(window_);
+    ASSERT_EQ(drawn.size(), 16u);
+    EXPECT_EQ(drawn[0].text, "        Film 0 [1900]  ");
+    EXPECT_EQ(drawn[2].text, "        Starring: , , ");
+    EXPECT_EQ(drawn[7].text, std::string(40, ' '));
+    EXPECT_EQ(drawn[8].text, "        Film 1 [1901]  ");
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i].y, static_cast<int>(i) * TheView.lineHeight);
+        EXPECT_EQ(drawn[i].x, TheView.averageCharWidth);
+    }
+}
+
+TEST_F(ViewTest, ShortFormatLeavesRowZeroEmptyAtTheStart) {
+    StartWith(10, 20, IDM_SHORTFORMAT);
+    auto drawn = TestDriver::Paint(window_);
+    EXPECT_EQ(TheView.vertMax, 0);
+    // Four columns per record: cassette and index right-aligned, title and
+    // year left-aligned.
+    ASSERT_EQ(drawn.size(), 40u);
+    int cap = TheView.capitalWidth, x = TheView.averageCharWidth;
+    EXPECT_EQ(drawn[0].align, static_cast<UINT>(TA_RIGHT));
+    EXPECT_EQ(drawn[0].x, x + 4 * cap);
+    EXPECT_EQ(drawn[0].text, "    ");
+    EXPECT_EQ(drawn[1].x, x + 10 * cap);
+    EXPECT_EQ(drawn[2].align, static_cast<UINT>(TA_LEFT));
+    EXPECT_EQ(drawn[2].x, x + 13 * cap);
+    EXPECT_EQ(drawn[2].text, "Film 0" + std::string(34, ' '));
+    EXPECT_EQ(drawn[3].x, x + 54 * cap);
+    EXPECT_EQ(drawn[3].text, "[1900]");
+    EXPECT_EQ(drawn[0].y, TheView.lineHeight);
+    EXPECT_EQ(drawn[39].y, 10 * TheView.lineHeight);
+}
+
+TEST_F(ViewTest, SpaceSelectsTheTopRowInTheShortFormat) {
+    StartWith(30, 10, IDM_SHORTFORMAT);
+    // At the start the top row is empty: the last record held is taken.
+    SendMessage(window_, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "Film 29 [1929]");
+    Scroll(SB_THUMBPOSITION, 5);
+    SendMessage(window_, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "Film 4 [1904]");
+    EXPECT_EQ(TheView.recordSelected, 1);
+    EXPECT_EQ(std::string(SelectedRecord.title, 6), "Film 4");
+}
+
+TEST_F(ViewTest, ClickInTheSecondRecordOfTheLongFormat) {
+    StartWith(10, 40);
+    Scroll(SB_LINEDOWN);
+    for (int row : {8, 15}) {
+        SendMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(3, row * TheView.lineHeight + 1));
+        EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "Film 2 [1902]") << row;
+    }
+}
+
+TEST_F(ViewTest, ClearingTheSelection) {
+    StartWith(3, 16);
+    SendMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(3, 3));
+    ASSERT_EQ(TheView.recordSelected, 1);
+    TestDriver::PressKey(window_, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
+    EXPECT_EQ(TheView.recordSelected, 0);
+    EXPECT_EQ(SelectedRecord.title[0], 0);
+}
+
+TEST_F(ViewTest, ScrollingPastTheWindowMovesIt) {
+    StartWith(400, 16);
+    for (int i = 0; i < 170; ++i) {
+        TestDriver::Paint(window_);
+        Scroll(SB_LINEDOWN);
+    }
+    TestDriver::Paint(window_);
+    EXPECT_EQ(TheView.vertPos, 170);
+    EXPECT_EQ(TheRecordWindow.firstRecord, 85);
+    EXPECT_EQ(TitlesDrawn(), (std::vector<std::string>{"Film 170", "Film 171"}));
+    Scroll(SB_TOP);
+    TestDriver::Paint(window_);
+    EXPECT_EQ(TheRecordWindow.firstRecord, 0);
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(ViewTest, PageKeysMoveByRecordsPerPage) {
+    StartWith(100, 40, IDM_SHORTFORMAT);
+    SendMessage(window_, WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(TheView.vertPos, 40);
+    SendMessage(window_, WM_KEYDOWN, VK_PRIOR, 0);
+    EXPECT_EQ(TheView.vertPos, 0);
+    SendMessage(window_, WM_COMMAND, IDM_LONGFORMAT, 0);
+    TestDriver::Paint(window_);
+    SendMessage(window_, WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(TheView.vertPos, 5);
+    SendMessage(window_, WM_KEYDOWN, VK_END, 0);
+    TestDriver::Paint(window_);
+    EXPECT_EQ(TheView.vertPos, 95);
+    SendMessage(window_, WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(TheView.vertPos, 0);
+}
+
+TEST_F(ViewTest, HorizontalRangeAndLeftKey) {
+    StartWith(3, 16);
+    TheView.lineWidth = TheView.clientWidth + 100;
+    TheView.averageCharWidth = 8;
+    TestDriver::Paint(window_);
+    EXPECT_EQ(TheView.horzMax, 14);
+    SendMessage(window_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 3), 0);
+    EXPECT_EQ(TheView.horzPos, 3);
+    SendMessage(window_, WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(TheView.horzPos, 0);
+    EXPECT_EQ(TheView.horzStep, -3);
+}
+
+TEST_F(ViewTest, RightButtonShowsTheRecord) {
+    StartWith(3, 16);
+    std::vector<std::string> lines;
+    TestDriver::OnDialog("ShowRecordBox", [&](HWND dialog) {
+        for (int id = IDC_SHOWRECORD_FIRST; id <= IDC_SHOWRECORD_LAST; ++id)
+            lines.push_back(GetDlgItemText(dialog, id));
+        TestDriver::Click(dialog, IDOK);
+    });
+    SendMessage(window_, WM_RBUTTONDOWN, 0, MAKELPARAM(3, 8 * TheView.lineHeight));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "        Film 1 [1901]  ");
+    EXPECT_EQ(lines[2], "        Starring: , , ");
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"ShowRecordBox"}));
+}
+
+TEST_F(ViewTest, EnterShowsTheTopRecord) {
+    StartWith(3, 16);
+    std::string title;
+    TestDriver::OnDialog("ShowRecordBox", [&](HWND dialog) {
+        title = GetDlgItemText(dialog, IDC_SHOWRECORD_FIRST);
+        TestDriver::PressKey(dialog, Qt::Key_Escape);
+    });
+    TestDriver::PressKey(window_, Qt::Key_Return);
+    EXPECT_EQ(title, "        Film 0 [1900]  ");
+}
+
+TEST_F(ViewTest, BadFormatIsReported) {
+    StartWith(3, 16);
+    TheView.format = 702;
+    TestDriver::Paint(window_);
+    ASSERT_FALSE(MessageTexts().empty());
+    EXPECT_EQ(MessageTexts()[0], "wFormSize has an invalid value");
+}
