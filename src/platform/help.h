@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+// The help engine: HELP_INDEX, HELP_CONTEXT (a context number) and
+// HELP_QUIT on a help file. The file name "WINHELP.HLP" stands for the help
+// window's own page on how to use help. Returns false after a request that
+// could not be met has been reported in a message box.
+bool WinHelp(HWND window, const char* helpFile, UINT command, unsigned long data);
+
+// What the help window shows. Under the test driver no window appears, but
+// these answer as if it had.
+bool HelpWindowOpen();
+int HelpShownContext();        // -1 while the window is closed
+std::string HelpShownTitle();  // empty while the window is closed

@@ -1,0 +1,170 @@
+#include <ctime>
+
+#include "app/contexthelp.h"
+#include "app/mainwnd.h"
+#include "app/viewstate.h"
+#include "platform/help.h"
+#include "platform/keys.h"
+#include "resources/commands.h"
+#include "uitest.h"
+
+namespace {
+
+std::tm At(int year, int month, int day, int hour, int minute) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    return t;
+}
+
+class CommandsTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        HelpMode = 0;
+    }
+    void TearDown() override {
+        HelpMode = 0;
+        UiTest::TearDown();
+    }
+    std::string Prefix() const { return "Lumitape 7.2.1W  -  " + (folder_ / "lumidata.dat").string() + "  -  "; }
+};
+
+}  // namespace
+
+TEST_F(CommandsTest, MenuTextsAndStatusRow) {
+    ASSERT_NE(Start(), nullptr);
+    struct Case {
+        int id;
+        const char* text;
+    } cases[] = {
+        {IDM_NEW, "&New               \tCtrl+N"},
+        {IDM_SAVEAS, "Save &As...        \tShift+F6"},
+        {IDM_TRANSLATECASE, "Upper/Lower Case   \tF8"},
+        {IDM_EXIT, "E&xit              \tCtrl+X"},
+        {IDM_REVIEW, "&Review            \tCtrl+V"},
+        {IDM_CUST_MPAA, "MPAA Codes"},
+        {IDM_AUTHOR, "A&uthor Info"},
+        {IDM_CLIENTAREA, "&Client Area"},
+        {IDM_LABELS, "&Labels"},
+        {IDM_STATUS_PENDING, "0"},
+        {IDM_STATUS_RECORDS, "0"},
+        {IDM_CLEARSELECTION, "  Selected Record: "},
+        {IDM_STATUS_SELECTED, "[none]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MenuText(c.id), c.text) << c.id;
+}
+
+TEST_F(CommandsTest, ClockTitle) {
+    ASSERT_NE(Start(), nullptr);
+    struct Case {
+        std::tm when;
+        const char* shown;
+    } cases[] = {
+        {At(1991, 3, 14, 0, 5), "3/14/91 0:05 AM"},
+        {At(1991, 3, 14, 12, 30), "3/14/91 12:30 PM"},
+        {At(1991, 3, 14, 13, 0), "3/14/91 1:00 PM"},
+        {At(2000, 1, 5, 23, 59), "1/5/100 11:59 PM"},
+    };
+    for (const Case& c : cases) {
+        TestDriver::SetClock(c.when);
+        SendMessage(window_, WM_TIMER, kClockTimer, 0);
+        EXPECT_EQ(GetWindowText(window_), Prefix() + c.shown);
+    }
+}
+
+TEST_F(CommandsTest, FirstPassThroughTheLoopSetsTheClock) {
+    TestDriver::SetClock(At(1991, 3, 14, 9, 7));
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(GetWindowText(window_), Prefix() + "3/14/91 9:07 AM");
+}
+
+TEST_F(CommandsTest, MinimizedTitleStaysUntilRestored) {
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::SetClock(At(1991, 3, 14, 9, 7));
+    SendMessage(window_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_EQ(GetWindowText(window_), "Lumitape");
+    SendMessage(window_, WM_TIMER, kClockTimer, 0);
+    EXPECT_EQ(GetWindowText(window_), "Lumitape");
+    SendMessage(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_EQ(GetWindowText(window_), Prefix() + "3/14/91 9:07 AM");
+}
+
+TEST_F(CommandsTest, HelpModeOnCommands) {
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::PressKey(window_, Qt::Key_F1, Qt::ShiftModifier);
+    ASSERT_EQ(HelpMode, 1);
+    // Edit, Delete has no topic: the mode stays.
+    SendMessage(window_, WM_COMMAND, IDM_DELETE, 0);
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "Help not available for Help Menu item");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Help Example");
+    EXPECT_EQ(HelpMode, 1);
+    // Edit, Add opens its topic and leaves help mode, without adding.
+    PostMessage(window_, WM_COMMAND, IDM_ADD, 0);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(HelpMode, 0);
+    ASSERT_FALSE(TestDriver::HelpRequests().empty());
+    EXPECT_EQ(TestDriver::HelpRequests().back().command, static_cast<UINT>(HELP_CONTEXT));
+    EXPECT_EQ(TestDriver::HelpRequests().back().data, 300ul);
+    EXPECT_EQ(TestDriver::HelpRequests().back().file, HelpFilePath);
+    EXPECT_TRUE(TestDriver::OpenedDialogs().empty());
+}
+
+TEST_F(CommandsTest, HelpModeOnTheWindow) {
+    ASSERT_NE(Start(), nullptr);
+    struct Case {
+        UINT message;
+        WPARAM hitTest;
+        unsigned long context;
+    } cases[] = {
+        {WM_LBUTTONDOWN, 0, 205},
+        {WM_NCLBUTTONDOWN, HTMENU, 204},
+        {WM_NCLBUTTONDOWN, HTVSCROLL, 206},
+        {WM_NCLBUTTONDOWN, HTHSCROLL, 207},
+        {WM_NCLBUTTONDOWN, HTCAPTION, 201},
+        {WM_NCLBUTTONDOWN, 12, 208},
+    };
+    for (const Case& c : cases) {
+        HelpMode = 1;
+        SendMessage(window_, c.message, c.hitTest, 0);
+        EXPECT_EQ(HelpMode, 0);
+        ASSERT_FALSE(TestDriver::HelpRequests().empty());
+        EXPECT_EQ(TestDriver::HelpRequests().back().data, c.context);
+    }
+    // Outside help mode a click on a scroll bar is the bar's own.
+    EXPECT_EQ(SendMessage(window_, WM_NCLBUTTONDOWN, HTVSCROLL, 0), 1);
+    HelpMode = 1;
+    EXPECT_EQ(SendMessage(window_, WM_NCLBUTTONDOWN, HTCLIENT, 0), 1);
+    EXPECT_EQ(HelpMode, 1);
+}
+
+TEST_F(CommandsTest, EscapeLeavesHelpModeAndF1OpensTheIndex) {
+    ASSERT_NE(Start(), nullptr);
+    HelpMode = 1;
+    TestDriver::PressKey(window_, Qt::Key_Escape);
+    EXPECT_EQ(HelpMode, 0);
+    TestDriver::PressKey(window_, Qt::Key_F1);
+    ASSERT_FALSE(TestDriver::HelpRequests().empty());
+    EXPECT_EQ(TestDriver::HelpRequests().back().command, static_cast<UINT>(HELP_INDEX));
+    SendMessage(window_, WM_COMMAND, IDM_USINGHELP, 0);
+    EXPECT_EQ(TestDriver::HelpRequests().back().file, "WINHELP.HLP");
+}
+
+TEST_F(CommandsTest, F1InAnOpenMenuChoosesHelpOnTheItem) {
+    ASSERT_NE(Start(), nullptr);
+    SetKeyDown(VK_F1, true);
+    SendMessage(window_, WM_ENTERIDLE, MSGF_MENU, 0);
+    SetKeyDown(VK_F1, false);
+    EXPECT_EQ(HelpMode, 1);
+}
+
+TEST_F(CommandsTest, GetFormatAnswersTheDisplayFormat) {
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(SendMessage(window_, UM_GETFORMAT, 0, 0), IDM_LONGFORMAT);
+    SendMessage(window_, WM_COMMAND, IDM_SHORTFORMAT, 0);
+    EXPECT_EQ(SendMessage(window_, UM_GETFORMAT, 0, 0), IDM_SHORTFORMAT);
+}
