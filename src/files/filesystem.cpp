@@ -116,7 +116,9 @@ int FaultyFileSystem::Close(int fd) {
 int FaultyFileSystem::Read(int fd, void* buffer, std::size_t n, std::size_t& got) {
     got = 0;
     if (int e = Injected()) return e;
-    return base_.Read(fd, buffer, n, got);
+    int r = base_.Read(fd, buffer, n, got);
+    bytesRead_ += static_cast<long long>(got);
+    return r;
 }
 int FaultyFileSystem::Write(int fd, const void* buffer, std::size_t n) {
     if (int e = Injected()) {

@@ -60,9 +60,13 @@ public:
         kind_ = kind;
         calls_ = 0;
         failures_ = 0;
+        bytesRead_ = 0;
     }
     long Calls() const { return calls_; }
     long Failures() const { return failures_; }
+    // Bytes delivered by Read since the last FailAt or ResetBytesRead.
+    long long BytesRead() const { return bytesRead_; }
+    void ResetBytesRead() { bytesRead_ = 0; }
 
     int Open(const std::string& path, Mode mode, int& fd) override;
     int Close(int fd) override;
@@ -86,4 +90,5 @@ private:
     Kind kind_ = Kind::Once;
     long calls_ = 0;
     long failures_ = 0;
+    long long bytesRead_ = 0;
 };

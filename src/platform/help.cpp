@@ -193,8 +193,11 @@ void ShowTopic(int context, bool remember) {
     w->Render();
     if (w->isMinimized()) w->showNormal();
     w->show();
-    w->raise();
-    w->activateWindow();
+    // Without a window manager there is nothing to raise above.
+    if (QGuiApplication::platformName() != "offscreen") {
+        w->raise();
+        w->activateWindow();
+    }
 }
 
 // Makes `file` the one the window shows; Back does not reach into another file.

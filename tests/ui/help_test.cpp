@@ -185,7 +185,7 @@ TEST_F(HelpTest, WindowFollowsLinksAndGoesBack) {
 
     emit browser->anchorClicked(QUrl("topic:105"));
     EXPECT_EQ(HelpShownContext(), 105);
-    EXPECT_TRUE(browser->toHtml().contains("Old File Records"));
+    EXPECT_TRUE(browser->toPlainText().contains("Old File Records"));
     button("&Index")->click();
     EXPECT_EQ(HelpShownContext(), file_.indexContext);
     button("&Back")->click();

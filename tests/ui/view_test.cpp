@@ -3,6 +3,7 @@
 #include "app/view.h"
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
+#include "files/filesystem.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "resources/commands.h"
@@ -213,4 +214,32 @@ TEST_F(ViewTest, BadFormatIsReported) {
     TestDriver::Paint(window_);
     ASSERT_FALSE(MessageTexts().empty());
     EXPECT_EQ(MessageTexts()[0], "wFormSize has an invalid value");
+}
+
+TEST_F(ViewTest, EveryMoveThroughAFullCatalogReadsAtMostOneWindow) {
+    WriteFile("lumidata.dat", "");
+    std::filesystem::resize_file(folder_ / "lumidata.dat", 32767ull * 384);
+    FaultyFileSystem counting(PosixFileSystem());
+    SetProgramFileSystem(&counting);
+    ASSERT_NE(Start(), nullptr);
+    for (int format : {IDM_LONGFORMAT, IDM_SHORTFORMAT}) {
+        SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(format), 0);
+        TestDriver::SetClientSize(window_, 700, 48 * TheView.lineHeight);
+        TestDriver::Paint(window_);
+        // Page by page to the end, then jumps back and forth.
+        std::vector<std::pair<UINT, int>> moves;
+        for (int i = 0; i < 400; ++i) moves.push_back({SB_PAGEDOWN, 0});
+        for (int pos : {32000, 0, 16000, 16100, 30000, 5, 32766, 12345})
+            moves.push_back({SB_THUMBPOSITION, pos});
+        moves.push_back({SB_BOTTOM, 0});
+        for (auto [code, pos] : moves) {
+            counting.ResetBytesRead();
+            SendMessage(window_, WM_VSCROLL, MAKEWPARAM(code, static_cast<UINT>(pos)), 0);
+            TestDriver::Paint(window_);
+            ASSERT_LE(counting.BytesRead(), 65280) << "format " << format << " at " << TheView.vertPos;
+        }
+        EXPECT_EQ(TheView.vertPos, TheView.vertMax);
+    }
+    SetProgramFileSystem(nullptr);
+    EXPECT_TRUE(MessageTexts().empty());
 }
