@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     fs::copy_file(demo, work / "lumidemo.dat");
     fs::current_path(work);
 
+    // Headless unless told otherwise, also when CTest lists the tests.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TestDriver::Install();
     HWND window = CreateMainWindow(true, SW_SHOWNORMAL);

@@ -111,15 +111,15 @@ public:
         browser_->document()->setDocumentMargin(18);
         browser_->document()->setDefaultStyleSheet(
             "body { font-size: 11pt; color: #1e1e1e; }"
-            "h1 { font-size: 17pt; font-weight: 600; color: #18406e; margin-bottom: 10px; }"
-            "h2 { font-size: 12.5pt; font-weight: 600; color: #18406e; margin-top: 14px;"
+            "h1 { font-size: 16pt; font-weight: 600; color: #18406e; margin-bottom: 8px; }"
+            "h2 { font-size: 13pt; font-weight: 600; color: #18406e; margin-top: 12px;"
             " margin-bottom: 4px; }"
-            "p { margin-top: 0px; margin-bottom: 8px; }"
-            "li { margin-bottom: 4px; }"
+            "p { margin-top: 0px; margin-bottom: 8px; line-height: 120%; }"
+            "li { margin-bottom: 3px; line-height: 115%; }"
             "a { color: #0b5cad; }"
-            "table { margin-top: 2px; margin-bottom: 10px; }"
-            "td { padding: 3px 6px 3px 0px; vertical-align: top; }"
-            "td.first { font-weight: 600; white-space: nowrap; padding-right: 14px; }");
+            "table { margin-top: 2px; margin-bottom: 8px; }"
+            "td { padding: 2px 10px 2px 0px; vertical-align: top; }"
+            "td.first { font-weight: 600; }");
 
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(8, 8, 8, 8);
@@ -202,7 +202,10 @@ void ShowTopic(int context, bool remember) {
 
 // Makes `file` the one the window shows; Back does not reach into another file.
 void TakeFile(const std::string& path, HelpFile&& file) {
-    if (path != g_state.path) g_state.back.clear();
+    if (path != g_state.path) {
+        g_state.back.clear();
+        g_state.context = -1;
+    }
     g_state.path = path;
     g_state.file = std::move(file);
 }

@@ -200,6 +200,10 @@ TEST_F(HelpTest, WindowFollowsLinksAndGoesBack) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "LumitapeHelp") ++helpWindows;
     EXPECT_EQ(helpWindows, 1);
+    // Back stays within one file.
+    EXPECT_TRUE(button("&Back")->isEnabled());
+    ASSERT_TRUE(WinHelp(nullptr, "WINHELP.HLP", HELP_INDEX, 0));
+    EXPECT_FALSE(button("&Back")->isEnabled());
 
     EXPECT_TRUE(WinHelp(nullptr, kHelpFile.c_str(), HELP_QUIT, 0));
     EXPECT_FALSE(window->isVisible());

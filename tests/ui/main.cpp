@@ -18,6 +18,8 @@ void QuietHandler(QtMsgType type, const QMessageLogContext&, const QString& mess
 int main(int argc, char** argv) {
     qInstallMessageHandler(QuietHandler);
     ::testing::InitGoogleTest(&argc, argv);
+    // Headless unless told otherwise, also when CTest lists the tests.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TestDriver::Install();
     return RUN_ALL_TESTS();
