@@ -11,6 +11,9 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/commands.h"
+#include "platform/dialog.h"
+#include "transactions/acd_dlg.h"
+#include "transactions/editrecord.h"
 #include "transactions/pending.h"
 
 namespace {
@@ -38,6 +41,21 @@ void Exit(HWND window) {
         return;
     }
     DestroyWindow(window);
+}
+
+void EditCommand(HWND window, int command) {
+    if (command != IDM_ADD && command != IDM_CHANGE && command != IDM_DELETE) {
+        ErrorBox(window, IDS_BAD_EDIT_CODE, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        return;
+    }
+    if (command != IDM_ADD && !TheView.recordSelected) {
+        ErrorBox(window, IDS_NO_SELECTION, IDS_MAIN_CAPTION, MB_ICONASTERISK);
+        return;
+    }
+    std::memset(&EditRecord, ' ', sizeof EditRecord);
+    if (DialogBox("ACDBox", window, ACDDLG, command) == -1)
+        ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
 }
 
 void TakeOverPendingCatalog(HWND window) {
@@ -80,6 +98,9 @@ void FileChange(HWND window) {
 LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
     case IDM_EXIT: Exit(window); break;
+    case IDM_ADD:
+    case IDM_CHANGE:
+    case IDM_DELETE: EditCommand(window, static_cast<int>(LOWORD(wParam))); break;
     case IDM_VIEW_TITLE: SendMessage(window, UM_SHOWCATALOG, wParam, lParam); break;
     case IDM_HELPINDEX: WinHelp(window, HelpFilePath.c_str(), HELP_INDEX, 0); break;
     case IDM_USINGHELP: WinHelp(window, "WINHELP.HLP", HELP_INDEX, 0); break;

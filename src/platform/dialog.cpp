@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <algorithm>
+#include <cmath>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
@@ -39,6 +41,27 @@ public:
     // dialog's own code decides what Cancel means.
     void reject() override {
         SendMessage(window_, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+
+protected:
+    // Return chooses the push button that has the focus, else the default
+    // button, else sends the default command IDOK, which a dialog without
+    // a default button may use for its own ends.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+            QDialog::keyPressEvent(event);
+            return;
+        }
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
+            focused->click();
+            return;
+        }
+        for (HWND c : window_->controlOrder)
+            if (auto* b = qobject_cast<QPushButton*>(c->widget.data()); b && b->isDefault()) {
+                if (b->isEnabled()) b->click();
+                return;
+            }
+        SendMessage(window_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     }
 
 private:
@@ -97,15 +120,71 @@ public:
     }
 };
 
-// A multi-line edit that takes no more text than it can show.
+// The lines a text takes at a width in a font, wrapped as a multi-line
+// edit wraps it: at word boundaries, or anywhere in a word too long.
+std::vector<QString> WrapLines(const QString& text, const QFont& font, int width) {
+    std::vector<QString> lines;
+    for (const QString& paragraph : text.split('\n')) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int count = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.push_back(paragraph.mid(line.textStart(), line.textLength()));
+            ++count;
+        }
+        layout.endLayout();
+        if (count == 0) lines.push_back(QString());
+    }
+    return lines;
+}
+
+// A multi-line edit that wraps at its width and takes no more text than
+// it can show.
 class BoundedTextEdit : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
     QString lastGood;
+    bool unbounded = false;
 
-    bool Overflows() const {
-        return document()->size().height() * fontMetrics().lineSpacing() >
-               viewport()->height() + 1;
+    int TextWidth() const {
+        return viewport()->width() - 2 * static_cast<int>(document()->documentMargin());
+    }
+    int VisibleRows() const {
+        int spacing = fontMetrics().lineSpacing();
+        int usable = viewport()->height() - 2 * static_cast<int>(document()->documentMargin());
+        return spacing > 0 ? std::max(1, usable / spacing) : 1;
+    }
+    std::vector<QString> ShownLines() const { return WrapLines(toPlainText(), font(), TextWidth()); }
+    bool Overflows() const { return static_cast<int>(ShownLines().size()) > VisibleRows(); }
+    // Sized to hold exactly `columns` characters of its font on `rows` lines.
+    void FitTo(int columns, int rows) {
+        QFontMetricsF fm(font());
+        int margin = 2 * static_cast<int>(document()->documentMargin()) + 2 * frameWidth();
+        int text = static_cast<int>(std::ceil(fm.horizontalAdvance(QString(columns, 'M'))));
+        int lines = static_cast<int>(std::ceil(rows * fm.lineSpacing()));
+        resize(text + margin + 1, lines + margin);
+    }
+};
+
+// A button's mnemonic clicks it at once, as a dialog's keyboard interface
+// does, rather than after the short press animation Qt shows.
+class MnemonicClick : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut) return false;
+        auto* shortcut = static_cast<QShortcutEvent*>(event);
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || shortcut->isAmbiguous() || !button->isEnabled()) return false;
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+        return true;
     }
 };
 
@@ -204,7 +283,7 @@ QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
             if (t.style & ES_FIXEDFONT) edit->setFont(fixed);
             edit->lastGood = edit->toPlainText();
             QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [dialog, id, edit] {
-                if (!(edit->property("unbounded").toBool()) && edit->Overflows()) {
+                if (!edit->unbounded && edit->Overflows()) {
                     // Refuse what would not be seen.
                     QSignalBlocker block(edit);
                     QTextCursor cursor = edit->textCursor();
@@ -263,6 +342,7 @@ QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
         break;
     }
     }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) button->installEventFilter(new MnemonicClick(button));
     w->setGeometry(UnitsX(t.x, fm), UnitsY(t.y, fm), UnitsX(t.cx, fm), UnitsY(t.cy, fm));
     if (t.style & WS_DISABLED_) w->setEnabled(false);
     bool focusable = t.style & WS_TABSTOP_;
@@ -352,7 +432,9 @@ int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) 
     window->destroyed = true;
     Unregister(window);
     dialog->hide();
-    dialog->deleteLater();
+    // Its loop has returned, so nothing of it is still on the stack; gone
+    // at once, its mnemonics leave the shortcut map with it.
+    delete dialog;
     return result;
 }
 
@@ -446,23 +528,16 @@ void EditSetSel(HWND dialog, int id, int start, int end) {
 
 std::vector<std::string> EditVisibleLines(HWND dialog, int id) {
     std::vector<std::string> lines;
-    auto* m = ControlWidget<QPlainTextEdit>(dialog, id);
+    HWND c = Control(dialog, id);
+    auto* m = c ? dynamic_cast<BoundedTextEdit*>(c->widget.data()) : nullptr;
     if (!m) return lines;
-    // Lay the text out at the control's width, as it is shown.
-    QTextDocument* doc = m->document();
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        QTextLayout* layout = block.layout();
-        QString text = block.text();
-        if (!layout || layout->lineCount() == 0) {
-            lines.push_back(ToCp1252(text));
-            continue;
-        }
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            QTextLine line = layout->lineAt(i);
-            lines.push_back(ToCp1252(text.mid(line.textStart(), line.textLength())));
-        }
-    }
+    for (const QString& line : m->ShownLines()) lines.push_back(ToCp1252(line));
     return lines;
+}
+
+void EditFitText(HWND dialog, int id, int columns, int rows) {
+    HWND c = Control(dialog, id);
+    if (auto* m = c ? dynamic_cast<BoundedTextEdit*>(c->widget.data()) : nullptr) m->FitTo(columns, rows);
 }
 
 void SetFixedFont(HWND dialog, int id) {

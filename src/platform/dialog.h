@@ -35,6 +35,9 @@ void EditLimitText(HWND dialog, int id, int limit);
 void EditSetSel(HWND dialog, int id, int start, int end);
 // The lines of a multi-line edit as it shows them, wrapped lines included.
 std::vector<std::string> EditVisibleLines(HWND dialog, int id);
+// Sizes a multi-line edit to hold `columns` characters of its font on
+// `rows` lines.
+void EditFitText(HWND dialog, int id, int columns, int rows);
 // Font of a control: the fixed-pitch font of the system.
 void SetFixedFont(HWND dialog, int id);
 

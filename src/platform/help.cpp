@@ -44,7 +44,7 @@ with the Tab key and press Enter, to go to that topic.
 * While a menu is open, highlight an item and press F1 to read about it.
 
 == Closing help
-Press Escape, click Close, or close the window as any other. The help
+Press Escape, click Close, or close the window as you close any other. The help
 window stays open beside Lumitape while you work, and the next request for
 help uses the same window.
 )";
@@ -74,17 +74,18 @@ bool Load(HWND owner, const std::string& path, HelpFile& file) {
     bool ok = IsUsingHelp(path) ? ParseHelpText(kUsingHelpText, file, error)
                                 : LoadHelpFile(path, file, error);
     if (ok) return true;
-    if (!error.empty()) error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
+    if (!error.empty())
+        error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
     MessageBox(owner, "Cannot open the help file\n" + path + "\n\n" + error + ".", kCaption,
                MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 
 void ReportNoTopic(HWND owner, const std::string& path, unsigned long context) {
-    MessageBox(owner,
-               "There is no help topic for context " + std::to_string(context) + " in\n" + path +
-                   ".",
-               kCaption, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(
+        owner,
+        "There is no help topic for context " + std::to_string(context) + " in\n" + path + ".",
+        kCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void ShowTopic(int context, bool remember);
@@ -127,8 +128,10 @@ public:
         layout->addWidget(browser_, 1);
 
         QObject::connect(browser_, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
+            // The file makes no other links.
             int target = ContextOfLink(url.toString().toStdString());
-            if (target >= 0 && g_state.file.Find(target))
+            if (target < 0) return;
+            if (g_state.file.Find(target))
                 ShowTopic(target, true);
             else
                 ReportNoTopic(nullptr, g_state.path, static_cast<unsigned long>(target));

@@ -6,8 +6,9 @@
 
 // The help engine: HELP_INDEX, HELP_CONTEXT (a context number) and
 // HELP_QUIT on a help file. The file name "WINHELP.HLP" stands for the help
-// window's own page on how to use help. Returns false after a request that
-// could not be met has been reported in a message box.
+// window's own page on how to use help. Returns false when the request
+// cannot be met: a file that cannot be read or parsed, or a context without
+// a topic, is reported in a message box first.
 bool WinHelp(HWND window, const char* helpFile, UINT command, unsigned long data);
 
 // What the help window shows. Under the test driver no window appears, but

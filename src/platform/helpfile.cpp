@@ -65,13 +65,14 @@ bool ParseInline(std::string_view text, int line, std::vector<HelpSpan>& spans,
             }
             std::string_view inner = text.substr(i + 2, close - i - 2);
             std::size_t bar = inner.rfind('|');
-            std::string_view label = bar == std::string_view::npos ? "" : Trim(inner.substr(0, bar));
+            std::string_view label =
+                bar == std::string_view::npos ? "" : Trim(inner.substr(0, bar));
             std::string_view number =
                 Trim(bar == std::string_view::npos ? inner : inner.substr(bar + 1));
             HelpSpan span{HelpSpan::Kind::Link, Unescape(label), 0};
             if (!ParseContext(number, span.target)) {
-                error = AtLine(line, "the link [[" + std::string(inner) +
-                                         "]] does not end in a topic number");
+                error = AtLine(
+                    line, "the link [[" + std::string(inner) + "]] does not end in a topic number");
                 return false;
             }
             AddText(spans, HelpSpan::Kind::Text, plain);
@@ -207,8 +208,8 @@ private:
 
     bool CheckTopicHasText() {
         if (!file_.topics.empty() && Topic().blocks.empty())
-            return Fail(AtLine(Topic().line,
-                               "topic " + std::to_string(Topic().context) + " has no text"));
+            return Fail(
+                AtLine(Topic().line, "topic " + std::to_string(Topic().context) + " has no text"));
         return true;
     }
 

@@ -1,42 +1,126 @@
 #include "platform/icons.h"
 
+#include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <string>
 
+#include "platform/icons_draw.h"
+
 namespace {
 
-using Painter = std::function<void(QPainter&)>;
+using Painter = void (*)(QPainter&);
 
 // Every picture is drawn on a 32 x 32 grid and scaled.
-void DrawVideocassette(QPainter& p) {
-    p.setPen(QPen(QColor(20, 20, 20), 1.2));
-    p.setBrush(QColor(45, 45, 50));
-    p.drawRoundedRect(QRectF(2.5, 7.5, 27, 17), 2, 2);
-    p.setBrush(QColor(235, 230, 210));
-    p.drawRect(QRectF(6.5, 9.5, 19, 5));
-    p.setBrush(QColor(200, 60, 40));
-    p.setPen(Qt::NoPen);
-    p.drawRect(QRectF(7, 10, 18, 1.5));
-    p.setPen(QPen(QColor(20, 20, 20), 1));
-    p.setBrush(QColor(120, 120, 125));
-    p.drawRect(QRectF(8.5, 16.5, 15, 6));
-    p.setBrush(QColor(240, 240, 240));
-    p.drawEllipse(QPointF(12, 19.5), 2.2, 2.2);
-    p.drawEllipse(QPointF(20, 19.5), 2.2, 2.2);
-    p.setBrush(QColor(60, 40, 30));
-    p.drawEllipse(QPointF(12, 19.5), 0.9, 0.9);
-    p.drawEllipse(QPointF(20, 19.5), 0.9, 0.9);
-}
-
-std::map<std::string, Painter>& Pictures() {
-    static std::map<std::string, Painter> pictures = {
+const std::map<std::string, Painter>& Pictures() {
+    using namespace icon_draw;
+    static const std::map<std::string, Painter> pictures = {
+        {"Card", DrawCard},
+        {"TitleBoard", DrawTitleBoard},
+        {"Calendar", DrawCalendar},
         {"Videocassette", DrawVideocassette},
+        {"IndexFinger", DrawIndexFinger},
+        {"Clock", DrawClock},
+        {"Pen", DrawPen},
+        {"Man", DrawMan},
+        {"Woman", DrawWoman},
+        {"Child", DrawChild},
+        {"Chair", DrawChair},
+        {"Mask1", DrawMask1},
+        {"Mask2", DrawMask2},
+        {"ThumbUp", DrawThumbUp},
+        {"Prohibition", DrawProhibition},
+        {"Peacock", DrawPeacock},
+        {"Earphone", DrawEarphone},
+        {"Film", DrawFilm},
     };
     return pictures;
+}
+
+// Cursors are pixel art: '#' outline, '.' fill, anything else transparent.
+// A drawn shape at cursor size would only blur.
+void PutPixels(QImage& image, int left, int top, std::initializer_list<const char*> rows) {
+    int y = top;
+    for (const char* row : rows) {
+        for (int x = 0; row[x]; ++x) {
+            if (row[x] == '#') image.setPixel(left + x, y, qRgb(0, 0, 0));
+            if (row[x] == '.') image.setPixel(left + x, y, qRgb(255, 255, 255));
+        }
+        ++y;
+    }
+}
+
+QImage CursorImage() {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QCursor HandCursor() {
+    QImage image = CursorImage();
+    PutPixels(image, 0, 0,
+              {"     ##",
+               "    #..#",
+               "    #..#",
+               "    #..#",
+               "    #..#",
+               "    #..###",
+               "    #..#..###",
+               "    #..#..#..##",
+               "    #..#..#..#.#",
+               " ## #..#..#..#.#",
+               "#..##..........#",
+               "#...#..........#",
+               " #.............#",
+               "  #............#",
+               "  #...........#",
+               "   #..........#",
+               "   #.........#",
+               "    #........#",
+               "    #........#",
+               "    ##########"});
+    return QCursor(QPixmap::fromImage(image), 5, 0);  // the fingertip
+}
+
+QCursor HelpArrowCursor() {
+    QImage image = CursorImage();
+    PutPixels(image, 0, 0,
+              {"#",
+               "##",
+               "#.#",
+               "#..#",
+               "#...#",
+               "#....#",
+               "#.....#",
+               "#......#",
+               "#.......#",
+               "#........#",
+               "#.........#",
+               "#......#####",
+               "#...#..#",
+               "#..##..#",
+               "#.# #..#",
+               "##   #..#",
+               "#    #..#",
+               "      #..#",
+               "      #..#",
+               "       ##"});
+    // The question mark is black with a white rim so it shows on any colour.
+    PutPixels(image, 12, 0,
+              {"  .....",
+               " .#####.",
+               ".##...##.",
+               ".##. .##.",
+               " ..  .##.",
+               "    .##.",
+               "   .##.",
+               "   .##.",
+               "   ....",
+               "   .##.",
+               "   .##.",
+               "   ...."});
+    return QCursor(QPixmap::fromImage(image), 0, 0);
 }
 
 }  // namespace
@@ -60,7 +144,7 @@ QIcon LoadIconResource(const char* name) {
 }
 
 QCursor LoadCursorShape(const char* name) {
-    if (name && std::strcmp(name, "HelpCursor") == 0) return QCursor(Qt::WhatsThisCursor);
-    if (name && std::strcmp(name, "Hand") == 0) return QCursor(Qt::ArrowCursor);
+    if (name && std::strcmp(name, "HelpCursor") == 0) return HelpArrowCursor();
+    if (name && std::strcmp(name, "Hand") == 0) return HandCursor();
     return QCursor(Qt::ArrowCursor);
 }

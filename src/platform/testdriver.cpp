@@ -16,6 +16,12 @@
 #include "platform/window.h"
 #include "platform/window_p.h"
 
+// Qt's own key delivery through the shortcut map, which its test library
+// uses too.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int key,
+                                               Qt::KeyboardModifiers mods, const QString& text,
+                                               bool autorep, ushort count);
+
 namespace TestDriver {
 namespace {
 
@@ -36,6 +42,11 @@ QWidget* WidgetOf(HWND dialog, int id) {
 }
 
 void SendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text) {
+    // Shortcuts (mnemonics of buttons and labels) first, as a real key
+    // press meets them.
+    QWidget* top = target->window();
+    if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
+    if (key != 0 && qt_sendShortcutOverrideEvent(target, 0, key, mods, text, false, 1)) return;
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);

@@ -3,13 +3,17 @@
 #include <cstring>
 
 extern const DialogTemplate kShowRecordBox;
+extern const DialogTemplate kACDBox;
+const std::vector<DialogTemplate>& FieldDialogTemplates();
 
 namespace {
 
 std::vector<const DialogTemplate*>& Templates() {
-    static std::vector<const DialogTemplate*> templates = {
-        &kShowRecordBox,
-    };
+    static std::vector<const DialogTemplate*> templates = [] {
+        std::vector<const DialogTemplate*> all = {&kShowRecordBox, &kACDBox};
+        for (const DialogTemplate& t : FieldDialogTemplates()) all.push_back(&t);
+        return all;
+    }();
     return templates;
 }
 

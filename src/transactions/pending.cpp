@@ -1,11 +1,51 @@
 #include "transactions/pending.h"
 
+#include "transactions/recordkey.h"
+
 TransactionNode* PendingTransactions = nullptr;
+
+int CompareTransactions(const TransactionNode& a, const TransactionNode& b) {
+    int key = CompareRecordKeys(a.record, b.record);
+    if (key != 0) return key;
+    if (a.code == b.code) return 0;
+    return a.code == 'D' ? -1 : 1;
+}
+
+TransactionNode* InsertTransaction(TransactionNode* head, TransactionNode* node) {
+    node->next = nullptr;
+    if (!head) return node;
+    for (TransactionNode* n = head; n; n = n->next) {
+        if (CompareTransactions(*n, *node) == 0) {
+            n->record = node->record;
+            delete node;
+            return head;
+        }
+    }
+    TransactionNode** link = &head;
+    while (*link && CompareTransactions(**link, *node) <= 0) link = &(*link)->next;
+    node->next = *link;
+    *link = node;
+    return head;
+}
 
 int CountTransactions(const TransactionNode* list) {
     int n = 0;
     for (; list; list = list->next) ++n;
     return n;
+}
+
+TransactionNode* RemoveMarkedTransactions(TransactionNode* head) {
+    TransactionNode** link = &head;
+    while (*link) {
+        TransactionNode* n = *link;
+        if (n->code == 0) {
+            *link = n->next;
+            delete n;
+        } else {
+            link = &n->next;
+        }
+    }
+    return head;
 }
 
 void FreeTransactions(TransactionNode*& list) {

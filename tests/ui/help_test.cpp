@@ -1,3 +1,5 @@
+#include "platform/help.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/help.h"
 #include "platform/helpfile.h"
 #include "platform/testdriver.h"
 
@@ -20,9 +21,9 @@ const std::string kHelpFile = LUMITAPE_BINARY_DIR "/lumiwin.hlp";
 
 // The contexts the program asks for: its commands, then the parts of its window.
 constexpr int kProgramContexts[] = {
-    101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 300, 301, 303, 400, 401, 500, 501,
-    502, 503, 504, 505, 506, 600, 601, 602, 603, 700, 701, 702, 800,
-    200, 201, 202, 203, 204, 205, 206, 207, 208,
+    101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 300, 301, 303,
+    400, 401, 500, 501, 502, 503, 504, 505, 506, 600, 601, 602, 603,
+    700, 701, 702, 800, 200, 201, 202, 203, 204, 205, 206, 207, 208,
 };
 
 int WordCount(const HelpTopic& topic) {
@@ -150,7 +151,7 @@ TEST_F(HelpTest, UnknownContextIsReported) {
     EXPECT_EQ(TestDriver::MessageBoxes().size(), 3u);
 }
 
-TEST_F(HelpTest, UsingHelpIsTheWindowsOwnPage) {
+TEST_F(HelpTest, UsingHelpIsBuiltIntoTheWindow) {
     for (const char* name : {"WINHELP.HLP", "winhelp.hlp", "/no/such/folder/WinHelp.Hlp"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(WinHelp(nullptr, name, HELP_INDEX, 0));

@@ -1,0 +1,243 @@
+#include "transactions/acd_dlg.h"
+
+#include <cstdio>
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "app/errorbox.h"
+#include "app/mainwnd.h"
+#include "app/viewstate.h"
+#include "descriptions/desclists.h"
+#include "platform/dialog.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+#include "resources/commands.h"
+#include "resources/strings.h"
+#include "transactions/editrecord.h"
+#include "transactions/fielddlgs_dlg.h"
+#include "transactions/pending.h"
+
+namespace {
+
+enum class Shown { Text, Description, Name, Length, Comments };
+
+struct FieldRow {
+    int box;
+    int text;
+    const char* dialog;
+    DLGPROC proc;
+    Shown shown;
+    ListId list;  // for descriptions
+    // The field's bytes in a record, and its width.
+    std::size_t offset;
+    std::size_t width;
+};
+
+#define AT(member) offsetof(CatalogRecord, member), sizeof(CatalogRecord::member)
+
+const FieldRow kFields[] = {
+    {200, 220, "TitleBox", TITLEDLG, Shown::Text, ListId::Subjects, AT(title)},
+    {201, 221, "YearBox", YEARDLG, Shown::Text, ListId::Subjects, AT(year)},
+    {202, 255, "SubjectBox", SUBJECTDLG, Shown::Description, ListId::Subjects, AT(subject)},
+    {203, 256, "FormBox", FORMDLG, Shown::Description, ListId::Forms, AT(form)},
+    {204, 257, "RatingBox", RATINGDLG, Shown::Description, ListId::Ratings, AT(rating)},
+    {262, 258, "ActorBox", ACTORDLG, Shown::Name, ListId::Subjects, AT(actor1)},
+    {263, 259, "Actor2Box", ACTOR2DLG, Shown::Name, ListId::Subjects, AT(actor2)},
+    {264, 260, "Actor3Box", ACTOR3DLG, Shown::Name, ListId::Subjects, AT(actor3)},
+    {206, 261, "DirectorBox", DIRECTORDLG, Shown::Name, ListId::Subjects, AT(director)},
+    {207, 222, "CassetteBox", CASSETTEDLG, Shown::Text, ListId::Subjects, AT(cassette)},
+    {265, 266, "IndexBox", INDEXDLG, Shown::Text, ListId::Subjects, AT(index)},
+    {208, 254, "MPAABox", MPAADLG, Shown::Description, ListId::MpaaCodes, AT(mpaa)},
+    {209, 267, "ColorBox", COLORDLG, Shown::Description, ListId::ColorTypes, AT(color)},
+    {210, 268, "SoundBox", SOUNDDLG, Shown::Description, ListId::SoundTypes, AT(sound)},
+    {211, 269, "FormatBox", FORMATDLG, Shown::Description, ListId::Formats, AT(format)},
+    {305, 306, "LengthBox", LENGTHDLG, Shown::Length, ListId::Subjects, AT(length)},
+    {212, 270, "CommentTextBox", COMMENTTEXTDLG, Shown::Comments, ListId::Subjects,
+     offsetof(CatalogRecord, comment1), 3 * sizeof(CatalogRecord::comment1)},
+};
+
+#undef AT
+
+// State of the open dialog (it never nests).
+int g_command = 0;
+char g_entryDate[9] = {};
+
+char* Bytes(CatalogRecord& r) { return reinterpret_cast<char*>(&r); }
+
+std::string Bounded(const CatalogRecord& r, std::size_t offset, std::size_t width) {
+    return std::string(FieldText(reinterpret_cast<const char*>(&r) + offset, width));
+}
+
+// What a field's static text shows; `justReverted` shows a reverted length
+// without its unit.
+void ShowField(HWND dialog, const FieldRow& f, bool justReverted = false) {
+    const CatalogRecord& r = EditRecord;
+    switch (f.shown) {
+    case Shown::Text: SetDlgItemText(dialog, f.text, Bounded(r, f.offset, f.width)); break;
+    case Shown::Length: {
+        std::string length = Bounded(r, f.offset, f.width);
+        if (!length.empty() && !justReverted) length += " minutes";
+        SetDlgItemText(dialog, f.text, length);
+        break;
+    }
+    case Shown::Description: {
+        char code = reinterpret_cast<const char*>(&r)[f.offset];
+        std::string text;
+        if (code == 0) {
+            text = std::string(StringText(IDS_NONE));
+        } else {
+            text = std::string(DescriptionLookup(f.list, code));
+            // A code from elsewhere that no entry has: shown as itself.
+            if (text.empty()) text = std::string("[code ") + code + "]";
+        }
+        SetDlgItemText(dialog, f.text, text);
+        break;
+    }
+    case Shown::Name: {
+        std::string name = NameForDisplay(Bounded(r, f.offset, f.width));
+        if (name.size() > 30) name.resize(30);
+        SetDlgItemText(dialog, f.text, name);
+        break;
+    }
+    case Shown::Comments: {
+        const char* comments[3] = {r.comment1, r.comment2, r.comment3};
+        for (int i = 0; i < 3; ++i)
+            SetDlgItemText(dialog, f.text + i, std::string(FieldText(comments[i], 61)));
+        break;
+    }
+    }
+}
+
+// Reverts a field: blank in Add mode, the selected record's otherwise.
+void RevertField(const FieldRow& f) {
+    char* field = Bytes(EditRecord) + f.offset;
+    if (g_command != IDM_ADD) {
+        std::memcpy(field, reinterpret_cast<const char*>(&SelectedRecord) + f.offset, f.width);
+        return;
+    }
+    switch (f.shown) {
+    case Shown::Description: *field = 0; break;
+    case Shown::Name: std::memset(field, 0, f.width); break;
+    case Shown::Comments:
+        for (int i = 0; i < 3; ++i) StoreLeft(field + i * 61, 61, "");
+        break;
+    default: StoreLeft(field, f.width, ""); break;
+    }
+}
+
+void OnInit(HWND dialog, LPARAM command) {
+    std::tm today = LocalTime();
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", (today.tm_year + 1900) % 10000,
+                  (today.tm_mon + 1) % 100, today.tm_mday % 100);
+    std::memcpy(g_entryDate, date, 8);
+    g_entryDate[8] = '\0';
+    g_command = static_cast<int>(command);
+    switch (g_command) {
+    case IDM_DELETE:
+        CheckDlgButton(dialog, IDC_ACD_DELETE, BST_CHECKED);
+        EnableWindow(GetDlgItem(dialog, IDC_ACD_CHANGE), false);
+        EnableWindow(GetDlgItem(dialog, IDC_ACD_ADD), false);
+        for (const FieldRow& f : kFields) EnableWindow(GetDlgItem(dialog, f.box), false);
+        break;
+    case IDM_ADD:
+        CheckDlgButton(dialog, IDC_ACD_ADD, BST_CHECKED);
+        EnableWindow(GetDlgItem(dialog, IDC_ACD_CHANGE), false);
+        EnableWindow(GetDlgItem(dialog, IDC_ACD_DELETE), false);
+        BlankRecord(EditRecord);
+        break;
+    case IDM_CHANGE:
+        CheckDlgButton(dialog, IDC_ACD_CHANGE, BST_CHECKED);
+        EnableWindow(GetDlgItem(dialog, IDC_ACD_ADD), false);
+        EnableWindow(GetDlgItem(dialog, IDC_ACD_DELETE), false);
+        break;
+    default: ErrorBox(dialog, IDS_ACD_BAD_CODE, IDS_ACD_CAPTION, MB_ICONEXCLAMATION); break;
+    }
+    if (g_command == IDM_CHANGE || g_command == IDM_DELETE) {
+        EditRecord = SelectedRecord;
+        for (const FieldRow& f : kFields) ShowField(dialog, f);
+    }
+}
+
+TransactionNode* NewNode(HWND dialog, char code, const CatalogRecord& record) {
+    try {
+        auto* node = new TransactionNode;
+        node->code = code;
+        node->record = record;
+        return node;
+    } catch (const std::bad_alloc&) {
+        ErrorBox(dialog, IDS_ACD_NO_MEMORY, IDS_ACD_CAPTION, MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+}
+
+void OnOk(HWND dialog) {
+    if (g_command != IDM_ADD && g_command != IDM_CHANGE && g_command != IDM_DELETE) {
+        ErrorBox(dialog, IDS_ACD_BAD_CODE, IDS_ACD_CAPTION, MB_ICONEXCLAMATION);
+        EndDialog(dialog, 1);
+        return;
+    }
+    if (g_command == IDM_DELETE) {
+        TransactionNode* node = NewNode(dialog, 'D', EditRecord);
+        if (!node) return EndDialog(dialog, 0);
+        PendingTransactions = InsertTransaction(PendingTransactions, node);
+        EndDialog(dialog, 1);
+        return;
+    }
+    std::memcpy(EditRecord.entryDate, g_entryDate, sizeof EditRecord.entryDate);
+    TransactionNode* added = NewNode(dialog, 'A', EditRecord);
+    if (!added) return EndDialog(dialog, 0);
+    PendingTransactions = InsertTransaction(PendingTransactions, added);
+    if (g_command == IDM_CHANGE) {
+        TransactionNode* removed = NewNode(dialog, 'D', SelectedRecord);
+        if (!removed) return EndDialog(dialog, 0);
+        PendingTransactions = InsertTransaction(PendingTransactions, removed);
+    }
+    EndDialog(dialog, 1);
+}
+
+void OnFieldBox(HWND dialog, const FieldRow& f) {
+    if (IsDlgButtonChecked(dialog, f.box) == BST_CHECKED) {
+        RevertField(f);
+        ShowField(dialog, f, true);
+        CheckDlgButton(dialog, f.box, BST_UNCHECKED);
+        return;
+    }
+    int result = DialogBox(f.dialog, dialog, f.proc, 0);
+    if (result == -1) {
+        ErrorBox(dialog, IDS_DIALOG_FAILED, IDS_ACD_CAPTION, MB_ICONEXCLAMATION);
+        return;
+    }
+    if (result == 1) {
+        ShowField(dialog, f);
+        CheckDlgButton(dialog, f.box, BST_CHECKED);
+    }
+}
+
+}  // namespace
+
+BOOL ACDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: OnInit(dialog, lParam); return 1;
+    case WM_COMMAND: {
+        int id = static_cast<int>(LOWORD(wParam));
+        if (id == IDOK) {
+            OnOk(dialog);
+            return 1;
+        }
+        if (id == IDCANCEL) {
+            EndDialog(dialog, 0);
+            return 1;
+        }
+        for (const FieldRow& f : kFields)
+            if (f.box == id) {
+                OnFieldBox(dialog, f);
+                return 1;
+            }
+        return 0;
+    }
+    }
+    return 0;
+}

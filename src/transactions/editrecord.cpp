@@ -1,0 +1,3 @@
+#include "transactions/editrecord.h"
+
+CatalogRecord EditRecord{};

@@ -1,0 +1,218 @@
+#include "transactions/fielddlgs_dlg.h"
+
+#include <new>
+#include <string>
+
+#include "app/errorbox.h"
+#include "descriptions/desclists.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "transactions/editrecord.h"
+#include "transactions/fieldrules.h"
+
+namespace {
+
+// One-line text dialogs.
+struct TextField {
+    int editId;
+    int limit;  // 0: no limit
+    char* (*field)(CatalogRecord&);
+    std::size_t width;
+    bool right;
+    int caption;
+    int message;
+};
+
+const TextField kTitle{IDC_TITLE_EDIT, 40, [](CatalogRecord& r) { return r.title; }, 41, false, 96, 97};
+const TextField kYear{IDC_YEAR_EDIT, 4, [](CatalogRecord& r) { return r.year; }, 5, true, 112, 113};
+const TextField kCassette{IDC_CASSETTE_EDIT, 4, [](CatalogRecord& r) { return r.cassette; }, 5, true, 120, 121};
+const TextField kIndex{IDC_INDEX_EDIT, 4, [](CatalogRecord& r) { return r.index; }, 5, true, 80, 81};
+const TextField kLength{IDC_LENGTH_EDIT, 3, [](CatalogRecord& r) { return r.length; }, 4, true, 416, 417};
+const TextField kCommentSearch{IDC_COMMENT_EDIT, 0, [](CatalogRecord& r) { return r.comment1; }, 61, false, 64, 65};
+
+BOOL TextDialog(const TextField& f, HWND dialog, UINT message, WPARAM wParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetDlgItemText(dialog, f.editId, "");
+        EditLimitText(dialog, f.editId, f.limit);
+        return 1;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            try {
+                // Text beyond the field's width is cut, after trimming.
+                std::string text = GetDlgItemText(dialog, f.editId);
+                if (f.right)
+                    StoreRight(f.field(EditRecord), f.width, text);
+                else
+                    StoreLeft(f.field(EditRecord), f.width, text);
+                EndDialog(dialog, 1);
+            } catch (const std::bad_alloc&) {
+                ErrorBox(dialog, f.message, f.caption, MB_ICONEXCLAMATION);
+                EndDialog(dialog, 0);
+            }
+            return 1;
+        case IDCANCEL: EndDialog(dialog, 0); return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+// Name dialogs.
+struct NameField {
+    char* (*field)(CatalogRecord&);
+    int caption;
+    int message;
+};
+
+const NameField kActor1{[](CatalogRecord& r) { return r.actor1; }, 40, 41};
+const NameField kActor2{[](CatalogRecord& r) { return r.actor2; }, 48, 49};
+const NameField kActor3{[](CatalogRecord& r) { return r.actor3; }, 56, 57};
+const NameField kDirector{[](CatalogRecord& r) { return r.director; }, 72, 73};
+
+std::string EditText79(HWND dialog, int id) {
+    std::string text = GetDlgItemText(dialog, id);
+    if (text.size() > 79) text.resize(79);
+    return Trimmed(text);
+}
+
+BOOL NameDialog(const NameField& f, HWND dialog, UINT message, WPARAM wParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetDlgItemText(dialog, IDC_LAST_NAME, "");
+        SetDlgItemText(dialog, IDC_FIRST_NAME, "");
+        SetFocus(GetDlgItem(dialog, IDC_LAST_NAME));
+        return 0;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK: {
+            // Return walks from the last name to the first name to OK.
+            HWND focus = GetFocus();
+            if (focus == GetDlgItem(dialog, IDC_LAST_NAME))
+                SetFocus(GetDlgItem(dialog, IDC_FIRST_NAME));
+            else if (focus == GetDlgItem(dialog, IDC_FIRST_NAME))
+                SetFocus(GetDlgItem(dialog, IDC_NAME_OK));
+            else if (focus == GetDlgItem(dialog, IDC_NAME_OK))
+                SendMessage(dialog, WM_COMMAND, IDC_NAME_OK, 0);
+            return 1;
+        }
+        case IDC_NAME_OK:
+            try {
+                char stored[31];
+                StoreName(stored, EditText79(dialog, IDC_LAST_NAME),
+                          EditText79(dialog, IDC_FIRST_NAME));
+                std::copy(stored, stored + 31, f.field(EditRecord));
+                EndDialog(dialog, 1);
+            } catch (const std::bad_alloc&) {
+                ErrorBox(dialog, f.message, f.caption, MB_ICONEXCLAMATION);
+                EndDialog(dialog, 0);
+            }
+            return 1;
+        case IDCANCEL: EndDialog(dialog, 0); return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+// Code choice dialogs.
+struct ChoiceField {
+    ListId list;
+    int buttons;
+    char CatalogRecord::*code;
+};
+
+const ChoiceField kSubject{ListId::Subjects, 42, &CatalogRecord::subject};
+const ChoiceField kForm{ListId::Forms, 24, &CatalogRecord::form};
+const ChoiceField kRating{ListId::Ratings, 8, &CatalogRecord::rating};
+const ChoiceField kMpaa{ListId::MpaaCodes, 7, &CatalogRecord::mpaa};
+const ChoiceField kColor{ListId::ColorTypes, 4, &CatalogRecord::color};
+const ChoiceField kSound{ListId::SoundTypes, 8, &CatalogRecord::sound};
+const ChoiceField kFormat{ListId::Formats, 14, &CatalogRecord::format};
+
+// The current choice of the open choice dialog (dialogs of this kind do
+// not nest).
+char g_choice = 0;
+
+void MarkChoice(HWND dialog, const ChoiceField& f, int id) {
+    CheckDlgButton(dialog, IDC_CHOICE_NONE, id == IDC_CHOICE_NONE ? BST_CHECKED : BST_UNCHECKED);
+    for (int i = 0; i < f.buttons; ++i)
+        CheckDlgButton(dialog, IDC_CHOICE_FIRST + i,
+                       id == IDC_CHOICE_FIRST + i ? BST_CHECKED : BST_UNCHECKED);
+}
+
+BOOL ChoiceDialog(const ChoiceField& f, HWND dialog, UINT message, WPARAM wParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        for (int i = 0; i < f.buttons; ++i)
+            SetDlgItemText(dialog, IDC_CHOICE_FIRST + i, ListOf(f.list).Slot(i));
+        MarkChoice(dialog, f, IDC_CHOICE_NONE);
+        g_choice = 0;
+        return 1;
+    case WM_COMMAND: {
+        int id = static_cast<int>(LOWORD(wParam));
+        if (id == IDOK) {
+            EditRecord.*f.code = g_choice;
+            EndDialog(dialog, 1);
+            return 1;
+        }
+        if (id == IDCANCEL) {
+            EndDialog(dialog, 0);
+            return 1;
+        }
+        if (id == IDC_CHOICE_NONE) {
+            MarkChoice(dialog, f, id);
+            g_choice = 0;
+            return 1;
+        }
+        if (id >= IDC_CHOICE_FIRST && id < IDC_CHOICE_FIRST + f.buttons) {
+            MarkChoice(dialog, f, id);
+            g_choice = CodeAlphabet[id - IDC_CHOICE_FIRST];
+            return 1;
+        }
+        return 0;
+    }
+    }
+    return 0;
+}
+
+}  // namespace
+
+BOOL TITLEDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kTitle, d, m, w); }
+BOOL YEARDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kYear, d, m, w); }
+BOOL CASSETTEDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kCassette, d, m, w); }
+BOOL INDEXDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kIndex, d, m, w); }
+BOOL LENGTHDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kLength, d, m, w); }
+BOOL COMMENTSEARCHDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kCommentSearch, d, m, w); }
+BOOL ACTORDLG(HWND d, UINT m, WPARAM w, LPARAM) { return NameDialog(kActor1, d, m, w); }
+BOOL ACTOR2DLG(HWND d, UINT m, WPARAM w, LPARAM) { return NameDialog(kActor2, d, m, w); }
+BOOL ACTOR3DLG(HWND d, UINT m, WPARAM w, LPARAM) { return NameDialog(kActor3, d, m, w); }
+BOOL DIRECTORDLG(HWND d, UINT m, WPARAM w, LPARAM) { return NameDialog(kDirector, d, m, w); }
+BOOL SUBJECTDLG(HWND d, UINT m, WPARAM w, LPARAM) { return ChoiceDialog(kSubject, d, m, w); }
+BOOL FORMDLG(HWND d, UINT m, WPARAM w, LPARAM) { return ChoiceDialog(kForm, d, m, w); }
+BOOL RATINGDLG(HWND d, UINT m, WPARAM w, LPARAM) { return ChoiceDialog(kRating, d, m, w); }
+BOOL MPAADLG(HWND d, UINT m, WPARAM w, LPARAM) { return ChoiceDialog(kMpaa, d, m, w); }
+BOOL COLORDLG(HWND d, UINT m, WPARAM w, LPARAM) { return ChoiceDialog(kColor, d, m, w); }
+BOOL SOUNDDLG(HWND d, UINT m, WPARAM w, LPARAM) { return ChoiceDialog(kSound, d, m, w); }
+BOOL FORMATDLG(HWND d, UINT m, WPARAM w, LPARAM) { return ChoiceDialog(kFormat, d, m, w); }
+
+BOOL COMMENTTEXTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetFixedFont(dialog, IDC_COMMENT_EDIT);
+        EditFitText(dialog, IDC_COMMENT_EDIT, 60, 3);
+        SetDlgItemText(dialog, IDC_COMMENT_EDIT, "");
+        return 1;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            StoreComments(EditRecord, EditVisibleLines(dialog, IDC_COMMENT_EDIT));
+            EndDialog(dialog, 1);
+            return 1;
+        case IDCANCEL: EndDialog(dialog, 0); return 1;
+        }
+        return 0;
+    }
+    return 0;
+}

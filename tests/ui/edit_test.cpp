@@ -1,0 +1,279 @@
+#include <cstring>
+
+#include "app/viewstate.h"
+#include "descriptions/desclists.h"
+#include "platform/dialog.h"
+#include "resources/commands.h"
+#include "transactions/acd_dlg.h"
+#include "transactions/editrecord.h"
+#include "transactions/fielddlgs_dlg.h"
+#include "transactions/pending.h"
+#include "uitest.h"
+
+namespace {
+
+std::tm Day(int year, int month, int day) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 10;
+    return t;
+}
+
+class EditTest : public UiTest {
+protected:
+    void StartWithCatalog() {
+        CatalogRecord heat = MakeRecord("Heat", "1995");
+        StoreLeft(heat.actor1, "Pacino,Al");
+        heat.subject = 'H';
+        heat.mpaa = 'D';
+        StoreRight(heat.length, "170");
+        std::memcpy(heat.entryDate, "19960301", 9);
+        WriteFile("lumidata.dat", RecordBytes(MakeRecord("Alien", "1979")) + RecordBytes(heat));
+        ASSERT_NE(Start(), nullptr);
+        TestDriver::SetClock(Day(2026, 12, 22));
+    }
+    void SelectRecord(int index) {
+        SendMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(2, index * 8 * TheView.lineHeight + 1));
+    }
+    std::vector<std::string> Queue() const {
+        std::vector<std::string> out;
+        for (const TransactionNode* n = PendingTransactions; n; n = n->next)
+            out.push_back(std::string(1, n->code) + " " + Trimmed(FieldText(n->record.title)) +
+                          " " + std::string(FieldText(n->record.entryDate)));
+        return out;
+    }
+};
+
+// Runs one field dialog on its own with EditRecord blank, as a caller does.
+template <typename Script>
+int RunField(const char* name, DLGPROC proc, Script script) {
+    std::memset(&EditRecord, ' ', sizeof EditRecord);
+    BlankRecord(EditRecord);
+    TestDriver::OnDialog(name, script);
+    return DialogBox(name, nullptr, proc, 0);
+}
+
+}  // namespace
+
+TEST_F(EditTest, AddByKeyboardAlone) {
+    StartWithCatalog();
+    std::string shownTitle, shownYear;
+    TestDriver::OnDialog("ACDBox", [&](HWND acd) {
+        TestDriver::OnDialog("TitleBox", [](HWND box) {
+            TestDriver::Type(box, IDC_TITLE_EDIT, "Casablanca");
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        TestDriver::PressKey(acd, Qt::Key_I, Qt::AltModifier);
+        shownTitle = GetDlgItemText(acd, 220);
+        TestDriver::OnDialog("YearBox", [](HWND box) {
+            TestDriver::Type(box, IDC_YEAR_EDIT, "1942");
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        TestDriver::PressKey(acd, Qt::Key_Y, Qt::AltModifier);
+        shownYear = GetDlgItemText(acd, 221);
+        EXPECT_EQ(IsDlgButtonChecked(acd, 200), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(acd, IDC_ACD_ADD), BST_CHECKED);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(acd, IDC_ACD_CHANGE)));
+        TestDriver::PressKey(acd, Qt::Key_Return);
+    });
+    TestDriver::PressKey(window_, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(shownTitle, "Casablanca" + std::string(30, ' '));
+    EXPECT_EQ(shownYear, "1942");
+    EXPECT_EQ(Queue(), (std::vector<std::string>{"A Casablanca 20261222"}));
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
+    CatalogRecord expected = MakeRecord("Casablanca", "1942");
+    std::memcpy(expected.entryDate, "20261222", 9);
+    EXPECT_EQ(RecordBytes(PendingTransactions->record), RecordBytes(expected));
+}
+
+TEST_F(EditTest, ChangeAndDeleteNeedASelection) {
+    StartWithCatalog();
+    for (int key : {Qt::Key_C, Qt::Key_D}) {
+        TestDriver::ClearMessageBoxes();
+        TestDriver::PressKey(window_, key, Qt::ControlModifier);
+        ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+        EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+                  "No Record Selected\nDisplay file, point to record and\n click left mouse button");
+        EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONASTERISK);
+    }
+    EXPECT_TRUE(TestDriver::OpenedDialogs().empty());
+}
+
+TEST_F(EditTest, ChangeWithoutEditsQueuesDeleteThenAdd) {
+    StartWithCatalog();
+    SelectRecord(1);
+    std::vector<std::string> shown;
+    TestDriver::OnDialog("ACDBox", [&](HWND acd) {
+        for (int id : {220, 221, 255, 258, 254, 306, 261}) shown.push_back(GetDlgItemText(acd, id));
+        TestDriver::Click(acd, IDOK);
+    });
+    TestDriver::PressKey(window_, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Heat" + std::string(36, ' '), "1995",
+                                               "Crime          ", "Al Pacino", "MPAA R Rated   ",
+                                               "170 minutes", ""}));
+    EXPECT_EQ(Queue(), (std::vector<std::string>{"D Heat 19960301", "A Heat 20261222"}));
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "2");
+}
+
+TEST_F(EditTest, SecondChangeOfTheSameKeyReplacesTheFirst) {
+    StartWithCatalog();
+    SelectRecord(1);
+    for (const char* length : {"171", "172"}) {
+        TestDriver::OnDialog("ACDBox", [length](HWND acd) {
+            TestDriver::OnDialog("LengthBox", [length](HWND box) {
+                TestDriver::Type(box, IDC_LENGTH_EDIT, length);
+                TestDriver::Click(box, IDOK);
+            });
+            TestDriver::Click(acd, 305);
+            TestDriver::Click(acd, IDOK);
+        });
+        SendMessage(window_, WM_COMMAND, IDM_CHANGE, 0);
+    }
+    ASSERT_EQ(Queue(), (std::vector<std::string>{"D Heat 19960301", "A Heat 20261222"}));
+    EXPECT_EQ(std::string(PendingTransactions->record.length), "170");
+    EXPECT_EQ(std::string(PendingTransactions->next->record.length), "172");
+}
+
+TEST_F(EditTest, DeleteQueuesTheSelectedRecordAsItIs) {
+    StartWithCatalog();
+    SelectRecord(1);
+    CatalogRecord selected = SelectedRecord;
+    TestDriver::OnDialog("ACDBox", [](HWND acd) {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(acd, 200)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(acd, 212)));
+        TestDriver::Click(acd, IDOK);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_DELETE, 0);
+    ASSERT_EQ(CountTransactions(PendingTransactions), 1);
+    EXPECT_EQ(PendingTransactions->code, 'D');
+    EXPECT_EQ(RecordBytes(PendingTransactions->record), RecordBytes(selected));
+}
+
+TEST_F(EditTest, ClickingASetBoxRevertsTheField) {
+    StartWithCatalog();
+    TestDriver::OnDialog("ACDBox", [](HWND acd) {
+        TestDriver::OnDialog("ActorBox", [](HWND box) {
+            TestDriver::Type(box, IDC_LAST_NAME, "Bogart");
+            TestDriver::Type(box, IDC_FIRST_NAME, "Humphrey");
+            TestDriver::Click(box, IDC_NAME_OK);
+        });
+        TestDriver::Click(acd, 262);
+        EXPECT_EQ(GetDlgItemText(acd, 258), "Humphrey Bogart");
+        TestDriver::Click(acd, 262);
+        EXPECT_EQ(GetDlgItemText(acd, 258), "");
+        EXPECT_EQ(IsDlgButtonChecked(acd, 262), BST_UNCHECKED);
+        TestDriver::Click(acd, IDOK);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_ADD, 0);
+    ASSERT_NE(PendingTransactions, nullptr);
+    EXPECT_EQ(PendingTransactions->record.actor1[0], '\0');
+}
+
+TEST_F(EditTest, CancelQueuesNothing) {
+    StartWithCatalog();
+    TestDriver::OnDialog("ACDBox", [](HWND acd) { TestDriver::PressKey(acd, Qt::Key_Escape); });
+    SendMessage(window_, WM_COMMAND, IDM_ADD, 0);
+    EXPECT_EQ(PendingTransactions, nullptr);
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
+}
+
+TEST_F(EditTest, TextFieldRules) {
+    StartWithCatalog();
+    struct Case {
+        const char* dialog;
+        DLGPROC proc;
+        int edit;
+        const char* typed;
+        char* (*field)(CatalogRecord&);
+        std::size_t width;
+        std::string stored;
+    } cases[] = {
+        {"YearBox", YEARDLG, IDC_YEAR_EDIT, "42", [](CatalogRecord& r) { return r.year; }, 5, "  42"},
+        {"YearBox", YEARDLG, IDC_YEAR_EDIT, "19421", [](CatalogRecord& r) { return r.year; }, 5, "1942"},
+        {"TitleBox", TITLEDLG, IDC_TITLE_EDIT, "   Vertigo", [](CatalogRecord& r) { return r.title; }, 41,
+         "Vertigo" + std::string(33, ' ')},
+        {"TitleBox", TITLEDLG, IDC_TITLE_EDIT, "The Good, the Bad and the Ugly (uncut!!)",
+         [](CatalogRecord& r) { return r.title; }, 41, "The Good, the Bad and the Ugly (uncut!!)"},
+        {"LengthBox", LENGTHDLG, IDC_LENGTH_EDIT, "9", [](CatalogRecord& r) { return r.length; }, 4, "  9"},
+        {"CassetteBox", CASSETTEDLG, IDC_CASSETTE_EDIT, "12", [](CatalogRecord& r) { return r.cassette; }, 5, "  12"},
+        {"IndexBox", INDEXDLG, IDC_INDEX_EDIT, "3", [](CatalogRecord& r) { return r.index; }, 5, "   3"},
+    };
+    for (const Case& c : cases) {
+        int result = RunField(c.dialog, c.proc, [&](HWND box) {
+            TestDriver::Type(box, c.edit, c.typed);
+            TestDriver::Click(box, IDOK);
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(std::string(c.field(EditRecord), c.width), c.stored + '\0') << c.typed;
+    }
+}
+
+TEST_F(EditTest, NameDialogReturnWalksToOk) {
+    StartWithCatalog();
+    int result = RunField("DirectorBox", DIRECTORDLG, [](HWND box) {
+        TestDriver::Type(box, IDC_LAST_NAME, "van , Gogh");
+        TestDriver::PressKey(box, Qt::Key_Return);
+        EXPECT_EQ(GetFocus(), GetDlgItem(box, IDC_FIRST_NAME));
+        TestDriver::Type(box, IDC_FIRST_NAME, "Vincent");
+        TestDriver::PressKey(box, Qt::Key_Return);
+        EXPECT_EQ(GetFocus(), GetDlgItem(box, IDC_NAME_OK));
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(std::string(EditRecord.director, 31),
+              "van  Gogh,Vincent" + std::string(13, ' ') + '\0');
+}
+
+TEST_F(EditTest, CommentWrapsIntoTheNextComments) {
+    StartWithCatalog();
+    std::string words;
+    for (int i = 0; i < 14; ++i) words += "tape" + std::to_string(i) + " ";
+    int result = RunField("CommentTextBox", COMMENTTEXTDLG, [&](HWND box) {
+        // A fourth line does not fit: its line break is refused.
+        TestDriver::Type(box, IDC_COMMENT_EDIT, words + "\nlast line\n more");
+        TestDriver::Click(box, IDOK);
+    });
+    EXPECT_EQ(result, 1);
+    std::string c1 = Trimmed(FieldText(EditRecord.comment1));
+    std::string c2 = Trimmed(FieldText(EditRecord.comment2));
+    // The first line breaks before the word that no longer fits in 60.
+    EXPECT_EQ(c1, "tape0 tape1 tape2 tape3 tape4 tape5 tape6 tape7 tape8 tape9");
+    EXPECT_EQ(c2, "tape10 tape11 tape12 tape13");
+    EXPECT_EQ(Trimmed(FieldText(EditRecord.comment3)), "last line more");
+}
+
+TEST_F(EditTest, ChoiceDialogs) {
+    StartWithCatalog();
+    std::vector<std::string> labels;
+    int result = RunField("MPAABox", MPAADLG, [&](HWND box) {
+        for (int i = 0; i < 8; ++i) labels.push_back(GetDlgItemText(box, IDC_CHOICE_FIRST + i));
+        EXPECT_EQ(IsDlgButtonChecked(box, IDC_CHOICE_NONE), BST_CHECKED);
+        TestDriver::Click(box, IDC_CHOICE_FIRST + 2);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDC_CHOICE_NONE), BST_UNCHECKED);
+        TestDriver::Click(box, IDOK);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(EditRecord.mpaa, 'C');
+    EXPECT_EQ(labels[0], "MPAA G Rated   ");
+    EXPECT_EQ(labels[6], "MPAA NC17 Rated");
+    EXPECT_EQ(labels[7], "");  // the eighth entry has no button
+
+    EditRecord.subject = '&';
+    TestDriver::OnDialog("SubjectBox", [](HWND box) {
+        EXPECT_EQ(GetDlgItemText(box, IDC_CHOICE_FIRST + 39), "Western        ");
+        TestDriver::Click(box, IDOK);
+    });
+    EXPECT_EQ(DialogBox("SubjectBox", nullptr, SUBJECTDLG, 0), 1);
+    EXPECT_EQ(EditRecord.subject, 0);
+
+    EditRecord.color = 'B';
+    TestDriver::OnDialog("ColorBox", [](HWND box) {
+        TestDriver::Click(box, IDC_CHOICE_FIRST + 3);
+        TestDriver::Click(box, IDC_CHOICE_NONE);
+        TestDriver::Click(box, IDOK);
+    });
+    DialogBox("ColorBox", nullptr, COLORDLG, 0);
+    EXPECT_EQ(EditRecord.color, 0);
+}
