@@ -15,6 +15,7 @@
 #include "transactions/acd_dlg.h"
 #include "transactions/editrecord.h"
 #include "transactions/pending.h"
+#include "transactions/update_dlg.h"
 
 namespace {
 
@@ -27,20 +28,23 @@ void ClearSelection(HWND window) {
     TheView.recordSelected = 0;
 }
 
-void Exit(HWND window) {
-    if (PendingTransactions) {
-        switch (ErrorBox(window, IDS_PENDING_AT_EXIT, IDS_MAIN_CAPTION,
-                         MB_ICONQUESTION | MB_YESNOCANCEL)) {
-        case IDYES:
-            SendMessage(window, WM_COMMAND, IDM_UPDATE, 0);
-            DestroyWindow(window);
-            break;
-        case IDNO: DestroyWindow(window); break;
-        default: break;
-        }
-        return;
-    }
-    DestroyWindow(window);
+void Update(HWND window) {
+    if (DialogBox("UpdateBox", window, UPDATEDLG, 0) == -1)
+        ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
+    SetStatusCount(window, IDM_STATUS_RECORDS,
+                   FileRecords(window, std::string(CurrentCatalog.Path()), kRecordSize));
+    SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
+    InvalidateRect(window, nullptr, true);
+    UpdateWindow(window);
+    TheView.vertPos = 0;
+    SaveAsTarget.Clear();
+}
+
+void Review(HWND window) {
+    if (DialogBox("ReviewBox", window, REVIEWDLG, 0) == -1)
+        ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
 }
 
 void EditCommand(HWND window, int command) {
@@ -95,9 +99,30 @@ void FileChange(HWND window) {
     PendingCatalog.Clear();
 }
 
+void LeaveProgram(HWND window) {
+    if (PendingTransactions) {
+        switch (ErrorBox(window, IDS_PENDING_AT_EXIT, IDS_MAIN_CAPTION,
+                         MB_ICONQUESTION | MB_YESNOCANCEL)) {
+        case IDYES:
+            SendMessage(window, WM_COMMAND, IDM_UPDATE, 0);
+            // An update that did not complete keeps its transactions, and
+            // the program stays open with them.
+            if (!PendingTransactions) DestroyWindow(window);
+            break;
+        case IDNO: DestroyWindow(window); break;
+        default: break;
+        }
+        return;
+    }
+    DestroyWindow(window);
+}
+
 LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
-    case IDM_EXIT: Exit(window); break;
+    case IDM_EXIT: LeaveProgram(window); break;
+    case IDM_UPDATE:
+    case IDM_SAVE: Update(window); break;
+    case IDM_REVIEW: Review(window); break;
     case IDM_ADD:
     case IDM_CHANGE:
     case IDM_DELETE: EditCommand(window, static_cast<int>(LOWORD(wParam))); break;

@@ -41,6 +41,8 @@ std::string HelpPathFor(const std::string& modulePath);
 LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam);
 void UpdateClockTitle(HWND window);
 LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam);
+// Exit: asks first when transactions are pending; also the window's close.
+void LeaveProgram(HWND window);
 // Makes the catalog chosen by New or Open the current one.
 void FileChange(HWND window);
 // Writes a number into a status item of the menu bar and redraws it.

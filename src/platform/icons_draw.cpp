@@ -221,6 +221,29 @@ void DrawCard(QPainter& p) {
 }
 
 void DrawTitleBoard(QPainter& p) {
+    if (Tiny(p)) {
+        // Set by pixel, column by column: this small, slanted stripes and a
+        // lifted arm need steps, not smoothing.
+        auto column = [&](int x, int top, bool lean) {
+            const bool end = x == 2 || x == 13;
+            Pixels(p, x, x, top);
+            for (int row = 1; row <= 2; ++row) {
+                // The arm's stripes go with its steps.
+                const bool dark = lean ? (x - 2) % 4 >= 2 : ((x - 3 - (row == 2)) % 4 + 4) % 4 < 2;
+                Pixels(p, x, x, top + row, end || dark ? kInk : kPaper);
+            }
+            Pixels(p, x, x, top + 3);
+        };
+        for (int x = 2; x <= 13; ++x) {
+            column(x, 2 + (13 - x) / 4, true);
+            column(x, 8, false);
+            Pixels(p, x, x, 12, x == 2 || x == 13 ? kInk : kDark);
+            Pixels(p, x, x, 13, x == 2 || x == 13 ? kInk : kDark);
+            Pixels(p, x, x, 14);
+        }
+        Pixels(p, 4, 11, 12, kPaper);
+        return;
+    }
     Shape(p, Box(3.5, 13.5, 28.5, 28.5), kDark);
     StripedBar(p, QRectF(QPointF(3.5, 13.5), QPointF(28.5, 18.5)), QTransform());
     // The clapper arm, lifted about its hinge.
@@ -253,11 +276,11 @@ void DrawCalendar(QPainter& p) {
 void DrawVideocassette(QPainter& p) {
     Shape(p, Box(1.5, 6.5, 30.5, 25.5, 1.5), kDark);
     Fill(p, Box(5, 9, 27, 14), kPaper);
-    Fill(p, Box(5, 9, 27, 10.5), kRed);
+    Dot(p, 5, 9, 22, 1.5, kRed);
     Shape(p, Box(8.5, 16.5, 23.5, 22.5), kGrey);
     if (Small(p)) {
-        Dot(p, 10, 18, 2, 3, kPaper);
-        Dot(p, 20, 18, 2, 3, kPaper);
+        Dot(p, 12, 18, 2, 4, kPaper);
+        Dot(p, 18, 18, 2, 4, kPaper);
         return;
     }
     for (double x : {12.5, 19.5}) {
@@ -344,7 +367,8 @@ void DrawMan(QPainter& p) {
 void DrawWoman(QPainter& p) {
     Shape(p, Box(11.5, 23.5, 14.5, 29.5), kSkin);
     Shape(p, Box(18.5, 23.5, 21.5, 29.5), kSkin);
-    Shape(p, Box(11.5, 2.5, 21.5, 13.5, 4), kHair);
+    // At 16 px hair below the chin would read as a beard.
+    Shape(p, Box(11.5, 2.5, 21.5, Tiny(p) ? 9.5 : 13.5, 4), kHair);
     Shape(p, Polygon({{12.5, 12.5}, {20.5, 12.5}, {26.5, 25.5}, {6.5, 25.5}}), kRed);
     Shape(p, Circle(16.5, 7.5, 3.5), kSkin);
     if (!Small(p)) Shape(p, Box(12.5, 2.5, 20.5, 6.5, 2), kHair);
@@ -361,6 +385,24 @@ void DrawChild(QPainter& p) {
 }
 
 void DrawChair(QPainter& p) {
+    if (Tiny(p)) {
+        // Outlines would fill the frame: posts, arms and legs in plain wood.
+        const QColor wood = kWood.darker(125);
+        for (int y = 1; y <= 15; ++y) {
+            Pixels(p, 3, 3, y, wood);
+            Pixels(p, 12, 12, y, wood);
+        }
+        for (int y = 2; y <= 4; ++y) Pixels(p, 4, 11, y, kRed);
+        Pixels(p, 1, 14, 7, wood);
+        Pixels(p, 4, 11, 9, kRed);
+        Pixels(p, 4, 11, 10, kRed);
+        for (int y = 11; y <= 15; ++y) {
+            const int d = y <= 13 ? y - 11 : 15 - y;
+            Pixels(p, 4 + d, 5 + d, y, wood);
+            Pixels(p, 10 - d, 11 - d, y, wood);
+        }
+        return;
+    }
     // The crossed legs under the seat, behind the posts.
     Stroke(p, Segment({9, 23}, {24, 29}), 2, kWood);
     Stroke(p, Segment({24, 23}, {9, 29}), 2, kWood);
@@ -443,7 +485,7 @@ void DrawMask2(QPainter& p) {
     const bool small = Small(p);
     // Eyes and mouth droop at the outer ends; raised brows over them.
     Features(p, Placed(Crescent(small ? 8 : 7, 2.5, small ? 2.5 : 2), 11, 13.5, -22),
-             Placed(Crescent(15, 5, small ? 4 : 3), 16.5, 26, 0));
+             Placed(Crescent(15, 5.5, small ? 4.5 : 3.5), 16.5, 26, 0));
     if (!small) {
         p.setPen(QPen(kInk, 1.5 * PenWidth(p), Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QLineF(8, 9.5, 13.5, 7));
@@ -479,8 +521,9 @@ void DrawPeacock(QPainter& p) {
         const double angle = -75 + 30 * i, sine = std::abs(std::sin(angle * M_PI / 180));
         const double reach = std::min(24.0, 14.5 / sine);
         feather.addEllipse(QPointF(0, -(reach + 2) / 2), 3.2 + reach / 12, (reach - 2) / 2);
+        // At 16 px the feathers' own edges would only muddy the colours.
         Paint(p, Placed(feather, base.x(), base.y(), angle), feathers[i],
-              feathers[i].darker(170));
+              Tiny(p) ? feathers[i] : feathers[i].darker(170));
     }
     QPainterPath body(QPointF(16.5, 29.5));
     body.cubicTo(12, 29.5, 12.5, 22, 14.5, 19);

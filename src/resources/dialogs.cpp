@@ -4,13 +4,16 @@
 
 extern const DialogTemplate kShowRecordBox;
 extern const DialogTemplate kACDBox;
+extern const DialogTemplate kUpdateBox;
+extern const DialogTemplate kReviewBox;
 const std::vector<DialogTemplate>& FieldDialogTemplates();
 
 namespace {
 
 std::vector<const DialogTemplate*>& Templates() {
     static std::vector<const DialogTemplate*> templates = [] {
-        std::vector<const DialogTemplate*> all = {&kShowRecordBox, &kACDBox};
+        std::vector<const DialogTemplate*> all = {&kShowRecordBox, &kACDBox, &kUpdateBox,
+                                                  &kReviewBox};
         for (const DialogTemplate& t : FieldDialogTemplates()) all.push_back(&t);
         return all;
     }();

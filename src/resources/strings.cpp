@@ -373,6 +373,15 @@ constexpr StringEntry kStringTable[] = {
     // Print job names
     {512, "Lumitape Report"},
     {513, "Lumitape Labels"},
+
+    // Update: what keeps the catalog whole when a step of putting the new
+    // file in place fails. Formats with the file name and the system's
+    // reason, shown in plain message boxes with larger buffers.
+    {1105, "Could not finish the new catalog %s:\n%s.\nThe catalog is unchanged; the transactions are still pending."},
+    {1106, "Could not keep the previous catalog as %s:\n%s.\nThe catalog is unchanged; the transactions are still pending."},
+    {1107, "Could not put the new catalog in place as %s:\n%s.\nThe catalog is unchanged; the transactions are still pending."},
+    {1108, "%s is not a valid Lumitape data file and is left as it is.\nThe transactions are still pending."},
+    {1109, "The catalog %s has been updated, but the system could not confirm that it is safely on disk:\n%s."},
 };
 
 namespace {

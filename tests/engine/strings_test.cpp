@@ -29,10 +29,13 @@ TEST(StringTable, IdsWithoutTextGiveAnEmptyView) {
 
 TEST(StringTable, EveryTextFitsTheLoadBuffers) {
     // ErrorBox and the description lists load into 80- and 16-byte buffers;
-    // an empty text could not be told from a missing one.
+    // an empty text could not be told from a missing one. The formats from
+    // 1000 on are loaded into buffers of their own size.
     for (std::size_t i = 0; i < kStringTableSize; ++i) {
         EXPECT_FALSE(kStringTable[i].text.empty()) << "id " << kStringTable[i].id;
-        EXPECT_LE(kStringTable[i].text.size(), 79u) << "id " << kStringTable[i].id;
+        if (kStringTable[i].id < 1000) {
+            EXPECT_LE(kStringTable[i].text.size(), 79u) << "id " << kStringTable[i].id;
+        }
     }
 }
 

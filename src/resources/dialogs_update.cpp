@@ -1,0 +1,46 @@
+#include "resources/dialogs.h"
+
+namespace {
+using C = ControlTemplate::Class;
+}
+
+// The update pass with its counters.
+extern const DialogTemplate kUpdateBox = {
+    "UpdateBox",
+    "Update - Save - Save As",
+    300,
+    124,
+    {
+        {C::Static, "Update", -1, 8, 6, 20, 20, SS_ICON},
+        {C::Static, "Update - Save - Save As", -1, 36, 12, 200, 10, SS_LEFT},
+        {C::Static, "Old File:", -1, 8, 32, 70, 9, SS_LEFT},
+        {C::Static, "", 277, 80, 32, 212, 9, SS_LEFT},
+        {C::Static, "Old File Records:", -1, 8, 44, 70, 9, SS_LEFT},
+        {C::Static, "", 274, 80, 44, 60, 9, SS_LEFT},
+        {C::Static, "New File:", -1, 8, 56, 70, 9, SS_LEFT},
+        {C::Static, "", 278, 80, 56, 212, 9, SS_LEFT},
+        {C::Static, "New File Records:", -1, 8, 68, 70, 9, SS_LEFT},
+        {C::Static, "", 276, 80, 68, 60, 9, SS_LEFT},
+        {C::Static, "Transactions:", -1, 8, 80, 70, 9, SS_LEFT},
+        {C::Static, "", 275, 80, 80, 60, 9, SS_LEFT},
+        {C::Button, "O&K", 1, 96, 100, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Canc&el", 2, 156, 100, 48, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+    },
+};
+
+// The pending transactions, to withdraw some before the update.
+extern const DialogTemplate kReviewBox = {
+    "ReviewBox",
+    "Review",
+    330,
+    170,
+    {
+        {C::Static, "MagnifyingGlass", -1, 8, 6, 20, 20, SS_ICON},
+        {C::Static, "Review Pending Transactions Awaiting Update", -1, 36, 12, 280, 10, SS_LEFT},
+        {C::ListBox, "", 273, 8, 30, 314, 110,
+         LBS_NOTIFY | LBS_MULTIPLESEL | LBS_USETABSTOPS | WS_VSCROLL_ | WS_HSCROLL_ | WS_BORDER_ |
+             WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "O&K", 1, 110, 148, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Canc&el", 2, 170, 148, 48, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+    },
+};

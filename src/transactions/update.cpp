@@ -1,0 +1,297 @@
+#include "transactions/update.h"
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "catalog/recordwindow.h"
+#include "transactions/recordkey.h"
+
+std::string WithExtension(const std::string& name, const char* extension) {
+    std::size_t slash = name.find_last_of('/');
+    std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return name + extension;
+    return name.substr(0, dot) + extension;
+}
+
+UpdateNames UpdateFileNames(const std::string& catalog, const std::string& target) {
+    UpdateNames n;
+    n.oldFile = catalog;
+    n.backupFile = WithExtension(catalog, ".bak");
+    n.toTarget = !target.empty();
+    n.newFile = n.toTarget ? target : catalog;
+    n.workFile = n.toTarget ? target + ".new" : WithExtension(catalog, ".new");
+    return n;
+}
+
+namespace {
+
+constexpr std::size_t kChunkRecords = 512;
+
+// The old file, read in large chunks; records put back come first.
+class OldRecords {
+public:
+    OldRecords(FileSystem& fs, int fd) : fs_(fs), fd_(fd) {}
+
+    // False at the end; `error` set when a read failed.
+    bool Next(CatalogRecord& record, int& error) {
+        if (!putBack_.empty()) {
+            record = putBack_.front();
+            putBack_.pop_front();
+            return true;
+        }
+        if (next_ == count_) {
+            if (fd_ < 0 || ended_) return false;
+            std::size_t got = 0;
+            buffer_.resize(kChunkRecords);
+            if (int e = fs_.Read(fd_, buffer_.data(), kChunkRecords * kRecordSize, got)) {
+                error = e;
+                return false;
+            }
+            if (got % kRecordSize != 0) {
+                error = EIO;
+                return false;
+            }
+            count_ = got / kRecordSize;
+            next_ = 0;
+            if (count_ < kChunkRecords) ended_ = true;
+            if (count_ == 0) return false;
+        }
+        record = buffer_[next_++];
+        return true;
+    }
+    void PutBack(const CatalogRecord& record) { putBack_.push_front(record); }
+
+private:
+    FileSystem& fs_;
+    int fd_;
+    std::vector<CatalogRecord> buffer_;
+    std::size_t count_ = 0, next_ = 0;
+    bool ended_ = false;
+    std::deque<CatalogRecord> putBack_;
+};
+
+// The new file, written in large chunks.
+class NewRecords {
+public:
+    NewRecords(FileSystem& fs, int fd) : fs_(fs), fd_(fd) { buffer_.reserve(kChunkRecords); }
+    int Write(const CatalogRecord& record) {
+        buffer_.push_back(record);
+        return buffer_.size() == kChunkRecords ? Flush() : 0;
+    }
+    int Flush() {
+        if (buffer_.empty()) return 0;
+        int e = fs_.Write(fd_, buffer_.data(), buffer_.size() * kRecordSize);
+        buffer_.clear();
+        return e;
+    }
+
+private:
+    FileSystem& fs_;
+    int fd_;
+    std::vector<CatalogRecord> buffer_;
+};
+
+bool SameBytes(const CatalogRecord& a, const CatalogRecord& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Copies a file with an fsync, for a backup where a second name cannot be
+// made.
+int CopyFile(FileSystem& fs, const std::string& from, const std::string& to) {
+    int in = -1, out = -1;
+    if (int e = fs.Open(from, FileSystem::Mode::Read, in)) return e;
+    if (int e = fs.Open(to, FileSystem::Mode::CreateWrite, out)) {
+        fs.Close(in);
+        return e;
+    }
+    std::vector<char> buffer(1 << 20);
+    int error = 0;
+    for (;;) {
+        std::size_t got = 0;
+        if ((error = fs.Read(in, buffer.data(), buffer.size(), got))) break;
+        if (got == 0) break;
+        if ((error = fs.Write(out, buffer.data(), got))) break;
+    }
+    if (!error) error = fs.Sync(out);
+    int closeOut = fs.Close(out);
+    fs.Close(in);
+    if (!error) error = closeOut;
+    if (error) fs.Remove(to);
+    return error;
+}
+
+bool LinkUnsupported(int error) {
+    return error == EXDEV || error == EPERM || error == ENOTSUP || error == EMLINK ||
+           error == ENOSYS;
+}
+
+struct Pass {
+    FileSystem& fs;
+    const UpdateNames& names;
+    const std::function<void(const UpdateCounters&)>& progress;
+    UpdateCounters& counters;
+    UpdateFailure& failure;
+
+    bool Fail(int message, const std::string& file = {}, int error = 0) {
+        failure.message = message;
+        failure.file = file;
+        failure.error = error;
+        return false;
+    }
+    void Show() {
+        if (progress) progress(counters);
+    }
+};
+
+bool Merge(Pass& p, OldRecords& old, NewRecords& out, const TransactionNode* t) {
+    CatalogRecord o;
+    int readError = 0;
+    bool haveO = old.Next(o, readError);
+    if (readError) return p.Fail(IDS_UPD_READ_OLD);
+    auto advanceO = [&] {
+        --p.counters.oldRecords;
+        haveO = old.Next(o, readError);
+        return readError == 0;
+    };
+    auto write = [&](const CatalogRecord& r) {
+        if (out.Write(r) != 0) return false;
+        ++p.counters.written;
+        return true;
+    };
+    while (t || haveO) {
+        p.Show();
+        int order = t && haveO ? CompareRecordKeys(t->record, o) : (t ? -1 : 1);
+        if (order < 0) {
+            // A "D" that meets no catalog record of its key removes nothing.
+            if (t->code == 'A' && !write(t->record)) return p.Fail(IDS_UPD_WRITE_NEW);
+            t = t->next;
+            --p.counters.transactions;
+        } else if (order == 0 && t->code == 'D') {
+            // Among the catalog records of this key, the "D" removes the one
+            // it was made from, or the first when none is identical.
+            std::vector<CatalogRecord> run{o};
+            CatalogRecord next;
+            bool more = false;
+            while ((more = old.Next(next, readError)) && CompareRecordKeys(next, o) == 0)
+                run.push_back(next);
+            if (readError) return p.Fail(IDS_UPD_READ_OLD);
+            if (more) old.PutBack(next);
+            std::size_t victim = 0;
+            for (std::size_t i = 0; i < run.size(); ++i)
+                if (SameBytes(run[i], t->record)) {
+                    victim = i;
+                    break;
+                }
+            for (std::size_t i = run.size(); i-- > 0;)
+                if (i != victim) old.PutBack(run[i]);
+            --p.counters.oldRecords;
+            haveO = old.Next(o, readError);
+            if (readError) return p.Fail(IDS_UPD_READ_OLD);
+            t = t->next;
+            --p.counters.transactions;
+        } else {
+            // The catalog record goes first, also before an "A" of its own
+            // key, so that nothing is lost and an addition follows what is
+            // already there.
+            if (!write(o)) return p.Fail(IDS_UPD_WRITE_NEW);
+            if (!advanceO()) return p.Fail(IDS_UPD_READ_OLD);
+        }
+    }
+    p.Show();
+    if (out.Flush() != 0) return p.Fail(IDS_UPD_WRITE_NEW);
+    return true;
+}
+
+}  // namespace
+
+bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* list,
+               const std::function<void(const UpdateCounters&)>& progress,
+               UpdateCounters& counters, UpdateFailure& failure) {
+    Pass p{fs, names, progress, counters, failure};
+    failure = UpdateFailure{};
+    counters = UpdateCounters{};
+    counters.transactions = CountTransactions(list);
+
+    // A catalog that cannot be counted is not replaced by one made of the
+    // additions alone.
+    int records = CountFileRecords(fs, names.oldFile, static_cast<int>(kRecordSize), failure.reports);
+    if (!failure.reports.empty()) return p.Fail(IDS_UPD_INVALID_OLD, names.oldFile);
+    counters.oldRecords = records;
+
+    int oldFd = -1;
+    if (records > 0 && fs.Open(names.oldFile, FileSystem::Mode::Read, oldFd) != 0)
+        return p.Fail(IDS_UPD_OPEN_OLD);
+    auto closeOld = [&] {
+        if (oldFd >= 0) fs.Close(oldFd);
+        oldFd = -1;
+    };
+
+    int newFd = -1;
+    if (fs.Open(names.workFile, FileSystem::Mode::CreateWrite, newFd) != 0) {
+        closeOld();
+        return p.Fail(IDS_UPD_CREATE_NEW);
+    }
+    bool newOpen = true;
+    auto abandon = [&] {
+        if (newOpen) fs.Close(newFd);
+        newOpen = false;
+        closeOld();
+        fs.Remove(names.workFile);
+        return false;
+    };
+
+    try {
+        OldRecords old(fs, oldFd);
+        NewRecords out(fs, newFd);
+        if (!Merge(p, old, out, list)) return abandon();
+    } catch (const std::bad_alloc&) {
+        p.Fail(IDS_UPD_MEMORY);
+        return abandon();
+    }
+
+    // Everything was read; a close that fails now still says the read
+    // cannot be trusted.
+    if (oldFd >= 0) {
+        int e = fs.Close(oldFd);
+        oldFd = -1;
+        if (e) {
+            p.Fail(IDS_UPD_READ_OLD);
+            return abandon();
+        }
+    }
+    if (int e = fs.Sync(newFd)) {
+        p.Fail(IDS_UPD_FINISH_NEW, names.workFile, e);
+        return abandon();
+    }
+    newOpen = false;
+    if (int e = fs.Close(newFd)) {
+        p.Fail(IDS_UPD_FINISH_NEW, names.workFile, e);
+        return abandon();
+    }
+
+    if (!names.toTarget) {
+        // The previous catalog stays under the backup name before the new
+        // one takes the catalog's name.
+        int e = fs.Remove(names.backupFile);
+        if (e && e != ENOENT) {
+            p.Fail(IDS_UPD_KEEP_BACKUP, names.backupFile, e);
+            return abandon();
+        }
+        e = fs.Link(names.oldFile, names.backupFile);
+        if (e && LinkUnsupported(e)) e = CopyFile(fs, names.oldFile, names.backupFile);
+        if (!e) e = fs.SyncFolder(names.backupFile);
+        if (e) {
+            p.Fail(IDS_UPD_KEEP_BACKUP, names.backupFile, e);
+            return abandon();
+        }
+    }
+    if (int e = fs.Rename(names.workFile, names.newFile)) {
+        p.Fail(IDS_UPD_REPLACE, names.newFile, e);
+        return abandon();
+    }
+    if (int e = fs.SyncFolder(names.newFile)) return p.Fail(IDS_UPD_NOT_CONFIRMED, names.newFile, e);
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "files/filesystem.h"
+#include "files/report.h"
+#include "transactions/pending.h"
+
+enum : int {
+    IDS_UPDATE_CAPTION = 104,
+    IDS_UPD_NOTHING = 105,
+    IDS_UPD_NAMES = 106,
+    IDS_UPD_MEMORY = 107,
+    IDS_UPD_OPEN_OLD = 108,
+    IDS_UPD_READ_OLD = 109,
+    IDS_UPD_CREATE_NEW = 110,
+    IDS_UPD_WRITE_NEW = 111,
+    // Messages with the file and the system's reason (printf formats).
+    IDS_UPD_FINISH_NEW = 1105,
+    IDS_UPD_KEEP_BACKUP = 1106,
+    IDS_UPD_REPLACE = 1107,
+    IDS_UPD_INVALID_OLD = 1108,
+    IDS_UPD_NOT_CONFIRMED = 1109,
+};
+
+// The files of one update pass.
+struct UpdateNames {
+    std::string oldFile;     // the catalog
+    std::string backupFile;  // where the previous catalog is kept
+    std::string newFile;     // the name the result carries
+    std::string workFile;    // where the result is written until it is complete
+    bool toTarget = false;   // Save As: the catalog keeps its name and content
+};
+
+// The names of a pass over `catalog`, written to `target` when that is not
+// empty. Only the last component of a path has an extension.
+UpdateNames UpdateFileNames(const std::string& catalog, const std::string& target);
+// `name` with its extension replaced by `extension` (".bak"), or with it
+// appended when it has none.
+std::string WithExtension(const std::string& name, const char* extension);
+
+struct UpdateCounters {
+    int oldRecords = 0;    // catalog records not yet consumed
+    int transactions = 0;  // transactions not yet consumed
+    int written = 0;       // records written to the new file
+};
+
+// Why a pass failed: a string id, and for the formatted messages the file
+// and the system's error code. `reports` holds what counting the old file
+// found.
+struct UpdateFailure {
+    int message = 0;
+    std::string file;
+    int error = 0;
+    Reports reports;
+};
+
+// Merges the catalog with the transactions into the new file and puts it in
+// place: the previous catalog stays as the backup file, the result takes
+// the catalog's name (or the target's). The catalog under its name always
+// holds its old or its new complete contents. The list is only read; the
+// caller frees it after a complete pass. `progress` sees the counters at
+// every step. False on failure, with the reason; a false return with
+// failure.message IDS_UPD_NOT_CONFIRMED means that the new catalog is in
+// place but the folder could not be flushed.
+bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* list,
+               const std::function<void(const UpdateCounters&)>& progress,
+               UpdateCounters& counters, UpdateFailure& failure);

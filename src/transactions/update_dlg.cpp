@@ -1,0 +1,162 @@
+#include "transactions/update_dlg.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/errorbox.h"
+#include "catalog/catalog_wnd.h"
+#include "catalog/catalogfiles.h"
+#include "files/filesystem.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/openfile.h"
+#include "platform/window.h"
+#include "resources/commands.h"
+#include "resources/strings.h"
+#include "transactions/pending.h"
+#include "transactions/update.h"
+
+namespace {
+
+UpdateNames g_names;
+
+void ShowCounters(HWND dialog, const UpdateCounters& c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", c.oldRecords);
+    SetDlgItemText(dialog, IDC_UPD_OLD_RECORDS, text);
+    std::snprintf(text, sizeof text, "%d", c.written);
+    SetDlgItemText(dialog, IDC_UPD_NEW_RECORDS, text);
+    std::snprintf(text, sizeof text, "%d", c.transactions);
+    SetDlgItemText(dialog, IDC_UPD_TRANSACTIONS, text);
+}
+
+void ShowFailure(HWND dialog, const UpdateFailure& f) {
+    ShowReports(dialog, f.reports, MB_ICONEXCLAMATION);
+    if (f.message < 1000) {
+        ErrorBox(dialog, f.message, IDS_UPDATE_CAPTION, MB_ICONEXCLAMATION);
+        return;
+    }
+    std::string format(StringText(f.message));
+    char text[600];
+    std::string reason = f.error ? std::strerror(f.error) : "";
+    if (f.message == IDS_UPD_INVALID_OLD)
+        std::snprintf(text, sizeof text, format.c_str(), f.file.c_str());
+    else
+        std::snprintf(text, sizeof text, format.c_str(), f.file.c_str(), reason.c_str());
+    MessageBox(dialog, text, std::string(StringText(IDS_UPDATE_CAPTION)).c_str(), MB_ICONEXCLAMATION);
+}
+
+void Finish(HWND dialog) {
+    // The search and sort results were made from the old catalog.
+    ProgramFileSystem().Remove(SearchFileName);
+    ProgramFileSystem().Remove(SortFileName);
+    FreeTransactions(PendingTransactions);
+    std::string path(CurrentCatalog.Path());
+    OpenFile(path.c_str(), CurrentCatalog, OF_EXIST);
+    PostMessage(GetParent(dialog), UM_SHOWCATALOG, IDM_VIEW_TITLE, 0);
+}
+
+void OnOk(HWND dialog) {
+    if (!PendingTransactions && SaveAsTarget.Empty()) {
+        ErrorBox(dialog, IDS_UPD_NOTHING, IDS_UPDATE_CAPTION, MB_ICONASTERISK);
+        EndDialog(dialog, 0);
+        return;
+    }
+    UpdateCounters counters;
+    UpdateFailure failure;
+    bool ok = RunUpdate(
+        ProgramFileSystem(), g_names, PendingTransactions,
+        [dialog](const UpdateCounters& c) { ShowCounters(dialog, c); }, counters, failure);
+    ShowCounters(dialog, counters);
+    if (!ok) {
+        ShowFailure(dialog, failure);
+        // In place but not confirmed on disk: the pass is done all the same.
+        if (failure.message == IDS_UPD_NOT_CONFIRMED) {
+            Finish(dialog);
+            EndDialog(dialog, 1);
+        } else {
+            EndDialog(dialog, 0);
+        }
+        return;
+    }
+    Finish(dialog);
+    EndDialog(dialog, 1);
+}
+
+}  // namespace
+
+BOOL UPDATEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        g_names = UpdateFileNames(std::string(CurrentCatalog.Path()), std::string(SaveAsTarget.Path()));
+        SetDlgItemText(dialog, IDC_UPD_OLD_FILE, g_names.oldFile);
+        SetDlgItemText(dialog, IDC_UPD_NEW_FILE, g_names.newFile);
+        UpdateCounters c;
+        c.oldRecords = FileRecords(dialog, g_names.oldFile, kRecordSize);
+        c.transactions = CountTransactions(PendingTransactions);
+        ShowCounters(dialog, c);
+        return 1;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK: OnOk(dialog); return 1;
+        case IDCANCEL: EndDialog(dialog, 0); return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+namespace {
+
+std::string ReviewLine(const TransactionNode& n) {
+    std::string line = n.code == 'A' ? "\tAdd\t" : n.code == 'D' ? "\tDelete\t" : "\t?\t";
+    line += FieldText(n.record.title);
+    line += "\t[";
+    line += FieldText(n.record.year);
+    line += "]";
+    return line;
+}
+
+void ReviewOk(HWND dialog) {
+    std::vector<int> selected = ListGetSelItems(dialog, IDC_REVIEW_LIST);
+    if (!selected.empty()) {
+        switch (ErrorBox(dialog, IDS_REVIEW_REMOVE, IDS_REVIEW_CAPTION,
+                         MB_ICONQUESTION | MB_YESNOCANCEL)) {
+        case IDYES: break;
+        case IDNO: return;  // the selection can be changed
+        default: EndDialog(dialog, 0); return;
+        }
+    }
+    int i = 0;
+    for (TransactionNode* n = PendingTransactions; n; n = n->next, ++i)
+        if (ListGetSel(dialog, IDC_REVIEW_LIST, i)) n->code = 0;
+    PendingTransactions = RemoveMarkedTransactions(PendingTransactions);
+    EndDialog(dialog, 1);
+}
+
+}  // namespace
+
+BOOL REVIEWDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        ListSetTabStops(dialog, IDC_REVIEW_LIST, {8, 40, 240});
+        ListSetHorizontalExtent(dialog, IDC_REVIEW_LIST, 1000);
+        int index = 0;
+        for (const TransactionNode* n = PendingTransactions; n; n = n->next) {
+            if (n->code != 'A' && n->code != 'D')
+                ErrorBox(dialog, IDS_REVIEW_BAD_CODE, IDS_REVIEW_CAPTION, MB_ICONEXCLAMATION);
+            ListInsertString(dialog, IDC_REVIEW_LIST, index++, ReviewLine(*n));
+        }
+        return 1;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK: ReviewOk(dialog); return 1;
+        case IDCANCEL: EndDialog(dialog, 0); return 1;
+        }
+        return 0;
+    }
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/types.h"
+
+// The update dialog: OK runs the pass and ends with 1 after a complete
+// one; Cancel or a failure end it with 0, the transactions still pending.
+BOOL UPDATEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The review dialog: withdraws the selected transactions.
+BOOL REVIEWDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+enum : int {
+    IDC_UPD_OLD_RECORDS = 274,
+    IDC_UPD_TRANSACTIONS = 275,
+    IDC_UPD_NEW_RECORDS = 276,
+    IDC_UPD_OLD_FILE = 277,
+    IDC_UPD_NEW_FILE = 278,
+    IDC_REVIEW_LIST = 273,
+    IDS_REVIEW_CAPTION = 88,
+    IDS_REVIEW_BAD_CODE = 89,
+    IDS_REVIEW_REMOVE = 90,
+};

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include "testfiles.h"
+#include "transactions/pending.h"
+#include "transactions/update.h"
+
+namespace {
+
+CatalogRecord R(const std::string& title, const std::string& year, const std::string& note = "") {
+    CatalogRecord r = Titled(title, year);
+    StoreLeft(r.comment1, note);
+    return r;
+}
+
+std::string File(std::initializer_list<CatalogRecord> records) {
+    std::string bytes;
+    for (const CatalogRecord& r : records) bytes += Bytes(r);
+    return bytes;
+}
+
+class UpdatePass : public ::testing::Test {
+protected:
+    void TearDown() override { FreeTransactions(list_); }
+    void Queue(char code, const CatalogRecord& r) {
+        auto* n = new TransactionNode;
+        n->code = code;
+        n->record = r;
+        list_ = InsertTransaction(list_, n);
+    }
+    bool Run(FileSystem& fs, const std::string& target = "") {
+        names_ = UpdateFileNames(folder_.File("cat.dat"), target);
+        return RunUpdate(fs, names_, list_, nullptr, counters_, failure_);
+    }
+    TempFolder folder_;
+    TransactionNode* list_ = nullptr;
+    UpdateNames names_;
+    UpdateCounters counters_;
+    UpdateFailure failure_;
+};
+
+const CatalogRecord kAlien = R("Alien", "1979");
+const CatalogRecord kBrazil = R("Brazil", "1985");
+const CatalogRecord kHeat = R("Heat", "1995");
+const CatalogRecord kVertigo = R("Vertigo", "1958");
+
+}  // namespace
+
+TEST(UpdateNames, ExtensionsOfTheLastComponentOnly) {
+    struct Case {
+        const char* catalog;
+        const char* backup;
+        const char* work;
+    } cases[] = {
+        {"/c/lumidata.dat", "/c/lumidata.bak", "/c/lumidata.new"},
+        {"/c/catalog", "/c/catalog.bak", "/c/catalog.new"},
+        {"/c/my.films/catalog", "/c/my.films/catalog.bak", "/c/my.films/catalog.new"},
+        {"/c/a.b.dat", "/c/a.b.bak", "/c/a.b.new"},
+    };
+    for (const Case& c : cases) {
+        UpdateNames n = UpdateFileNames(c.catalog, "");
+        EXPECT_EQ(n.backupFile, c.backup);
+        EXPECT_EQ(n.workFile, c.work);
+        EXPECT_EQ(n.newFile, c.catalog);
+    }
+    UpdateNames n = UpdateFileNames("/c/lumidata.dat", "/c/copy.dat");
+    EXPECT_EQ(n.newFile, "/c/copy.dat");
+    EXPECT_TRUE(n.toTarget);
+}
+
+TEST_F(UpdatePass, ChangesDeletionsAndAdditionsInKeyOrder) {
+    CatalogRecord heatEdited = R("Heat", "1995", "edited");
+    CatalogRecord alienRenamed = R("Zardoz", "1974");
+    folder_.Write("cat.dat", File({kAlien, kBrazil, kHeat, kVertigo}));
+    Queue('D', kHeat);
+    Queue('A', heatEdited);            // a change that keeps the key stays in place
+    Queue('D', kAlien);
+    Queue('A', alienRenamed);          // a change of title moves
+    Queue('D', R("Missing", "2001"));  // nothing to delete: dropped
+    Queue('A', R("Casablanca", "1942"));
+    ASSERT_TRUE(Run(PosixFileSystem())) << failure_.message;
+    EXPECT_EQ(folder_.Read("cat.dat"),
+              File({kBrazil, R("Casablanca", "1942"), heatEdited, kVertigo, alienRenamed}));
+    EXPECT_EQ(folder_.Read("cat.bak"), File({kAlien, kBrazil, kHeat, kVertigo}));
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
+    EXPECT_EQ(counters_.oldRecords, 0);
+    EXPECT_EQ(counters_.transactions, 0);
+    EXPECT_EQ(counters_.written, 5);
+}
+
+TEST_F(UpdatePass, AdditionsToAnEmptyCatalog) {
+    folder_.Write("cat.dat", "");
+    Queue('A', kVertigo);
+    Queue('D', kBrazil);
+    Queue('A', kAlien);
+    ASSERT_TRUE(Run(PosixFileSystem()));
+    EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, kVertigo}));
+    EXPECT_EQ(folder_.Read("cat.bak"), "");
+}
+
+TEST_F(UpdatePass, EqualKeysLoseNothing) {
+    CatalogRecord copy1 = R("Heat", "1995", "first tape");
+    CatalogRecord copy2 = R("Heat", "1995", "second tape");
+    CatalogRecord copy3 = R("heat", "1995", "third tape");
+    folder_.Write("cat.dat", File({kAlien, copy1, copy2, kVertigo}));
+    // An addition of a key already there is written after it.
+    Queue('A', copy3);
+    ASSERT_TRUE(Run(PosixFileSystem()));
+    EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, copy1, copy2, copy3, kVertigo}));
+    FreeTransactions(list_);
+
+    // A deletion takes the record it was made from, not the first of its key.
+    Queue('D', copy2);
+    ASSERT_TRUE(Run(PosixFileSystem()));
+    EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, copy1, copy3, kVertigo}));
+    FreeTransactions(list_);
+
+    // ... or the first of them when none is identical.
+    Queue('D', R("HEAT", "1995", "not stored"));
+    ASSERT_TRUE(Run(PosixFileSystem()));
+    EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, copy3, kVertigo}));
+}
+
+TEST_F(UpdatePass, SaveAsLeavesTheCatalogAlone) {
+    folder_.Write("cat.dat", File({kAlien, kHeat}));
+    ASSERT_TRUE(Run(PosixFileSystem(), folder_.File("copy.dat")));
+    EXPECT_EQ(folder_.Read("copy.dat"), File({kAlien, kHeat}));
+    EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, kHeat}));
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak")));
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("copy.dat.new")));
+}
+
+TEST_F(UpdatePass, InvalidCatalogIsNotReplaced) {
+    folder_.Write("cat.dat", std::string(385, 'x'));
+    Queue('A', kAlien);
+    EXPECT_FALSE(Run(PosixFileSystem()));
+    EXPECT_EQ(failure_.message, IDS_UPD_INVALID_OLD);
+    EXPECT_FALSE(failure_.reports.empty());
+    EXPECT_EQ(folder_.Read("cat.dat"), std::string(385, 'x'));
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak")));
+}
+
+TEST_F(UpdatePass, LargeCatalogCrossesReadAndWriteChunks) {
+    std::string before;
+    std::vector<CatalogRecord> expected;
+    for (int i = 0; i < 1500; ++i) {
+        char title[16];
+        std::snprintf(title, sizeof title, "Film %05d", i * 2);
+        before += Bytes(R(title, "2000"));
+        expected.push_back(R(title, "2000"));
+    }
+    folder_.Write("cat.dat", before);
+    for (int i = 0; i < 1500; i += 100) {
+        char title[16];
+        std::snprintf(title, sizeof title, "Film %05d", i * 2 + 1);
+        Queue('A', R(title, "2000"));
+        expected.push_back(R(title, "2000"));
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const CatalogRecord& a, const CatalogRecord& b) {
+        return std::memcmp(a.title, b.title, sizeof a.title) < 0;
+    });
+    ASSERT_TRUE(Run(PosixFileSystem()));
+    std::string after;
+    for (const CatalogRecord& r : expected) after += Bytes(r);
+    EXPECT_EQ(folder_.Read("cat.dat"), after);
+}
+
+// Every counted file operation of the pass fails in turn, once, then as a
+// full disk from that point on, then as a power cut: the catalog under its
+// name is always its old or its new self, a failure is reported, and the
+// list is only ever read.
+TEST_F(UpdatePass, FaultAtEveryStepKeepsTheCatalogWhole) {
+    const std::string oldBytes = File({kAlien, kHeat, kVertigo});
+    const std::string newBytes = File({kAlien, kBrazil, R("Heat", "1995", "edited"), kVertigo});
+    struct Mode {
+        FaultyFileSystem::Kind kind;
+        int error;
+    } modes[] = {
+        {FaultyFileSystem::Kind::Once, EIO},
+        {FaultyFileSystem::Kind::FromThenOn, ENOSPC},
+        {FaultyFileSystem::Kind::PowerCut, EIO},
+    };
+    for (const Mode& mode : modes) {
+        for (long n = 1;; ++n) {
+            folder_.Write("cat.dat", oldBytes);
+            std::filesystem::remove(folder_.File("cat.bak"));
+            FreeTransactions(list_);
+            Queue('A', kBrazil);
+            Queue('D', kHeat);
+            Queue('A', R("Heat", "1995", "edited"));
+            FaultyFileSystem faulty(PosixFileSystem());
+            faulty.FailAt(n, mode.error, mode.kind);
+            bool ok = Run(faulty);
+            std::string now = folder_.Read("cat.dat");
+            EXPECT_TRUE(now == oldBytes || now == newBytes) << "n=" << n;
+            EXPECT_EQ(CountTransactions(list_), 3);
+            if (faulty.Failures() == 0) {
+                ASSERT_TRUE(ok);
+                EXPECT_EQ(now, newBytes);
+                EXPECT_EQ(folder_.Read("cat.bak"), oldBytes);
+                break;
+            }
+            if (ok) {
+                // Only a failure the pass can live with: none is.
+                ADD_FAILURE() << "a failed step was not reported, n=" << n;
+            } else {
+                EXPECT_NE(failure_.message, 0);
+                // Unless the new catalog is already in place, it is the old one.
+                if (failure_.message != IDS_UPD_NOT_CONFIRMED) {
+                    EXPECT_EQ(now, oldBytes) << "n=" << n;
+                }
+            }
+            // (With every later call failing, not even the clean-up can run.)
+            if (mode.kind == FaultyFileSystem::Kind::Once) {
+                EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new"))) << "n=" << n;
+            }
+            ASSERT_LT(n, 200);
+        }
+    }
+}

@@ -1,0 +1,196 @@
+#include <cstring>
+
+#include "app/viewstate.h"
+#include "catalog/catalogfiles.h"
+#include "platform/dialog.h"
+#include "resources/commands.h"
+#include "transactions/fielddlgs_dlg.h"
+#include "transactions/pending.h"
+#include "transactions/update_dlg.h"
+#include "uitest.h"
+
+namespace {
+
+class UpdateTest : public UiTest {
+protected:
+    void StartWith(std::initializer_list<CatalogRecord> records) {
+        std::string bytes;
+        for (const CatalogRecord& r : records) bytes += RecordBytes(r);
+        old_ = bytes;
+        WriteFile("lumidata.dat", bytes);
+        ASSERT_NE(Start(), nullptr);
+        std::tm day{};
+        day.tm_year = 126;
+        day.tm_mon = 11;
+        day.tm_mday = 22;
+        TestDriver::SetClock(day);
+    }
+    void Queue(char code, const CatalogRecord& r) {
+        auto* n = new TransactionNode;
+        n->code = code;
+        n->record = r;
+        PendingTransactions = InsertTransaction(PendingTransactions, n);
+    }
+    std::string old_;
+};
+
+}  // namespace
+
+TEST_F(UpdateTest, WholeCycleByKeyboard) {
+    StartWith({MakeRecord("Alien", "1979"), MakeRecord("Vertigo", "1958")});
+    TestDriver::OnDialog("ACDBox", [](HWND acd) {
+        TestDriver::OnDialog("TitleBox", [](HWND box) {
+            TestDriver::Type(box, IDC_TITLE_EDIT, "Casablanca");
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        TestDriver::PressKey(acd, Qt::Key_I, Qt::AltModifier);
+        TestDriver::OnDialog("YearBox", [](HWND box) {
+            TestDriver::Type(box, IDC_YEAR_EDIT, "1942");
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        TestDriver::PressKey(acd, Qt::Key_Y, Qt::AltModifier);
+        TestDriver::PressKey(acd, Qt::Key_Return);
+    });
+    TestDriver::PressKey(window_, Qt::Key_A, Qt::ControlModifier);
+
+    std::vector<std::string> lines;
+    TestDriver::OnDialog("ReviewBox", [&](HWND box) {
+        for (int i = 0; i < ListGetCount(box, IDC_REVIEW_LIST); ++i)
+            lines.push_back(ListGetText(box, IDC_REVIEW_LIST, i));
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::PressKey(window_, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\tAdd\tCasablanca" + std::string(30, ' ') + "\t[1942]"}));
+
+    std::vector<std::string> counters;
+    TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+        EXPECT_EQ(GetDlgItemText(box, IDC_UPD_OLD_FILE), (folder_ / "lumidata.dat").string());
+        EXPECT_EQ(GetDlgItemText(box, IDC_UPD_NEW_FILE), (folder_ / "lumidata.dat").string());
+        EXPECT_EQ(GetDlgItemText(box, IDC_UPD_OLD_RECORDS), "2");
+        EXPECT_EQ(GetDlgItemText(box, IDC_UPD_TRANSACTIONS), "1");
+        TestDriver::PressKey(box, Qt::Key_Return);
+        for (int id : {IDC_UPD_OLD_RECORDS, IDC_UPD_TRANSACTIONS, IDC_UPD_NEW_RECORDS})
+            counters.push_back(GetDlgItemText(box, id));
+    });
+    TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(counters, (std::vector<std::string>{"0", "0", "3"}));
+
+    CatalogRecord added = MakeRecord("Casablanca", "1942");
+    std::memcpy(added.entryDate, "20261222", 9);
+    EXPECT_EQ(ReadFile("lumidata.dat"), RecordBytes(MakeRecord("Alien", "1979")) + RecordBytes(added) +
+                                            RecordBytes(MakeRecord("Vertigo", "1958")));
+    EXPECT_EQ(ReadFile("lumidata.bak"), old_);
+    EXPECT_FALSE(Exists("lumidata.new"));
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "3");
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
+    EXPECT_EQ(PendingTransactions, nullptr);
+    // The view shows the new catalog from its first record.
+    EXPECT_EQ(TheView.vertPos, 0);
+    EXPECT_EQ(TheRecordWindow.recordsInBuffer, 3);
+    EXPECT_EQ(std::string(TheRecordWindow.buffer[1].title, 10), "Casablanca");
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(UpdateTest, NothingToProcess) {
+    StartWith({MakeRecord("Alien", "1979")});
+    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    SendMessage(window_, WM_COMMAND, IDM_UPDATE, 0);
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "No transactions to process");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Update()");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONASTERISK);
+    EXPECT_EQ(ReadFile("lumidata.dat"), old_);
+    EXPECT_FALSE(Exists("lumidata.bak"));
+}
+
+TEST_F(UpdateTest, InvalidCatalogKeepsEverything) {
+    WriteFile("lumidata.dat", std::string(385, 'x'));
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::ClearMessageBoxes();
+    Queue('A', MakeRecord("Alien", "1979"));
+    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    SendMessage(window_, WM_COMMAND, IDM_UPDATE, 0);
+    EXPECT_EQ(ReadFile("lumidata.dat"), std::string(385, 'x'));
+    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
+    bool told = false;
+    for (const std::string& t : MessageTexts())
+        told = told || t.find("is not a valid Lumitape data file and is left as it is") != std::string::npos;
+    EXPECT_TRUE(told);
+}
+
+TEST_F(UpdateTest, ReviewWithdrawsTheChosenLines) {
+    StartWith({MakeRecord("Heat", "1995")});
+    CatalogRecord edited = MakeRecord("Heat", "1995");
+    StoreLeft(edited.comment1, "edited");
+    Queue('A', edited);
+    Queue('D', MakeRecord("Heat", "1995"));
+    Queue('A', MakeRecord("Alien", "1979"));
+    Queue('A', MakeRecord("Zardoz", "1974"));
+    std::vector<std::string> words;
+    TestDriver::AnswerMessageBoxes({IDNO, IDYES});
+    TestDriver::OnDialog("ReviewBox", [&](HWND box) {
+        for (int i = 0; i < ListGetCount(box, IDC_REVIEW_LIST); ++i)
+            words.push_back(ListGetText(box, IDC_REVIEW_LIST, i).substr(0, 8));
+        TestDriver::ChooseListLine(box, IDC_REVIEW_LIST, 0);
+        TestDriver::ChooseListLine(box, IDC_REVIEW_LIST, 2);
+        TestDriver::Click(box, IDOK);  // No: stays open
+        TestDriver::Click(box, IDOK);  // Yes
+    });
+    SendMessage(window_, WM_COMMAND, IDM_REVIEW, 0);
+    EXPECT_EQ(words, (std::vector<std::string>{"\tAdd\tAli", "\tDelete\t", "\tAdd\tHea", "\tAdd\tZar"}));
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 2u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "Remove selected transactions from list?");
+    std::vector<std::string> left;
+    for (TransactionNode* n = PendingTransactions; n; n = n->next)
+        left.push_back(std::string(1, n->code) + std::string(n->record.title, 5));
+    EXPECT_EQ(left, (std::vector<std::string>{"DHeat ", "AZardo"}));
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "2");
+}
+
+TEST_F(UpdateTest, ReviewCancelOfTheQuestionRemovesNothing) {
+    StartWith({});
+    Queue('A', MakeRecord("Alien", "1979"));
+    TestDriver::AnswerMessageBoxes({IDCANCEL});
+    TestDriver::OnDialog("ReviewBox", [](HWND box) {
+        TestDriver::ChooseListLine(box, IDC_REVIEW_LIST, 0);
+        TestDriver::Click(box, IDOK);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_REVIEW, 0);
+    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+}
+
+TEST_F(UpdateTest, ClosingTheWindowAsksLikeExit) {
+    StartWith({MakeRecord("Alien", "1979")});
+    Queue('A', MakeRecord("Heat", "1995"));
+    TestDriver::AnswerMessageBoxes({IDCANCEL});
+    SendMessage(window_, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(window_));
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0], "Unprocessed Transactions Pending\nProcess before exiting program?");
+
+    // Yes runs the update; it completes, so the program ends.
+    TestDriver::AnswerMessageBoxes({IDYES});
+    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    SendMessage(window_, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window_));
+    EXPECT_EQ(ReadFile("lumidata.dat").size(), 2 * 384u);
+    EXPECT_EQ(ReadFile("lumidata.dat").substr(384, 4), "Heat");
+}
+
+TEST_F(UpdateTest, ExitStaysOpenWhenTheUpdateFails) {
+    StartWith({MakeRecord("Alien", "1979")});
+    Queue('A', MakeRecord("Heat", "1995"));
+    // The update cannot create its work file.
+    std::filesystem::create_directory(folder_ / "lumidata.new");
+    std::filesystem::create_directory(folder_ / "lumidata.new" / "x");
+    TestDriver::AnswerMessageBoxes({IDYES});
+    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    SendMessage(window_, WM_COMMAND, IDM_EXIT, 0);
+    EXPECT_TRUE(IsWindow(window_));
+    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    EXPECT_EQ(ReadFile("lumidata.dat"), old_);
+    ASSERT_EQ(MessageTexts().size(), 2u);
+    EXPECT_EQ(MessageTexts()[1], "_lcreat() failed on new data file");
+}
