@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <iterator>
+#include <string>
+
+#include "platform/icons.h"
+
+namespace {
+
+const char* const kIconNames[] = {
+    "Card",  "TitleBoard", "Calendar", "Videocassette", "IndexFinger", "Clock",
+    "Pen",   "Man",        "Woman",    "Child",         "Chair",       "Mask1",
+    "Mask2", "ThumbUp",    "Prohibition", "Peacock",    "Earphone",    "Film",
+};
+
+int OpaquePixels(const QPixmap& pixmap) {
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) == 255;
+    return opaque;
+}
+
+class IconPictureTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(IconPictureTest, IsDrawn) {
+    const QPixmap pixmap = IconPixmap(GetParam(), 32);
+    ASSERT_EQ(pixmap.size(), QSize(32, 32));
+    // A real picture covers a fair part of its square, not a stray pixel.
+    EXPECT_GT(OpaquePixels(pixmap), 32 * 32 / 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllIcons, IconPictureTest, ::testing::ValuesIn(kIconNames),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A name wired to another name's drawing would pass the test above.
+TEST(IconTest, EveryNameHasItsOwnPicture) {
+    const int count = int(std::size(kIconNames));
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            EXPECT_NE(IconPixmap(kIconNames[i], 32).toImage(), IconPixmap(kIconNames[j], 32).toImage())
+                << kIconNames[i] << " " << kIconNames[j];
+}
+
+TEST(IconTest, UnknownNameIsTransparent) {
+    for (const char* name : {"NoSuchIcon", "card", ""}) {
+        const QImage image = IconPixmap(name, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(32, 32));
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << name;
+    }
+    EXPECT_EQ(OpaquePixels(IconPixmap(nullptr, 16)), 0);
+}
+
+}  // namespace
