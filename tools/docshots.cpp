@@ -13,6 +13,7 @@
 #include "platform/testdriver.h"
 #include "platform/window.h"
 #include "resources/commands.h"
+#include "transactions/fielddlgs_dlg.h"
 
 namespace fs = std::filesystem;
 
@@ -52,6 +53,19 @@ int main(int argc, char** argv) {
         EndDialog(dialog, 1);
     });
     SendMessage(window, WM_RBUTTONDOWN, 0, MAKELPARAM(10, 3 * TheView.lineHeight + 2));
+
+    // The edit dialog on the selected record, and one of its choice boxes.
+    TestDriver::OnDialog("ACDBox", [&](HWND dialog) {
+        ok = TestDriver::SaveScreenshot(dialog, (out / "acd-change.png").string()) && ok;
+        TestDriver::OnDialog("FormatBox", [&](HWND box) {
+            TestDriver::Click(box, IDC_CHOICE_FIRST + 2);
+            ok = TestDriver::SaveScreenshot(box, (out / "choice-format.png").string()) && ok;
+            EndDialog(box, 0);
+        });
+        TestDriver::Click(dialog, 211);
+        EndDialog(dialog, 0);
+    });
+    SendMessage(window, WM_COMMAND, IDM_CHANGE, 0);
 
     DestroyWindow(window);
     TestDriver::DrainPostedMessages();

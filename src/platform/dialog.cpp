@@ -154,9 +154,12 @@ public:
         return viewport()->width() - 2 * static_cast<int>(document()->documentMargin());
     }
     int VisibleRows() const {
-        int spacing = fontMetrics().lineSpacing();
-        int usable = viewport()->height() - 2 * static_cast<int>(document()->documentMargin());
-        return spacing > 0 ? std::max(1, usable / spacing) : 1;
+        qreal spacing = QFontMetricsF(font()).lineSpacing();
+        qreal usable = viewport()->height() - 2 * document()->documentMargin();
+        // The same measure FitTo sizes the edit by, so a fitted edit shows
+        // exactly its rows.
+        return spacing > 0 ? std::max(1, static_cast<int>(std::floor((usable + 0.5) / spacing)))
+                           : 1;
     }
     std::vector<QString> ShownLines() const { return WrapLines(toPlainText(), font(), TextWidth()); }
     bool Overflows() const { return static_cast<int>(ShownLines().size()) > VisibleRows(); }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 

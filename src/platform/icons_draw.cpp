@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 
 namespace icon_draw {
 namespace {
@@ -444,7 +445,7 @@ QPainterPath Placed(const QPainterPath& path, double x, double y, double angle, 
     return t.map(path);
 }
 
-// Eyes as a mirrored pair, then the mouth; small icons get bolder shapes.
+// Eyes as a mirrored pair, then the mouth.
 void Features(QPainter& p, const QPainterPath& eye, const QPainterPath& mouth) {
     for (const QPainterPath& part : {eye, Mirrored(eye), mouth}) Paint(p, part, kInk);
 }
@@ -518,7 +519,7 @@ void DrawPeacock(QPainter& p) {
     for (int i = 0; i < 6; ++i) {
         QPainterPath feather;
         // Longest upwards, as far as the picture's sides allow.
-        const double angle = -75 + 30 * i, sine = std::abs(std::sin(angle * M_PI / 180));
+        const double angle = -75 + 30 * i, sine = std::abs(std::sin(angle * std::numbers::pi / 180));
         const double reach = std::min(24.0, 14.5 / sine);
         feather.addEllipse(QPointF(0, -(reach + 2) / 2), 3.2 + reach / 12, (reach - 2) / 2);
         // At 16 px the feathers' own edges would only muddy the colours.

@@ -14,6 +14,8 @@ struct MenuNode;
 class ClientArea : public QWidget {
 public:
     ClientArea(HWND window, QWidget* parent);
+    // Keys of the window, wherever in it Qt delivered them.
+    void Key(QKeyEvent* event) { keyPressEvent(event); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +44,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Without a window manager's focus the window itself gets the keys.
+    void keyPressEvent(QKeyEvent* event) override { client_->Key(event); }
     void changeEvent(QEvent* event) override;
 
 private:

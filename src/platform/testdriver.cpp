@@ -211,6 +211,8 @@ void PressKey(HWND window, int qtKey, Qt::KeyboardModifiers mods) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z && (mods & Qt::ControlModifier))
         text = QString(QChar(qtKey - Qt::Key_A + 1));
     SendKey(target, qtKey, mods, text);
+    // The loop runs after a key, delivering what it queued.
+    DrainPostedMessages();
 }
 
 namespace {

@@ -130,7 +130,9 @@ protected:
         if (!target) return false;
         int command = MatchAccelerator(*g_accelerators, key->key(), key->modifiers());
         if (command < 0) return false;
-        SendMessage(target, WM_COMMAND, static_cast<WPARAM>(command), 1);
+        // Queued like every input message, so that what the command opens
+        // runs from the loop and not inside the delivery of this key.
+        PostMessage(target, WM_COMMAND, static_cast<WPARAM>(command), 1);
         return true;
     }
 };
@@ -529,7 +531,7 @@ void ClientArea::keyPressEvent(QKeyEvent* event) {
         return;
     }
     SetKeyModifiers(event->modifiers());
-    SendMessage(window_, WM_KEYDOWN, vk, 0);
+    PostMessage(window_, WM_KEYDOWN, vk, 0);
 }
 
 void ClientArea::mouseMoveEvent(QMouseEvent*) { SendMessage(window_, WM_SETCURSOR, 0, HTCLIENT); }
@@ -539,7 +541,7 @@ void ClientArea::mousePressEvent(QMouseEvent* event) {
     UINT message = 0;
     if (event->button() == Qt::RightButton) message = WM_RBUTTONDOWN;
     if (event->button() == Qt::LeftButton) message = WM_LBUTTONDOWN;
-    if (message) SendMessage(window_, message, 0, MAKELPARAM(p.x(), p.y()));
+    if (message) PostMessage(window_, message, 0, MAKELPARAM(p.x(), p.y()));
 }
 
 void ClientArea::resizeEvent(QResizeEvent*) {

@@ -9,12 +9,12 @@ constexpr int kRow = 13;
 
 // A field check box with the static text that shows the field.
 void Field(DialogTemplate& d, const char* label, int box, int text, int x, int y, int textWidth) {
-    d.controls.push_back({C::Button, label, box, x, y, 54, 10, kBox});
-    d.controls.push_back({C::Static, "", text, x + 58, y + 1, textWidth, 9, SS_LEFT});
+    d.controls.push_back({C::Button, label, box, x, y, 60, 10, kBox});
+    d.controls.push_back({C::Static, "", text, x + 64, y + 1, textWidth, 9, SS_LEFT});
 }
 
 DialogTemplate Build() {
-    DialogTemplate d{"ACDBox", "Add/Change/Delete", 476, 228, {}};
+    DialogTemplate d{"ACDBox", "Add/Change/Delete", 488, 228, {}};
     d.controls.push_back({C::Static, "Card", -1, 8, 6, 20, 20, SS_ICON});
     d.controls.push_back({C::Static, "Record", -1, 36, 7, 80, 9, SS_LEFT});
     d.controls.push_back({C::Static, "Add/Change/Delete", -1, 36, 17, 100, 9, SS_LEFT});
@@ -23,7 +23,7 @@ DialogTemplate Build() {
     d.controls.push_back({C::Button, "Delete", 802, 370, 10, 50, 10, BS_CHECKBOX});
 
     int y = 36;
-    const int left = 8, right = 250;
+    const int left = 8, right = 256;
     Field(d, "T&itle", 200, 220, left, y, 172);
     Field(d, "&Subject", 202, 255, right, y, 160);
     y += kRow;
@@ -49,9 +49,9 @@ DialogTemplate Build() {
     y += kRow;
     Field(d, "&Director", 206, 261, left, y, 172);
     y += kRow + 4;
-    d.controls.push_back({C::Button, "Comme&nt", 212, left, y, 54, 10, kBox});
+    d.controls.push_back({C::Button, "Comme&nt", 212, left, y, 60, 10, kBox});
     for (int i = 0; i < 3; ++i)
-        d.controls.push_back({C::Static, "", 270 + i, left + 58, y + 1 + i * 11, 400, 9, SS_LEFT});
+        d.controls.push_back({C::Static, "", 270 + i, left + 64, y + 1 + i * 11, 400, 9, SS_LEFT});
     y += 3 * 11 + 10;
     d.controls.push_back(
         {C::Button, "O&K", 1, 180, y, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_});

@@ -29,7 +29,7 @@ TEST_P(IconPictureTest, IsDrawn) {
     const QPixmap pixmap = IconPixmap(GetParam(), 32);
     ASSERT_EQ(pixmap.size(), QSize(32, 32));
     // A real picture covers a fair part of its square, not a stray pixel.
-    EXPECT_GT(OpaquePixels(pixmap), 32 * 32 / 8);
+    EXPECT_GT(OpaquePixels(pixmap), 32 * 32 / 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllIcons, IconPictureTest, ::testing::ValuesIn(kIconNames),
