@@ -435,6 +435,8 @@ int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) 
     window->destroyed = true;
     Unregister(window);
     dialog->hide();
+    // The owner takes the keyboard back, as it does when a dialog ends.
+    if (ownerWidget && ownerWidget->isVisible()) ownerWidget->activateWindow();
     // Its loop has returned, so nothing of it is still on the stack; gone
     // at once, its mnemonics leave the shortcut map with it.
     delete dialog;
