@@ -321,7 +321,8 @@ QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
         } else {
             label->setText(text);
             label->setTextFormat(Qt::PlainText);
-            label->setWordWrap(true);
+            // A one-line static clips what does not fit, as it always has.
+            label->setWordWrap(t.cy >= 16);
             Qt::Alignment a = type == SS_CENTER ? Qt::AlignHCenter
                               : type == SS_RIGHT ? Qt::AlignRight
                                                  : Qt::AlignLeft;

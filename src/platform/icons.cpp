@@ -35,6 +35,8 @@ const std::map<std::string, Painter>& Pictures() {
         {"Peacock", DrawPeacock},
         {"Earphone", DrawEarphone},
         {"Film", DrawFilm},
+        {"Update", DrawUpdate},
+        {"MagnifyingGlass", DrawMagnifyingGlass},
     };
     return pictures;
 }

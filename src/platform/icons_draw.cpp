@@ -2,10 +2,12 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <numbers>
 
 namespace icon_draw {
@@ -555,6 +557,81 @@ void DrawFilm(QPainter& p) {
     }
     Fill(p, Box(5, 12, 15, 20), kSky);
     Fill(p, Box(17, 12, 27, 20), kSky);
+}
+
+namespace {
+
+// A band bent round (cx, cy) from angle `from` by `sweep` degrees (screen
+// angles as in QPainterPath::arcTo), ending in an arrowhead: one closed
+// shape, so a single outline goes round band and head alike.
+QPainterPath CircularArrow(double cx, double cy, double r, double band, double from, double sweep) {
+    const QRectF ring(cx - r, cy - r, 2 * r, 2 * r);
+    QPainterPath arc;
+    arc.arcMoveTo(ring, from);
+    arc.arcTo(ring, from, sweep);
+    QPainterPathStroker stroker;
+    stroker.setWidth(band);
+    stroker.setCapStyle(Qt::FlatCap);
+    QPainterPath shape = stroker.createStroke(arc);
+    // The head sits on the band's end and points along the turn.
+    const double end = (from + sweep) * std::numbers::pi / 180, turn = sweep < 0 ? -1 : 1;
+    const QPointF out(std::cos(end), -std::sin(end)), ahead(turn * out.y(), -turn * out.x());
+    const QPointF tip = QPointF(cx, cy) + r * out + 1.4 * band * ahead;
+    const QPointF base = QPointF(cx, cy) + r * out;
+    shape = shape.united(Polygon({base + 1.2 * band * out, tip, base - 1.2 * band * out}));
+    return shape.simplified();
+}
+
+}  // namespace
+
+void DrawUpdate(QPainter& p) {
+    // The catalog file with a turned-down corner, and the green turn of
+    // an update on it.
+    Shape(p, Polygon({{4.5, 1.5}, {20.5, 1.5}, {27.5, 8.5}, {27.5, 30.5}, {4.5, 30.5}}), kPaper);
+    Shape(p, Polygon({{20.5, 1.5}, {20.5, 8.5}, {27.5, 8.5}}), kGrey);
+    HLine(p, 8, 18, 5.5, kGrey);
+    if (!Small(p)) HLine(p, 8, 18, 8.5, kGrey);
+    if (Tiny(p)) {
+        // Set by pixel: smoothed, the head runs into the ring, and an
+        // outline would close up the hole.
+        const char* const arrow[] = {
+            "    #   ",
+            "    ##  ",
+            "  ##### ",
+            " ###### ",
+            "##  ##  ",
+            "##  #   ",
+            "##    ##",
+            "##    ##",
+            " ###### ",
+            "  ####  ",
+        };
+        for (int row = 0; row < int(std::size(arrow)); ++row)
+            for (int x = 0; arrow[row][x]; ++x)
+                if (arrow[row][x] == '#') Pixels(p, 4 + x, 4 + x, 4 + row, kGreen.darker(115));
+        return;
+    }
+    // Open at the upper right, the head on top pointing clockwise.
+    Paint(p, CircularArrow(16, 20, 6.5, 3.5, 30, -300), kGreen);
+}
+
+void DrawMagnifyingGlass(QPainter& p) {
+    QTransform slant;
+    slant.translate(19, 19);
+    slant.rotate(45);
+    Paint(p, slant.map(Box(-1, -2.5, 13, 2.5, 2)), kDark);
+    Shape(p, Circle(12.5, 12.5, 10), kDark);
+    // This radius keeps the rim even at every size once snapped.
+    Shape(p, Circle(12.5, 12.5, 6), kSky);
+    if (!Small(p)) {
+        // A gleam on the glass, where the light comes from.
+        QPainterPath gleam;
+        gleam.arcMoveTo(QRectF(8, 8, 9, 9), 100);
+        gleam.arcTo(QRectF(8, 8, 9, 9), 100, 60);
+        p.setPen(QPen(kPaper, 1.5 * PenWidth(p), Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(gleam);
+    }
 }
 
 }  // namespace icon_draw

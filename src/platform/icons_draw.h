@@ -24,5 +24,7 @@ void DrawProhibition(QPainter& p);
 void DrawPeacock(QPainter& p);
 void DrawEarphone(QPainter& p);
 void DrawFilm(QPainter& p);
+void DrawUpdate(QPainter& p);
+void DrawMagnifyingGlass(QPainter& p);
 
 }  // namespace icon_draw

@@ -194,3 +194,32 @@ TEST_F(UpdateTest, ExitStaysOpenWhenTheUpdateFails) {
     ASSERT_EQ(MessageTexts().size(), 2u);
     EXPECT_EQ(MessageTexts()[1], "_lcreat() failed on new data file");
 }
+
+TEST_F(UpdateTest, FileChangeWithPendingEditsAsksFirst) {
+    StartWith({MakeRecord("Alien", "1979")});
+    WriteFile("other.dat", RecordBytes(MakeRecord("Heat", "1995")) + RecordBytes(MakeRecord("Ran", "1985")));
+    Queue('A', MakeRecord("Vertigo", "1958"));
+    PendingCatalog.SetPath((folder_ / "other.dat").string());
+
+    // Cancel: nothing changes.
+    TestDriver::AnswerMessageBoxes({IDCANCEL});
+    SendMessage(window_, UM_FILECHANGE, 0, 0);
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+              "Save current changes : " + (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "File Change Requested");
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    EXPECT_FALSE(PendingCatalog.Empty());
+
+    // No: the edits are dropped and the other catalog is shown.
+    TestDriver::AnswerMessageBoxes({IDNO});
+    SendMessage(window_, UM_FILECHANGE, 0, 0);
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "other.dat").string());
+    EXPECT_EQ(PendingTransactions, nullptr);
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
+    EXPECT_EQ(TheRecordWindow.recordsInBuffer, 2);
+    EXPECT_TRUE(PendingCatalog.Empty());
+    EXPECT_EQ(ReadFile("lumidata.dat"), old_);
+}
