@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "atomicwrite.h"
 #include "catalog/record.h"
 #include "descriptions/desclists.h"
 #include "transactions/recordkey.h"
@@ -266,61 +267,6 @@ void MakeRecord(SplitMix64& rng, CatalogRecord& r) {
     r.entryDate[8] = '\0';
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Write a temporary file in the target's folder and rename it, so that an
-// interrupted run never leaves half a catalog under the name.
-bool WriteAtomically(const std::string& path, const std::vector<CatalogRecord>& records,
-                     std::string& error) {
-    std::filesystem::path target(path);
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error =
-            "cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0 &&
-              WriteAll(fd, reinterpret_cast<const char*>(records.data()),
-                       records.size() * sizeof(CatalogRecord)) &&
-              ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        error = "cannot write " + path + ": " + std::strerror(saved);
-        return false;
-    }
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
 bool ParseNumber(const char* text, unsigned long long& value) {
     if (*text < '0' || *text > '9') return false;
     char* end = nullptr;
@@ -373,7 +319,7 @@ int main(int argc, char** argv) {
         records.begin(), records.end(),
         [](const CatalogRecord& a, const CatalogRecord& b) { return CompareRecordKeys(a, b) < 0; });
     std::string error;
-    if (!WriteAtomically(argv[1], records, error)) {
+    if (!tools::WriteAtomically(argv[1], records, error)) {
         std::fprintf(stderr, "genbench: %s\n", error.c_str());
         return 1;
     }

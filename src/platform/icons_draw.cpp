@@ -620,9 +620,12 @@ void DrawMagnifyingGlass(QPainter& p) {
     slant.translate(19, 19);
     slant.rotate(45);
     Paint(p, slant.map(Box(-1, -2.5, 13, 2.5, 2)), kDark);
-    Shape(p, Circle(12.5, 12.5, 10), kDark);
-    // This radius keeps the rim even at every size once snapped.
-    Shape(p, Circle(12.5, 12.5, 6), kSky);
+    // The glass shares the rim's snapped centre and sits a whole number of
+    // pixels inside it, so the rim stays even at every size.
+    const double left = SnapLine(p, 2.5), c = (left + SnapLine(p, 22.5)) / 2;
+    const double rim = std::max(1.0, std::round(2.5 * Scale(p))) / Scale(p);
+    Shape(p, Circle(c, c, c - left), kDark);
+    Shape(p, Circle(c, c, c - left - rim), kSky);
     if (!Small(p)) {
         // A gleam on the glass, where the light comes from.
         QPainterPath gleam;

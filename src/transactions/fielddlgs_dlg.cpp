@@ -12,6 +12,19 @@
 
 namespace {
 
+// Stores what the dialog holds and ends it with 1, or reports its memory
+// message and ends it with 0 when there is no memory to work in.
+template <typename Store>
+void StoreAndEnd(HWND dialog, int caption, int message, Store store) {
+    try {
+        store();
+        EndDialog(dialog, 1);
+    } catch (const std::bad_alloc&) {
+        ErrorBox(dialog, message, caption, MB_ICONEXCLAMATION);
+        EndDialog(dialog, 0);
+    }
+}
+
 // One-line text dialogs.
 struct TextField {
     int editId;
@@ -39,18 +52,14 @@ BOOL TextDialog(const TextField& f, HWND dialog, UINT message, WPARAM wParam) {
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
-            try {
+            StoreAndEnd(dialog, f.caption, f.message, [&] {
                 // Text beyond the field's width is cut, after trimming.
                 std::string text = GetDlgItemText(dialog, f.editId);
                 if (f.right)
                     StoreRight(f.field(EditRecord), f.width, text);
                 else
                     StoreLeft(f.field(EditRecord), f.width, text);
-                EndDialog(dialog, 1);
-            } catch (const std::bad_alloc&) {
-                ErrorBox(dialog, f.message, f.caption, MB_ICONEXCLAMATION);
-                EndDialog(dialog, 0);
-            }
+            });
             return 1;
         case IDCANCEL: EndDialog(dialog, 0); return 1;
         }
@@ -98,16 +107,12 @@ BOOL NameDialog(const NameField& f, HWND dialog, UINT message, WPARAM wParam) {
             return 1;
         }
         case IDC_NAME_OK:
-            try {
+            StoreAndEnd(dialog, f.caption, f.message, [&] {
                 char stored[31];
                 StoreName(stored, EditText79(dialog, IDC_LAST_NAME),
                           EditText79(dialog, IDC_FIRST_NAME));
                 std::copy(stored, stored + 31, f.field(EditRecord));
-                EndDialog(dialog, 1);
-            } catch (const std::bad_alloc&) {
-                ErrorBox(dialog, f.message, f.caption, MB_ICONEXCLAMATION);
-                EndDialog(dialog, 0);
-            }
+            });
             return 1;
         case IDCANCEL: EndDialog(dialog, 0); return 1;
         }
