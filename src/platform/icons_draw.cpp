@@ -611,8 +611,16 @@ void DrawUpdate(QPainter& p) {
                 if (arrow[row][x] == '#') Pixels(p, 4 + x, 4 + x, 4 + row, kGreen.darker(115));
         return;
     }
-    // Open at the upper right, the head on top pointing clockwise.
-    Paint(p, CircularArrow(16, 20, 6.5, 3.5, 30, -300), kGreen);
+    // Open at the upper right, the head on top pointing clockwise. Like a
+    // stroke, at 24 px it has no room for an outline and is darker instead.
+    const QPainterPath arrow = CircularArrow(16, 20.5, 6, 3.5, 30, -300);
+    if (Small(p)) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGreen.darker(115));
+        p.drawPath(arrow);
+    } else {
+        Paint(p, arrow, kGreen);
+    }
 }
 
 void DrawMagnifyingGlass(QPainter& p) {

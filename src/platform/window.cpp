@@ -68,6 +68,9 @@ Pump& ThePump() {
 
 const AcceleratorTable* g_accelerators = nullptr;
 
+// The lParam of a command that an accelerator key gave.
+constexpr LPARAM kFromAccelerator = 1;
+
 // What DefWindowProc answers to a click on the menu bar or a scroll bar:
 // let the control do what it does with it.
 constexpr LRESULT kNonClientDefault = 1;
@@ -132,10 +135,25 @@ protected:
         if (command < 0) return false;
         // Queued like every input message, so that what the command opens
         // runs from the loop and not inside the delivery of this key.
-        PostMessage(target, WM_COMMAND, static_cast<WPARAM>(command), 1);
+        PostMessage(target, WM_COMMAND, static_cast<WPARAM>(command), kFromAccelerator);
         return true;
     }
 };
+
+}  // namespace
+
+namespace {
+
+// Keys, clicks and accelerator commands, as the window layer queues them.
+bool IsQueuedInput(const Posted& p) {
+    switch (p.message) {
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: return true;
+    case WM_COMMAND: return p.lParam == kFromAccelerator;
+    default: return false;
+    }
+}
 
 }  // namespace
 
@@ -175,6 +193,12 @@ void DeliverPosted() {
                 continue;
             }
         }
+        // Input queued for a window before a modal dialog took over is
+        // not the dialog's to act on: a main window is disabled while one
+        // is open.
+        if (g_modalDepth > 0 && IsWindow(p.window) && p.window->kind == Window::Kind::Main &&
+            IsQueuedInput(p))
+            continue;
         if (IsWindow(p.window)) SendMessage(p.window, p.message, p.wParam, p.lParam);
     }
 }

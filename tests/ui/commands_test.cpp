@@ -168,3 +168,16 @@ TEST_F(CommandsTest, GetFormatAnswersTheDisplayFormat) {
     SendMessage(window_, WM_COMMAND, IDM_SHORTFORMAT, 0);
     EXPECT_EQ(SendMessage(window_, UM_GETFORMAT, 0, 0), IDM_SHORTFORMAT);
 }
+
+TEST_F(CommandsTest, QueuedInputDoesNotReachTheWindowUnderADialog) {
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("Alien", "1979")));
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::OnDialog("ShowRecordBox", [this](HWND dialog) {
+        // A second Ctrl+A queued before the dialog opened.
+        PostMessage(window_, WM_COMMAND, IDM_ADD, 1);
+        TestDriver::DrainPostedMessages();
+        EndDialog(dialog, 1);
+    });
+    SendMessage(window_, WM_RBUTTONDOWN, 0, 0);
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"ShowRecordBox"}));
+}
