@@ -3,6 +3,7 @@
 #include "app/contexthelp.h"
 #include "app/mainwnd.h"
 #include "app/viewstate.h"
+#include "platform/dialog.h"
 #include "platform/help.h"
 #include "platform/keys.h"
 #include "resources/commands.h"
