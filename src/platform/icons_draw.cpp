@@ -576,8 +576,7 @@ QPainterPath CircularArrow(double cx, double cy, double r, double band, double f
     // The head sits on the band's end and points along the turn.
     const double end = (from + sweep) * std::numbers::pi / 180, turn = sweep < 0 ? -1 : 1;
     const QPointF out(std::cos(end), -std::sin(end)), ahead(turn * out.y(), -turn * out.x());
-    const QPointF tip = QPointF(cx, cy) + r * out + 1.4 * band * ahead;
-    const QPointF base = QPointF(cx, cy) + r * out;
+    const QPointF base = QPointF(cx, cy) + r * out, tip = base + 1.4 * band * ahead;
     shape = shape.united(Polygon({base + 1.2 * band * out, tip, base - 1.2 * band * out}));
     return shape.simplified();
 }
