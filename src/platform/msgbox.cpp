@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "platform/cp1252.h"
 #include "platform/testdriver.h"
@@ -27,11 +28,10 @@ std::vector<ButtonSpec> ButtonsOf(UINT style) {
 
 }  // namespace
 
-int MessageBox(HWND owner, std::string_view text, const char* caption, UINT style) {
-    std::string title = caption ? caption : "Error";
-    auto buttons = ButtonsOf(style);
-    if (TestDriver::Active()) return TestDriver::AnswerMessageBox(owner, text, title, style);
+namespace {
 
+int ShowBox(HWND owner, const std::string& text, const std::string& title, UINT style) {
+    auto buttons = ButtonsOf(style);
     QMessageBox box(IsWindow(owner) ? owner->widget.data() : nullptr);
     box.setWindowTitle(FromCp1252(title));
     box.setText(FromCp1252(text));
@@ -55,4 +55,19 @@ int MessageBox(HWND owner, std::string_view text, const char* caption, UINT styl
         if (b.button == shown) return b.result;
     // Closed without a button: the box's cancel, or its only button.
     return buttons.size() == 1 ? buttons.front().result : IDCANCEL;
+}
+
+}  // namespace
+
+int MessageBox(HWND owner, std::string_view text, const char* caption, UINT style) {
+    std::string title = caption ? caption : "Error";
+    if (TestDriver::Active()) return TestDriver::AnswerMessageBox(owner, text, title, style);
+    // A notice raised while a window paints is shown once the paint is
+    // over: a modal loop cannot run inside a paint.
+    if (platform_internal::CurrentPainter() && (style & MB_TYPEMASK) == MB_OK) {
+        std::string message(text);
+        QTimer::singleShot(0, [owner, message, title, style] { ShowBox(owner, message, title, style); });
+        return IDOK;
+    }
+    return ShowBox(owner, std::string(text), title, style);
 }
