@@ -277,3 +277,15 @@ TEST_F(EditTest, ChoiceDialogs) {
     DialogBox("ColorBox", nullptr, COLORDLG, 0);
     EXPECT_EQ(EditRecord.color, 0);
 }
+
+TEST_F(EditTest, TypedTextIsStoredAsSingleBytes) {
+    StartWithCatalog();
+    int result = RunField("TitleBox", TITLEDLG, [](HWND box) {
+        // "Amélie €" typed: é is 0xE9 and € is 0x80 in the catalog's code page.
+        TestDriver::Type(box, IDC_TITLE_EDIT, "Am\xE9lie \x80");
+        TestDriver::Click(box, IDOK);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(std::string(EditRecord.title, 8), "Am\xE9lie \x80");
+    EXPECT_EQ(EditRecord.title[8], ' ');
+}
