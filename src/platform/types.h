@@ -18,7 +18,6 @@ using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT, std::uint32_t);
 
-inline constexpr int TRUE_ = 1;
 
 // Messages.
 enum : UINT {

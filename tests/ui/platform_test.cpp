@@ -1,0 +1,71 @@
+#include "platform/cp1252.h"
+#include "platform/dialog.h"
+#include "resources/dialogs.h"
+#include "uitest.h"
+
+namespace {
+
+using C = ControlTemplate::Class;
+
+const DialogTemplate kListTest = {
+    "PlatformListTest",
+    "List",
+    200,
+    120,
+    {
+        {C::ListBox, "", 10, 8, 8, 180, 80, LBS_NOTIFY | WS_TABSTOP_},
+        {C::ListBox, "", 11, 8, 8, 180, 80, LBS_MULTIPLESEL | WS_TABSTOP_},
+        {C::Button, "O&K", 1, 70, 96, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_},
+    },
+};
+
+int g_notified = 0;
+
+BOOL ListProc(HWND, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_COMMAND && HIWORD(wParam) == LBN_SELCHANGE) ++g_notified;
+    return 0;
+}
+
+}  // namespace
+
+TEST(PlatformLists, EditingFindingAndSelecting) {
+    AddDialogTemplate(&kListTest);
+    TestDriver::Install();
+    g_notified = 0;
+    TestDriver::OnDialog("PlatformListTest", [](HWND d) {
+        for (const char* s : {"Western", "War", "Youth"}) ListAddString(d, 10, s);
+        EXPECT_EQ(ListInsertString(d, 10, 0, "Action"), 0);
+        EXPECT_EQ(ListGetCount(d, 10), 4);
+        EXPECT_EQ(ListFindString(d, 10, -1, "wa"), 2);  // without regard to case
+        EXPECT_EQ(ListFindString(d, 10, 2, "w"), 1);     // searches on from the line after, wrapping
+        EXPECT_EQ(ListFindString(d, 10, -1, "Z"), LB_ERR);
+        EXPECT_EQ(ListDeleteString(d, 10, 1), 3);
+        EXPECT_EQ(ListGetText(d, 10, 1), "War");
+        EXPECT_EQ(ListGetCurSel(d, 10), LB_ERR);
+        TestDriver::ChooseListLine(d, 10, 2);
+        EXPECT_EQ(ListGetCurSel(d, 10), 2);
+        EXPECT_GT(g_notified, 0);
+
+        for (const char* s : {"a", "b", "c"}) ListAddString(d, 11, s);
+        TestDriver::ChooseListLine(d, 11, 0);
+        TestDriver::ChooseListLine(d, 11, 2);
+        TestDriver::ChooseListLine(d, 11, 0);  // a second click takes it back
+        EXPECT_EQ(ListGetSelItems(d, 11), (std::vector<int>{2}));
+        ListSetSel(d, 11, true, -1);
+        EXPECT_EQ(ListGetSelItems(d, 11), (std::vector<int>{0, 1, 2}));
+        ListResetContent(d, 11);
+        EXPECT_EQ(ListGetCount(d, 11), 0);
+        EndDialog(d, 5);
+    });
+    EXPECT_EQ(DialogBox("PlatformListTest", nullptr, ListProc, 0), 5);
+    EXPECT_EQ(DialogBox("NoSuchTemplate", nullptr, ListProc, 0), -1);
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
+TEST(Cp1252, RoundTripOfEveryByte) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+    EXPECT_EQ(ToCp1252(FromCp1252(all)), all);
+    EXPECT_EQ(FromCp1252("\x80\x93\x94\xE9"), QString::fromUtf8("\u20AC\u201C\u201D\u00E9"));
+    EXPECT_EQ(ToCp1252(QString::fromUtf8("\u4E2D")), "?");
+}
