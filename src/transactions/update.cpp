@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 #include "catalog/recordwindow.h"
+#include "files/recordstream.h"
 #include "transactions/recordkey.h"
 
 std::string WithExtension(const std::string& name, const char* extension) {
@@ -27,72 +27,6 @@ UpdateNames UpdateFileNames(const std::string& catalog, const std::string& targe
 }
 
 namespace {
-
-constexpr std::size_t kChunkRecords = 512;
-
-// The old file, read in large chunks; records put back come first.
-class OldRecords {
-public:
-    OldRecords(FileSystem& fs, int fd) : fs_(fs), fd_(fd) {}
-
-    // False at the end; `error` set when a read failed.
-    bool Next(CatalogRecord& record, int& error) {
-        if (!putBack_.empty()) {
-            record = putBack_.front();
-            putBack_.pop_front();
-            return true;
-        }
-        if (next_ == count_) {
-            if (fd_ < 0 || ended_) return false;
-            std::size_t got = 0;
-            buffer_.resize(kChunkRecords);
-            if (int e = fs_.Read(fd_, buffer_.data(), kChunkRecords * kRecordSize, got)) {
-                error = e;
-                return false;
-            }
-            if (got % kRecordSize != 0) {
-                error = EIO;
-                return false;
-            }
-            count_ = got / kRecordSize;
-            next_ = 0;
-            if (count_ < kChunkRecords) ended_ = true;
-            if (count_ == 0) return false;
-        }
-        record = buffer_[next_++];
-        return true;
-    }
-    void PutBack(const CatalogRecord& record) { putBack_.push_front(record); }
-
-private:
-    FileSystem& fs_;
-    int fd_;
-    std::vector<CatalogRecord> buffer_;
-    std::size_t count_ = 0, next_ = 0;
-    bool ended_ = false;
-    std::deque<CatalogRecord> putBack_;
-};
-
-// The new file, written in large chunks.
-class NewRecords {
-public:
-    NewRecords(FileSystem& fs, int fd) : fs_(fs), fd_(fd) { buffer_.reserve(kChunkRecords); }
-    int Write(const CatalogRecord& record) {
-        buffer_.push_back(record);
-        return buffer_.size() == kChunkRecords ? Flush() : 0;
-    }
-    int Flush() {
-        if (buffer_.empty()) return 0;
-        int e = fs_.Write(fd_, buffer_.data(), buffer_.size() * kRecordSize);
-        buffer_.clear();
-        return e;
-    }
-
-private:
-    FileSystem& fs_;
-    int fd_;
-    std::vector<CatalogRecord> buffer_;
-};
 
 bool SameBytes(const CatalogRecord& a, const CatalogRecord& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -146,7 +80,7 @@ struct Pass {
     }
 };
 
-bool Merge(Pass& p, OldRecords& old, NewRecords& out, const TransactionNode* t) {
+bool Merge(Pass& p, RecordReader& old, RecordWriter& out, const TransactionNode* t) {
     CatalogRecord o;
     int readError = 0;
     bool haveO = old.Next(o, readError);
@@ -244,8 +178,8 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
     };
 
     try {
-        OldRecords old(fs, oldFd);
-        NewRecords out(fs, newFd);
+        RecordReader old(fs, oldFd);
+        RecordWriter out(fs, newFd);
         if (!Merge(p, old, out, list)) return abandon();
     } catch (const std::bad_alloc&) {
         p.Fail(IDS_UPD_MEMORY);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "catalog/record.h"
+#include "files/filesystem.h"
+#include "files/report.h"
+
+enum : int {
+    IDS_SORTFILE_CAPTION = 216,
+    IDS_SF_OPEN_INPUT = 217,
+    IDS_SF_OPEN_RUN = 218,
+    IDS_SF_CLOSE_RUN = 219,
+    IDS_SF_MEMORY = 220,
+    IDS_SF_READ = 221,
+    IDS_SF_CLOSE_INPUT = 222,
+    IDS_TREE_CAPTION = 224,
+    IDS_TREE_WRITE = 225,
+    IDS_MERGE_READ_1 = 229,
+    IDS_MERGE_READ_2 = 230,
+    IDS_MERGE_WRITE = 231,
+    IDS_MERGE_CAPTION = 232,
+    IDS_MERGE_OPEN_1 = 233,
+    IDS_MERGE_OPEN_2 = 234,
+    IDS_MERGE_OPEN_3 = 235,
+};
+
+// Sort keys: location order (cassette, then index number) and year order
+// (year, then title). Both fields compare as stored bytes.
+inline constexpr char kLocationOrder = 'L';
+inline constexpr char kYearOrder = 'Y';
+int CompareSortKeys(const CatalogRecord& a, const CatalogRecord& b, char key);
+
+struct SortCounters {
+    unsigned recordsIn = 0;
+    unsigned recordsOut = 0;
+    unsigned mergeCount = 0;
+    unsigned tempFiles = 0;
+};
+
+// The lowest and highest cassette numbers a location sort met.
+struct CassetteRange {
+    char start[5];
+    char end[5];
+};
+
+struct SortJob {
+    std::string input;
+    char key = kYearOrder;
+    std::string tempFolder;  // where the runs and the result go
+    // A run is written once it holds this many records, or once a record
+    // had to pass 32 others to find its place.
+    int runRecords = 8192;
+    CassetteRange* range = nullptr;  // widened by a location sort
+    // Sees the counters as they move.
+    std::function<void(const SortCounters&)> progress;
+};
+
+// A free name "lx<number>" in `folder`.
+std::string NewTempName(FileSystem& fs, const std::string& folder);
+
+// Sorts the records of job.input into a new temporary file, whose name goes
+// to `output`. The input must be a valid catalog. False after a failure,
+// with its reports; the temporary files are then removed again.
+bool SortRecords(FileSystem& fs, const SortJob& job, SortCounters& counters, Reports& reports,
+                 std::string& output);

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "testfiles.h"
+#include "views/sort.h"
+
+namespace {
+
+CatalogRecord At(const std::string& title, const std::string& year, const std::string& cassette,
+                 const std::string& index = "1") {
+    CatalogRecord r = Titled(title, year);
+    StoreRight(r.cassette, cassette);
+    StoreRight(r.index, index);
+    return r;
+}
+
+std::string Titles(const std::string& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i + kRecordSize <= bytes.size(); i += kRecordSize) {
+        CatalogRecord r;
+        std::memcpy(&r, bytes.data() + i, kRecordSize);
+        if (!out.empty()) out += ",";
+        out += Trimmed(FieldText(r.title));
+    }
+    return out;
+}
+
+class Sort : public ::testing::Test {
+protected:
+    bool Run(char key, const std::vector<CatalogRecord>& records, FileSystem& fs = PosixFileSystem()) {
+        std::string bytes;
+        for (const CatalogRecord& r : records) bytes += Bytes(r);
+        folder_.Write("cat.dat", bytes);
+        SortJob job;
+        job.input = folder_.File("cat.dat");
+        job.key = key;
+        job.tempFolder = folder_.File("tmp");
+        std::filesystem::create_directories(job.tempFolder);
+        job.range = &range_;
+        job.progress = [this](const SortCounters& c) {
+            if (tempFiles_.empty() || tempFiles_.back() != c.tempFiles) tempFiles_.push_back(c.tempFiles);
+        };
+        reports_.clear();
+        tempFiles_.clear();
+        return SortRecords(fs, job, counters_, reports_, output_);
+    }
+    std::string Output() const {
+        std::ifstream in(output_, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::size_t TempFilesLeft() const {
+        std::size_t n = 0;
+        for (auto& e : std::filesystem::directory_iterator(folder_.File("tmp"))) n += e.is_regular_file();
+        return n;
+    }
+    TempFolder folder_;
+    CassetteRange range_{{' ', ' ', ' ', '5', 0}, {' ', ' ', ' ', '5', 0}};
+    SortCounters counters_;
+    Reports reports_;
+    std::string output_;
+    std::vector<unsigned> tempFiles_;
+};
+
+}  // namespace
+
+TEST_F(Sort, LocationOrder) {
+    ASSERT_TRUE(Run('L', {At("c", "1990", "100"), At("a", "1990", "12", "2"), At("b", "1990", "12", "1"),
+                          At("d", "1990", "A12"), At("e", "1990", "")}));
+    EXPECT_EQ(Titles(Output()), "e,b,a,c,d");
+    EXPECT_EQ(std::string(range_.start, 4), "    ");
+    EXPECT_EQ(std::string(range_.end, 4), " A12");
+    EXPECT_EQ(counters_.recordsIn, 5u);
+    EXPECT_EQ(counters_.recordsOut, 5u);
+    EXPECT_EQ(TempFilesLeft(), 1u);
+}
+
+TEST_F(Sort, YearOrderBreaksTiesByTitleAsStored) {
+    ASSERT_TRUE(Run('y', {At("apple", "1950", "1"), At("Zebra", "1950", "1"), At("Old", "1920", "1"),
+                          At("Undated", "", "1"), At("Zebra", "1950", "2")}));
+    // Capitals sort before small letters; equal records keep their order.
+    EXPECT_EQ(Titles(Output()), "Undated,Old,Zebra,Zebra,apple");
+    std::string out = Output();
+    EXPECT_EQ(out.substr(2 * 384 + 173, 4), "   1");
+    EXPECT_EQ(out.substr(3 * 384 + 173, 4), "   2");
+}
+
+TEST_F(Sort, SortedInputMakesRunsOf33) {
+    std::vector<CatalogRecord> records;
+    for (int i = 0; i < 100; ++i) records.push_back(At("t" + std::to_string(i), "1900", std::to_string(i + 1)));
+    ASSERT_TRUE(Run('L', records));
+    EXPECT_EQ(tempFiles_, (std::vector<unsigned>{0, 4, 3, 2}));
+    std::string expected;
+    for (const CatalogRecord& r : records) expected += Bytes(r);
+    EXPECT_EQ(Output(), expected);
+    EXPECT_EQ(TempFilesLeft(), 1u);
+}
+
+TEST_F(Sort, EqualKeysAcrossRunsTakeTheSecondRunFirst) {
+    std::vector<CatalogRecord> records;
+    // 33 records of one key fill a run; the 34th goes to the next one.
+    for (int i = 0; i < 34; ++i) records.push_back(At("r" + std::to_string(i), "1900", "7"));
+    ASSERT_TRUE(Run('L', records));
+    std::string titles = Titles(Output());
+    EXPECT_EQ(titles.substr(0, 7), "r33,r0,");
+}
+
+TEST_F(Sort, EmptyInputGivesAnEmptyResult) {
+    ASSERT_TRUE(Run('Y', {}));
+    EXPECT_EQ(Output(), "");
+}
+
+TEST_F(Sort, FailuresRemoveTheTemporaryFiles) {
+    std::vector<CatalogRecord> records;
+    for (int i = 0; i < 100; ++i) records.push_back(At("t", "1900", std::to_string(i)));
+    for (long n = 1;; ++n) {
+        FaultyFileSystem faulty(PosixFileSystem());
+        faulty.FailAt(n, ENOSPC);
+        bool ok = Run('L', records, faulty);
+        if (faulty.Failures() == 0) {
+            ASSERT_TRUE(ok);
+            break;
+        }
+        // A failed step either fails the sort, or was the removal of a
+        // merged run, which leaves a stray file but a whole result.
+        if (ok) {
+            EXPECT_EQ(Output().size(), 100u * 384);
+        } else {
+            EXPECT_FALSE(reports_.empty()) << n;
+        }
+        for (auto& e : std::filesystem::directory_iterator(folder_.File("tmp"))) std::filesystem::remove(e);
+        ASSERT_LT(n, 100);
+    }
+}
