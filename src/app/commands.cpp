@@ -16,6 +16,7 @@
 #include "transactions/editrecord.h"
 #include "transactions/pending.h"
 #include "transactions/update_dlg.h"
+#include "views/sort_wnd.h"
 
 namespace {
 
@@ -127,6 +128,13 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_CHANGE:
     case IDM_DELETE: EditCommand(window, static_cast<int>(LOWORD(wParam))); break;
     case IDM_VIEW_TITLE: SendMessage(window, UM_SHOWCATALOG, wParam, lParam); break;
+    case IDM_VIEW_YEAR: SendMessage(window, UM_SORTYEAR, wParam, lParam); break;
+    case IDM_VIEW_CASSETTE: SendMessage(window, UM_SORTCASSETTE, wParam, lParam); break;
+    case IDM_WHOLECATALOG:
+        if (DialogBox("WholeCatBox", window, WHOLECATDLG, 0) == -1)
+            ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
+        break;
     case IDM_HELPINDEX: WinHelp(window, HelpFilePath.c_str(), HELP_INDEX, 0); break;
     case IDM_USINGHELP: WinHelp(window, "WINHELP.HLP", HELP_INDEX, 0); break;
     case IDM_CLEARSELECTION:

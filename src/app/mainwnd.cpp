@@ -6,6 +6,7 @@
 #include "app/contexthelp.h"
 #include "app/errorbox.h"
 #include "app/view.h"
+#include "views/sort_wnd.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
@@ -183,6 +184,10 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_GETFORMAT: return TheView.format;
     case UM_FILECHANGE: FileChange(window); return 0;
     case UM_SHOWCATALOG: ViewShowCatalog(window); return 0;
+    case UM_SORTCASSETTE:
+        ShowSortedView(window, 'L', reinterpret_cast<HWND>(lParam));
+        return 0;
+    case UM_SORTYEAR: ShowSortedView(window, 'Y', reinterpret_cast<HWND>(lParam)); return 0;
     default: return DefWindowProc(window, message, wParam, lParam);
     }
 }

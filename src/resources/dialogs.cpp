@@ -6,6 +6,7 @@ extern const DialogTemplate kShowRecordBox;
 extern const DialogTemplate kACDBox;
 extern const DialogTemplate kUpdateBox;
 extern const DialogTemplate kReviewBox;
+extern const DialogTemplate kWholeCatBox;
 const std::vector<DialogTemplate>& FieldDialogTemplates();
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 std::vector<const DialogTemplate*>& Templates() {
     static std::vector<const DialogTemplate*> templates = [] {
         std::vector<const DialogTemplate*> all = {&kShowRecordBox, &kACDBox, &kUpdateBox,
-                                                  &kReviewBox};
+                                                  &kReviewBox, &kWholeCatBox};
         for (const DialogTemplate& t : FieldDialogTemplates()) all.push_back(&t);
         return all;
     }();

@@ -1,0 +1,182 @@
+#include "views/sort_wnd.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/errorbox.h"
+#include "app/mainwnd.h"
+#include "app/viewstate.h"
+#include "catalog/catalog_wnd.h"
+#include "catalog/catalogfiles.h"
+#include "files/filesystem.h"
+#include "platform/dialog.h"
+#include "platform/openfile.h"
+#include "platform/window.h"
+#include "resources/commands.h"
+#include "views/sort.h"
+
+char RangeStart[5] = {};
+char RangeEnd[5] = {};
+
+namespace {
+
+void ShowCount(HWND dialog, int id, unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", value);
+    SetDlgItemText(dialog, id, text);
+}
+
+// Where the runs go: the folder TMP names when it exists, else the
+// current one.
+std::string TempFolder(const std::string& current) {
+    const char* tmp = std::getenv("TMP");
+    struct stat st;
+    if (tmp && *tmp && ::stat(tmp, &st) == 0 && S_ISDIR(st.st_mode)) return tmp;
+    return current;
+}
+
+void SetSortFileName(const std::string& name) {
+    OpenedFile qualified;
+    OpenFile(name.c_str(), qualified, OF_EXIST);
+    std::string path(qualified.Path());
+    std::snprintf(SortFileName, kNameSize, "%s", path.c_str());
+}
+
+}  // namespace
+
+int SortFile(const std::string& input, char key, HWND dialog) {
+    char cwd[80] = {};
+    if (!::getcwd(cwd, sizeof cwd)) std::snprintf(cwd, sizeof cwd, ".");
+    FileSystem& fs = ProgramFileSystem();
+    // The previous sort and any search result are stale from here on.
+    fs.Remove(SortFileName);
+    fs.Remove(SearchFileName);
+    std::string folder = TempFolder(cwd);
+
+    if (FileRecords(dialog, input, kRecordSize) == 0) {
+        std::string name = NewTempName(fs, folder);
+        int fd = -1;
+        if (fs.Open(name, FileSystem::Mode::CreateWrite, fd) == 0) fs.Close(fd);
+        SetSortFileName(name);
+        return 1;
+    }
+
+    SortJob job;
+    job.input = input;
+    job.key = key;
+    job.tempFolder = folder;
+    CassetteRange range;
+    std::memcpy(range.start, RangeStart, 5);
+    std::memcpy(range.end, RangeEnd, 5);
+    if (key == kLocationOrder) job.range = &range;
+    job.progress = [dialog](const SortCounters& c) {
+        ShowCount(dialog, IDC_SORT_RECORDS_IN, c.recordsIn);
+        ShowCount(dialog, IDC_SORT_RECORDS_OUT, c.recordsOut);
+        ShowCount(dialog, IDC_SORT_MERGE_COUNT, c.mergeCount);
+        ShowCount(dialog, IDC_SORT_TEMP_FILES, c.tempFiles);
+    };
+    SortCounters counters;
+    Reports reports;
+    std::string output;
+    bool ok = SortRecords(fs, job, counters, reports, output);
+    if (job.range) {
+        std::memcpy(RangeStart, range.start, 5);
+        std::memcpy(RangeEnd, range.end, 5);
+    }
+    if (!ok) {
+        ShowReports(dialog, reports, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    SetSortFileName(output);
+    return 1;
+}
+
+void ShowSortedView(HWND window, char key, HWND dialog) {
+    RecordWindow& w = TheRecordWindow;
+    w.viewKind = key == kLocationOrder ? VIEW_CASSETTE : VIEW_YEAR;
+    TheView.savedCursor = SetCursor(TheView.waitCursor);
+    if (key == kLocationOrder && !w.buffer.empty()) {
+        std::memcpy(RangeStart, w.buffer[0].cassette, 5);
+        std::memcpy(RangeEnd, w.buffer[0].cassette, 5);
+    }
+    bool sorted = SortFile(std::string(CurrentCatalog.Path()), key, dialog) == 1;
+    RestoreClassCursor(window);
+    if (!sorted) {
+        ErrorBox(window, IDS_SORT_ERROR, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    } else {
+        w.totalRecords = FileRecords(window, SortFileName, kRecordSize);
+        if (w.totalRecords == 0) return;
+        FileSystem& fs = ProgramFileSystem();
+        int fd = -1;
+        if (fs.Open(SortFileName, FileSystem::Mode::Read, fd) == 0) {
+            std::size_t got = 0;
+            if (fs.Read(fd, w.Bytes(), kWindowBytes, got) != 0) got = 0;
+            fs.Close(fd);
+            w.bytesRead = static_cast<long>(got);
+            w.firstRecord = 0;
+            w.recordsInBuffer = static_cast<int>(got / kRecordSize);
+            DisplayedFile.SetPath(SortFileName);
+            TheView.recordsInView =
+                w.recordsInBuffer > w.totalRecords ? w.recordsInBuffer : w.totalRecords;
+        }
+    }
+    TheView.vertPos = 0;
+    InvalidateRect(window, nullptr, true);
+    UpdateWindow(window);
+    SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
+}
+
+namespace {
+
+// The dialog's state; it never nests.
+int g_order = IDM_VIEW_TITLE;
+
+void CheckOrder(HWND dialog, int order) {
+    for (int id : {IDM_VIEW_TITLE, IDM_VIEW_YEAR, IDM_VIEW_CASSETTE})
+        CheckDlgButton(dialog, id, id == order ? BST_CHECKED : BST_UNCHECKED);
+    g_order = order;
+}
+
+void SetFormat(HWND dialog, int format) {
+    HWND owner = GetParent(dialog);
+    SendMessage(owner, WM_COMMAND, static_cast<WPARAM>(format), 0);
+    // The view is redrawn in its new format at once, not piece by piece
+    // as the dialog uncovers it.
+    InvalidateRect(owner, nullptr, true);
+    CheckDlgButton(dialog, IDM_LONGFORMAT, format == IDM_LONGFORMAT ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDM_SHORTFORMAT, format == IDM_SHORTFORMAT ? BST_CHECKED : BST_UNCHECKED);
+}
+
+}  // namespace
+
+BOOL WHOLECATDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        int format = static_cast<int>(SendMessage(GetParent(dialog), UM_GETFORMAT, 0, 0));
+        SetFormat(dialog, format);
+        CheckOrder(dialog, IDM_VIEW_TITLE);
+        return 1;
+    }
+    case WM_COMMAND: {
+        int id = static_cast<int>(LOWORD(wParam));
+        switch (id) {
+        case IDM_VIEW_TITLE:
+        case IDM_VIEW_YEAR:
+        case IDM_VIEW_CASSETTE: CheckOrder(dialog, id); return 1;
+        case IDM_LONGFORMAT:
+        case IDM_SHORTFORMAT: SetFormat(dialog, id); return 1;
+        case IDOK:
+            SendMessage(GetParent(dialog), WM_COMMAND, static_cast<WPARAM>(g_order),
+                        reinterpret_cast<LPARAM>(dialog));
+            EndDialog(dialog, 1);
+            return 1;
+        case IDCANCEL: EndDialog(dialog, 0); return 1;
+        }
+        return 0;
+    }
+    }
+    return 0;
+}

@@ -1,0 +1,105 @@
+#include "app/viewstate.h"
+#include "catalog/catalogfiles.h"
+#include "files/filesystem.h"
+#include <cerrno>
+#include "platform/dialog.h"
+#include "resources/commands.h"
+#include "uitest.h"
+#include "views/sort_wnd.h"
+
+namespace {
+
+CatalogRecord Film(const std::string& title, const std::string& year, const std::string& cassette) {
+    CatalogRecord r = MakeRecord(title, year);
+    StoreRight(r.cassette, cassette);
+    StoreRight(r.index, "1");
+    return r;
+}
+
+class WholeCatTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        setenv("TMP", folder_.c_str(), 1);
+        WriteFile("lumidata.dat", RecordBytes(Film("Alien", "1979", "30")) +
+                                      RecordBytes(Film("Casablanca", "1942", "7")) +
+                                      RecordBytes(Film("Vertigo", "1958", "120")));
+        ASSERT_NE(Start(), nullptr);
+    }
+    void TearDown() override {
+        unsetenv("TMP");
+        UiTest::TearDown();
+    }
+    std::string Shown(int i) const { return std::string(TheRecordWindow.buffer[i].title, 4); }
+};
+
+}  // namespace
+
+TEST_F(WholeCatTest, YearOrderInTheShortFormat) {
+    WriteFile("lumisrch.dat", "stale");
+    std::vector<std::string> counters;
+    TestDriver::OnDialog("WholeCatBox", [&](HWND box) {
+        EXPECT_EQ(IsDlgButtonChecked(box, IDM_VIEW_TITLE), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDM_LONGFORMAT), BST_CHECKED);
+        TestDriver::PressKey(box, Qt::Key_Y, Qt::AltModifier);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDM_VIEW_TITLE), BST_UNCHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDM_VIEW_YEAR), BST_CHECKED);
+        TestDriver::Click(box, IDM_SHORTFORMAT);
+        EXPECT_EQ(TheView.format, IDM_SHORTFORMAT);
+        TestDriver::PressKey(box, Qt::Key_Return);
+        for (int id : {IDC_SORT_RECORDS_IN, IDC_SORT_RECORDS_OUT}) counters.push_back(GetDlgItemText(box, id));
+    });
+    SendMessage(window_, WM_COMMAND, IDM_WHOLECATALOG, 0);
+    EXPECT_EQ(counters, (std::vector<std::string>{"3", "3"}));
+    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_YEAR);
+    EXPECT_EQ(Shown(0) + Shown(1) + Shown(2), "CasaVertAlie");
+    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(SortFileName));
+    EXPECT_EQ(std::string(SortFileName).rfind(folder_.string() + "/lx", 0), 0u);
+    EXPECT_FALSE(Exists("lumisrch.dat"));
+    // The catalog itself is untouched and stays current.
+    EXPECT_EQ(ReadFile("lumidata.dat").size(), 3 * 384u);
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "3");
+    EXPECT_TRUE(MessageTexts().empty());
+
+    // Closing the program removes the sorted file.
+    std::string sorted = SortFileName;
+    Stop();
+    EXPECT_FALSE(std::filesystem::exists(sorted));
+}
+
+TEST_F(WholeCatTest, LocationOrderWidensTheCassetteRange) {
+    SendMessage(window_, WM_COMMAND, IDM_VIEW_CASSETTE, 0);
+    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_CASSETTE);
+    EXPECT_EQ(Shown(0) + Shown(1) + Shown(2), "CasaAlieVert");
+    EXPECT_EQ(std::string(RangeStart, 4), "   7");
+    EXPECT_EQ(std::string(RangeEnd, 4), " 120");
+    // Back to the catalog's own order.
+    SendMessage(window_, WM_COMMAND, IDM_VIEW_TITLE, 0);
+    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_TITLE);
+    EXPECT_EQ(Shown(0), "Alie");
+}
+
+TEST_F(WholeCatTest, CancelKeepsTheFormatAndTheView) {
+    TestDriver::OnDialog("WholeCatBox", [](HWND box) {
+        TestDriver::Click(box, IDM_SHORTFORMAT);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_WHOLECATALOG, 0);
+    EXPECT_EQ(TheView.format, IDM_SHORTFORMAT);
+    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_TITLE);
+    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+}
+
+TEST_F(WholeCatTest, FailedSortIsReported) {
+    FaultyFileSystem faulty(PosixFileSystem());
+    // The two removals, counting the catalog (open, close), opening it
+    // again: the sixth call reads it.
+    faulty.FailAt(6, ENOSPC);
+    SetProgramFileSystem(&faulty);
+    SendMessage(window_, WM_COMMAND, IDM_VIEW_YEAR, 0);
+    SetProgramFileSystem(nullptr);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"fread() failed", "Sort Error"}));
+    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(ReadFile("lumidata.dat").size(), 3 * 384u);
+}
