@@ -11,6 +11,7 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/commands.h"
+#include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
 #include "transactions/acd_dlg.h"
 #include "transactions/editrecord.h"
@@ -124,6 +125,29 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_UPDATE:
     case IDM_SAVE: Update(window); break;
     case IDM_REVIEW: Review(window); break;
+    case IDM_NEW:
+        PendingCatalog.Clear();
+        switch (DialogBox("NewFileBox", window, NEWFILEDLG, 0)) {
+        case -1: ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION); break;
+        case 1: SendMessage(window, UM_FILECHANGE, 0, 0); break;
+        default: PendingCatalog.Clear(); break;
+        }
+        break;
+    case IDM_OPEN:
+        switch (DialogBox("OpenBox", window, OPENDLG, 0)) {
+        case -1: ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION); break;
+        case 1: SendMessage(window, UM_FILECHANGE, 0, 0); break;
+        default: break;
+        }
+        break;
+    case IDM_SAVEAS:
+        SaveAsTarget.Clear();
+        switch (DialogBox("SaveAsBox", window, SAVEASDLG, 0)) {
+        case -1: ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION); break;
+        case 1: SendMessage(window, WM_COMMAND, IDM_UPDATE, 0); break;
+        default: SaveAsTarget.Clear(); break;
+        }
+        break;
     case IDM_ADD:
     case IDM_CHANGE:
     case IDM_DELETE: EditCommand(window, static_cast<int>(LOWORD(wParam))); break;

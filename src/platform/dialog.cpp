@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include "platform/testdriver.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
+#include "files/filenames.h"
 #include "resources/dialogs.h"
 
 using namespace platform_internal;
@@ -659,4 +661,44 @@ void ListSetHorizontalExtent(HWND dialog, int id, int pixels) {
     l->setHorizontalScrollBarPolicy(pixels > l->viewport()->width() ? Qt::ScrollBarAsNeeded
                                                                      : Qt::ScrollBarAlwaysOff);
     l->setProperty("extent", pixels);
+}
+
+bool DlgDirList(HWND dialog, const std::string& spec, int listId, int staticId) {
+    std::string directory, pattern;
+    SplitPath(spec, directory, pattern);
+    std::error_code error;
+    if (!directory.empty()) {
+        std::filesystem::current_path(directory, error);
+        if (error) return false;
+    }
+    std::filesystem::path here = std::filesystem::current_path(error);
+    if (error) return false;
+    if (staticId) SetDlgItemText(dialog, staticId, here.string());
+    if (!listId) return true;
+    std::vector<std::string> files, folders;
+    for (const auto& entry : std::filesystem::directory_iterator(here, error)) {
+        std::string name = entry.path().filename().string();
+        std::error_code kindError;
+        if (entry.is_directory(kindError))
+            folders.push_back("[" + name + "]");
+        else if (MatchesPattern(name, pattern.empty() ? "*" : pattern))
+            files.push_back(name);
+    }
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    if (here.has_parent_path() && here != here.root_path()) folders.insert(folders.begin(), "[..]");
+    ListResetContent(dialog, listId);
+    for (const std::string& f : files) ListAddString(dialog, listId, f);
+    for (const std::string& f : folders) ListAddString(dialog, listId, f);
+    return true;
+}
+
+bool DlgDirSelect(HWND dialog, std::string& selected, int listId) {
+    std::string line = ListGetText(dialog, listId, ListGetCurSel(dialog, listId));
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+        selected = line.substr(1, line.size() - 2) + "/";
+        return true;
+    }
+    selected = line;
+    return false;
 }

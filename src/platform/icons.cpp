@@ -37,6 +37,7 @@ const std::map<std::string, Painter>& Pictures() {
         {"Film", DrawFilm},
         {"Update", DrawUpdate},
         {"MagnifyingGlass", DrawMagnifyingGlass},
+        {"Book", DrawBook},
     };
     return pictures;
 }

@@ -644,4 +644,63 @@ void DrawMagnifyingGlass(QPainter& p) {
     }
 }
 
+namespace {
+
+// A rule across a framed box whose outline runs through x0 and x1, a pen's
+// width clear of it on both sides at every size.
+void RuleInside(QPainter& p, double x0, double x1, double y, const QColor& color) {
+    const double clear = 1.5 * PenWidth(p);
+    HLine(p, SnapLine(p, x0) + clear, SnapLine(p, x1) - clear, y, color);
+}
+
+}  // namespace
+
+void DrawBook(QPainter& p) {
+    // Darker than the calendar's red: a bound volume, not a page.
+    const QColor cover = kRed.darker(125), spine = kRed.darker(175);
+    if (Tiny(p)) {
+        // Set by pixel: smoothed, the page block and the spine's bands
+        // melt into the boards.
+        const char* const book[] = {
+            "  ############  ",
+            "  #s#rrrrrrrr#  ",
+            "  #g#rrpppprr#  ",
+            "  #s#rrp##prr#  ",
+            "  #s#rrpppprr#  ",
+            "  #s#rrrrrrrr#  ",
+            "  #s#rrrrrrrr#  ",
+            "  #s#rrrrrrrr#  ",
+            "  #s#rrrrrrrr#  ",
+            "  #s#rrrrrrrr#  ",
+            "  #s##########  ",
+            "  #g#pppppppr#  ",
+            "  #s#rrrrrrrr#  ",
+            "  ############  ",
+        };
+        for (int row = 0; row < int(std::size(book)); ++row)
+            for (int x = 0; book[row][x]; ++x) {
+                const char c = book[row][x];
+                if (c == ' ') continue;
+                const QColor color = c == '#'   ? kInk
+                                     : c == 's' ? spine
+                                     : c == 'g' ? kGold
+                                     : c == 'p' ? kPaper
+                                                : cover;
+                Pixels(p, x, x, 1 + row, color);
+            }
+        return;
+    }
+    // The back board shows under the page block, the spine down the left.
+    // The block ends at 25, not 25.5, so that a strip of board still shows
+    // at its right at 24 px.
+    Shape(p, Box(4.5, 2.5, 27.5, 29.5), cover);
+    Shape(p, Box(4.5, 2.5, 8.5, 29.5), spine);
+    HLine(p, 8, 27, 23.5);  // the front board's lower edge
+    Shape(p, Box(8.5, 23.5, 25, 27.5), kPaper);
+    if (!Small(p)) RuleInside(p, 8.5, 25, 25.5, kGrey);  // the leaves
+    for (double y : {6.5, 25.5}) HLine(p, 5, 8, y, kGold);
+    Shape(p, Box(12.5, 6.5, 23.5, 12.5), kPaper);
+    RuleInside(p, 12.5, 23.5, 9.5, kDark);  // the title on its label
+}
+
 }  // namespace icon_draw

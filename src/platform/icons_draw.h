@@ -26,5 +26,6 @@ void DrawEarphone(QPainter& p);
 void DrawFilm(QPainter& p);
 void DrawUpdate(QPainter& p);
 void DrawMagnifyingGlass(QPainter& p);
+void DrawBook(QPainter& p);
 
 }  // namespace icon_draw

@@ -8,6 +8,7 @@ extern const DialogTemplate kUpdateBox;
 extern const DialogTemplate kReviewBox;
 extern const DialogTemplate kWholeCatBox;
 const std::vector<DialogTemplate>& FieldDialogTemplates();
+const std::vector<DialogTemplate>& FileDialogTemplates();
 
 namespace {
 
@@ -16,6 +17,7 @@ std::vector<const DialogTemplate*>& Templates() {
         std::vector<const DialogTemplate*> all = {&kShowRecordBox, &kACDBox, &kUpdateBox,
                                                   &kReviewBox, &kWholeCatBox};
         for (const DialogTemplate& t : FieldDialogTemplates()) all.push_back(&t);
+        for (const DialogTemplate& t : FileDialogTemplates()) all.push_back(&t);
         return all;
     }();
     return templates;

@@ -20,7 +20,10 @@ UpdateNames UpdateFileNames(const std::string& catalog, const std::string& targe
     UpdateNames n;
     n.oldFile = catalog;
     n.backupFile = WithExtension(catalog, ".bak");
-    n.toTarget = !target.empty();
+    // Saving as the catalog's own name is an ordinary update: the result
+    // must not be written over the file it is read from, and the previous
+    // catalog is kept as the backup.
+    n.toTarget = !target.empty() && target != catalog;
     n.newFile = n.toTarget ? target : catalog;
     n.workFile = n.toTarget ? target + ".new" : WithExtension(catalog, ".new");
     return n;

@@ -1,0 +1,220 @@
+#include "files/filedlgs_dlg.h"
+
+#include <cstdio>
+
+#include "app/errorbox.h"
+#include "catalog/catalogfiles.h"
+#include "files/filenames.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/openfile.h"
+#include "platform/window.h"
+
+namespace {
+
+enum : int {
+    IDS_NEWFILE_CAPTION = 176,
+    IDS_OPEN_CAPTION = 192,
+    IDS_OPEN_NO_NAME = 194,
+    IDS_CHECKNAME_CAPTION = 200,
+    IDS_NO_WILDCARDS = 201,
+};
+
+// Shows a plain message about `name` under the dialogs' caption.
+void Tell(HWND owner, const char* format, const std::string& name, const char* caption,
+          UINT style) {
+    char text[300];
+    std::snprintf(text, sizeof text, format, name.c_str());
+    MessageBox(owner, text, caption, style);
+}
+
+std::string NameTyped(HWND dialog) {
+    std::string text = GetDlgItemText(dialog, IDC_FILE_NAME);
+    if (text.size() > 127) text.resize(127);
+    return Trimmed(text);
+}
+
+void ProposeName(HWND dialog, const std::string& path) {
+    std::string folder, name;
+    SplitPath(path, folder, name);
+    DlgDirList(dialog, folder, 0, IDC_FILE_FOLDER);
+    SetDlgItemText(dialog, IDC_FILE_NAME, name);
+    EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
+}
+
+// What New and Save As share: the name is checked, then becomes `target`.
+bool AcceptName(HWND dialog, OpenedFile& target) {
+    std::string accepted;
+    if (!CheckFileName(dialog, accepted, NameTyped(dialog))) return false;
+    if (OpenFile(accepted.c_str(), target, OF_EXIST) == HFILE_ERROR) {
+        Tell(dialog, "Cannot use %s", accepted, "EditFile", MB_ICONHAND | MB_OK);
+        return false;
+    }
+    return true;
+}
+
+bool g_selectEnabled = false;
+
+BOOL NameDialog(HWND dialog, UINT message, WPARAM wParam, OpenedFile& target, bool isNew) {
+    switch (message) {
+    case WM_INITDIALOG:
+        if (isNew) {
+            // The default catalog name is proposed unless it is taken.
+            if (OpenFile(DataFileName, PendingCatalog, OF_EXIST) == HFILE_ERROR) {
+                OpenFile(DataFileName, PendingCatalog, OF_PARSE);
+                g_selectEnabled = true;
+                ProposeName(dialog, std::string(PendingCatalog.Path()));
+            } else {
+                PendingCatalog.Clear();
+                g_selectEnabled = false;
+                DlgDirList(dialog, "", 0, IDC_FILE_FOLDER);
+            }
+        } else {
+            SaveAsTarget = CurrentCatalog;
+            g_selectEnabled = !SaveAsTarget.Empty();
+            if (g_selectEnabled)
+                ProposeName(dialog, std::string(SaveAsTarget.Path()));
+            else
+                DlgDirList(dialog, "", 0, IDC_FILE_FOLDER);
+        }
+        EnableWindow(GetDlgItem(dialog, IDOK), g_selectEnabled);
+        SetFocus(GetDlgItem(dialog, IDC_FILE_NAME));
+        return 0;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDC_FILE_NAME:
+            if (HIWORD(wParam) == EN_CHANGE && !g_selectEnabled) {
+                g_selectEnabled = true;
+                EnableWindow(GetDlgItem(dialog, IDOK), true);
+            }
+            return 1;
+        case IDOK:
+            if (g_selectEnabled && AcceptName(dialog, target)) EndDialog(dialog, 1);
+            return 1;
+        case IDCANCEL:
+            target.Clear();
+            EndDialog(dialog, 2);
+            return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+// The Open dialog's folder, pattern and default extension.
+struct OpenState {
+    std::string folder;
+    std::string pattern = "*.dat";
+    std::string extension = ".dat";
+};
+OpenState g_open;
+
+void TakeExtension(OpenState& s) {
+    std::size_t dot = s.pattern.find('.');
+    if (dot != std::string::npos && !HasWildcards(s.pattern.substr(dot))) s.extension = s.pattern.substr(dot);
+}
+
+void FillList(HWND dialog, OpenState& s) {
+    DlgDirList(dialog, s.folder + s.pattern, IDC_FILE_LIST, IDC_FILE_FOLDER);
+    // The listing moved there: a relative folder must not be applied twice.
+    s.folder.clear();
+    SetDlgItemText(dialog, IDC_FILE_NAME, s.pattern);
+}
+
+void OpenChosen(HWND dialog) {
+    std::string name = NameTyped(dialog);
+    if (HasWildcards(name)) {
+        std::string folder, pattern;
+        SplitPath(name, folder, pattern);
+        g_open.pattern = pattern;
+        if (!folder.empty()) g_open.folder = folder;
+        TakeExtension(g_open);
+        FillList(dialog, g_open);
+        EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
+        return;
+    }
+    if (name.empty()) {
+        ErrorBox(dialog, IDS_OPEN_NO_NAME, IDS_OPEN_CAPTION, MB_ICONHAND);
+        return;
+    }
+    name = AddExtension(name, g_open.extension);
+    OpenedFile chosen;
+    int fd = OpenFile(name.c_str(), chosen, OF_READ);
+    if (fd == HFILE_ERROR) {
+        char text[300];
+        std::snprintf(text, sizeof text, "Error %d opening %s.", chosen.errorCode, name.c_str());
+        MessageBox(dialog, text, nullptr, MB_ICONHAND);
+        return;
+    }
+    long long length = FileLength(fd);
+    CloseFileHandle(fd);
+    if (length < 0 || length % static_cast<long long>(kRecordSize) != 0) {
+        Tell(dialog, "%s is not a valid Lumitape data file.", name, nullptr, MB_ICONHAND);
+        return;
+    }
+    PendingCatalog = chosen;
+    EndDialog(dialog, 1);
+}
+
+}  // namespace
+
+int CheckFileName(HWND owner, std::string& accepted, const std::string& typed) {
+    if (typed.empty()) return 0;
+    if (HasWildcards(typed)) {
+        ErrorBox(owner, IDS_NO_WILDCARDS, IDS_CHECKNAME_CAPTION, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    std::string name = AddExtension(typed, ".dat");
+    OpenedFile probe;
+    if (OpenFile(name.c_str(), probe, OF_EXIST) != HFILE_ERROR) {
+        char text[300];
+        std::snprintf(text, sizeof text, "Replace existing %s?", name.c_str());
+        if (MessageBox(owner, text, "EditFile", MB_ICONHAND | MB_OKCANCEL) != IDOK) return 0;
+        accepted = name;
+        return 1;
+    }
+    int fd = OpenFile(name.c_str(), probe, OF_CREATE | OF_WRITE);
+    if (fd == HFILE_ERROR) {
+        Tell(owner, "Cannot create %s?", name, "EditFile", MB_ICONHAND | MB_OK);
+        return 0;
+    }
+    CloseFileHandle(fd);
+    accepted = name;
+    return 1;
+}
+
+BOOL NEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    return NameDialog(dialog, message, wParam, PendingCatalog, true);
+}
+
+BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    return NameDialog(dialog, message, wParam, SaveAsTarget, false);
+}
+
+BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        g_open = OpenState{};
+        FillList(dialog, g_open);
+        EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
+        SetFocus(GetDlgItem(dialog, IDC_FILE_NAME));
+        return 0;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDC_FILE_LIST:
+            if (HIWORD(wParam) == LBN_SELCHANGE) {
+                std::string selected;
+                if (DlgDirSelect(dialog, selected, IDC_FILE_LIST)) selected += g_open.pattern;
+                SetDlgItemText(dialog, IDC_FILE_NAME, selected);
+                EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
+            } else if (HIWORD(wParam) == LBN_DBLCLK) {
+                PostMessage(dialog, WM_COMMAND, IDOK, 0);
+            }
+            return 1;
+        case IDOK: OpenChosen(dialog); return 1;
+        case IDCANCEL: EndDialog(dialog, 0); return 1;
+        }
+        return 0;
+    }
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+// The New, Open and Save As dialogs: the chosen file goes to
+// PendingCatalog (New, Open) or SaveAsTarget (Save As).
+BOOL NEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Checks a typed name for New and Save As, with ".dat" added when it has no
+// dot: no wildcards; an existing file only after the user agrees to use it;
+// a new one is created empty. 1 with the name in `accepted`, else 0.
+int CheckFileName(HWND owner, std::string& accepted, const std::string& typed);
+
+enum : int {
+    IDC_FILE_LIST = 600,
+    IDC_FILE_NAME = 601,
+    IDC_FILE_FOLDER = 602,
+};

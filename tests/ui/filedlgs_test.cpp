@@ -1,0 +1,113 @@
+#include "app/viewstate.h"
+#include "catalog/catalogfiles.h"
+#include "files/filedlgs_dlg.h"
+#include "platform/dialog.h"
+#include "resources/commands.h"
+#include "transactions/pending.h"
+#include "uitest.h"
+
+using FileDialogTest = UiTest;
+
+TEST_F(FileDialogTest, NewProposesTheDefaultCatalogAndSwitchesToIt) {
+    WriteFile("lumidemo.dat", RecordBytes(MakeRecord("Alien", "1979")));
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
+    TestDriver::OnDialog("NewFileBox", [this](HWND box) {
+        EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "lumidata.dat");
+        EXPECT_EQ(GetDlgItemText(box, IDC_FILE_FOLDER), folder_.string());
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(box, IDOK)));
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::PressKey(window_, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile("lumidata.dat"), "");
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
+    EXPECT_EQ(TheRecordWindow.recordsInBuffer, 0);
+}
+
+TEST_F(FileDialogTest, NewWithTheDefaultTakenAsksForAName) {
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("Alien", "1979")));
+    WriteFile("old.dat", "");
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::AnswerMessageBoxes({IDCANCEL});
+    TestDriver::OnDialog("NewFileBox", [](HWND box) {
+        EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "");
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(box, IDOK)));
+        TestDriver::Type(box, IDC_FILE_NAME, "old");
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(box, IDOK)));
+        TestDriver::Click(box, IDOK);  // existing: Cancel keeps the dialog open
+        TestDriver::Type(box, IDC_FILE_NAME, "f*.dat");
+        TestDriver::Click(box, IDOK);  // wildcards
+        TestDriver::Type(box, IDC_FILE_NAME, "westerns");
+        TestDriver::Click(box, IDOK);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_NEW, 0);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Replace existing old.dat?", "Wildcards not allowed"}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "EditFile");
+    EXPECT_TRUE(Exists("westerns.dat"));
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "westerns.dat").string());
+}
+
+TEST_F(FileDialogTest, OpenListsFoldersAndRejectsABadFile) {
+    WriteFile("lumidata.dat", "");
+    std::filesystem::create_directory(folder_ / "more");
+    WriteFile("more/films.dat", RecordBytes(MakeRecord("Heat", "1995")) + RecordBytes(MakeRecord("Ran", "1985")));
+    WriteFile("more/broken.dat", std::string(385, 'x'));
+    WriteFile("notes.txt", "");
+    ASSERT_NE(Start(), nullptr);
+    std::vector<std::string> first, second;
+    TestDriver::OnDialog("OpenBox", [&](HWND box) {
+        EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "*.dat");
+        for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i) first.push_back(ListGetText(box, IDC_FILE_LIST, i));
+        // A folder chosen and opened moves into it.
+        TestDriver::DoubleClickListLine(box, IDC_FILE_LIST, 2);
+        TestDriver::DrainPostedMessages();
+        for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i) second.push_back(ListGetText(box, IDC_FILE_LIST, i));
+        EXPECT_EQ(GetDlgItemText(box, IDC_FILE_FOLDER), (folder_ / "more").string());
+        TestDriver::Type(box, IDC_FILE_NAME, "broken");
+        TestDriver::Click(box, IDOK);
+        TestDriver::Type(box, IDC_FILE_NAME, "films");
+        TestDriver::Click(box, IDOK);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_OPEN, 0);
+    EXPECT_EQ(first, (std::vector<std::string>{"lumidata.dat", "[..]", "[more]"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"broken.dat", "films.dat", "[..]"}));
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"broken.dat is not a valid Lumitape data file."}));
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "more" / "films.dat").string());
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
+    std::filesystem::current_path(folder_);
+}
+
+TEST_F(FileDialogTest, SaveAsWritesTheTargetAndLeavesTheCatalog) {
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("Ran", "1985")));
+    ASSERT_NE(Start(), nullptr);
+    auto* n = new TransactionNode;
+    n->code = 'A';
+    n->record = MakeRecord("Heat", "1995");
+    PendingTransactions = InsertTransaction(PendingTransactions, n);
+    TestDriver::OnDialog("SaveAsBox", [](HWND box) {
+        EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "lumidata.dat");
+        TestDriver::Type(box, IDC_FILE_NAME, "copy");
+        TestDriver::Click(box, IDOK);
+    });
+    std::string newFile;
+    TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+        newFile = GetDlgItemText(box, 278);
+        TestDriver::Click(box, IDOK);
+    });
+    TestDriver::PressKey(window_, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(newFile, (folder_ / "copy.dat").string());
+    EXPECT_EQ(ReadFile("copy.dat"), RecordBytes(MakeRecord("Heat", "1995")) + RecordBytes(MakeRecord("Ran", "1985")));
+    EXPECT_EQ(ReadFile("lumidata.dat"), RecordBytes(MakeRecord("Ran", "1985")));
+    EXPECT_TRUE(SaveAsTarget.Empty());
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+}
+
+TEST_F(FileDialogTest, SaveAsCancelledLeavesNoTarget) {
+    WriteFile("lumidata.dat", "");
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::OnDialog("SaveAsBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
+    SendMessage(window_, WM_COMMAND, IDM_SAVEAS, 0);
+    EXPECT_TRUE(SaveAsTarget.Empty());
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"SaveAsBox"}));
+}
