@@ -11,6 +11,7 @@
 #include "benchcatalog.h"
 #include "catalog/catalogfiles.h"
 #include "files/filesystem.h"
+#include "platform/dialog.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
 #include "resources/commands.h"
@@ -32,6 +33,7 @@ struct ViewFixture {
         fs::copy_file(BenchCatalog(), folder / "lumidata.dat");
         fs::current_path(folder);
         SetProgramFileSystem(&counting);
+        TestDriver::OnDialog("AboutBox", [](HWND box) { EndDialog(box, 1); });
         window = CreateMainWindow(true, SW_SHOWNORMAL);
         TestDriver::DrainPostedMessages();
         SendMessage(window, WM_COMMAND, static_cast<WPARAM>(format), 0);

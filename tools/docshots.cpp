@@ -35,6 +35,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TestDriver::Install();
+    TestDriver::OnDialog("AboutBox", [&](HWND box) {
+        SendMessage(box, WM_TIMER, 1, 0);
+        TestDriver::SaveScreenshot(box, (out / "about.png").string());
+        EndDialog(box, 1);
+    });
     HWND window = CreateMainWindow(true, SW_SHOWNORMAL);
     if (!window) return 1;
     TestDriver::DrainPostedMessages();

@@ -11,6 +11,7 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/commands.h"
+#include "about/about_dlg.h"
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
 #include "transactions/acd_dlg.h"
@@ -161,6 +162,24 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         break;
     case IDM_HELPINDEX: WinHelp(window, HelpFilePath.c_str(), HELP_INDEX, 0); break;
     case IDM_USINGHELP: WinHelp(window, "WINHELP.HLP", HELP_INDEX, 0); break;
+    case IDM_ABOUT:
+    case IDM_AUTHOR: ShowBitmapBox(window, static_cast<int>(LOWORD(wParam))); break;
+    case IDM_MEMORY:
+    case IDM_DISPLAY:
+    case IDM_CLIENTAREA: {
+        static const struct {
+            int command;
+            const char* name;
+            DLGPROC proc;
+        } boxes[] = {{IDM_MEMORY, "MemoryBox", MEMORYDLG},
+                     {IDM_DISPLAY, "DisplayBox", DISPLAYDLG},
+                     {IDM_CLIENTAREA, "ClientAreaBox", CLIENTAREADLG}};
+        for (const auto& b : boxes)
+            if (b.command == static_cast<int>(LOWORD(wParam)) &&
+                DialogBox(b.name, window, b.proc, 0) == -1)
+                ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        break;
+    }
     case IDM_CLEARSELECTION:
     case IDM_STATUS_SELECTED: ClearSelection(window); break;
     case IDM_LONGFORMAT:

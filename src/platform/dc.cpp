@@ -3,8 +3,16 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
 
+#include "platform/bitmaps.h"
 #include "platform/cp1252.h"
 #include "platform/mainwidget.h"
 #include "platform/testdriver.h"
@@ -15,6 +23,11 @@ struct DeviceContext {
     QFont font;
     QPainter* painter = nullptr;  // null for an information context
     UINT align = TA_LEFT;
+    // A static control draws into a picture it shows once released.
+    QLabel* label = nullptr;
+    QPixmap picture;
+    std::unique_ptr<QPainter> own;
+    QWidget* surface = nullptr;
 };
 
 namespace {
@@ -31,10 +44,75 @@ HDC GetDC(HWND window) {
     if (!surface) return nullptr;
     auto* dc = new DeviceContext;
     dc->font = surface->font();
+    dc->surface = surface;
+    if (auto* label = qobject_cast<QLabel*>(surface)) {
+        dc->label = label;
+        dc->picture = QPixmap(label->size());
+        dc->picture.fill(label->palette().color(QPalette::Window));
+        dc->own = std::make_unique<QPainter>(&dc->picture);
+        dc->painter = dc->own.get();
+    }
     return dc;
 }
 
-void ReleaseDC(HWND, HDC dc) { delete dc; }
+void ReleaseDC(HWND, HDC dc) {
+    if (!dc) return;
+    if (dc->label) {
+        dc->own.reset();
+        dc->label->setPixmap(dc->picture);
+    }
+    delete dc;
+}
+
+struct Bitmap {
+    std::string name;
+    QPixmap pixmap;
+};
+
+HBITMAP LoadBitmap(const char* name) {
+    static std::map<std::string, Bitmap> loaded;
+    if (!name) return nullptr;
+    auto it = loaded.find(name);
+    if (it == loaded.end()) {
+        QPixmap pixmap = BitmapResource(name);
+        if (pixmap.isNull()) return nullptr;
+        it = loaded.emplace(name, Bitmap{name, pixmap}).first;
+    }
+    return &it->second;
+}
+
+bool GetBitmapSize(HBITMAP bitmap, int& width, int& height) {
+    if (!bitmap) return false;
+    width = bitmap->pixmap.width();
+    height = bitmap->pixmap.height();
+    return true;
+}
+
+bool BitBlt(HDC dc, int x, int y, HBITMAP bitmap) {
+    if (!dc || !dc->painter || !bitmap) return false;
+    TestDriver::RecordBitmap(bitmap->name, x, y);
+    dc->painter->drawPixmap(x, y, bitmap->pixmap);
+    return true;
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+    QScreen* screen = dc && dc->surface && dc->surface->screen() ? dc->surface->screen()
+                                                                 : QGuiApplication::primaryScreen();
+    if (!screen) return 0;
+    switch (index) {
+    case HORZSIZE: return static_cast<int>(screen->physicalSize().width());
+    case VERTSIZE: return static_cast<int>(screen->physicalSize().height());
+    case HORZRES: return screen->geometry().width();
+    case VERTRES: return screen->geometry().height();
+    case LOGPIXELSX: return static_cast<int>(screen->logicalDotsPerInchX());
+    case LOGPIXELSY: return static_cast<int>(screen->logicalDotsPerInchY());
+    // More colours than a palette holds: the count is given as -1.
+    case NUMCOLORS: return screen->depth() > 8 ? -1 : 1 << screen->depth();
+    case PLANES: return 1;
+    case BITSPIXEL: return screen->depth();
+    default: return 0;
+    }
+}
 
 HDC BeginPaint(HWND window, PAINTSTRUCT& ps) {
     QWidget* surface = SurfaceOf(window);

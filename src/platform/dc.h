@@ -25,3 +25,25 @@ bool TextOut(HDC dc, int x, int y, std::string_view text);
 UINT SetTextAlign(HDC dc, UINT align);
 // Width in pixels of the text in the context's font.
 int GetTextExtent(HDC dc, std::string_view text);
+
+// Bitmap resources ("Title", "AuthorLogo"), drawn with their top left
+// corner at (x, y).
+struct Bitmap;
+using HBITMAP = const Bitmap*;
+HBITMAP LoadBitmap(const char* name);
+bool GetBitmapSize(HBITMAP bitmap, int& width, int& height);
+bool BitBlt(HDC dc, int x, int y, HBITMAP bitmap);
+
+// Device capabilities of the screen.
+enum : int {
+    HORZSIZE = 4,
+    VERTSIZE = 6,
+    HORZRES = 8,
+    VERTRES = 10,
+    BITSPIXEL = 12,
+    PLANES = 14,
+    NUMCOLORS = 24,
+    LOGPIXELSX = 88,
+    LOGPIXELSY = 90,
+};
+int GetDeviceCaps(HDC dc, int index);

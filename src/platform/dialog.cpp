@@ -23,6 +23,8 @@
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
+#include <cstdlib>
 
 #include "platform/cp1252.h"
 #include "platform/icons.h"
@@ -198,6 +200,26 @@ QFont DialogFont() { return QApplication::font(); }
 int UnitsX(int du, const QFontMetrics& fm) { return (du * fm.averageCharWidth() + 2) / 4; }
 int UnitsY(int du, const QFontMetrics& fm) { return (du * fm.height() + 4) / 8; }
 
+// What a static with the '&' prefix shows of its text.
+QString ShownWithPrefixes(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && ++i == text.size()) break;
+        shown += text[i];
+    }
+    return shown;
+}
+
+// A static with the '&' prefix keeps its text apart from what it shows.
+void SetLabelText(QLabel* label, const QString& text, unsigned style) {
+    if (style & SS_PREFIX) {
+        label->setProperty("prefixedText", text);
+        label->setText(ShownWithPrefixes(text));
+    } else {
+        label->setText(text);
+    }
+}
+
 HWND Control(HWND dialog, int id) {
     if (!IsWindow(dialog)) return nullptr;
     auto it = dialog->controls.find(id);
@@ -321,7 +343,7 @@ QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
             label->setPixmap(IconPixmap(t.text.c_str(), 32));
             label->setFixedSize(32, 32);
         } else {
-            label->setText(text);
+            SetLabelText(label, text, t.style);
             label->setTextFormat(Qt::PlainText);
             // A one-line static clips what does not fit, as it always has.
             label->setWordWrap(t.cy >= 16);
@@ -398,7 +420,8 @@ int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) 
             pendingBuddy->setBuddy(w);
             pendingBuddy = nullptr;
         }
-        if (auto* label = qobject_cast<QLabel*>(w); label && ct.text.find('&') != std::string::npos) {
+        if (auto* label = qobject_cast<QLabel*>(w);
+            label && !(ct.style & SS_PREFIX) && ct.text.find('&') != std::string::npos) {
             label->setTextFormat(Qt::PlainText);
             label->setText(FromCp1252(ct.text));
             pendingBuddy = label;
@@ -421,6 +444,9 @@ int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) 
             TestDriver::RunDialogScript(window);
         } else {
             dialog->show();
+            // A screenshot run has nobody to close the boxes it meets.
+            if (std::getenv("LUMITAPE_SCREENSHOT"))
+                QTimer::singleShot(800, dialog, [window] { EndDialog(window, IDOK); });
             if (!window->ended) {
                 QEventLoop loop;
                 window->loop = &loop;
@@ -469,7 +495,7 @@ void SetDlgItemText(HWND dialog, int id, std::string_view text) {
         m->setPlainText(s);
         m->setProperty("unbounded", false);
     } else if (auto* l = qobject_cast<QLabel*>(w))
-        l->setText(s);
+        SetLabelText(l, s, c->controlStyle);
     else if (auto* b = qobject_cast<QAbstractButton*>(w))
         b->setText(s);
     else if (auto* g = qobject_cast<QGroupBox*>(w))
@@ -482,7 +508,9 @@ std::string GetDlgItemText(HWND dialog, int id) {
     QWidget* w = c->widget;
     if (auto* e = qobject_cast<QLineEdit*>(w)) return ToCp1252(e->text());
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return ToCp1252(m->toPlainText());
-    if (auto* l = qobject_cast<QLabel*>(w)) return ToCp1252(l->text());
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return ToCp1252(l->property("prefixedText").isValid() ? l->property("prefixedText").toString()
+                                                              : l->text());
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return ToCp1252(b->text());
     if (auto* g = qobject_cast<QGroupBox*>(w)) return ToCp1252(g->title());
     return {};
@@ -556,6 +584,8 @@ void SetFixedFont(HWND dialog, int id) {
 int ListAddString(HWND dialog, int id, std::string_view text) {
     auto* l = ControlWidget<QListWidget>(dialog, id);
     if (!l) return LB_ERR;
+    // Only the user's choice of a line notifies the owner.
+    QSignalBlocker block(l);
     l->addItem(FromCp1252(text));
     return l->count() - 1;
 }
@@ -564,6 +594,7 @@ int ListInsertString(HWND dialog, int id, int index, std::string_view text) {
     auto* l = ControlWidget<QListWidget>(dialog, id);
     if (!l) return LB_ERR;
     if (index < 0 || index > l->count()) index = l->count();
+    QSignalBlocker block(l);
     l->insertItem(index, FromCp1252(text));
     return index;
 }
@@ -571,6 +602,7 @@ int ListInsertString(HWND dialog, int id, int index, std::string_view text) {
 int ListDeleteString(HWND dialog, int id, int index) {
     auto* l = ControlWidget<QListWidget>(dialog, id);
     if (!l || index < 0 || index >= l->count()) return LB_ERR;
+    QSignalBlocker block(l);
     delete l->takeItem(index);
     return l->count();
 }

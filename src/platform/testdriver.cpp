@@ -35,6 +35,7 @@ bool g_clockSet = false;
 std::tm g_clock{};
 bool g_failTimer = false;
 std::vector<HelpRequest> g_help;
+std::vector<DrawnBitmap> g_bitmaps;
 
 QWidget* WidgetOf(HWND dialog, int id) {
     HWND c = GetDlgItem(dialog, id);
@@ -67,6 +68,7 @@ void Uninstall() {
     g_clockSet = false;
     g_failTimer = false;
     g_help.clear();
+    g_bitmaps.clear();
     ClearQuit();
 }
 
@@ -250,6 +252,12 @@ bool SaveScreenshot(HWND window, const std::string& path) {
     if (!IsWindow(window) || !window->widget) return false;
     return window->widget->grab().save(QString::fromStdString(path), "PNG");
 }
+
+const std::vector<DrawnBitmap>& BitmapsDrawn() { return g_bitmaps; }
+void RecordBitmap(const std::string& name, int x, int y) {
+    if (g_active) g_bitmaps.push_back({name, x, y});
+}
+void ClearOpenedDialogs() { g_opened.clear(); }
 
 const std::vector<HelpRequest>& HelpRequests() { return g_help; }
 void RecordHelp(const std::string& file, UINT command, unsigned long data) {

@@ -76,6 +76,16 @@ void SetClientSize(HWND window, int width, int height);
 // The picture of a window, saved as PNG.
 bool SaveScreenshot(HWND window, const std::string& path);
 
+// Bitmaps drawn, by name and place.
+struct DrawnBitmap {
+    std::string name;
+    int x;
+    int y;
+};
+const std::vector<DrawnBitmap>& BitmapsDrawn();
+// Forgets the dialogs opened so far.
+void ClearOpenedDialogs();
+
 // Requests made of the help engine.
 struct HelpRequest {
     std::string file;
@@ -91,5 +101,6 @@ bool ClockSet(std::tm& time);
 bool TakeTimerFailure();
 void RecordHelp(const std::string& file, UINT command, unsigned long data);
 void RecordText(int x, int y, std::string_view text, UINT align);
+void RecordBitmap(const std::string& name, int x, int y);
 
 }  // namespace TestDriver

@@ -9,6 +9,7 @@ extern const DialogTemplate kReviewBox;
 extern const DialogTemplate kWholeCatBox;
 const std::vector<DialogTemplate>& FieldDialogTemplates();
 const std::vector<DialogTemplate>& FileDialogTemplates();
+const std::vector<DialogTemplate>& AboutDialogTemplates();
 
 namespace {
 
@@ -18,6 +19,7 @@ std::vector<const DialogTemplate*>& Templates() {
                                                   &kReviewBox, &kWholeCatBox};
         for (const DialogTemplate& t : FieldDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : FileDialogTemplates()) all.push_back(&t);
+        for (const DialogTemplate& t : AboutDialogTemplates()) all.push_back(&t);
         return all;
     }();
     return templates;

@@ -30,7 +30,11 @@ void UiTest::TearDown() {
 }
 
 HWND UiTest::Start() {
+    // The About box greets every start.
+    TestDriver::OnDialog("AboutBox", [](HWND box) { TestDriver::Click(box, IDOK); });
     window_ = CreateMainWindow(true, SW_SHOWNORMAL);
+    startupDialogs_ = TestDriver::OpenedDialogs();
+    TestDriver::ClearOpenedDialogs();
     LoadAccelerators("MyAccelerators");
     TestDriver::DrainPostedMessages();
     return window_;

@@ -31,6 +31,8 @@ protected:
     std::filesystem::path folder_;
     std::filesystem::path previous_;
     HWND window_ = nullptr;
+    // The dialogs shown while the window was created.
+    std::vector<std::string> startupDialogs_;
 };
 
 // Records as stored bytes.

@@ -1,0 +1,145 @@
+#include "about/about_dlg.h"
+
+#include <cstdio>
+
+#include "app/errorbox.h"
+#include "app/mainwnd.h"
+#include "platform/dc.h"
+#include "platform/dialog.h"
+#include "platform/sysinfo.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+#include "resources/commands.h"
+
+namespace {
+
+// One bitmap box: whether its bitmap is still to be drawn in this showing,
+// and the control it goes into.
+struct BitmapBox {
+    const char* bitmap;
+    bool centred;
+    int bitmapPending = 1;
+    HWND place = nullptr;
+};
+
+BitmapBox g_about{"Title", true};
+BitmapBox g_author{"AuthorLogo", false};
+
+void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) { BitBlt(dc, x, y, bitmap); }
+
+BOOL BitmapBoxProc(BitmapBox& box, HWND dialog, UINT message, WPARAM wParam) {
+    switch (message) {
+    case WM_INITDIALOG: box.place = GetDlgItem(dialog, IDC_BITMAP_PLACE); return 1;
+    case WM_TIMER:
+        if (box.bitmapPending && IsWindow(box.place)) {
+            box.bitmapPending = 0;
+            InvalidateRect(box.place, nullptr, true);
+            UpdateWindow(box.place);
+            HDC dc = GetDC(box.place);
+            HBITMAP bitmap = LoadBitmap(box.bitmap);
+            RECT r;
+            GetClientRect(box.place, r);
+            int width = r.right - r.left, height = r.bottom - r.top;
+            if (box.centred)
+                DrawBitmap(dc, bitmap, width / 2 - 128, height / 8);
+            else
+                DrawBitmap(dc, bitmap, 0, 0);
+            ReleaseDC(box.place, dc);
+        }
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            box.bitmapPending = 1;
+            EndDialog(dialog, 1);
+            return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+// The timer calls the box's procedure, as its callback.
+void AboutTick(HWND window, UINT, UINT id, std::uint32_t time) { ABOUTDLG(window, WM_TIMER, id, time); }
+void AuthorTick(HWND window, UINT, UINT id, std::uint32_t time) { AUTHORDLG(window, WM_TIMER, id, time); }
+
+BOOL ClosesOnOk(HWND dialog, UINT message, WPARAM wParam) {
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, 1);
+        return 1;
+    }
+    return 0;
+}
+
+void ShowNumber(HWND dialog, int id, long value) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%ld", value);
+    SetDlgItemText(dialog, id, text);
+}
+
+}  // namespace
+
+BOOL ABOUTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    return BitmapBoxProc(g_about, dialog, message, wParam);
+}
+
+BOOL AUTHORDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    return BitmapBoxProc(g_author, dialog, message, wParam);
+}
+
+void ShowBitmapBox(HWND window, int command) {
+    bool about = command == IDM_ABOUT;
+    KillTimer(window, kClockTimer);
+    if (!SetTimer(window, kClockTimer, 1000, about ? AboutTick : AuthorTick))
+        ErrorBox(window, IDS_NO_TIMER, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    if (DialogBox(about ? "AboutBox" : "AuthorBox", window, about ? ABOUTDLG : AUTHORDLG, 0) == -1)
+        ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    KillTimer(window, kClockTimer);
+    if (!SetTimer(window, kClockTimer, kClockInterval, nullptr))
+        ErrorBox(window, IDS_NO_TIMER, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    SendMessage(window, WM_TIMER, 0, 0);
+}
+
+BOOL MEMORYDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message != WM_INITDIALOG) return ClosesOnOk(dialog, message, wParam);
+    SystemMemory m = QuerySystemMemory();
+    char text[80];
+    std::snprintf(text, sizeof text, "%lu", m.freeGlobal);
+    SetDlgItemText(dialog, 226, text);
+    std::snprintf(text, sizeof text, "%lu", m.largestGlobal);
+    SetDlgItemText(dialog, 228, text);
+    std::snprintf(text, sizeof text, "%lu", m.freeLocal);
+    SetDlgItemText(dialog, 227, text);
+    std::snprintf(text, sizeof text, "%lu", m.largestLocal);
+    SetDlgItemText(dialog, 229, text);
+    // A processor of today, in protected mode with a floating-point unit
+    // and no expanded-memory frame.
+    SetDlgItemText(dialog, 230, ProcessorName());
+    SetDlgItemText(dialog, 231, "Present");
+    SetDlgItemText(dialog, 232, "386 Enhanced");
+    SetDlgItemText(dialog, 233, "Yes");
+    SetDlgItemText(dialog, 234, "Unused");
+    return 1;
+}
+
+BOOL DISPLAYDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message != WM_INITDIALOG) return ClosesOnOk(dialog, message, wParam);
+    HWND owner = GetParent(dialog);
+    HDC dc = GetDC(owner);
+    const int caps[][2] = {{240, HORZSIZE},   {241, VERTSIZE},   {242, HORZRES},
+                           {243, VERTRES},    {244, LOGPIXELSX}, {245, LOGPIXELSY},
+                           {246, NUMCOLORS},  {247, PLANES},     {248, BITSPIXEL}};
+    for (const auto& c : caps) ShowNumber(dialog, c[0], GetDeviceCaps(dc, c[1]));
+    ReleaseDC(owner, dc);
+    return 1;
+}
+
+BOOL CLIENTAREADLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message != WM_INITDIALOG) return ClosesOnOk(dialog, message, wParam);
+    RECT r;
+    GetClientRect(GetParent(dialog), r);
+    ShowNumber(dialog, 251, r.left);
+    ShowNumber(dialog, 250, r.top);
+    ShowNumber(dialog, 252, r.right);
+    ShowNumber(dialog, 253, r.bottom);
+    return 1;
+}
