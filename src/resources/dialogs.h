@@ -23,6 +23,9 @@ enum : unsigned {
     SS_RIGHT = 0x2,
     SS_ICON = 0x3,
     SS_TYPEMASK = 0xF,
+    // The text takes the '&' prefix: "&&" shows one ampersand, a single '&'
+    // only marks the letter after it. The control's text keeps both.
+    SS_PREFIX = 0x100,
     // Edits.
     ES_LEFT = 0x0,
     ES_MULTILINE = 0x4,
