@@ -6,19 +6,23 @@
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
+#include "descriptions/customize_dlg.h"
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/commands.h"
 #include "about/about_dlg.h"
+#include "files/convert_dlg.h"
 #include "files/filedlgs_dlg.h"
+#include "files/translatecase_dlg.h"
 #include "platform/dialog.h"
 #include "transactions/acd_dlg.h"
 #include "transactions/editrecord.h"
 #include "transactions/pending.h"
 #include "transactions/update_dlg.h"
 #include "views/sort_wnd.h"
+#include "views/search_dlg.h"
 
 namespace {
 
@@ -159,6 +163,28 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         if (DialogBox("WholeCatBox", window, WHOLECATDLG, 0) == -1)
             ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
         SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
+        break;
+    case IDM_CUST_SUBJECTS:
+    case IDM_CUST_FORMS:
+    case IDM_CUST_RATINGS:
+    case IDM_CUST_FORMATS:
+    case IDM_CUST_COLORS:
+    case IDM_CUST_SOUNDS:
+    case IDM_CUST_MPAA:
+        // The dialog rebuilds the lists itself; its result asks for nothing
+        // more here.
+        DialogBox("CustomizeDescsBox", window, CUSTOMIZEDESCSDLG, static_cast<LPARAM>(LOWORD(wParam)));
+        break;
+    case IDM_TRANSLATECASE:
+        if (DialogBox("TranslateCaseBox", window, TRANSLATECASEDLG, 0) == -1)
+            ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        break;
+    case IDM_CONVERT: MwpFileConvert(window); break;
+    case IDM_SEARCH:
+        // Keys never carry over from an earlier search or edit.
+        std::memset(&EditRecord, ' ', sizeof EditRecord);
+        if (DialogBox("SearchBox", window, SEARCHDLG, 0) == -1)
+            ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
         break;
     case IDM_HELPINDEX: WinHelp(window, HelpFilePath.c_str(), HELP_INDEX, 0); break;
     case IDM_USINGHELP: WinHelp(window, "WINHELP.HLP", HELP_INDEX, 0); break;

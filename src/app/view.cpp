@@ -211,29 +211,49 @@ void ViewShowRecord(HWND window, int y) {
     RecordShown = nullptr;
 }
 
+bool ViewLoadFileStart(const std::string& path, int totalRecords) {
+    FileSystem& fs = ProgramFileSystem();
+    int fd = -1;
+    if (fs.Open(path, FileSystem::Mode::Read, fd) != 0) return false;
+    RecordWindow& w = TheRecordWindow;
+    std::size_t got = 0;
+    if (fs.Read(fd, w.Bytes(), kWindowBytes, got) != 0) got = 0;
+    fs.Close(fd);
+    w.totalRecords = totalRecords;
+    w.bytesRead = static_cast<long>(got);
+    // The records loaded are those from the start of the file.
+    w.firstRecord = 0;
+    w.recordsInBuffer = static_cast<int>(got / kRecordSize);
+    DisplayedFile.SetPath(path);
+    TheView.recordsInView = w.recordsInBuffer > w.totalRecords ? w.recordsInBuffer : w.totalRecords;
+    return true;
+}
+
+void ViewShowFromTop(HWND window) {
+    TheView.vertPos = 0;
+    InvalidateRect(window, nullptr, true);
+    UpdateWindow(window);
+    SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
+}
+
+void SetDialogFormat(HWND dialog, int format) {
+    HWND owner = GetParent(dialog);
+    SendMessage(owner, WM_COMMAND, static_cast<WPARAM>(format), 0);
+    // The view is redrawn in its new format at once, not piece by piece
+    // as the dialog uncovers it.
+    InvalidateRect(owner, nullptr, true);
+    CheckDlgButton(dialog, IDM_LONGFORMAT, format == IDM_LONGFORMAT ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDM_SHORTFORMAT, format == IDM_SHORTFORMAT ? BST_CHECKED : BST_UNCHECKED);
+}
+
 void ViewShowCatalog(HWND window) {
     RecordWindow& w = TheRecordWindow;
     w.viewKind = VIEW_TITLE;
     std::string path(CurrentCatalog.Path());
     w.totalRecords = FileRecords(window, path, kRecordSize);
     DisplayedFile.SetPath(path);
-    FileSystem& fs = ProgramFileSystem();
-    int fd = -1;
-    if (fs.Open(path, FileSystem::Mode::Read, fd) == 0) {
-        std::size_t got = 0;
-        if (fs.Read(fd, w.Bytes(), kWindowBytes, got) != 0) got = 0;
-        fs.Close(fd);
-        w.bytesRead = static_cast<long>(got);
-        // The records loaded are those from the start of the file.
-        w.firstRecord = 0;
-        w.recordsInBuffer = static_cast<int>(got / kRecordSize);
-        TheView.recordsInView =
-            w.recordsInBuffer > w.totalRecords ? w.recordsInBuffer : w.totalRecords;
-    }
-    TheView.vertPos = 0;
-    InvalidateRect(window, nullptr, true);
-    UpdateWindow(window);
-    SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
+    ViewLoadFileStart(path, w.totalRecords);
+    ViewShowFromTop(window);
 }
 
 void ViewRefill(HWND window) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/types.h"
 
 // The catalog view of the main window's client area.
@@ -15,6 +17,16 @@ void ViewShowRecord(HWND window, int y);
 void ViewShowCatalog(HWND window);
 // Reloads the window of records at its current first record.
 void ViewRefill(HWND window);
+// Loads the first records of `path`, which holds `totalRecords`, into the
+// window of records and makes it the displayed file; false when it cannot
+// be opened, and the view is left as it was.
+bool ViewLoadFileStart(const std::string& path, int totalRecords);
+// Shows the view from its first record, repainted at once, with no record
+// selected.
+void ViewShowFromTop(HWND window);
+// The display format chosen in a dialog: the view takes it and is redrawn
+// at once, and the dialog's radio buttons 700 and 701 show it.
+void SetDialogFormat(HWND dialog, int format);
 
 // The Show Record dialog.
 BOOL SHOWRECORDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

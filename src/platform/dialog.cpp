@@ -695,9 +695,9 @@ void ListSetHorizontalExtent(HWND dialog, int id, int pixels) {
     l->setProperty("extent", pixels);
 }
 
-bool DlgDirList(HWND dialog, const std::string& spec, int listId, int staticId) {
+bool DlgDirList(HWND dialog, const std::string& pathPattern, int listId, int staticId) {
     std::string directory, pattern;
-    SplitPath(spec, directory, pattern);
+    SplitPath(pathPattern, directory, pattern);
     std::error_code error;
     if (!directory.empty()) {
         std::filesystem::current_path(directory, error);

@@ -57,12 +57,12 @@ int ListFindString(HWND dialog, int id, int start, std::string_view prefix);
 void ListSetSel(HWND dialog, int id, bool select, int index);  // index -1: every line
 bool ListGetSel(HWND dialog, int id, int index);
 std::vector<int> ListGetSelItems(HWND dialog, int id);
-// Directory listings. `spec` is a directory part (may be empty) and a file
+// Directory listings. `pathPattern` is a directory part (may be empty) and a file
 // pattern ("*.dat"). The directory becomes the current one and its path is
 // shown in static `staticId`; the matching files, then the folders as
 // "[name]" (with "[..]" above the root), fill list `listId` unless it is 0.
 // False when the directory cannot be entered.
-bool DlgDirList(HWND dialog, const std::string& spec, int listId, int staticId);
+bool DlgDirList(HWND dialog, const std::string& pathPattern, int listId, int staticId);
 // The selected line of such a list: a folder comes back with "/" after
 // it and gives true.
 bool DlgDirSelect(HWND dialog, std::string& selected, int listId);

@@ -143,6 +143,11 @@ void RunDialogScript(HWND dialog) {
     }
     Script script = std::move(it->second.front());
     it->second.pop_front();
+    // Shown, a modal dialog becomes the active window, and the control its
+    // procedure gave the focus has it; the offscreen platform activates
+    // nothing by itself.
+    if (dialog->widget && QApplication::activeWindow() != dialog->widget->window())
+        QApplication::setActiveWindow(dialog->widget->window());
     script(dialog);
     DrainPostedMessages();
     if (IsWindow(dialog) && !dialog->ended) {

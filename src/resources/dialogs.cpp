@@ -7,8 +7,12 @@ extern const DialogTemplate kACDBox;
 extern const DialogTemplate kUpdateBox;
 extern const DialogTemplate kReviewBox;
 extern const DialogTemplate kWholeCatBox;
+extern const DialogTemplate kSearchBox;
+extern const DialogTemplate kCustomizeDescsBox;
+extern const DialogTemplate kTranslateCaseBox;
 const std::vector<DialogTemplate>& FieldDialogTemplates();
 const std::vector<DialogTemplate>& FileDialogTemplates();
+const std::vector<DialogTemplate>& ConvertDialogTemplates();
 const std::vector<DialogTemplate>& AboutDialogTemplates();
 
 namespace {
@@ -16,9 +20,12 @@ namespace {
 std::vector<const DialogTemplate*>& Templates() {
     static std::vector<const DialogTemplate*> templates = [] {
         std::vector<const DialogTemplate*> all = {&kShowRecordBox, &kACDBox, &kUpdateBox,
-                                                  &kReviewBox, &kWholeCatBox};
+                                                  &kReviewBox, &kWholeCatBox,
+                                                  &kCustomizeDescsBox, &kTranslateCaseBox};
+        all.push_back(&kSearchBox);
         for (const DialogTemplate& t : FieldDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : FileDialogTemplates()) all.push_back(&t);
+        for (const DialogTemplate& t : ConvertDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : AboutDialogTemplates()) all.push_back(&t);
         return all;
     }();

@@ -382,6 +382,20 @@ constexpr StringEntry kStringTable[] = {
     {1107, "Could not put the new catalog in place as %s:\n%s.\nThe catalog is unchanged; the transactions are still pending."},
     {1108, "%s is not a valid Lumitape data file and is left as it is.\nThe transactions are still pending."},
     {1109, "The catalog %s has been updated, but the system could not confirm that it is safely on disk:\n%s."},
+
+    // Case translation: what keeps the catalog whole when a step of putting
+    // the new file in place fails (formats with the file and the reason).
+    {1273, "Could not finish the new catalog %s:\n%s.\nThe catalog is unchanged."},
+    {1274, "Could not keep the previous catalog as %s:\n%s.\nThe catalog is unchanged."},
+    {1275, "Could not put the new catalog in place as %s:\n%s.\nThe catalog is unchanged."},
+    {1276, "The case of the catalog %s has been translated, but the system could not confirm that it is safely on disk:\n%s."},
+
+    // Conversion of an old catalog: formats with the file name (and the
+    // system's reason), shown in plain message boxes.
+    {1283, "%s is the file being converted.\nThe converted file needs another name."},
+    {1284, "%s holds more than 32767 records, more than a catalog can hold.\nNothing was converted."},
+    {1285, "Could not put the converted file in place as %s:\n%s.\nThat file is unchanged."},
+    {1286, "The converted file %s is complete, but the system could not confirm that it is safely on disk:\n%s."},
 };
 
 namespace {

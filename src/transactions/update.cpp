@@ -1,11 +1,11 @@
 #include "transactions/update.h"
 
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "catalog/recordwindow.h"
 #include "files/recordstream.h"
+#include "files/replacefile.h"
 #include "transactions/recordkey.h"
 
 std::string WithExtension(const std::string& name, const char* extension) {
@@ -26,6 +26,11 @@ UpdateNames UpdateFileNames(const std::string& catalog, const std::string& targe
     n.toTarget = !target.empty() && target != catalog;
     n.newFile = n.toTarget ? target : catalog;
     n.workFile = n.toTarget ? target + ".new" : WithExtension(catalog, ".new");
+    // A catalog that already carries one of these extensions keeps its name
+    // whole and gets the extension after it: the work file or the backup
+    // must never be the catalog itself.
+    if (n.workFile == catalog) n.workFile = catalog + ".new";
+    if (n.backupFile == catalog) n.backupFile = catalog + ".bak";
     return n;
 }
 
@@ -33,36 +38,6 @@ namespace {
 
 bool SameBytes(const CatalogRecord& a, const CatalogRecord& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// Copies a file with an fsync, for a backup where a second name cannot be
-// made.
-int CopyFile(FileSystem& fs, const std::string& from, const std::string& to) {
-    int in = -1, out = -1;
-    if (int e = fs.Open(from, FileSystem::Mode::Read, in)) return e;
-    if (int e = fs.Open(to, FileSystem::Mode::CreateWrite, out)) {
-        fs.Close(in);
-        return e;
-    }
-    std::vector<char> buffer(1 << 20);
-    int error = 0;
-    for (;;) {
-        std::size_t got = 0;
-        if ((error = fs.Read(in, buffer.data(), buffer.size(), got))) break;
-        if (got == 0) break;
-        if ((error = fs.Write(out, buffer.data(), got))) break;
-    }
-    if (!error) error = fs.Sync(out);
-    int closeOut = fs.Close(out);
-    fs.Close(in);
-    if (!error) error = closeOut;
-    if (error) fs.Remove(to);
-    return error;
-}
-
-bool LinkUnsupported(int error) {
-    return error == EXDEV || error == EPERM || error == ENOTSUP || error == EMLINK ||
-           error == ENOSYS;
 }
 
 struct Pass {
@@ -209,26 +184,18 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         return abandon();
     }
 
-    if (!names.toTarget) {
-        // The previous catalog stays under the backup name before the new
-        // one takes the catalog's name.
-        int e = fs.Remove(names.backupFile);
-        if (e && e != ENOENT) {
-            p.Fail(IDS_UPD_KEEP_BACKUP, names.backupFile, e);
-            return abandon();
-        }
-        e = fs.Link(names.oldFile, names.backupFile);
-        if (e && LinkUnsupported(e)) e = CopyFile(fs, names.oldFile, names.backupFile);
-        if (!e) e = fs.SyncFolder(names.backupFile);
-        if (e) {
-            p.Fail(IDS_UPD_KEEP_BACKUP, names.backupFile, e);
-            return abandon();
-        }
-    }
-    if (int e = fs.Rename(names.workFile, names.newFile)) {
-        p.Fail(IDS_UPD_REPLACE, names.newFile, e);
+    // Save As writes a file of its own and keeps no backup.
+    ReplaceResult placed = ReplaceFileKeepingBackup(fs, names.workFile, names.newFile,
+                                                    names.toTarget ? std::string() : names.backupFile);
+    switch (placed.failedAt) {
+    case ReplaceStep::None: break;
+    case ReplaceStep::KeepBackup:
+        p.Fail(IDS_UPD_KEEP_BACKUP, placed.file, placed.error);
         return abandon();
+    case ReplaceStep::Replace:
+        p.Fail(IDS_UPD_REPLACE, placed.file, placed.error);
+        return abandon();
+    case ReplaceStep::Confirm: return p.Fail(IDS_UPD_NOT_CONFIRMED, placed.file, placed.error);
     }
-    if (int e = fs.SyncFolder(names.newFile)) return p.Fail(IDS_UPD_NOT_CONFIRMED, names.newFile, e);
     return true;
 }

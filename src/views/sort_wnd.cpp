@@ -8,6 +8,7 @@
 
 #include "app/errorbox.h"
 #include "app/mainwnd.h"
+#include "app/view.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
@@ -109,24 +110,9 @@ void ShowSortedView(HWND window, char key, HWND dialog) {
     } else {
         w.totalRecords = FileRecords(window, SortFileName, kRecordSize);
         if (w.totalRecords == 0) return;
-        FileSystem& fs = ProgramFileSystem();
-        int fd = -1;
-        if (fs.Open(SortFileName, FileSystem::Mode::Read, fd) == 0) {
-            std::size_t got = 0;
-            if (fs.Read(fd, w.Bytes(), kWindowBytes, got) != 0) got = 0;
-            fs.Close(fd);
-            w.bytesRead = static_cast<long>(got);
-            w.firstRecord = 0;
-            w.recordsInBuffer = static_cast<int>(got / kRecordSize);
-            DisplayedFile.SetPath(SortFileName);
-            TheView.recordsInView =
-                w.recordsInBuffer > w.totalRecords ? w.recordsInBuffer : w.totalRecords;
-        }
+        ViewLoadFileStart(SortFileName, w.totalRecords);
     }
-    TheView.vertPos = 0;
-    InvalidateRect(window, nullptr, true);
-    UpdateWindow(window);
-    SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
+    ViewShowFromTop(window);
 }
 
 namespace {
@@ -140,23 +126,13 @@ void CheckOrder(HWND dialog, int order) {
     g_order = order;
 }
 
-void SetFormat(HWND dialog, int format) {
-    HWND owner = GetParent(dialog);
-    SendMessage(owner, WM_COMMAND, static_cast<WPARAM>(format), 0);
-    // The view is redrawn in its new format at once, not piece by piece
-    // as the dialog uncovers it.
-    InvalidateRect(owner, nullptr, true);
-    CheckDlgButton(dialog, IDM_LONGFORMAT, format == IDM_LONGFORMAT ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, IDM_SHORTFORMAT, format == IDM_SHORTFORMAT ? BST_CHECKED : BST_UNCHECKED);
-}
-
 }  // namespace
 
 BOOL WHOLECATDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: {
         int format = static_cast<int>(SendMessage(GetParent(dialog), UM_GETFORMAT, 0, 0));
-        SetFormat(dialog, format);
+        SetDialogFormat(dialog, format);
         CheckOrder(dialog, IDM_VIEW_TITLE);
         return 1;
     }
@@ -167,7 +143,7 @@ BOOL WHOLECATDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         case IDM_VIEW_YEAR:
         case IDM_VIEW_CASSETTE: CheckOrder(dialog, id); return 1;
         case IDM_LONGFORMAT:
-        case IDM_SHORTFORMAT: SetFormat(dialog, id); return 1;
+        case IDM_SHORTFORMAT: SetDialogFormat(dialog, id); return 1;
         case IDOK:
             SendMessage(GetParent(dialog), WM_COMMAND, static_cast<WPARAM>(g_order),
                         reinterpret_cast<LPARAM>(dialog));

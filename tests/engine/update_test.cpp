@@ -60,6 +60,9 @@ TEST(UpdateNames, ExtensionsOfTheLastComponentOnly) {
         {"/c/catalog", "/c/catalog.bak", "/c/catalog.new"},
         {"/c/my.films/catalog", "/c/my.films/catalog.bak", "/c/my.films/catalog.new"},
         {"/c/a.b.dat", "/c/a.b.bak", "/c/a.b.new"},
+        // Never the catalog itself.
+        {"/c/films.new", "/c/films.bak", "/c/films.new.new"},
+        {"/c/films.bak", "/c/films.bak.bak", "/c/films.new"},
     };
     for (const Case& c : cases) {
         UpdateNames n = UpdateFileNames(c.catalog, "");

@@ -2,6 +2,8 @@
 #include "platform/dialog.h"
 #include "resources/dialogs.h"
 #include "uitest.h"
+#include <QLabel>
+#include "platform/window_p.h"
 
 namespace {
 
@@ -59,6 +61,63 @@ TEST(PlatformLists, EditingFindingAndSelecting) {
     });
     EXPECT_EQ(DialogBox("PlatformListTest", nullptr, ListProc, 0), 5);
     EXPECT_EQ(DialogBox("NoSuchTemplate", nullptr, ListProc, 0), -1);
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
+// Lines the program adds, inserts or deletes change no choice of the
+// user's, so the owner hears of none of them.
+TEST(PlatformLists, ProgramEditsDoNotNotify) {
+    AddDialogTemplate(&kListTest);
+    TestDriver::Install();
+    g_notified = 0;
+    TestDriver::OnDialog("PlatformListTest", [](HWND d) {
+        for (const char* s : {"Western", "War", "Youth"}) ListAddString(d, 10, s);
+        ListSetCurSel(d, 10, 1);
+        ListDeleteString(d, 10, 1);
+        ListInsertString(d, 10, 1, "Cowboy");
+        ListSetCurSel(d, 10, 1);
+        EXPECT_EQ(g_notified, 0);
+        EXPECT_EQ(ListGetCurSel(d, 10), 1);
+        EXPECT_EQ(ListGetText(d, 10, 1), "Cowboy");
+        TestDriver::ChooseListLine(d, 10, 2);
+        EXPECT_EQ(g_notified, 1);
+        EndDialog(d, 1);
+    });
+    EXPECT_EQ(DialogBox("PlatformListTest", nullptr, ListProc, 0), 1);
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
+const DialogTemplate kStaticTest = {
+    "PlatformStaticTest",
+    "Statics",
+    120,
+    40,
+    {
+        {C::Static, "A", 20, 8, 8, 40, 10, SS_RIGHT | SS_PREFIX},
+        {C::Static, "", 21, 8, 20, 40, 10, SS_LEFT},
+    },
+};
+
+// A static with the '&' prefix shows "&&" as one ampersand and keeps its
+// text; a plain one shows what it is given.
+TEST(PlatformStatics, AmpersandPrefix) {
+    AddDialogTemplate(&kStaticTest);
+    TestDriver::Install();
+    TestDriver::OnDialog("PlatformStaticTest", [](HWND d) {
+        auto shown = [d](int id) {
+            return qobject_cast<QLabel*>(GetDlgItem(d, id)->widget.data())->text().toStdString();
+        };
+        SetDlgItemText(d, 20, "&&");
+        EXPECT_EQ(GetDlgItemText(d, 20), "&&");
+        EXPECT_EQ(shown(20), "&");
+        SetDlgItemText(d, 20, "R&ock && Roll");
+        EXPECT_EQ(shown(20), "Rock & Roll");
+        SetDlgItemText(d, 21, "Tom & Jerry");
+        EXPECT_EQ(GetDlgItemText(d, 21), "Tom & Jerry");
+        EXPECT_EQ(shown(21), "Tom & Jerry");
+        EndDialog(d, 1);
+    });
+    EXPECT_EQ(DialogBox("PlatformStaticTest", nullptr, nullptr, 0), 1);
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
 

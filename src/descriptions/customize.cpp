@@ -1,0 +1,93 @@
+#include "descriptions/customize.h"
+
+#include <cerrno>
+
+#include "catalog/record.h"
+#include "resources/strings.h"
+
+namespace {
+
+// One entry of the file: the text up to a NUL, trimmed, cut and padded.
+std::string Entry(std::string_view line) {
+    std::size_t nul = line.find('\0');
+    if (nul != std::string_view::npos) line = line.substr(0, nul);
+    std::string text = Trimmed(line);
+    text.resize(kDescTextMax, ' ');
+    return text;
+}
+
+}  // namespace
+
+bool ListOfCommand(int command, ListId& list) {
+    for (int i = 0; i < kListCount; ++i) {
+        const ListInfo& info = InfoOf(static_cast<ListId>(i));
+        if (info.customizeCommand == command) {
+            list = info.id;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> CurrentDescriptionSet(ListId list) {
+    std::vector<std::string> set;
+    int entries = InfoOf(list).entries;
+    for (int i = 0; i < entries; ++i) set.emplace_back(ListOf(list).Slot(i));
+    return set;
+}
+
+std::string DefaultDescription(ListId list, int index) {
+    const ListInfo& info = InfoOf(list);
+    if (index < 0 || index >= info.entries) return {};
+    std::string_view text = StringText(info.firstDefaultId + index);
+    return std::string(text.substr(0, kDescTextMax));
+}
+
+std::string ConfigurationBytes(ListId list, const std::vector<std::string>& lines) {
+    int entries = InfoOf(list).entries;
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(entries) * kDescTextMax);
+    for (int i = 0; i < entries; ++i)
+        bytes += Entry(static_cast<std::size_t>(i) < lines.size() ? std::string_view(lines[i])
+                                                                  : std::string_view());
+    return bytes;
+}
+
+std::string TemporaryConfigurationName(ListId list) {
+    std::string name = InfoOf(list).configFile;
+    std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name + ".new";
+}
+
+int WriteDescriptionSet(FileSystem& fs, ListId list, const std::vector<std::string>& lines) {
+    const std::string target = InfoOf(list).configFile;
+    const std::string temp = TemporaryConfigurationName(list);
+    const std::string bytes = ConfigurationBytes(list, lines);
+
+    int fd = -1;
+    if (int e = fs.Open(temp, FileSystem::Mode::CreateWrite, fd)) {
+        fs.Remove(temp);
+        return e;
+    }
+    int e = fs.Write(fd, bytes.data(), bytes.size());
+    if (!e) e = fs.Sync(fd);
+    int closed = fs.Close(fd);
+    if (!e) e = closed;
+    // A half-written file under the configuration name would make the next
+    // start fail, so the name changes only once the whole set is on disk.
+    if (!e) e = fs.Rename(temp, target);
+    if (e) {
+        fs.Remove(temp);
+        return e;
+    }
+    return fs.SyncFolder(target);
+}
+
+int RestoreDefaultSet(FileSystem& fs, ListId list) {
+    const std::string target = InfoOf(list).configFile;
+    int e = fs.Remove(target);
+    if (e == ENOENT) return 0;
+    if (e) return e;
+    return fs.SyncFolder(target);
+}

@@ -1,0 +1,128 @@
+#include "descriptions/customize_dlg.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/viewstate.h"
+#include "catalog/record.h"
+#include "descriptions/customize.h"
+#include "descriptions/desclists.h"
+#include "descriptions/desclists_wnd.h"
+#include "files/filesystem.h"
+#include "platform/dialog.h"
+#include "platform/resources.h"
+#include "platform/window.h"
+
+namespace {
+
+// The list of the open dialog, from its command (dialogs of this kind do
+// not nest).
+ListId g_list = ListId::Subjects;
+
+void FocusEdit(HWND dialog) { SetFocus(GetDlgItem(dialog, IDC_CUST_DESCRIPTION)); }
+
+void ShowItem(HWND dialog, int index) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(index));
+    SetDlgItemText(dialog, IDC_CUST_ITEM_NUMBER, number);
+    char code = index >= 0 && index < kDescSlots ? CodeAlphabet[index] : ' ';
+    // The static takes '&' as a prefix; doubled, it shows one ampersand.
+    char text[4];
+    if (code == '&')
+        std::snprintf(text, sizeof text, "&&");
+    else
+        std::snprintf(text, sizeof text, "%c", code);
+    SetDlgItemText(dialog, IDC_CUST_RECORD_CODE, text);
+}
+
+void OnInit(HWND dialog, LPARAM command) {
+    if (!ListOfCommand(static_cast<int>(command), g_list)) {
+        EndDialog(dialog, 0);
+        return;
+    }
+    char header[15];
+    LoadString(InfoOf(g_list).headerId, header, sizeof header);
+    SetDlgItemText(dialog, IDC_CUST_LIST_NAME, header);
+    for (const std::string& line : CurrentDescriptionSet(g_list))
+        ListAddString(dialog, IDC_CUST_LIST, line);
+    EditLimitText(dialog, IDC_CUST_DESCRIPTION, kDescTextMax);
+    SetDlgItemText(dialog, IDC_CUST_DESCRIPTION, Trimmed(ListGetText(dialog, IDC_CUST_LIST, 0)));
+    SetDlgItemText(dialog, IDC_CUST_ITEM_NUMBER, "0");
+    SetDlgItemText(dialog, IDC_CUST_RECORD_CODE, "A");
+    ListSetCurSel(dialog, IDC_CUST_LIST, 0);
+    FocusEdit(dialog);
+}
+
+void OnSelectionChange(HWND dialog) {
+    int index = ListGetCurSel(dialog, IDC_CUST_LIST);
+    if (index == LB_ERR) return;
+    SetDlgItemText(dialog, IDC_CUST_DESCRIPTION, ListGetText(dialog, IDC_CUST_LIST, index));
+    ShowItem(dialog, index);
+    FocusEdit(dialog);
+}
+
+void AcceptItem(HWND dialog) {
+    int index = ListGetCurSel(dialog, IDC_CUST_LIST);
+    if (index == LB_ERR) return;
+    std::string text = GetDlgItemText(dialog, IDC_CUST_DESCRIPTION).substr(0, kDescTextMax);
+    ListDeleteString(dialog, IDC_CUST_LIST, index);
+    ListInsertString(dialog, IDC_CUST_LIST, index, text);
+    ListSetCurSel(dialog, IDC_CUST_LIST, index);
+    FocusEdit(dialog);
+}
+
+void RecallItem(HWND dialog) {
+    int index = ListGetCurSel(dialog, IDC_CUST_LIST);
+    if (index == LB_ERR) return;
+    SetDlgItemText(dialog, IDC_CUST_DESCRIPTION, DefaultDescription(g_list, index));
+    FocusEdit(dialog);
+}
+
+// Every list is built again from the files as they now are; records drawn
+// from here on show the new texts.
+void RebuildLists() {
+    InitDescLists();
+    InvalidateRect(MainWindow, nullptr, true);
+}
+
+void AcceptSet(HWND dialog) {
+    std::vector<std::string> lines;
+    int count = ListGetCount(dialog, IDC_CUST_LIST);
+    for (int i = 0; i < count; ++i) lines.push_back(ListGetText(dialog, IDC_CUST_LIST, i));
+    // A set that cannot be written is not reported: the lists are rebuilt
+    // from the files that are there, whose own failures InitDescLists shows.
+    WriteDescriptionSet(ProgramFileSystem(), g_list, lines);
+    RebuildLists();
+    EndDialog(dialog, 1);
+}
+
+void RestoreSet(HWND dialog) {
+    RestoreDefaultSet(ProgramFileSystem(), g_list);
+    RebuildLists();
+    EndDialog(dialog, 1);
+}
+
+}  // namespace
+
+BOOL CUSTOMIZEDESCSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        OnInit(dialog, lParam);
+        return 0;  // the edit has the focus
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDC_CUST_LIST:
+            if (HIWORD(wParam) == LBN_SELCHANGE) OnSelectionChange(dialog);
+            return 1;
+        case IDOK:  // Return
+        case IDC_CUST_ACCEPT_ITEM: AcceptItem(dialog); return 1;
+        case IDC_CUST_RECALL_ITEM: RecallItem(dialog); return 1;
+        case IDC_CUST_ACCEPT_SET: AcceptSet(dialog); return 1;
+        case IDC_CUST_RESTORE_SET: RestoreSet(dialog); return 1;
+        case IDCANCEL: EndDialog(dialog, 0); return 1;
+        }
+        return 0;
+    }
+    return 0;
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "catalog/record.h"
+#include "files/filesystem.h"
+#include "files/report.h"
+
+// Catalog files of versions 4 and 5: headerless files of shorter records,
+// known by their names alone.
+
+// Version 4: the first 183 bytes of today's record, field for field.
+struct Version4Record {
+    char title[41];
+    char year[5];
+    char actor1[31];
+    char actor2[31];
+    char actor3[31];
+    char director[31];
+    char subject;
+    char form;
+    char rating;
+    char cassette[5];
+    char index[5];
+};
+
+// Version 5: version 4 and the MPAA code.
+struct Version5Record {
+    char title[41];
+    char year[5];
+    char actor1[31];
+    char actor2[31];
+    char actor3[31];
+    char director[31];
+    char subject;
+    char form;
+    char rating;
+    char cassette[5];
+    char index[5];
+    char mpaa;
+};
+
+inline constexpr std::size_t kVersion4Size = 183;
+inline constexpr std::size_t kVersion5Size = 184;
+
+static_assert(sizeof(Version4Record) == kVersion4Size);
+static_assert(sizeof(Version5Record) == kVersion5Size);
+static_assert(alignof(Version4Record) == 1 && alignof(Version5Record) == 1);
+static_assert(offsetof(Version4Record, year) == offsetof(CatalogRecord, year));
+static_assert(offsetof(Version4Record, actor1) == offsetof(CatalogRecord, actor1));
+static_assert(offsetof(Version4Record, actor2) == offsetof(CatalogRecord, actor2));
+static_assert(offsetof(Version4Record, actor3) == offsetof(CatalogRecord, actor3));
+static_assert(offsetof(Version4Record, director) == offsetof(CatalogRecord, director));
+static_assert(offsetof(Version4Record, subject) == offsetof(CatalogRecord, subject));
+static_assert(offsetof(Version4Record, form) == offsetof(CatalogRecord, form));
+static_assert(offsetof(Version4Record, rating) == offsetof(CatalogRecord, rating));
+static_assert(offsetof(Version4Record, cassette) == offsetof(CatalogRecord, cassette));
+static_assert(offsetof(Version4Record, index) == offsetof(CatalogRecord, index));
+static_assert(offsetof(Version5Record, index) == offsetof(CatalogRecord, index));
+static_assert(offsetof(Version5Record, mpaa) == offsetof(CatalogRecord, mpaa));
+
+// String ids: the stream failures share the case translation's group.
+enum : int {
+    IDS_CONVERT_CAPTION = 464,
+    IDS_CNV_OPEN_OLD = 465,
+    IDS_CNV_INPUT_BUFFER = 466,
+    IDS_CNV_CREATE_NEW = 467,
+    IDS_CNV_OUTPUT_BUFFER = 468,
+    IDS_CNV_READ = 469,
+    IDS_CNV_WRITE = 470,
+    IDS_CNV_CLOSE_ALL = 471,
+    IDS_CNV_CLOSE = 472,
+    IDS_CNV_OLDFILE_CAPTION = 480,
+    IDS_CNV_OLDFILE_MEMORY = 481,
+    IDS_CNV_OLDFILE_NO_NAME = 482,
+    IDS_CNV_NEWFILE_CAPTION = 487,
+    IDS_CNV_NEWFILE_MEMORY = 488,
+    IDS_CNV_COMMAND_CAPTION = 496,
+    // Messages with a file name (and the system's reason): printf formats.
+    IDS_CNV_SAME_FILE = 1283,
+    IDS_CNV_TOO_MANY = 1284,
+    IDS_CNV_REPLACE = 1285,
+    IDS_CNV_NOT_CONFIRMED = 1286,
+};
+
+// 4 for "BASEFILE.DAT", 5 for "BASEFIL5.DAT" (the name without its folder,
+// without regard to case), 0 for any other name.
+int OldFileVersion(std::string_view path);
+// 183, 184, or 0 for no known version.
+std::size_t OldRecordSize(int version);
+// Whether a file of `length` bytes can be an old catalog of some version,
+// by its length alone (a multiple of 384, 184 or 183 bytes).
+bool PlausibleOldFileLength(long long length);
+
+// Whether two paths name the same folder entry, as far as their text
+// tells ("." and ".." steps taken into account).
+bool SameFilePath(const std::string& a, const std::string& b);
+
+// One old record into today's: a blank record with the old fields stored
+// by their rules, the codes copied. The old record's fields are read only
+// within their widths, whatever bytes they hold.
+CatalogRecord ConvertRecord(const Version4Record& old);
+CatalogRecord ConvertRecord(const Version5Record& old);
+// The same from the record's bytes (OldRecordSize(version) of them).
+CatalogRecord ConvertOldRecord(int version, const char* bytes);
+
+// What converting a file came to.
+struct ConvertResult {
+    enum class Outcome {
+        Converted,     // the new file is complete under its name
+        NotOldFile,    // no known version, or a length not a multiple of its records
+        Failed,        // nothing changed under the new name
+        NotConfirmed,  // in place, but the folder could not be flushed
+    };
+    Outcome outcome = Outcome::Failed;
+    int records = 0;  // records converted so far
+    // Stream failures, each shown under IDS_CONVERT_CAPTION.
+    Reports reports;
+    // A formatted message (ids from 1283) with its file and error, or 0.
+    int message = 0;
+    std::string file;
+    int error = 0;
+};
+
+// Converts the old catalog `oldPath` into a catalog of 384-byte records
+// under `newPath`. The old file is only read. The new file is written
+// beside its name and takes the name only when it is complete, so the name
+// holds either what it held before or the whole result. The records are
+// put in record-key order (stably), the order the update's merge relies on.
+// `progress` sees the count after every record.
+ConvertResult ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
+                                const std::string& newPath,
+                                const std::function<void(int records)>& progress);

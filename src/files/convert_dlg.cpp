@@ -1,0 +1,287 @@
+#include "files/convert_dlg.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "app/errorbox.h"
+#include "app/mainwnd.h"
+#include "catalog/catalogfiles.h"
+#include "files/convert.h"
+#include "files/filedlgs_dlg.h"
+#include "files/filenames.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/openfile.h"
+#include "platform/window.h"
+#include "resources/strings.h"
+
+OpenedFile OldFileChoice;
+
+namespace {
+
+// Shows a plain message about `name`: `format` holds one %s.
+void Tell(HWND owner, const char* format, const std::string& name, const char* caption, UINT style) {
+    char text[400];
+    std::snprintf(text, sizeof text, format, name.c_str());
+    MessageBox(owner, text, caption, style);
+}
+
+void TellOpenError(HWND owner, int error, const std::string& name) {
+    char text[400];
+    std::snprintf(text, sizeof text, "Error %d opening %s.", error, name.c_str());
+    MessageBox(owner, text, nullptr, MB_ICONHAND);
+}
+
+std::string NameTyped(HWND dialog) {
+    std::string text = GetDlgItemText(dialog, IDC_FILE_NAME);
+    if (text.size() > 127) text.resize(127);
+    return Trimmed(text);
+}
+
+// The old-file box's folder and pattern.
+struct OldFileState {
+    std::string folder;
+    std::string pattern = "*.dat";
+};
+OldFileState g_old;
+
+void FillOldList(HWND dialog) {
+    DlgDirList(dialog, g_old.folder + g_old.pattern, IDC_FILE_LIST, IDC_FILE_FOLDER);
+    // The listing moved there: a relative folder must not be applied twice.
+    g_old.folder.clear();
+    SetDlgItemText(dialog, IDC_FILE_NAME, g_old.pattern);
+    EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
+}
+
+void OldFileChosen(HWND dialog) {
+    std::string name = NameTyped(dialog);
+    if (HasWildcards(name)) {
+        std::string folder, pattern;
+        SplitPath(name, folder, pattern);
+        g_old.pattern = pattern;
+        if (!folder.empty()) g_old.folder = folder;
+        FillOldList(dialog);
+        return;
+    }
+    if (name.empty()) {
+        ErrorBox(dialog, IDS_CNV_OLDFILE_NO_NAME, IDS_CNV_OLDFILE_CAPTION, MB_ICONHAND);
+        return;
+    }
+    OpenedFile chosen;
+    int fd = OpenFile(name.c_str(), chosen, OF_READ);
+    if (fd == HFILE_ERROR) {
+        TellOpenError(dialog, chosen.errorCode, name);
+        return;
+    }
+    long long length = FileLength(fd);
+    CloseFileHandle(fd);
+    // Only the length can tell here: which version it is, the name says
+    // when the conversion starts.
+    if (!PlausibleOldFileLength(length)) {
+        Tell(dialog, "%s is not a valid Lumitape data file.", name, nullptr, MB_ICONHAND);
+        return;
+    }
+    OldFileChoice = chosen;
+    EndDialog(dialog, 1);
+}
+
+bool g_selectEnabled = false;
+
+// The name the new file would get, with its full path, as CheckFileName
+// would complete it.
+std::string QualifiedNewName(const std::string& typed) {
+    OpenedFile probe;
+    OpenFile(AddExtension(typed, ".dat").c_str(), probe, OF_PARSE);
+    return std::string(probe.Path());
+}
+
+void NewFileChosen(HWND dialog) {
+    std::string typed = NameTyped(dialog);
+    // Writing the result under the old file's name would replace the file
+    // being converted.
+    if (!typed.empty() && !HasWildcards(typed) &&
+        SameFilePath(QualifiedNewName(typed), std::string(OldFileChoice.Path()))) {
+        std::string format(StringText(IDS_CNV_SAME_FILE));
+        Tell(dialog, format.c_str(), AddExtension(typed, ".dat"), "EditFile", MB_ICONHAND | MB_OK);
+        return;
+    }
+    std::string accepted;
+    if (!CheckFileName(dialog, accepted, typed)) return;
+    if (OpenFile(accepted.c_str(), PendingCatalog, OF_EXIST) == HFILE_ERROR) {
+        Tell(dialog, "Cannot use %s", accepted, "EditFile", MB_ICONHAND | MB_OK);
+        return;
+    }
+    EndDialog(dialog, 1);
+}
+
+void ShowRecords(HWND dialog, int records) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", records);
+    SetDlgItemText(dialog, IDC_CNV_RECORDS, text);
+}
+
+// A message with the file and, when there is one, the system's reason.
+void ShowFormatted(HWND dialog, const ConvertResult& r) {
+    std::string format(StringText(r.message));
+    std::string reason = r.error ? std::strerror(r.error) : "";
+    char text[700];
+    if (r.error)
+        std::snprintf(text, sizeof text, format.c_str(), r.file.c_str(), reason.c_str());
+    else
+        std::snprintf(text, sizeof text, format.c_str(), r.file.c_str());
+    std::string caption(StringText(IDS_CNV_COMMAND_CAPTION));
+    MessageBox(dialog, text, caption.c_str(), MB_ICONEXCLAMATION);
+}
+
+void Convert(HWND dialog) {
+    const std::string oldPath(OldFileChoice.Path());
+    const std::string newPath(PendingCatalog.Path());
+    const char* kNotOld = "%s is not a valid Lumitape Version 4, 5 or 6 data file.";
+    int version = OldFileVersion(oldPath);
+    int fd = OpenFile(oldPath.c_str(), OldFileChoice, OF_READ);
+    if (fd == HFILE_ERROR) {
+        TellOpenError(dialog, OldFileChoice.errorCode, oldPath);
+        EndDialog(dialog, 0);
+        return;
+    }
+    long long length = FileLength(fd);
+    CloseFileHandle(fd);
+    if (version == 0 || length < 0 || length % static_cast<long long>(OldRecordSize(version)) != 0) {
+        Tell(dialog, kNotOld, oldPath, nullptr, MB_ICONHAND);
+        EndDialog(dialog, 0);
+        return;
+    }
+
+    ConvertResult r = ConvertOldCatalog(ProgramFileSystem(), oldPath, newPath,
+                                        [dialog](int records) { ShowRecords(dialog, records); });
+    ShowRecords(dialog, r.records);
+    ShowReports(dialog, r.reports, MB_ICONEXCLAMATION);
+    if (r.message) ShowFormatted(dialog, r);
+    switch (r.outcome) {
+    case ConvertResult::Outcome::NotOldFile:
+        // The file changed since it was measured above.
+        Tell(dialog, kNotOld, oldPath, nullptr, MB_ICONHAND);
+        EndDialog(dialog, 0);
+        return;
+    case ConvertResult::Outcome::Failed: EndDialog(dialog, 0); return;
+    case ConvertResult::Outcome::Converted:
+    case ConvertResult::Outcome::NotConfirmed: break;
+    }
+    OpenFile(oldPath.c_str(), OldFileChoice, OF_PARSE);
+    OpenFile(newPath.c_str(), PendingCatalog, OF_PARSE);
+    EndDialog(dialog, 1);
+}
+
+// Runs one box of the command and returns how it ended; one that cannot be
+// created is reported and gives -1.
+int RunBox(HWND window, const char* name, DLGPROC proc) {
+    int result = DialogBox(name, window, proc, 0);
+    if (result == -1) ErrorBox(window, IDS_DIALOG_FAILED, IDS_CNV_COMMAND_CAPTION, MB_ICONEXCLAMATION);
+    return result;
+}
+
+}  // namespace
+
+BOOL FILECONVERTOLDFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        try {
+            g_old = OldFileState{};
+        } catch (const std::bad_alloc&) {
+            ErrorBox(dialog, IDS_CNV_OLDFILE_MEMORY, IDS_CNV_OLDFILE_CAPTION, MB_ICONEXCLAMATION);
+            EndDialog(dialog, 0);
+            return 0;
+        }
+        FillOldList(dialog);
+        SetFocus(GetDlgItem(dialog, IDC_FILE_NAME));
+        return 0;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDC_FILE_LIST:
+            if (HIWORD(wParam) == LBN_SELCHANGE) {
+                std::string selected;
+                if (DlgDirSelect(dialog, selected, IDC_FILE_LIST)) selected += g_old.pattern;
+                SetDlgItemText(dialog, IDC_FILE_NAME, selected);
+                EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
+            } else if (HIWORD(wParam) == LBN_DBLCLK) {
+                PostMessage(dialog, WM_COMMAND, IDOK, 0);
+            }
+            return 1;
+        case IDOK: OldFileChosen(dialog); return 1;
+        case IDCANCEL: EndDialog(dialog, 0); return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+BOOL FILECONVERTNEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        try {
+            // The default catalog name is proposed unless it is taken.
+            if (OpenFile(DataFileName, PendingCatalog, OF_EXIST) == HFILE_ERROR) {
+                OpenFile(DataFileName, PendingCatalog, OF_PARSE);
+                g_selectEnabled = true;
+                std::string folder, name;
+                SplitPath(std::string(PendingCatalog.Path()), folder, name);
+                DlgDirList(dialog, folder, 0, IDC_FILE_FOLDER);
+                SetDlgItemText(dialog, IDC_FILE_NAME, name);
+                EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
+            } else {
+                PendingCatalog.Clear();
+                g_selectEnabled = false;
+                DlgDirList(dialog, "", 0, IDC_FILE_FOLDER);
+            }
+        } catch (const std::bad_alloc&) {
+            ErrorBox(dialog, IDS_CNV_NEWFILE_MEMORY, IDS_CNV_NEWFILE_CAPTION, MB_ICONEXCLAMATION);
+            EndDialog(dialog, 0);
+            return 0;
+        }
+        EnableWindow(GetDlgItem(dialog, IDOK), g_selectEnabled);
+        SetFocus(GetDlgItem(dialog, IDC_FILE_NAME));
+        return 0;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDC_FILE_NAME:
+            if (HIWORD(wParam) == EN_CHANGE && !g_selectEnabled) {
+                g_selectEnabled = true;
+                EnableWindow(GetDlgItem(dialog, IDOK), true);
+            }
+            return 1;
+        case IDOK:
+            if (g_selectEnabled) NewFileChosen(dialog);
+            return 1;
+        case IDCANCEL:
+            PendingCatalog.Clear();
+            EndDialog(dialog, 2);
+            return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+BOOL FILECONVERTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetDlgItemText(dialog, IDC_CNV_OLD_FILE, OldFileChoice.Path());
+        SetDlgItemText(dialog, IDC_CNV_NEW_FILE, PendingCatalog.Path());
+        return 1;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK: Convert(dialog); return 1;
+        case IDCANCEL: EndDialog(dialog, 0); return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+void MwpFileConvert(HWND window) {
+    if (RunBox(window, "FileConvertOldFileBox", FILECONVERTOLDFILEDLG) != 1) return;
+    if (RunBox(window, "FileConvertNewFileBox", FILECONVERTNEWFILEDLG) != 1) return;
+    RunBox(window, "FileConvertBox", FILECONVERTDLG);
+}

@@ -1,0 +1,215 @@
+#include "files/translatecase.h"
+
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string_view>
+
+#include "files/recordstream.h"
+#include "files/replacefile.h"
+#include "transactions/update.h"
+
+namespace {
+
+// The seven-bit classes of the rules; bytes from 128 on belong to none.
+bool IsSmall(unsigned char c) { return c >= 'a' && c <= 'z'; }
+bool IsCapital(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLetter(unsigned char c) { return IsSmall(c) || IsCapital(c); }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsPunctuation(unsigned char c) { return c >= 33 && c <= 126 && !IsLetter(c) && !IsDigit(c); }
+// Only the space counts as a blank here, not a tab.
+bool StartsWord(unsigned char c) { return c == ' ' || IsPunctuation(c); }
+
+char ToCapital(char c) { return static_cast<char>(c - 'a' + 'A'); }
+char ToSmall(char c) { return static_cast<char>(c - 'A' + 'a'); }
+
+struct NumeralFix {
+    std::string_view pattern;
+    std::string_view fixed;
+};
+constexpr NumeralFix kNumerals[] = {
+    {" Ii", " II"},   {" Iii", " III"},   {" Iv", " IV"}, {" Vi", " VI"},
+    {" Vii", " VII"}, {" Viii", " VIII"}, {" Ix", " IX"},
+};
+
+// Each fix looks at the first occurrence of its pattern only, and changes it
+// when no letter follows; the text ends at `n` as if a NUL were there.
+void FixNumeralsAndMc(char* text, std::size_t n) {
+    std::string_view view(text, n);
+    for (const NumeralFix& f : kNumerals) {
+        std::size_t at = view.find(f.pattern);
+        if (at == std::string_view::npos) continue;
+        std::size_t after = at + f.pattern.size();
+        if (after < n && IsLetter(static_cast<unsigned char>(text[after]))) continue;
+        std::memcpy(text + at, f.fixed.data(), f.fixed.size());
+    }
+    std::size_t at = view.find("Mc");
+    if (at != std::string_view::npos && at + 2 < n && IsSmall(static_cast<unsigned char>(text[at + 2])))
+        text[at + 2] = ToCapital(text[at + 2]);
+}
+
+void Apply(CaseStyle style, char* field, std::size_t width) {
+    switch (style) {
+    case CaseStyle::Unchanged: break;
+    case CaseStyle::Normal: NormalizeCase(field, width); break;
+    case CaseStyle::Upper: UpperCase(field, width); break;
+    }
+}
+
+}  // namespace
+
+void NormalizeCase(char* field, std::size_t width) {
+    const std::size_t n = FieldText(field, width).size();
+    // The position of the NUL is visited too, so that a numeral at the very
+    // end is fixed once its last letter has been made small.
+    for (std::size_t i = 0; i <= n; ++i) {
+        if (i == 0) {
+            if (n > 0 && IsSmall(static_cast<unsigned char>(field[0]))) field[0] = ToCapital(field[0]);
+            continue;
+        }
+        if (i < n) {
+            unsigned char before = static_cast<unsigned char>(field[i - 1]);
+            unsigned char c = static_cast<unsigned char>(field[i]);
+            if (StartsWord(before)) {
+                if (IsSmall(c)) field[i] = ToCapital(field[i]);
+            } else if (IsCapital(c)) {
+                field[i] = ToSmall(field[i]);
+            }
+        }
+        FixNumeralsAndMc(field, n);
+    }
+}
+
+void UpperCase(char* field, std::size_t width) {
+    const std::size_t n = FieldText(field, width).size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (IsSmall(static_cast<unsigned char>(field[i]))) field[i] = ToCapital(field[i]);
+}
+
+void TranslateRecordCase(CatalogRecord& record, CaseStyle titles, CaseStyle names) {
+    Apply(titles, record.title, sizeof record.title);
+    for (char* name : {record.actor1, record.actor2, record.actor3, record.director})
+        Apply(names, name, sizeof record.actor1);
+}
+
+void TranslatePendingDeletions(TransactionNode* list, CaseStyle titles, CaseStyle names) {
+    for (TransactionNode* n = list; n; n = n->next)
+        if (n->code == 'D') TranslateRecordCase(n->record, titles, names);
+}
+
+CaseFileNames CaseTranslationFileNames(const std::string& catalog) {
+    auto derived = [&](const char* extension) {
+        std::string name = WithExtension(catalog, extension);
+        return name == catalog ? catalog + extension : name;
+    };
+    return CaseFileNames{catalog, derived(".new"), derived(".bak")};
+}
+
+CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, CaseStyle titles,
+                                 CaseStyle names, const std::function<void(int)>& progress,
+                                 int& processed, std::vector<CaseMessage>& messages) {
+    processed = 0;
+    messages.clear();
+    auto report = [&](int id, const std::string& file = {}, int error = 0) {
+        messages.push_back(CaseMessage{id, file, error});
+    };
+
+    int in = -1;
+    if (fs.Open(files.catalog, FileSystem::Mode::Read, in) != 0) {
+        report(IDS_TC_OPEN_BASE);
+        return CaseOutcome::Failed;
+    }
+    int out = -1;
+    if (fs.Open(files.newFile, FileSystem::Mode::CreateWrite, out) != 0) {
+        report(IDS_TC_OPEN_NEW);
+        fs.Close(in);
+        return CaseOutcome::Failed;
+    }
+    bool inOpen = true, outOpen = true;
+    // Closes what is still open, reporting `closeFailure` (when not 0) if a
+    // close fails, and removes the unfinished new file.
+    auto abandon = [&](int closeFailure) {
+        bool closeFailed = false;
+        if (inOpen && fs.Close(in) != 0) closeFailed = true;
+        if (outOpen && fs.Close(out) != 0) closeFailed = true;
+        inOpen = outOpen = false;
+        if (closeFailed && closeFailure) report(closeFailure);
+        fs.Remove(files.newFile);
+        return CaseOutcome::Failed;
+    };
+
+    std::optional<RecordReader> reader;
+    std::optional<RecordWriter> writer;
+    try {
+        reader.emplace(fs, in);
+    } catch (const std::bad_alloc&) {
+        report(IDS_TC_INPUT_BUFFER);
+        return abandon(IDS_TC_CLOSE_ALL);
+    }
+    try {
+        writer.emplace(fs, out);
+    } catch (const std::bad_alloc&) {
+        report(IDS_TC_OUTPUT_BUFFER);
+        return abandon(IDS_TC_CLOSE_ALL);
+    }
+
+    for (;;) {
+        CatalogRecord record;
+        int error = 0;
+        bool more = false;
+        try {
+            more = reader->Next(record, error);
+        } catch (const std::bad_alloc&) {
+            report(IDS_TC_INPUT_BUFFER);
+            return abandon(IDS_TC_CLOSE_ALL);
+        }
+        if (!more) {
+            // A catalog ending in part of a record is not valid; rewriting it
+            // would drop those bytes.
+            if (error) {
+                report(IDS_TC_READ);
+                return abandon(IDS_TC_CLOSE);
+            }
+            break;
+        }
+        TranslateRecordCase(record, titles, names);
+        if (writer->Write(record) != 0) {
+            report(IDS_TC_WRITE);
+            return abandon(IDS_TC_CLOSE_ALL);
+        }
+        ++processed;
+        if (progress) progress(processed);
+    }
+    if (writer->Flush() != 0) {
+        report(IDS_TC_WRITE);
+        return abandon(IDS_TC_CLOSE_ALL);
+    }
+    if (int e = fs.Sync(out)) {
+        report(IDS_TC_FINISH_NEW, files.newFile, e);
+        return abandon(0);
+    }
+    outOpen = false;
+    if (fs.Close(out) != 0) {
+        report(IDS_TC_CLOSE);
+        return abandon(0);
+    }
+    // Everything was read; a close that fails now still says the read
+    // cannot be trusted.
+    inOpen = false;
+    if (fs.Close(in) != 0) {
+        report(IDS_TC_CLOSE);
+        return abandon(0);
+    }
+
+    ReplaceResult placed = ReplaceFileKeepingBackup(fs, files.newFile, files.catalog, files.backupFile);
+    switch (placed.failedAt) {
+    case ReplaceStep::None: return CaseOutcome::Replaced;
+    case ReplaceStep::KeepBackup: report(IDS_TC_KEEP_BACKUP, placed.file, placed.error); break;
+    case ReplaceStep::Replace: report(IDS_TC_REPLACE, placed.file, placed.error); break;
+    case ReplaceStep::Confirm:
+        report(IDS_TC_NOT_CONFIRMED, placed.file, placed.error);
+        return CaseOutcome::Unconfirmed;
+    }
+    fs.Remove(files.newFile);
+    return CaseOutcome::Failed;
+}

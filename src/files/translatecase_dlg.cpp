@@ -1,0 +1,114 @@
+#include "files/translatecase_dlg.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/errorbox.h"
+#include "catalog/catalogfiles.h"
+#include "files/filesystem.h"
+#include "files/translatecase.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/openfile.h"
+#include "platform/window.h"
+#include "resources/commands.h"
+#include "resources/strings.h"
+#include "transactions/pending.h"
+
+namespace {
+
+void ShowCount(HWND dialog, int count) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", count);
+    SetDlgItemText(dialog, IDC_TC_COUNT, text);
+}
+
+// A group without a checked button leaves its fields alone.
+CaseStyle CheckedStyle(HWND dialog, int normal, int upper) {
+    if (IsDlgButtonChecked(dialog, normal) == BST_CHECKED) return CaseStyle::Normal;
+    if (IsDlgButtonChecked(dialog, upper) == BST_CHECKED) return CaseStyle::Upper;
+    return CaseStyle::Unchanged;
+}
+
+void ShowMessages(HWND dialog, const std::vector<CaseMessage>& messages) {
+    for (const CaseMessage& m : messages) {
+        if (m.id < 1000) {
+            ErrorBox(dialog, m.id, IDS_TC_CAPTION, MB_ICONEXCLAMATION);
+            continue;
+        }
+        std::string format(StringText(m.id));
+        std::string reason = m.error ? std::strerror(m.error) : "";
+        char text[600];
+        std::snprintf(text, sizeof text, format.c_str(), m.file.c_str(), reason.c_str());
+        MessageBox(dialog, text, std::string(StringText(IDS_TC_CAPTION)).c_str(), MB_ICONEXCLAMATION);
+    }
+}
+
+// The main window shows the rewritten catalog. A view of the catalog in its
+// own order keeps its place; a sorted view or a search result was made from
+// the old catalog, so the catalog view is loaded afresh, and with it the
+// view kind that the label printing relies on.
+void ShowCatalog(HWND main) {
+    std::string catalog(CurrentCatalog.Path());
+    bool catalogShown =
+        DisplayedFile.Path() == CurrentCatalog.Path() && TheRecordWindow.viewKind == VIEW_TITLE;
+    OpenFile(catalog.c_str(), CurrentCatalog, OF_PARSE);
+    OpenFile(catalog.c_str(), DisplayedFile, OF_PARSE);
+    if (!catalogShown) {
+        SendMessage(main, UM_SHOWCATALOG, IDM_VIEW_TITLE, 0);  // clears the selection too
+        return;
+    }
+    SendMessage(main, UM_REFILLBUFFER, 0, 0);
+    InvalidateRect(main, nullptr, true);
+    UpdateWindow(main);
+    SendMessage(main, WM_COMMAND, IDM_CLEARSELECTION, 0);
+}
+
+void OnOk(HWND dialog) {
+    CaseStyle titles = CheckedStyle(dialog, IDC_TC_TITLES_NORMAL, IDC_TC_TITLES_UPPER);
+    CaseStyle names = CheckedStyle(dialog, IDC_TC_NAMES_NORMAL, IDC_TC_NAMES_UPPER);
+    CaseFileNames files = CaseTranslationFileNames(std::string(CurrentCatalog.Path()));
+    int processed = 0;
+    std::vector<CaseMessage> messages;
+    CaseOutcome outcome = TranslateCatalogCase(
+        ProgramFileSystem(), files, titles, names, [dialog](int n) { ShowCount(dialog, n); },
+        processed, messages);
+    ShowCount(dialog, processed);
+    ShowMessages(dialog, messages);
+    if (outcome == CaseOutcome::Failed) return;  // the user may try again or cancel
+    // A deletion still pending must go on naming its record as it now reads.
+    TranslatePendingDeletions(PendingTransactions, titles, names);
+    ShowCatalog(GetParent(dialog));
+    EndDialog(dialog, 1);
+}
+
+}  // namespace
+
+BOOL TRANSLATECASEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        CheckRadioButton(dialog, IDC_TC_TITLES_KEEP, IDC_TC_TITLES_UPPER, IDC_TC_TITLES_KEEP);
+        CheckRadioButton(dialog, IDC_TC_NAMES_KEEP, IDC_TC_NAMES_UPPER, IDC_TC_NAMES_KEEP);
+        return 1;
+    case WM_COMMAND: {
+        int id = static_cast<int>(LOWORD(wParam));
+        switch (id) {
+        case IDC_TC_TITLES_KEEP:
+        case IDC_TC_TITLES_NORMAL:
+        case IDC_TC_TITLES_UPPER:
+            CheckRadioButton(dialog, IDC_TC_TITLES_KEEP, IDC_TC_TITLES_UPPER, id);
+            return 1;
+        case IDC_TC_NAMES_KEEP:
+        case IDC_TC_NAMES_NORMAL:
+        case IDC_TC_NAMES_UPPER:
+            CheckRadioButton(dialog, IDC_TC_NAMES_KEEP, IDC_TC_NAMES_UPPER, id);
+            return 1;
+        case IDOK: OnOk(dialog); return 1;
+        case IDCANCEL: EndDialog(dialog, 0); return 1;
+        }
+        return 0;
+    }
+    }
+    return 0;
+}

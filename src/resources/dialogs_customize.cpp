@@ -1,0 +1,37 @@
+#include "resources/dialogs.h"
+
+namespace {
+using C = ControlTemplate::Class;
+constexpr unsigned kButton = BS_PUSHBUTTON | WS_TABSTOP_;
+}  // namespace
+
+// The descriptions of one list, edited one line at a time. No button is
+// the default: Return in the edit accepts the edited item.
+extern const DialogTemplate kCustomizeDescsBox = {
+    "CustomizeDescsBox",
+    "Customize Descriptions",
+    300,
+    210,
+    {
+        {C::Static, "Customize Descriptions", -1, 8, 6, 284, 10, SS_CENTER},
+        {C::Static, "", 419, 8, 18, 284, 10, SS_CENTER},
+        {C::ListBox, "", 412, 8, 32, 104, 150,
+         LBS_NOTIFY | WS_BORDER_ | WS_VSCROLL_ | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Edit Description", -1, 120, 30, 172, 104, BS_GROUPBOX},
+        {C::Static, "Item Number:", -1, 128, 44, 64, 10, SS_LEFT},
+        {C::Static, "0", 417, 196, 44, 24, 10, SS_RIGHT},
+        {C::Static, "Record Code:", -1, 128, 58, 64, 10, SS_LEFT},
+        {C::Static, "A", 418, 196, 58, 24, 10, SS_RIGHT | SS_PREFIX},
+        {C::Static, "Description:", -1, 128, 76, 48, 10, SS_LEFT},
+        {C::Edit, "", 416, 178, 74, 106, 12, WS_BORDER_ | ES_AUTOHSCROLL | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Accept Changed Item", 415, 128, 94, 156, 14, kButton | WS_GROUP_},
+        {C::Button, "Recall Default Item", 414, 128, 112, 156, 14, kButton},
+        {C::Static,
+         "Click an item in the list to edit it. Accept Changed Set installs a new custom "
+         "set; Restore deletes an existing custom set and restores the default descriptions.",
+         -1, 120, 140, 172, 42, SS_LEFT},
+        {C::Button, "Accept Changed Set", 500, 8, 188, 92, 14, kButton | WS_GROUP_},
+        {C::Button, "Restore Default Description Set", 413, 106, 188, 134, 14, kButton},
+        {C::Button, "Cancel", 2, 246, 188, 46, 14, kButton},
+    },
+};

@@ -1,0 +1,187 @@
+#include "views/search.h"
+
+#include <cstring>
+
+#include "files/recordstream.h"
+
+namespace {
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperCopy(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = Upper(c);
+    return out;
+}
+
+// Two fields compared byte by byte up to their terminator, never past
+// their width.
+bool SameField(const char* a, const char* b, std::size_t width, bool ignoreCase) {
+    for (std::size_t i = 0; i < width; ++i) {
+        char ca = ignoreCase ? Upper(a[i]) : a[i];
+        char cb = ignoreCase ? Upper(b[i]) : b[i];
+        if (ca != cb) return false;
+        if (ca == '\0') return true;
+    }
+    return true;
+}
+
+template <std::size_t N>
+bool SameField(const char (&a)[N], const char (&b)[N], bool ignoreCase = false) {
+    return SameField(a, b, N, ignoreCase);
+}
+
+// The byte whose blank says that a key does not apply.
+char TestByte(const CatalogRecord& keys, SearchKey key) {
+    switch (key) {
+    case SearchKey::Title: return keys.title[0];
+    case SearchKey::Year: return keys.year[0];
+    case SearchKey::Subject: return keys.subject;
+    case SearchKey::Form: return keys.form;
+    case SearchKey::Rating: return keys.rating;
+    case SearchKey::Actor: return keys.actor1[0];
+    case SearchKey::Director: return keys.director[0];
+    // Right-justified: its last character is blank only when it is empty.
+    case SearchKey::Cassette: return keys.cassette[3];
+    case SearchKey::Mpaa: return keys.mpaa;
+    case SearchKey::Color: return keys.color;
+    case SearchKey::Sound: return keys.sound;
+    case SearchKey::Format: return keys.format;
+    case SearchKey::Comment: return keys.comment1[0];
+    }
+    return ' ';
+}
+
+bool CommentMatches(const CatalogRecord& keys, const CatalogRecord& record) {
+    std::string key = UpperTrimmed(FieldText(keys.comment1));
+    // Each line on its own, so that a key never runs from one into the next.
+    for (const char* line : {record.comment1, record.comment2, record.comment3})
+        if (UpperCopy(FieldText(line, sizeof record.comment1)).find(key) != std::string::npos)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::string UpperTrimmed(std::string_view text) { return Trimmed(UpperCopy(text)); }
+
+bool KeyApplies(const CatalogRecord& keys, SearchKey key) { return TestByte(keys, key) != ' '; }
+
+bool KeyMatches(const CatalogRecord& keys, SearchKey key, const CatalogRecord& r) {
+    switch (key) {
+    case SearchKey::Title:
+        return UpperTrimmed(FieldText(r.title)).find(UpperTrimmed(FieldText(keys.title))) !=
+               std::string::npos;
+    case SearchKey::Year: return SameField(keys.year, r.year);
+    case SearchKey::Subject: return r.subject == keys.subject;
+    case SearchKey::Form: return r.form == keys.form;
+    case SearchKey::Rating: return r.rating == keys.rating;
+    case SearchKey::Actor:
+        return SameField(keys.actor1, r.actor1, true) || SameField(keys.actor1, r.actor2, true) ||
+               SameField(keys.actor1, r.actor3, true);
+    case SearchKey::Director: return SameField(keys.director, r.director, true);
+    case SearchKey::Cassette: return SameField(keys.cassette, r.cassette);
+    case SearchKey::Mpaa: return r.mpaa == keys.mpaa;
+    case SearchKey::Color: return r.color == keys.color;
+    case SearchKey::Sound: return r.sound == keys.sound;
+    case SearchKey::Format: return r.format == keys.format;
+    case SearchKey::Comment: return CommentMatches(keys, r);
+    }
+    return false;
+}
+
+bool RecordMatches(const CatalogRecord& keys, const CatalogRecord& record) {
+    for (SearchKey key : kSearchKeys)
+        if (KeyApplies(keys, key) && !KeyMatches(keys, key, record)) return false;
+    return true;
+}
+
+void ClearKey(CatalogRecord& keys, SearchKey key) {
+    auto clearText = [](char* field) {
+        field[0] = ' ';
+        field[1] = '\0';
+    };
+    switch (key) {
+    case SearchKey::Title: clearText(keys.title); break;
+    case SearchKey::Year: clearText(keys.year); break;
+    case SearchKey::Subject: keys.subject = ' '; break;
+    case SearchKey::Form: keys.form = ' '; break;
+    case SearchKey::Rating: keys.rating = ' '; break;
+    case SearchKey::Actor: clearText(keys.actor1); break;
+    case SearchKey::Director: clearText(keys.director); break;
+    case SearchKey::Cassette: std::memset(keys.cassette, ' ', 4); break;
+    case SearchKey::Mpaa: keys.mpaa = ' '; break;
+    case SearchKey::Color: keys.color = ' '; break;
+    case SearchKey::Sound: keys.sound = ' '; break;
+    case SearchKey::Format: keys.format = ' '; break;
+    case SearchKey::Comment: clearText(keys.comment1); break;
+    }
+}
+
+void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counters, Reports& reports) {
+    counters = SearchCounters{};
+    auto report = [&](int message) { reports.push_back({message, IDS_SEARCH_CAPTION}); };
+    auto show = [&] {
+        if (job.progress) job.progress(counters);
+    };
+    int in = -1;
+    if (fs.Open(job.catalog, FileSystem::Mode::Read, in) != 0) {
+        report(IDS_SEARCH_OPEN_BASE);
+        return;
+    }
+    int out = -1;
+    // Creating the result would empty a catalog of the same name.
+    if (job.result == job.catalog || fs.Open(job.result, FileSystem::Mode::CreateWrite, out) != 0) {
+        fs.Close(in);
+        report(IDS_SEARCH_OPEN_OUTPUT);
+        return;
+    }
+    RecordReader reader(fs, in);
+    RecordWriter writer(fs, out);
+    long shownAt = job.clock ? job.clock() : 0;
+    bool readFailed = false;
+    bool writeFailed = false;
+    for (;;) {
+        CatalogRecord record;
+        int error = 0;
+        if (!reader.Next(record, error)) {
+            readFailed = error != 0;
+            break;
+        }
+        ++counters.recordsIn;
+        if (job.clock) {
+            long now = job.clock();
+            if (now != shownAt) {
+                shownAt = now;
+                show();
+            }
+        }
+        if (RecordMatches(job.keys, record)) {
+            ++counters.recordsOut;
+            if (writer.Write(record) != 0) {
+                writeFailed = true;
+                break;
+            }
+        }
+    }
+    // The matches found before a failed read stay in the result.
+    if (!writeFailed && writer.Flush() != 0) writeFailed = true;
+    if (readFailed) report(IDS_SEARCH_READ);
+    if (writeFailed) {
+        report(IDS_SEARCH_WRITE);
+        fs.Close(in);
+        fs.Close(out);
+        // A result cut off somewhere in a record would not even count as a
+        // file of records; an empty one shows nothing.
+        if (fs.Open(job.result, FileSystem::Mode::CreateWrite, out) == 0) fs.Close(out);
+        return;
+    }
+    if (readFailed) {
+        fs.Close(in);
+        fs.Close(out);
+        return;
+    }
+    show();
+    if (fs.Close(in) != 0) report(IDS_SEARCH_CLOSE);
+    if (fs.Close(out) != 0) report(IDS_SEARCH_CLOSE);
+}

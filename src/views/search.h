@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "catalog/record.h"
+#include "files/filesystem.h"
+#include "files/report.h"
+
+enum : int {
+    IDS_SEARCH_CAPTION = 240,
+    IDS_SEARCH_OPEN_BASE = 241,
+    IDS_SEARCH_OPEN_OUTPUT = 242,
+    IDS_SEARCH_READ = 243,
+    IDS_SEARCH_WRITE = 244,
+    IDS_SEARCH_CLOSE = 245,
+};
+
+// The search keys. Each lives in its own field of a keys record, which
+// the field dialogs fill; a key applies when its test byte is not a blank.
+enum class SearchKey {
+    Title,
+    Year,
+    Subject,
+    Form,
+    Rating,
+    Actor,
+    Director,
+    Cassette,
+    Mpaa,
+    Color,
+    Sound,
+    Format,
+    Comment,
+};
+inline constexpr SearchKey kSearchKeys[] = {
+    SearchKey::Title,    SearchKey::Year,  SearchKey::Subject, SearchKey::Form,
+    SearchKey::Rating,   SearchKey::Actor, SearchKey::Director, SearchKey::Cassette,
+    SearchKey::Mpaa,     SearchKey::Color, SearchKey::Sound,   SearchKey::Format,
+    SearchKey::Comment,
+};
+
+bool KeyApplies(const CatalogRecord& keys, SearchKey key);
+// Whether `record` meets one key, applying or not.
+bool KeyMatches(const CatalogRecord& keys, SearchKey key, const CatalogRecord& record);
+// Whether `record` meets every key that applies; with none, every record does.
+bool RecordMatches(const CatalogRecord& keys, const CatalogRecord& record);
+// Makes a key stop applying: a blank (and a terminator) at the start of a
+// text, a blank code, four blanks for the cassette number.
+void ClearKey(CatalogRecord& keys, SearchKey key);
+
+// A text with the letters a to z made capitals, trimmed of white space.
+std::string UpperTrimmed(std::string_view text);
+
+struct SearchCounters {
+    unsigned recordsIn = 0;
+    unsigned recordsOut = 0;
+};
+
+struct SearchJob {
+    std::string catalog;
+    std::string result;
+    CatalogRecord keys;
+    // The time of day in seconds; the counters are shown whenever it has
+    // moved on, and once at the end. Without it they show only at the end.
+    std::function<long()> clock;
+    std::function<void(const SearchCounters&)> progress;
+};
+
+// Copies the records of job.catalog that match job.keys, in their order,
+// into a new job.result. Failures go to `reports`: the catalog cannot be
+// opened (the result is then left as it was), the result cannot be created,
+// a read fails (the result keeps the matches found so far), a write fails
+// (the result is left empty rather than holding part of a record), a close
+// fails. A result named like the catalog is refused rather than truncated.
+void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counters, Reports& reports);

@@ -1,0 +1,199 @@
+#include "views/search_dlg.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "app/errorbox.h"
+#include "app/mainwnd.h"
+#include "app/view.h"
+#include "app/viewstate.h"
+#include "catalog/catalog_wnd.h"
+#include "catalog/catalogfiles.h"
+#include "descriptions/desclists.h"
+#include "files/filesystem.h"
+#include "platform/dialog.h"
+#include "platform/openfile.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+#include "resources/commands.h"
+#include "transactions/editrecord.h"
+#include "transactions/fielddlgs_dlg.h"
+#include "views/search.h"
+
+namespace {
+
+struct KeyBox {
+    int box;
+    SearchKey key;
+    const char* dialog;
+    DLGPROC proc;
+    const char* prefix;   // the box's text once the key is set
+    const char* cleared;  // and once it is cleared
+    // Code keys: the field, its list and how many of its entries count.
+    char CatalogRecord::*code;
+    ListId list;
+    int positions;
+};
+
+const KeyBox kKeys[] = {
+    {200, SearchKey::Title, "TitleBox", TITLEDLG, "TITLE: ", "Title", nullptr, ListId::Subjects, 0},
+    {201, SearchKey::Year, "YearBox", YEARDLG, "YEAR: ", "Year", nullptr, ListId::Subjects, 0},
+    {202, SearchKey::Subject, "SubjectBox", SUBJECTDLG, "SUBJECT: ", "Subject", &CatalogRecord::subject,
+     ListId::Subjects, 42},
+    {203, SearchKey::Form, "FormBox", FORMDLG, "FORM: ", "Form", &CatalogRecord::form, ListId::Forms, 24},
+    {204, SearchKey::Rating, "RatingBox", RATINGDLG, "RATING: ", "Rating", &CatalogRecord::rating,
+     ListId::Ratings, 8},
+    {205, SearchKey::Actor, "ActorBox", ACTORDLG, "ACTOR: ", "Actor", nullptr, ListId::Subjects, 0},
+    {206, SearchKey::Director, "DirectorBox", DIRECTORDLG, "DIRECTOR: ", "Director", nullptr,
+     ListId::Subjects, 0},
+    {207, SearchKey::Cassette, "CassetteBox", CASSETTEDLG, "CASSETTE: ", "Cassette", nullptr,
+     ListId::Subjects, 0},
+    {208, SearchKey::Mpaa, "MPAABox", MPAADLG, "MPAA RATING: ", "MPAA Rating", &CatalogRecord::mpaa,
+     ListId::MpaaCodes, 8},
+    {209, SearchKey::Color, "ColorBox", COLORDLG, "COLOR: ", "Color", &CatalogRecord::color,
+     ListId::ColorTypes, 4},
+    {210, SearchKey::Sound, "SoundBox", SOUNDDLG, "SOUND: ", "Sound", &CatalogRecord::sound,
+     ListId::SoundTypes, 8},
+    {211, SearchKey::Format, "FormatBox", FORMATDLG, "FORMAT: ", "Format", &CatalogRecord::format,
+     ListId::Formats, 14},
+    {212, SearchKey::Comment, "CommentSearchBox", COMMENTSEARCHDLG, "COMMENT: ", "Comment", nullptr,
+     ListId::Subjects, 0},
+};
+
+std::string DisplayName(const char* field) {
+    std::string name = NameForDisplay(FieldText(field, 31));
+    if (name.size() > 31) name.resize(31);
+    return name;
+}
+
+// What a set key's box says.
+std::string KeyText(const KeyBox& k) {
+    const CatalogRecord& r = EditRecord;
+    std::string text = k.prefix;
+    switch (k.key) {
+    case SearchKey::Title: text += FieldText(r.title); break;
+    case SearchKey::Year: text += FieldText(r.year); break;
+    case SearchKey::Actor: text += DisplayName(r.actor1); break;
+    case SearchKey::Director: text += DisplayName(r.director); break;
+    case SearchKey::Cassette: text += FieldText(r.cassette); break;
+    case SearchKey::Comment: text += FieldText(r.comment1); break;
+    default: {
+        char code = r.*k.code;
+        if (code == 0)
+            text += "[none]";
+        else
+            text += DescriptionLookup(k.list, code, k.positions);
+        break;
+    }
+    }
+    // An ampersand in a key is shown as itself, not as a mnemonic.
+    std::string shown;
+    for (char c : text) {
+        if (c == '&') shown += '&';
+        shown += c;
+    }
+    return shown;
+}
+
+void OnKeyBox(HWND dialog, const KeyBox& k) {
+    if (IsDlgButtonChecked(dialog, k.box) == BST_CHECKED) {
+        ClearKey(EditRecord, k.key);
+        CheckDlgButton(dialog, k.box, BST_UNCHECKED);
+        SetDlgItemText(dialog, k.box, k.cleared);
+        return;
+    }
+    int result = DialogBox(k.dialog, dialog, k.proc, 0);
+    if (result == -1) {
+        ErrorBox(dialog, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        return;
+    }
+    if (result != 1) return;
+    CheckDlgButton(dialog, k.box, BST_CHECKED);
+    SetDlgItemText(dialog, k.box, KeyText(k));
+}
+
+void ShowCount(HWND dialog, int id, unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", value);
+    SetDlgItemText(dialog, id, text);
+}
+
+long SecondOfDay() {
+    std::tm now = LocalTime();
+    return now.tm_hour * 3600L + now.tm_min * 60L + now.tm_sec;
+}
+
+// The result's fully qualified name, so that the view keeps reading the
+// same file wherever the current folder moves.
+std::string ResultPath() {
+    OpenedFile parsed;
+    if (OpenFile(SearchFileName, parsed, OF_PARSE) == HFILE_ERROR) return SearchFileName;
+    return std::string(parsed.Path());
+}
+
+}  // namespace
+
+void MwpSearchFile(const std::string& result, const std::string& catalog, HWND dialog) {
+    SearchJob job;
+    job.catalog = catalog;
+    job.result = result;
+    job.keys = EditRecord;
+    job.clock = SecondOfDay;
+    job.progress = [dialog](const SearchCounters& c) {
+        ShowCount(dialog, IDC_SEARCH_RECORDS_IN, c.recordsIn);
+        ShowCount(dialog, IDC_SEARCH_RECORDS_OUT, c.recordsOut);
+    };
+    SearchCounters counters;
+    Reports reports;
+    SearchRecords(ProgramFileSystem(), job, counters, reports);
+    ShowReports(dialog, reports, MB_ICONEXCLAMATION);
+}
+
+void ShowSearchResult(HWND window, HWND dialog) {
+    std::string result = ResultPath();
+    TheView.savedCursor = SetCursor(TheView.waitCursor);
+    MwpSearchFile(result, std::string(CurrentCatalog.Path()), dialog);
+    SetCursor(TheView.savedCursor);
+
+    // The count stays the displayed file's own until the result is shown.
+    int total = FileRecords(window, result, kRecordSize);
+    if (total == 0) {
+        // Nothing matched. The view stays as it was, unless it showed the
+        // result of an earlier search, which this one has just emptied.
+        if (DisplayedFile.Path() == result) ViewShowCatalog(window);
+        return;
+    }
+    if (!ViewLoadFileStart(result, total)) {
+        ErrorBox(window, IDS_NO_SEARCH_FILE, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        return;
+    }
+    ViewShowFromTop(window);
+}
+
+BOOL SEARCHDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetDialogFormat(dialog, static_cast<int>(SendMessage(GetParent(dialog), UM_GETFORMAT, 0, 0)));
+        for (const KeyBox& k : kKeys) CheckDlgButton(dialog, k.box, BST_UNCHECKED);
+        return 1;
+    case WM_COMMAND: {
+        int id = static_cast<int>(LOWORD(wParam));
+        switch (id) {
+        case IDM_LONGFORMAT:
+        case IDM_SHORTFORMAT: SetDialogFormat(dialog, id); return 1;
+        case IDOK:
+            SendMessage(GetParent(dialog), UM_SEARCH, 0, reinterpret_cast<LPARAM>(dialog));
+            EndDialog(dialog, 1);
+            return 1;
+        case IDCANCEL: EndDialog(dialog, 0); return 1;
+        }
+        for (const KeyBox& k : kKeys)
+            if (k.box == id) {
+                OnKeyBox(dialog, k);
+                return 1;
+            }
+        return 0;
+    }
+    }
+    return 0;
+}

@@ -1,0 +1,234 @@
+#include <cerrno>
+
+#include "catalog/catalogfiles.h"
+#include "files/convert_dlg.h"
+#include "files/filedlgs_dlg.h"
+#include "files/filesystem.h"
+#include "platform/dialog.h"
+#include "resources/commands.h"
+#include "uitest.h"
+
+namespace {
+
+// A version 5 record as the old program wrote it: terminated fields, the
+// names empty but for their comma, the codes as single bytes.
+std::string OldRecord(const std::string& title, const std::string& year, const std::string& cassette,
+                      char mpaa) {
+    auto field = [](const std::string& text, std::size_t width) {
+        std::string f = text;
+        f.resize(width, '\0');
+        return f;
+    };
+    std::string b = field(title, 41) + field(year, 5);
+    for (int i = 0; i < 4; ++i) b += field(",", 31);
+    b += "ABC";
+    b += field(cassette, 5) + field("", 5);
+    b += mpaa;
+    return b;
+}
+
+CatalogRecord Converted(const std::string& title, const std::string& year, const std::string& cassette,
+                        char mpaa) {
+    CatalogRecord r = MakeRecord(title, year);
+    r.subject = 'A';
+    r.form = 'B';
+    r.rating = 'C';
+    StoreRight(r.cassette, cassette);
+    r.mpaa = mpaa;
+    return r;
+}
+
+class ConvertTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        catalog_ = RecordBytes(MakeRecord("Alien", "1979"));
+        WriteFile("lumidata.dat", catalog_);
+        old_ = OldRecord("Vertigo", "1958", "12", 'D') + OldRecord("casablanca", "1942", "3", 'E') +
+               OldRecord("Heat", "1995", "7", 'F');
+    }
+    void TearDown() override {
+        SetProgramFileSystem(nullptr);
+        UiTest::TearDown();
+    }
+    // The old-file box takes `oldName`, the new-file box `newName`.
+    void ChooseFiles(const std::string& oldName, const std::string& newName) {
+        TestDriver::OnDialog("FileConvertOldFileBox", [oldName](HWND box) {
+            TestDriver::Type(box, IDC_FILE_NAME, oldName);
+            TestDriver::Click(box, IDOK);
+        });
+        TestDriver::OnDialog("FileConvertNewFileBox", [newName](HWND box) {
+            TestDriver::Type(box, IDC_FILE_NAME, newName);
+            TestDriver::Click(box, IDOK);
+        });
+    }
+    std::string catalog_, old_;
+};
+
+}  // namespace
+
+TEST_F(ConvertTest, ConvertsAVersion5FileAndLeavesTheCatalogOpen) {
+    WriteFile("BaseFil5.Dat", old_);
+    ASSERT_NE(Start(), nullptr);
+    std::vector<std::string> listed;
+    TestDriver::OnDialog("FileConvertOldFileBox", [&](HWND box) {
+        EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "*.dat");
+        EXPECT_EQ(GetDlgItemText(box, IDC_FILE_FOLDER), folder_.string());
+        for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i) listed.push_back(ListGetText(box, IDC_FILE_LIST, i));
+        TestDriver::ChooseListLine(box, IDC_FILE_LIST, 0);
+        EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "BaseFil5.Dat");
+        TestDriver::DoubleClickListLine(box, IDC_FILE_LIST, 0);
+        TestDriver::DrainPostedMessages();
+    });
+    TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
+        // The default catalog exists: nothing is proposed.
+        EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "");
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(box, IDOK)));
+        TestDriver::Type(box, IDC_FILE_NAME, "films");
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(box, IDOK)));
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    std::string shownOld, shownNew, before, after;
+    TestDriver::OnDialog("FileConvertBox", [&](HWND box) {
+        shownOld = GetDlgItemText(box, IDC_CNV_OLD_FILE);
+        shownNew = GetDlgItemText(box, IDC_CNV_NEW_FILE);
+        before = GetDlgItemText(box, IDC_CNV_RECORDS);
+        TestDriver::Click(box, IDOK);
+        after = GetDlgItemText(box, IDC_CNV_RECORDS);
+    });
+    TestDriver::PressKey(window_, Qt::Key_F9);
+
+    EXPECT_EQ(listed, (std::vector<std::string>{"BaseFil5.Dat", "lumidata.dat", "[..]"}));
+    EXPECT_EQ(shownOld, (folder_ / "BaseFil5.Dat").string());
+    EXPECT_EQ(shownNew, (folder_ / "films.dat").string());
+    EXPECT_EQ(before, "0");
+    EXPECT_EQ(after, "3");
+    EXPECT_EQ(ReadFile("films.dat"), RecordBytes(Converted("casablanca", "1942", "3", 'E')) +
+                                         RecordBytes(Converted("Heat", "1995", "7", 'F')) +
+                                         RecordBytes(Converted("Vertigo", "1958", "12", 'D')));
+    EXPECT_EQ(ReadFile("BaseFil5.Dat"), old_);
+    EXPECT_TRUE(TestDriver::MessageBoxes().empty());
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"FileConvertOldFileBox",
+                                                                     "FileConvertNewFileBox", "FileConvertBox"}));
+    // The catalog that was open stays open.
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(std::string(DisplayedFile.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
+    EXPECT_EQ(ReadFile("lumidata.dat"), catalog_);
+}
+
+TEST_F(ConvertTest, OldFileBoxRefusesWhatItCannotUse) {
+    WriteFile("broken.dat", std::string(385, 'x'));
+    WriteFile("BASEFILE.DAT", std::string(183 * 2, ' '));
+    ASSERT_NE(Start(), nullptr);
+    std::vector<std::string> relisted;
+    TestDriver::OnDialog("FileConvertOldFileBox", [&](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "");
+        TestDriver::Click(box, IDOK);
+        TestDriver::Type(box, IDC_FILE_NAME, "nothere.dat");
+        TestDriver::Click(box, IDOK);
+        TestDriver::Type(box, IDC_FILE_NAME, "broken.dat");
+        TestDriver::Click(box, IDOK);
+        TestDriver::Type(box, IDC_FILE_NAME, "*.DAT");
+        TestDriver::Click(box, IDOK);  // a pattern relists
+        EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "*.DAT");
+        for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i) relisted.push_back(ListGetText(box, IDC_FILE_LIST, i));
+        TestDriver::Click(box, IDCANCEL);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_CONVERT, 0);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"No filename specified", "Error 2 opening nothere.dat.",
+                                                        "broken.dat is not a valid Lumitape data file."}));
+    const auto& boxes = TestDriver::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].caption, "FileConvertOldFileDlg");
+    EXPECT_EQ(boxes[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+    EXPECT_EQ(boxes[1].style & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+    EXPECT_EQ(relisted, (std::vector<std::string>{"BASEFILE.DAT", "broken.dat", "lumidata.dat", "[..]"}));
+    // Cancel ends the command.
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"FileConvertOldFileBox"}));
+}
+
+// The old-file box goes by length alone; the conversion box wants one of
+// the two old names and a length that fits that version.
+TEST_F(ConvertTest, ConversionBoxRefusesFilesOfNoKnownVersion) {
+    WriteFile("old5.dat", std::string(184 * 3, ' '));
+    WriteFile("BASEFILE.DAT", std::string(184 * 3, ' '));  // a multiple of 184, not 183
+    WriteFile("out.dat", "prior");
+    ASSERT_NE(Start(), nullptr);
+    for (const char* name : {"old5.dat", "BASEFILE.DAT", "lumidata.dat"}) {
+        TestDriver::ClearMessageBoxes();
+        ChooseFiles(name, "out");
+        TestDriver::OnDialog("FileConvertBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+        SendMessage(window_, WM_COMMAND, IDM_CONVERT, 0);
+        std::string path = (folder_ / name).string();
+        EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
+                                      "Replace existing out.dat?",
+                                      path + " is not a valid Lumitape Version 4, 5 or 6 data file."}))
+            << name;
+        EXPECT_EQ(TestDriver::MessageBoxes().back().style & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+        EXPECT_EQ(ReadFile("out.dat"), "prior") << name;
+    }
+    EXPECT_EQ(ReadFile("lumidata.dat"), catalog_);
+}
+
+TEST_F(ConvertTest, CancelInTheNewFileBoxEndsTheCommand) {
+    WriteFile("BASEFIL5.DAT", old_);
+    ASSERT_NE(Start(), nullptr);
+    std::filesystem::remove(folder_ / "lumidata.dat");
+    TestDriver::OnDialog("FileConvertOldFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "BASEFIL5.DAT");
+        TestDriver::Click(box, IDOK);
+    });
+    TestDriver::OnDialog("FileConvertNewFileBox", [&](HWND box) {
+        // Without a default catalog here, its name is proposed.
+        EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "lumidata.dat");
+        EXPECT_EQ(GetDlgItemText(box, IDC_FILE_FOLDER), folder_.string());
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(box, IDOK)));
+        EXPECT_EQ(std::string(PendingCatalog.Path()), (folder_ / "lumidata.dat").string());
+        TestDriver::Click(box, IDCANCEL);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_CONVERT, 0);
+    EXPECT_TRUE(PendingCatalog.Empty());
+    EXPECT_FALSE(Exists("lumidata.dat"));
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"FileConvertOldFileBox", "FileConvertNewFileBox"}));
+}
+
+TEST_F(ConvertTest, NewFileCannotBeTheOldFile) {
+    WriteFile("BASEFIL5.DAT", old_);
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::OnDialog("FileConvertOldFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "BASEFIL5.DAT");
+        TestDriver::Click(box, IDOK);
+    });
+    TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "BASEFIL5.DAT");
+        TestDriver::Click(box, IDOK);  // refused, the box stays open
+        TestDriver::Type(box, IDC_FILE_NAME, "new");
+        TestDriver::Click(box, IDOK);
+    });
+    TestDriver::OnDialog("FileConvertBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    SendMessage(window_, WM_COMMAND, IDM_CONVERT, 0);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
+                                  "BASEFIL5.DAT is the file being converted.\nThe converted file needs another name."}));
+    EXPECT_EQ(ReadFile("BASEFIL5.DAT"), old_);
+    EXPECT_EQ(ReadFile("new.dat").size(), 3 * kRecordSize);
+}
+
+TEST_F(ConvertTest, AFailedWriteIsShownAndLeavesNoPartialFile) {
+    WriteFile("BASEFIL5.DAT", old_);
+    ASSERT_NE(Start(), nullptr);
+    FaultyFileSystem faulty(PosixFileSystem());
+    faulty.FailAt(5, ENOSPC);  // open, read, close the old file, create the new one, write
+    SetProgramFileSystem(&faulty);
+    ChooseFiles("BASEFIL5.DAT", "new");
+    TestDriver::OnDialog("FileConvertBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    SendMessage(window_, WM_COMMAND, IDM_CONVERT, 0);
+    SetProgramFileSystem(nullptr);
+    EXPECT_EQ(faulty.Failures(), 1);
+    ASSERT_EQ(MessageTexts(), (std::vector<std::string>{"fwrite() error"}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "TranslateCaseDlg()");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(ReadFile("new.dat"), "");
+    EXPECT_FALSE(Exists("new.dat.cnv"));
+    EXPECT_EQ(ReadFile("BASEFIL5.DAT"), old_);
+}

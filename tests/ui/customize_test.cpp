@@ -1,0 +1,281 @@
+#include <cerrno>
+
+#include "app/viewstate.h"
+#include "descriptions/customize_dlg.h"
+#include "descriptions/desclists.h"
+#include "files/filesystem.h"
+#include "platform/dialog.h"
+#include "resources/commands.h"
+#include "resources/strings.h"
+#include "uitest.h"
+// Qt's headers last: its "slots" keyword would rename DescriptionList's
+// member.
+#include <QLabel>
+
+#include "platform/window_p.h"
+
+namespace {
+
+std::string Padded(const std::string& s) { return s + std::string(15 - s.size(), ' '); }
+
+std::string Entries(std::initializer_list<const char*> texts) {
+    std::string bytes;
+    for (const char* t : texts) bytes += Padded(t);
+    return bytes;
+}
+
+const std::string kDefaultColors =
+    Entries({"Color", "Black and White", "Colorized B+W", "Color/B+W Mix"});
+
+std::vector<std::string> Lines(HWND box) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < ListGetCount(box, IDC_CUST_LIST); ++i)
+        lines.push_back(ListGetText(box, IDC_CUST_LIST, i));
+    return lines;
+}
+
+// What a static shows, which for the record code is not its text.
+std::string Shown(HWND box, int id) {
+    auto* label = qobject_cast<QLabel*>(GetDlgItem(box, id)->widget.data());
+    return label ? label->text().toStdString() : "?";
+}
+
+class CustomizeTest : public UiTest {
+protected:
+    // A catalog of one Western in colour, so the long format shows both
+    // descriptions.
+    void StartWithWestern() {
+        CatalogRecord r = MakeRecord("Rio Bravo", "1959");
+        r.subject = '&';
+        r.form = 'A';
+        r.color = 'A';
+        WriteFile("lumidata.dat", RecordBytes(r));
+        ASSERT_NE(Start(), nullptr);
+        SendMessage(window_, WM_COMMAND, IDM_LONGFORMAT, 0);
+    }
+    int Customize(int command, TestDriver::Script script) {
+        TestDriver::OnDialog("CustomizeDescsBox", std::move(script));
+        return DialogBox("CustomizeDescsBox", window_, CUSTOMIZEDESCSDLG, command);
+    }
+    // The long-format line under the title: the record's coded fields.
+    std::string CodesLine() {
+        auto drawn = TestDriver::Paint(window_);
+        return drawn.size() > 1 ? drawn[1].text : "";
+    }
+};
+
+}  // namespace
+
+TEST_F(CustomizeTest, EachCommandOpensItsList) {
+    struct Case {
+        int command;
+        const char* header;
+        int entries;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {IDM_CUST_SUBJECTS, "Subjects", 42, "Action", "Miscellaneous"},
+        {IDM_CUST_FORMS, "Forms", 24, "Adventure", "Variety"},
+        {IDM_CUST_RATINGS, "Ratings", 8, "**** Excellent", "+ Abysmal"},
+        {IDM_CUST_FORMATS, "Formats", 14, "VHS Video", "Other Format"},
+        {IDM_CUST_COLORS, "Color Types", 4, "Color", "Color/B+W Mix"},
+        {IDM_CUST_SOUNDS, "Sound Types", 8, "Mono Sound", "Dubbed Sound"},
+        {IDM_CUST_MPAA, "MPAA Codes", 8, "MPAA G Rated", "[not assigned]"},
+    };
+    ASSERT_NE(Start(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        TestDriver::OnDialog("CustomizeDescsBox", [&](HWND box) {
+            EXPECT_EQ(GetDlgItemText(box, IDC_CUST_LIST_NAME), c.header);
+            std::vector<std::string> lines = Lines(box);
+            ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.entries));
+            EXPECT_EQ(lines.front(), Padded(c.first));
+            EXPECT_EQ(lines.back(), Padded(c.last));
+            // The first entry is ready to edit, trimmed.
+            EXPECT_EQ(GetDlgItemText(box, IDC_CUST_DESCRIPTION), c.first);
+            EXPECT_EQ(GetDlgItemText(box, IDC_CUST_ITEM_NUMBER), "0");
+            EXPECT_EQ(GetDlgItemText(box, IDC_CUST_RECORD_CODE), "A");
+            EXPECT_EQ(ListGetCurSel(box, IDC_CUST_LIST), 0);
+            EXPECT_EQ(GetFocus(), GetDlgItem(box, IDC_CUST_DESCRIPTION));
+            TestDriver::Click(box, IDCANCEL);
+        });
+        SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(c.command), 0);
+    }
+    EXPECT_EQ(TestDriver::OpenedDialogs().size(), 7u);
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(CustomizeTest, ChangedDescriptionIsWrittenAndShown) {
+    StartWithWestern();
+    EXPECT_EQ(CodesLine(), "        Western Adventure    Color  ");
+    int result = Customize(IDM_CUST_SUBJECTS, [](HWND box) {
+        TestDriver::ChooseListLine(box, IDC_CUST_LIST, 39);
+        // The line's text as it is, trailing blanks and all.
+        EXPECT_EQ(GetDlgItemText(box, IDC_CUST_DESCRIPTION), Padded("Western"));
+        EXPECT_EQ(GetDlgItemText(box, IDC_CUST_ITEM_NUMBER), "39");
+        EXPECT_EQ(GetDlgItemText(box, IDC_CUST_RECORD_CODE), "&&");
+        EXPECT_EQ(Shown(box, IDC_CUST_RECORD_CODE), "&");
+        EXPECT_EQ(GetFocus(), GetDlgItem(box, IDC_CUST_DESCRIPTION));
+        TestDriver::Type(box, IDC_CUST_DESCRIPTION, "Cowboy");
+        // Return in the edit accepts the item.
+        TestDriver::PressKey(box, Qt::Key_Return);
+        EXPECT_EQ(ListGetText(box, IDC_CUST_LIST, 39), "Cowboy");
+        EXPECT_EQ(ListGetText(box, IDC_CUST_LIST, 40), Padded("Youth"));
+        EXPECT_EQ(ListGetCount(box, IDC_CUST_LIST), 42);
+        EXPECT_EQ(ListGetCurSel(box, IDC_CUST_LIST), 39);
+        EXPECT_EQ(GetDlgItemText(box, IDC_CUST_ITEM_NUMBER), "39");
+        EXPECT_EQ(GetFocus(), GetDlgItem(box, IDC_CUST_DESCRIPTION));
+        // Nothing is written before the set is accepted.
+        EXPECT_EQ(DescriptionLookup(ListId::Subjects, '&'), Padded("Western"));
+        TestDriver::ChooseListLine(box, IDC_CUST_LIST, 1);
+        EXPECT_EQ(GetDlgItemText(box, IDC_CUST_RECORD_CODE), "B");
+        EXPECT_EQ(Shown(box, IDC_CUST_RECORD_CODE), "B");
+        TestDriver::Click(box, IDC_CUST_ACCEPT_SET);
+    });
+    EXPECT_EQ(result, 1);
+    std::string bytes = ReadFile("lumisubj.cfg");
+    ASSERT_EQ(bytes.size(), 630u);
+    std::string expected;
+    for (int i = 0; i < 42; ++i)
+        expected += i == 39 ? Padded("Cowboy") : std::string(StringText(256 + i));
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(bytes.substr(38 * 15, 45), Padded("War") + Padded("Cowboy") + Padded("Youth"));
+    EXPECT_EQ(DescriptionLookup(ListId::Subjects, '&'), Padded("Cowboy"));
+    EXPECT_EQ(DescriptionLookup(ListId::Subjects, '%'), Padded("War"));
+    EXPECT_EQ(CodesLine(), "        Cowboy Adventure    Color  ");
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(CustomizeTest, FifteenCharactersAndNoMore) {
+    ASSERT_NE(Start(), nullptr);
+    int result = Customize(IDM_CUST_COLORS, [](HWND box) {
+        TestDriver::Type(box, IDC_CUST_DESCRIPTION, "Technicolor 3-strip");
+        EXPECT_EQ(GetDlgItemText(box, IDC_CUST_DESCRIPTION), "Technicolor 3-s");
+        TestDriver::Click(box, IDC_CUST_ACCEPT_ITEM);
+        EXPECT_EQ(ListGetText(box, IDC_CUST_LIST, 0), "Technicolor 3-s");
+        TestDriver::Click(box, IDC_CUST_ACCEPT_SET);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(ReadFile("lumicolr.cfg"), "Technicolor 3-s" + kDefaultColors.substr(15));
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), "Technicolor 3-s");
+}
+
+TEST_F(CustomizeTest, RecalledDefaultJoinsTheCustomSet) {
+    WriteFile("lumicolr.cfg", Entries({"Technicolor", "Monochrome", "Sepia", "Tinted"}));
+    ASSERT_NE(Start(), nullptr);
+    int result = Customize(IDM_CUST_COLORS, [](HWND box) {
+        EXPECT_EQ(Lines(box), (std::vector<std::string>{Padded("Technicolor"), Padded("Monochrome"),
+                                                        Padded("Sepia"), Padded("Tinted")}));
+        TestDriver::ChooseListLine(box, IDC_CUST_LIST, 1);
+        TestDriver::Click(box, IDC_CUST_RECALL_ITEM);
+        EXPECT_EQ(GetDlgItemText(box, IDC_CUST_DESCRIPTION), "Black and White");
+        EXPECT_EQ(GetFocus(), GetDlgItem(box, IDC_CUST_DESCRIPTION));
+        // The line waits for Accept Changed Item.
+        EXPECT_EQ(ListGetText(box, IDC_CUST_LIST, 1), Padded("Monochrome"));
+        TestDriver::Click(box, IDC_CUST_ACCEPT_ITEM);
+        EXPECT_EQ(ListGetText(box, IDC_CUST_LIST, 1), "Black and White");
+        TestDriver::Click(box, IDC_CUST_ACCEPT_SET);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(ReadFile("lumicolr.cfg"),
+              Entries({"Technicolor", "Black and White", "Sepia", "Tinted"}));
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'B'), "Black and White");
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'D'), Padded("Tinted"));
+}
+
+TEST_F(CustomizeTest, RestoreDeletesTheSetAndDiscardsEdits) {
+    WriteFile("lumicolr.cfg", Entries({"Technicolor", "Monochrome", "Sepia", "Tinted"}));
+    WriteFile("lumiform.cfg", std::string(360, 'f'));
+    StartWithWestern();
+    EXPECT_EQ(CodesLine(), "        Western fffffffffffffff    Technicolor  ");
+    int result = Customize(IDM_CUST_COLORS, [](HWND box) {
+        TestDriver::Type(box, IDC_CUST_DESCRIPTION, "Kodachrome");
+        TestDriver::Click(box, IDC_CUST_ACCEPT_ITEM);
+        TestDriver::Click(box, IDC_CUST_RESTORE_SET);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(Exists("lumicolr.cfg"));
+    EXPECT_FALSE(Exists("lumicolr.new"));
+    EXPECT_EQ(ReadFile("lumiform.cfg"), std::string(360, 'f'));
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Color"));
+    EXPECT_EQ(CodesLine(), "        Western fffffffffffffff    Color  ");
+    EXPECT_TRUE(MessageTexts().empty());
+
+    // Without a file, Restore only loads the defaults again.
+    result =
+        Customize(IDM_CUST_COLORS, [](HWND box) { TestDriver::Click(box, IDC_CUST_RESTORE_SET); });
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(Exists("lumicolr.cfg"));
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'D'), Padded("Color/B+W Mix"));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(CustomizeTest, CancelChangesNothing) {
+    const std::string custom = Entries({"Technicolor", "Monochrome", "Sepia", "Tinted"});
+    WriteFile("lumicolr.cfg", custom);
+    ASSERT_NE(Start(), nullptr);
+    int result = Customize(IDM_CUST_COLORS, [](HWND box) {
+        TestDriver::Type(box, IDC_CUST_DESCRIPTION, "Kodachrome");
+        TestDriver::Click(box, IDC_CUST_ACCEPT_ITEM);
+        TestDriver::ChooseListLine(box, IDC_CUST_LIST, 2);
+        TestDriver::Type(box, IDC_CUST_DESCRIPTION, "Agfa");
+        TestDriver::PressKey(box, Qt::Key_Return);
+        EXPECT_EQ(ListGetText(box, IDC_CUST_LIST, 2), "Agfa");
+        TestDriver::PressKey(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile("lumicolr.cfg"), custom);
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Technicolor"));
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'C'), Padded("Sepia"));
+
+    // Cancel with no file leaves none behind.
+    result = Customize(IDM_CUST_RATINGS, [](HWND box) {
+        TestDriver::Click(box, IDC_CUST_ACCEPT_ITEM);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(Exists("lumiratg.cfg"));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(CustomizeTest, SetThatCannotBeWrittenIsNotReported) {
+    const std::string custom = Entries({"Technicolor", "Monochrome", "Sepia", "Tinted"});
+    WriteFile("lumicolr.cfg", custom);
+    ASSERT_NE(Start(), nullptr);
+    FaultyFileSystem faulty(PosixFileSystem());
+    faulty.FailAt(2, ENOSPC);  // the write of the set
+    SetProgramFileSystem(&faulty);
+    int result = Customize(IDM_CUST_COLORS, [](HWND box) {
+        TestDriver::Type(box, IDC_CUST_DESCRIPTION, "Kodachrome");
+        TestDriver::Click(box, IDC_CUST_ACCEPT_ITEM);
+        TestDriver::Click(box, IDC_CUST_ACCEPT_SET);
+    });
+    SetProgramFileSystem(nullptr);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(faulty.Failures(), 1);
+    EXPECT_EQ(ReadFile("lumicolr.cfg"), custom);
+    EXPECT_FALSE(Exists("lumicolr.new"));
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Technicolor"));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(CustomizeTest, RebuildingShowsTheMessagesOfInitDescLists) {
+    ASSERT_NE(Start(), nullptr);
+    // A set of forms spoilt after the start stops the rebuild there.
+    WriteFile("lumiform.cfg", "too short");
+    int result = Customize(IDM_CUST_COLORS, [](HWND box) {
+        TestDriver::Type(box, IDC_CUST_DESCRIPTION, "Kodachrome");
+        TestDriver::Click(box, IDC_CUST_ACCEPT_ITEM);
+        TestDriver::Click(box, IDC_CUST_ACCEPT_SET);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(ReadFile("lumicolr.cfg"), Padded("Kodachrome") + kDefaultColors.substr(15));
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "_lread() failed on configuration file");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "InitDescLists()");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK,
+              static_cast<UINT>(MB_ICONEXCLAMATION));
+    // Color Types comes before Forms in the rebuild.
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Kodachrome"));
+    EXPECT_EQ(DescriptionLookup(ListId::Forms, 'A'), Padded("Adventure"));
+}
