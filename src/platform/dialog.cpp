@@ -457,18 +457,19 @@ int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) 
     }
     LeaveModal();
     int result = window->ended ? window->result : 0;
-    for (HWND c : window->controlOrder) {
-        c->destroyed = true;
-        Unregister(c);
-    }
+    // Out of use first, so that nothing its widgets say while they go
+    // reaches the procedure.
+    for (HWND c : window->controlOrder) c->destroyed = true;
     window->destroyed = true;
-    Unregister(window);
     dialog->hide();
     // The owner takes the keyboard back, as it does when a dialog ends.
     if (ownerWidget && ownerWidget->isVisible()) ownerWidget->activateWindow();
     // Its loop has returned, so nothing of it is still on the stack; gone
     // at once, its mnemonics leave the shortcut map with it.
     delete dialog;
+    std::vector<HWND> controls = window->controlOrder;
+    for (HWND c : controls) Unregister(c);
+    Unregister(window);
     return result;
 }
 

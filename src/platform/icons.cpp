@@ -38,6 +38,9 @@ const std::map<std::string, Painter>& Pictures() {
         {"Update", DrawUpdate},
         {"MagnifyingGlass", DrawMagnifyingGlass},
         {"Book", DrawBook},
+        {"Conversion", DrawConversion},
+        {"UpperLower", DrawUpperLower},
+        {"Eye", DrawEye},
     };
     return pictures;
 }

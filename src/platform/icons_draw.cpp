@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <numbers>
+#include <utility>
 
 namespace icon_draw {
 namespace {
@@ -211,6 +212,19 @@ void StripedBar(QPainter& p, const QRectF& bar, const QTransform& place) {
     p.setPen(Outline(p));
     p.setBrush(Qt::NoBrush);
     p.drawPath(outline);
+}
+
+// A 16 px picture set pixel by pixel from rows of letters, each letter
+// standing for a colour; a space leaves the pixel clear.
+void PixelArt(QPainter& p, int top, std::initializer_list<const char*> rows,
+              std::initializer_list<std::pair<char, QColor>> colors) {
+    int y = top;
+    for (const char* row : rows) {
+        for (int x = 0; row[x]; ++x)
+            for (const auto& [letter, color] : colors)
+                if (row[x] == letter) Pixels(p, x, x, y, color);
+        ++y;
+    }
 }
 
 }  // namespace
@@ -701,6 +715,137 @@ void DrawBook(QPainter& p) {
     for (double y : {6.5, 25.5}) HLine(p, 5, 8, y, kGold);
     Shape(p, Box(12.5, 6.5, 23.5, 12.5), kPaper);
     RuleInside(p, 12.5, 23.5, 9.5, kDark);  // the title on its label
+}
+
+void DrawConversion(QPainter& p) {
+    // An old floppy turned into a fresh catalog file.
+    if (Tiny(p)) {
+        PixelArt(p, 0,
+                 {"####### ",
+                  "#dgg#g##",
+                  "#dgg#gd#",
+                  "#dddddd#",
+                  "#dppppd#",
+                  "#dppppd# #####",
+                  "#dppppd# #ppp##",
+                  "######## #ppp#g#",
+                  "         #ppp###",
+                  " bb      #ppppp#",
+                  " bb  b   #pgggp#",
+                  " bb  bb  #ppppp#",
+                  " bbbbbbb #pgggp#",
+                  "  bbbbbb #ppppp#",
+                  "     bb  #ppppp#",
+                  "     b   #######"},
+                 {{'#', kInk}, {'d', kDark}, {'g', kGrey}, {'p', kPaper}, {'b', kBlue}});
+        return;
+    }
+    Shape(p, Polygon({{1.5, 1.5}, {13.5, 1.5}, {15.5, 3.5}, {15.5, 15.5}, {1.5, 15.5}}), kDark);
+    Shape(p, Box(4.5, 1.5, 11.5, 6.5), kGrey);
+    Fill(p, Box(8, 2, 10, 6), kDark);  // the window in the shutter
+    Shape(p, Box(4.5, 9.5, 12.5, 15.5), kPaper);
+    Shape(p, Polygon({{18.5, 11.5}, {25.5, 11.5}, {30.5, 16.5}, {30.5, 30.5}, {18.5, 30.5}}), kPaper);
+    Shape(p, Polygon({{25.5, 11.5}, {25.5, 16.5}, {30.5, 16.5}}), kGrey);
+    for (double y : {20.5, 23.5, 26.5})
+        if (!Small(p) || y < 25) HLine(p, 21, 28, y, kGrey);
+    // Square bends stay sharp at every size, where a curved arrow blurs.
+    Shape(p,
+          Polygon({{4.5, 18.5}, {8.5, 18.5}, {8.5, 22.5}, {12.5, 22.5}, {12.5, 19.5}, {17.5, 24.5},
+                   {12.5, 29.5}, {12.5, 26.5}, {4.5, 26.5}}),
+          kBlue);
+}
+
+namespace {
+
+// A bold capital A and a small a, as shapes so that they look the same
+// whatever fonts the machine has.
+QPainterPath CapitalA() {
+    QPainterPath a = Polygon({{6.5, 3}, {12.5, 3}, {19, 29}, {14, 29}, {12.8, 24}, {6.2, 24},
+                              {5, 29}, {0, 29}});
+    a.addPath(Polygon({{9.5, 9}, {11.7, 19}, {7.3, 19}}));  // the counter
+    return a;
+}
+
+QPainterPath SmallA() {
+    QPainterPath line(QPointF(20.5, 14.5));
+    line.cubicTo(21.5, 12, 23, 11.5, 25, 11.5);
+    line.cubicTo(27.5, 11.5, 28.5, 13, 28.5, 16);
+    line.moveTo(28.5, 19.5);
+    line.lineTo(24.5, 19.5);
+    line.cubicTo(21, 19.5, 19.5, 21.5, 19.5, 24);
+    line.cubicTo(19.5, 26.5, 21, 28, 23.5, 28);
+    line.cubicTo(26, 28, 28.5, 26, 28.5, 24);
+    QPainterPathStroker stroker;
+    stroker.setWidth(3.5);
+    stroker.setCapStyle(Qt::FlatCap);
+    QPainterPath a = stroker.createStroke(line);
+    a = a.united(Box(26.5, 15, 30.5, 29));  // the stem
+    return a.simplified();
+}
+
+}  // namespace
+
+void DrawUpperLower(QPainter& p) {
+    if (Tiny(p)) {
+        PixelArt(p, 2,
+                 {"   ##",
+                  "  ####",
+                  "  ####",
+                  " ##  ##",
+                  " ##  ##   ####",
+                  " ##  ##      ##",
+                  "##    ##     ##",
+                  "########  #####",
+                  "######## ##  ##",
+                  "##    ## ##  ##",
+                  "##    ## ##  ##",
+                  "##    ##  #####"},
+                 {{'#', kBlue.darker(130)}});
+        return;
+    }
+    // Like a stroke, at 24 px the letters have no room for an outline.
+    for (const QPainterPath& letter : {CapitalA(), SmallA()}) {
+        if (Small(p)) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kBlue.darker(130));
+            p.drawPath(letter);
+        } else {
+            Paint(p, letter, kBlue);
+        }
+    }
+}
+
+void DrawEye(QPainter& p) {
+    if (Tiny(p)) {
+        PixelArt(p, 3,
+                 {"     ######     ",
+                  "   ##bbbbbb##   ",
+                  "  #pbbbbbbbbp#  ",
+                  " #ppbbwkkbbbpp# ",
+                  "#pppbbkkkkbbppp#",
+                  "#pppbbkkkkbbppp#",
+                  " #ppbbbkkbbbpp# ",
+                  "  #pbbbbbbbbp#  ",
+                  "   ##bbbbbb##   ",
+                  "     ######     "},
+                 {{'#', kInk}, {'p', kPaper}, {'b', kBlue}, {'k', kInk}, {'w', kPaper}});
+        return;
+    }
+    QPainterPath almond(QPointF(1.5, 16.5));
+    almond.cubicTo(8, 6, 25, 6, 31.5, 16.5);
+    almond.cubicTo(25, 27, 8, 27, 1.5, 16.5);
+    almond.closeSubpath();
+    almond = Snapped(p, almond, true);
+    Paint(p, almond, kPaper);
+    p.save();
+    p.setClipPath(almond);
+    Shape(p, Circle(16.5, 16.5, 7), kBlue);
+    Fill(p, Circle(16.5, 16.5, 3.5), kInk);
+    Fill(p, Circle(14.5, 14, 1.5), kPaper);  // the light caught on it
+    p.restore();
+    p.setPen(Outline(p));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(almond);
 }
 
 }  // namespace icon_draw

@@ -27,5 +27,8 @@ void DrawFilm(QPainter& p);
 void DrawUpdate(QPainter& p);
 void DrawMagnifyingGlass(QPainter& p);
 void DrawBook(QPainter& p);
+void DrawConversion(QPainter& p);
+void DrawUpperLower(QPainter& p);
+void DrawEye(QPainter& p);
 
 }  // namespace icon_draw

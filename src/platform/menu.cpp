@@ -8,9 +8,6 @@
 #include "platform/window.h"
 #include "platform/window_p.h"
 
-namespace {
-std::map<std::pair<HWND, UINT>, std::string> g_texts;
-}
 
 HMENU GetMenu(HWND window) {
     return IsWindow(window) && !window->menuItems.empty() ? window : nullptr;
@@ -25,7 +22,7 @@ bool ModifyMenu(HMENU menu, UINT id, UINT, UINT newId, std::string_view text) {
     QString shown = FromCp1252(text);
     if (id >= 602 && id <= 604) shown.replace("&", "&&");
     action->setText(shown);
-    g_texts[{menu, newId}] = std::string(text);
+    menu->menuTexts[static_cast<int>(newId)] = std::string(text);
     if (newId != id) {
         menu->menuItems.erase(it);
         menu->menuItems[static_cast<int>(newId)] = action;
@@ -37,8 +34,8 @@ std::string GetMenuString(HMENU menu, UINT id) {
     if (!IsWindow(menu)) return {};
     auto it = menu->menuItems.find(static_cast<int>(id));
     if (it == menu->menuItems.end()) return {};
-    auto stored = g_texts.find({menu, id});
-    if (stored != g_texts.end()) return stored->second;
+    auto stored = menu->menuTexts.find(static_cast<int>(id));
+    if (stored != menu->menuTexts.end()) return stored->second;
     return ToCp1252(it->second->text());
 }
 

@@ -160,7 +160,30 @@ bool IsQueuedInput(const Posted& p) {
 namespace platform_internal {
 
 void Register(HWND window) { g_windows.insert(window); }
-void Unregister(HWND window) { g_windows.erase(window); }
+namespace {
+std::vector<HWND> g_retired;
+
+// Frees retired windows that no queued message names: a stale message must
+// never reach a new window that happens to get the same address.
+void FreeRetired() {
+    for (auto it = g_retired.begin(); it != g_retired.end();) {
+        HWND w = *it;
+        bool named = false;
+        for (const Posted& p : g_posted) named = named || p.window == w;
+        if (named) {
+            ++it;
+            continue;
+        }
+        delete w;
+        it = g_retired.erase(it);
+    }
+}
+}  // namespace
+
+void Unregister(HWND window) {
+    if (g_windows.erase(window)) g_retired.push_back(window);
+    FreeRetired();
+}
 MainWidget* MainOf(HWND window) {
     if (!IsWindow(window) || window->kind != Window::Kind::Main) return nullptr;
     return static_cast<MainWidget*>(window->widget.data());
@@ -201,6 +224,7 @@ void DeliverPosted() {
             continue;
         if (IsWindow(p.window)) SendMessage(p.window, p.message, p.wParam, p.lParam);
     }
+    FreeRetired();
 }
 
 HWND HandleOfWidget(QWidget* widget) {
@@ -282,13 +306,12 @@ bool DestroyWindow(HWND window) {
     // Controls and dialogs go with their widgets.
     if (window->kind == Window::Kind::Main) SendMessage(window, WM_DESTROY, 0, 0);
     window->destroyed = true;
-    Unregister(window);
     if (window->widget) {
         window->widget->hide();
         window->widget->deleteLater();
     }
-    // The handle itself stays allocated: messages still queued for it are
-    // recognised as stale by IsWindow and dropped.
+    // Messages still queued for it are recognised as stale and dropped.
+    Unregister(window);
     return true;
 }
 
@@ -377,20 +400,15 @@ void InvalidateRect(HWND window, const RECT* rect, bool) {
         main->Client()->update();
 }
 
-namespace {
-std::map<HWND, std::string> g_titles;
-}
-
 void SetWindowText(HWND window, std::string_view text) {
     if (!IsWindow(window) || !window->widget) return;
-    g_titles[window] = std::string(text);
+    window->title = std::string(text);
     window->widget->setWindowTitle(FromCp1252(text));
 }
 
 std::string GetWindowText(HWND window) {
     if (!IsWindow(window) || !window->widget) return {};
-    auto it = g_titles.find(window);
-    if (it != g_titles.end()) return it->second;
+    if (!window->title.empty()) return window->title;
     return ToCp1252(window->widget->windowTitle());
 }
 

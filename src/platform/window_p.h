@@ -38,7 +38,9 @@ struct Window {
     unsigned controlStyle = 0;
 
     // Main windows.
+    std::string title;
     std::map<int, QAction*> menuItems;
+    std::map<int, std::string> menuTexts;
     std::vector<QMenuBar*> menuRows;
     int scrollPos[2] = {0, 0};
     int scrollMin[2] = {0, 0};
@@ -48,6 +50,8 @@ struct Window {
 namespace platform_internal {
 
 void Register(HWND window);
+// Takes a destroyed window out of use; its memory goes once no queued
+// message names it any more.
 void Unregister(HWND window);
 MainWidget* MainOf(HWND window);
 // The painter of the WM_PAINT being handled, or null.
