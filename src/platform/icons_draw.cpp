@@ -720,6 +720,7 @@ void DrawBook(QPainter& p) {
 void DrawConversion(QPainter& p) {
     // An old floppy turned into a fresh catalog file.
     if (Tiny(p)) {
+        // Set by pixel: smoothed, the shutter and the arrow's head blur.
         PixelArt(p, 0,
                  {"####### ",
                   "#dgg#g##",
@@ -750,8 +751,8 @@ void DrawConversion(QPainter& p) {
         if (!Small(p) || y < 25) HLine(p, 21, 28, y, kGrey);
     // Square bends stay sharp at every size, where a curved arrow blurs.
     Shape(p,
-          Polygon({{4.5, 18.5}, {8.5, 18.5}, {8.5, 22.5}, {12.5, 22.5}, {12.5, 19.5}, {17.5, 24.5},
-                   {12.5, 29.5}, {12.5, 26.5}, {4.5, 26.5}}),
+          Polygon({{2.5, 18.5}, {6.5, 18.5}, {6.5, 22.5}, {10.5, 22.5}, {10.5, 19.5}, {15.5, 24.5},
+                   {10.5, 29.5}, {10.5, 26.5}, {2.5, 26.5}}),
           kBlue);
 }
 
@@ -787,6 +788,7 @@ QPainterPath SmallA() {
 
 void DrawUpperLower(QPainter& p) {
     if (Tiny(p)) {
+        // Set by pixel like a screen font: smoothed, the slanted legs go grey.
         PixelArt(p, 2,
                  {"   ##",
                   "  ####",
@@ -817,12 +819,13 @@ void DrawUpperLower(QPainter& p) {
 
 void DrawEye(QPainter& p) {
     if (Tiny(p)) {
+        // Set by pixel: smoothed, the lids, iris and pupil run together.
         PixelArt(p, 3,
                  {"     ######     ",
                   "   ##bbbbbb##   ",
                   "  #pbbbbbbbbp#  ",
-                  " #ppbbwkkbbbpp# ",
-                  "#pppbbkkkkbbppp#",
+                  " #ppbbbkkbbbpp# ",
+                  "#pppbbkwkkbbppp#",
                   "#pppbbkkkkbbppp#",
                   " #ppbbbkkbbbpp# ",
                   "  #pbbbbbbbbp#  ",
@@ -841,8 +844,13 @@ void DrawEye(QPainter& p) {
     p.setClipPath(almond);
     Shape(p, Circle(16.5, 16.5, 7), kBlue);
     Fill(p, Circle(16.5, 16.5, 3.5), kInk);
-    Fill(p, Circle(14.5, 14, 1.5), kPaper);  // the light caught on it
+    // The light caught on it; at 24 px a round one would blur to grey.
+    if (Small(p))
+        Dot(p, 14.7, 14.4, 1.4, 1.4, kPaper);
+    else
+        Fill(p, Circle(15.3, 15.1, 1.3), kPaper);
     p.restore();
+    // The lids over the iris: their line again, on top.
     p.setPen(Outline(p));
     p.setBrush(Qt::NoBrush);
     p.drawPath(almond);

@@ -13,7 +13,7 @@ const char* const kIconNames[] = {
     "Card",  "TitleBoard", "Calendar", "Videocassette", "IndexFinger", "Clock",
     "Pen",   "Man",        "Woman",    "Child",         "Chair",       "Mask1",
     "Mask2", "ThumbUp",    "Prohibition", "Peacock",    "Earphone",    "Film",
-    "Update", "MagnifyingGlass", "Book",
+    "Update", "MagnifyingGlass", "Book",   "Conversion",    "UpperLower",  "Eye",
 };
 
 int OpaquePixels(const QPixmap& pixmap) {
