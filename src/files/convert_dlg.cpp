@@ -200,14 +200,7 @@ BOOL FILECONVERTOLDFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_FILE_LIST:
-            if (HIWORD(wParam) == LBN_SELCHANGE) {
-                std::string selected;
-                if (DlgDirSelect(dialog, selected, IDC_FILE_LIST)) selected += g_old.pattern;
-                SetDlgItemText(dialog, IDC_FILE_NAME, selected);
-                EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
-            } else if (HIWORD(wParam) == LBN_DBLCLK) {
-                PostMessage(dialog, WM_COMMAND, IDOK, 0);
-            }
+            FileListNotice(dialog, wParam, g_old.pattern);
             return 1;
         case IDOK: OldFileChosen(dialog); return 1;
         case IDCANCEL: EndDialog(dialog, 0); return 1;

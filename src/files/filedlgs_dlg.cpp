@@ -158,6 +158,17 @@ void OpenChosen(HWND dialog) {
 
 }  // namespace
 
+void FileListNotice(HWND dialog, WPARAM wParam, const std::string& pattern) {
+    if (HIWORD(wParam) == LBN_SELCHANGE) {
+        std::string selected;
+        if (DlgDirSelect(dialog, selected, IDC_FILE_LIST)) selected += pattern;
+        SetDlgItemText(dialog, IDC_FILE_NAME, selected);
+        EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
+    } else if (HIWORD(wParam) == LBN_DBLCLK) {
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    }
+}
+
 int CheckFileName(HWND owner, std::string& accepted, const std::string& typed) {
     if (typed.empty()) return 0;
     if (HasWildcards(typed)) {
@@ -202,14 +213,7 @@ BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_FILE_LIST:
-            if (HIWORD(wParam) == LBN_SELCHANGE) {
-                std::string selected;
-                if (DlgDirSelect(dialog, selected, IDC_FILE_LIST)) selected += g_open.pattern;
-                SetDlgItemText(dialog, IDC_FILE_NAME, selected);
-                EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
-            } else if (HIWORD(wParam) == LBN_DBLCLK) {
-                PostMessage(dialog, WM_COMMAND, IDOK, 0);
-            }
+            FileListNotice(dialog, wParam, g_open.pattern);
             return 1;
         case IDOK: OpenChosen(dialog); return 1;
         case IDCANCEL: EndDialog(dialog, 0); return 1;

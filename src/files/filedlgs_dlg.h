@@ -15,6 +15,10 @@ BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // a new one is created empty. 1 with the name in `accepted`, else 0.
 int CheckFileName(HWND owner, std::string& accepted, const std::string& typed);
 
+// A file list's notice: a chosen line goes into the name field (a folder
+// with the pattern after it), a double click opens it.
+void FileListNotice(HWND dialog, WPARAM wParam, const std::string& pattern);
+
 enum : int {
     IDC_FILE_LIST = 600,
     IDC_FILE_NAME = 601,
