@@ -23,6 +23,9 @@
 #include "transactions/update_dlg.h"
 #include "views/sort_wnd.h"
 #include "views/search_dlg.h"
+#include "printing/printerchoice.h"
+#include "printing/printfile_dlg.h"
+#include "printing/printsetup_dlg.h"
 
 namespace {
 
@@ -186,6 +189,17 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         if (DialogBox("SearchBox", window, SEARCHDLG, 0) == -1)
             ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
         break;
+    case IDM_PRINT:
+        if (DialogBox("PrintFileBox", window, PRINTFILEDLG, 0) == -1)
+            ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        break;
+    case IDM_PRINTFILE:
+        if (ThePrinterChoice.DirectPort != 0)
+            DirectReportJob(window, TheRecordWindow);
+        else
+            ReportJob(window, TheRecordWindow);
+        break;
+    case IDM_PRINTERSETUP: DialogBox(kPrinterSetupTemplate, window, PRSETUPDLG, 0); break;
     case IDM_HELPINDEX: WinHelp(window, HelpFilePath.c_str(), HELP_INDEX, 0); break;
     case IDM_USINGHELP: WinHelp(window, "WINHELP.HLP", HELP_INDEX, 0); break;
     case IDM_ABOUT:

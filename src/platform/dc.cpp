@@ -14,21 +14,11 @@
 
 #include "platform/bitmaps.h"
 #include "platform/cp1252.h"
+#include "platform/dc_p.h"
 #include "platform/mainwidget.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
-
-struct DeviceContext {
-    QFont font;
-    QPainter* painter = nullptr;  // null for an information context
-    UINT align = TA_LEFT;
-    // A static control draws into a picture it shows once released.
-    QLabel* label = nullptr;
-    QPixmap picture;
-    std::unique_ptr<QPainter> own;
-    QWidget* surface = nullptr;
-};
 
 namespace {
 
@@ -96,6 +86,7 @@ bool BitBlt(HDC dc, int x, int y, HBITMAP bitmap) {
 }
 
 int GetDeviceCaps(HDC dc, int index) {
+    if (dc && dc->printer) return platform_internal::PrinterDeviceCaps(dc, index);
     QScreen* screen = dc && dc->surface && dc->surface->screen() ? dc->surface->screen()
                                                                  : QGuiApplication::primaryScreen();
     if (!screen) return 0;
@@ -134,7 +125,7 @@ void EndPaint(HWND, const PAINTSTRUCT& ps) { delete ps.hdc; }
 
 bool GetTextMetrics(HDC dc, TEXTMETRIC& m) {
     if (!dc) return false;
-    QFontMetrics fm(dc->font);
+    QFontMetrics fm = dc->Metrics();
     m.tmHeight = fm.height();
     m.tmAscent = fm.ascent();
     m.tmDescent = fm.descent();
@@ -147,9 +138,12 @@ bool GetTextMetrics(HDC dc, TEXTMETRIC& m) {
 
 bool TextOut(HDC dc, int x, int y, std::string_view text) {
     if (!dc || !dc->painter) return false;
-    TestDriver::RecordText(x, y, text, dc->align);
+    if (dc->printer)
+        platform_internal::RecordPrintedText(dc, x, y, text);
+    else
+        TestDriver::RecordText(x, y, text, dc->align);
     QString s = FromCp1252(text);
-    QFontMetrics fm(dc->font);
+    QFontMetrics fm = dc->Metrics();
     int left = x;
     if ((dc->align & TA_CENTER) == TA_CENTER)
         left = x - fm.horizontalAdvance(s) / 2;
@@ -169,5 +163,5 @@ UINT SetTextAlign(HDC dc, UINT align) {
 
 int GetTextExtent(HDC dc, std::string_view text) {
     if (!dc) return 0;
-    return QFontMetrics(dc->font).horizontalAdvance(FromCp1252(text));
+    return dc->Metrics().horizontalAdvance(FromCp1252(text));
 }

@@ -386,16 +386,17 @@ QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
 
 }  // namespace
 
-int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) {
-    const DialogTemplate* t = FindDialogTemplate(templateName);
-    if (!t) return -1;
+namespace {
+
+// The dialog and its controls, built from the template and not yet shown.
+HWND BuildDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, DialogWidget*& dialog) {
     auto* window = new Window;
     window->kind = Window::Kind::Dialog;
     window->dlgProc = proc;
     window->parent = owner;
     window->templateName = t->name;
     QWidget* ownerWidget = IsWindow(owner) ? owner->widget.data() : nullptr;
-    auto* dialog = new DialogWidget(window, ownerWidget);
+    dialog = new DialogWidget(window, ownerWidget);
     dialog->setWindowTitle(FromCp1252(t->caption));
     dialog->setFont(DialogFont());
     QFontMetrics fm(dialog->font());
@@ -428,7 +429,12 @@ int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) 
         }
     }
 
-    EnterModal();
+    return window;
+}
+
+// The procedure's WM_INITDIALOG, and the focus on the first control that
+// takes it unless the procedure set it.
+void InitDialog(HWND window, DLGPROC proc, LPARAM param) {
     BOOL setDefaultFocus = proc ? proc(window, WM_INITDIALOG, 0, param) : 1;
     if (setDefaultFocus) {
         for (HWND c : window->controlOrder)
@@ -437,6 +443,18 @@ int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) 
                 break;
             }
     }
+}
+
+}  // namespace
+
+int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) {
+    const DialogTemplate* t = FindDialogTemplate(templateName);
+    if (!t) return -1;
+    DialogWidget* dialog = nullptr;
+    HWND window = BuildDialog(t, owner, proc, dialog);
+    QWidget* ownerWidget = IsWindow(owner) ? owner->widget.data() : nullptr;
+    EnterModal();
+    InitDialog(window, proc, param);
     if (!window->ended) {
         dialog->setWindowModality(Qt::ApplicationModal);
         if (TestDriver::Active()) {
@@ -471,6 +489,18 @@ int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) 
     for (HWND c : controls) Unregister(c);
     Unregister(window);
     return result;
+}
+
+HWND CreateDialog(const char* templateName, HWND owner, DLGPROC proc) {
+    const DialogTemplate* t = FindDialogTemplate(templateName);
+    if (!t) return nullptr;
+    DialogWidget* dialog = nullptr;
+    HWND window = BuildDialog(t, owner, proc, dialog);
+    InitDialog(window, proc, 0);
+    if (!IsWindow(window)) return nullptr;
+    dialog->show();
+    if (TestDriver::Active()) TestDriver::RunModelessScript(window);
+    return IsWindow(window) ? window : nullptr;
 }
 
 void EndDialog(HWND dialog, int result) {

@@ -12,6 +12,9 @@
 // until EndDialog and returns its result; -1 when it cannot be created.
 int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param);
 void EndDialog(HWND dialog, int result);
+// A modeless dialog: built, sent WM_INITDIALOG and shown; it lives until
+// DestroyWindow. Null when it cannot be created.
+HWND CreateDialog(const char* templateName, HWND owner, DLGPROC proc);
 
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);

@@ -36,6 +36,10 @@ std::tm g_clock{};
 bool g_failTimer = false;
 std::vector<HelpRequest> g_help;
 std::vector<DrawnBitmap> g_bitmaps;
+PrinterProfile g_profile;
+std::vector<PrintJob> g_printJobs;
+std::vector<std::string> g_printerSetups;
+std::vector<int> g_failEscapes;
 
 QWidget* WidgetOf(HWND dialog, int id) {
     HWND c = GetDlgItem(dialog, id);
@@ -69,6 +73,10 @@ void Uninstall() {
     g_failTimer = false;
     g_help.clear();
     g_bitmaps.clear();
+    g_profile = {};
+    g_printJobs.clear();
+    g_printerSetups.clear();
+    g_failEscapes.clear();
     ClearQuit();
 }
 
@@ -263,6 +271,37 @@ void RecordBitmap(const std::string& name, int x, int y) {
     if (g_active) g_bitmaps.push_back({name, x, y});
 }
 void ClearOpenedDialogs() { g_opened.clear(); }
+
+void SetPrinterProfile(const PrinterProfile& profile) {
+    g_profile = profile;
+}
+// Tests never reach the machine's printers: without a profile of their
+// own they see none.
+const PrinterProfile* TestPrinterProfile() { return g_active ? &g_profile : nullptr; }
+const std::vector<PrintJob>& PrintJobs() { return g_printJobs; }
+std::vector<PrintJob>& PrintJobLog() { return g_printJobs; }
+const std::vector<std::string>& PrinterSetupRequests() { return g_printerSetups; }
+void RecordPrinterSetup(const std::string& request) { g_printerSetups.push_back(request); }
+void FailNextEscape(int escape) { g_failEscapes.push_back(escape); }
+bool TakeEscapeFailure(int escape) {
+    for (auto it = g_failEscapes.begin(); it != g_failEscapes.end(); ++it)
+        if (*it == escape) {
+            g_failEscapes.erase(it);
+            return true;
+        }
+    return false;
+}
+
+void RunModelessScript(HWND dialog) {
+    const std::string& name = dialog->templateName;
+    g_opened.push_back(name);
+    auto it = g_scripts.find(name);
+    // A modeless box lives on after its script; it needs none.
+    if (it == g_scripts.end() || it->second.empty()) return;
+    Script script = std::move(it->second.front());
+    it->second.pop_front();
+    script(dialog);
+}
 
 const std::vector<HelpRequest>& HelpRequests() { return g_help; }
 void RecordHelp(const std::string& file, UINT command, unsigned long data) {

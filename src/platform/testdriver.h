@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -94,7 +95,41 @@ struct HelpRequest {
 };
 const std::vector<HelpRequest>& HelpRequests();
 
+// The printer profile the program reads instead of the system's printers
+// (none until a test sets one):
+// the default printer "device,driver,port", the [devices] entries
+// (device, "driver,port,..."), the drivers whose files can be found and,
+// of those, the ones that offer no settings dialog. A printer's page holds
+// `pageLines` lines of its font.
+struct PrinterProfile {
+    std::string defaultDevice;
+    std::vector<std::pair<std::string, std::string>> devices;
+    std::vector<std::string> drivers;
+    std::vector<std::string> driversWithoutSetup;
+    int pageLines = 66;
+};
+void SetPrinterProfile(const PrinterProfile& profile);
+// Documents printed to a printer (to a PDF file in the temp folder under
+// the driver), with the text drawn on each page. A page break starts the
+// next page; `ended` once the document was ended.
+struct PrintJob {
+    std::string title;
+    std::string device;
+    std::vector<std::vector<DrawnText>> pages;
+    bool ended = false;
+};
+const std::vector<PrintJob>& PrintJobs();
+// The printer settings dialogs asked for, as "device,driver,port".
+const std::vector<std::string>& PrinterSetupRequests();
+// The next printer escape of this code fails.
+void FailNextEscape(int escape);
+
 // Used by the platform itself.
+const PrinterProfile* TestPrinterProfile();
+std::vector<PrintJob>& PrintJobLog();
+void RecordPrinterSetup(const std::string& request);
+bool TakeEscapeFailure(int escape);
+void RunModelessScript(HWND dialog);
 int AnswerMessageBox(HWND owner, std::string_view text, const std::string& caption, UINT style);
 void RunDialogScript(HWND dialog);
 bool ClockSet(std::tm& time);

@@ -305,6 +305,15 @@ bool DestroyWindow(HWND window) {
     if (!IsWindow(window)) return false;
     // Controls and dialogs go with their widgets.
     if (window->kind == Window::Kind::Main) SendMessage(window, WM_DESTROY, 0, 0);
+    // A modeless dialog's controls go out of use with it, so that nothing
+    // they say while they go reaches its procedure.
+    if (window->kind == Window::Kind::Dialog) {
+        std::vector<HWND> controls = window->controlOrder;
+        for (HWND c : controls) {
+            c->destroyed = true;
+            Unregister(c);
+        }
+    }
     window->destroyed = true;
     if (window->widget) {
         window->widget->hide();
@@ -325,6 +334,20 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case Window::Kind::Control: return DefWindowProc(window, message, wParam, lParam);
     }
     return 0;
+}
+
+bool PeekAndDispatchMessage() {
+    QCoreApplication::processEvents();
+    if (g_posted.empty()) return false;
+    Posted p = g_posted.front();
+    g_posted.pop_front();
+    if (p.message == WM_QUIT && p.window == nullptr) {
+        // The quit is for the main loop, which takes it once the job ends.
+        g_posted.push_front(p);
+        return false;
+    }
+    if (IsWindow(p.window)) SendMessage(p.window, p.message, p.wParam, p.lParam);
+    return true;
 }
 
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

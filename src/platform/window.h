@@ -37,6 +37,9 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // loop runs next, the main loop or a modal one.
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+// Lets waiting input through and delivers one queued message; false when
+// none was waiting.
+bool PeekAndDispatchMessage();
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Runs the main message loop until WM_QUIT and returns its exit code.

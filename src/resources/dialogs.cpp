@@ -14,6 +14,7 @@ const std::vector<DialogTemplate>& FieldDialogTemplates();
 const std::vector<DialogTemplate>& FileDialogTemplates();
 const std::vector<DialogTemplate>& ConvertDialogTemplates();
 const std::vector<DialogTemplate>& AboutDialogTemplates();
+const std::vector<DialogTemplate>& PrintingDialogTemplates();
 
 namespace {
 
@@ -27,6 +28,7 @@ std::vector<const DialogTemplate*>& Templates() {
         for (const DialogTemplate& t : FileDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : ConvertDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : AboutDialogTemplates()) all.push_back(&t);
+        for (const DialogTemplate& t : PrintingDialogTemplates()) all.push_back(&t);
         return all;
     }();
     return templates;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dc.h"
+#include "platform/types.h"
+
+// Printers: the profile that lists them, printer device contexts, the
+// driver's settings dialog, and the two parallel ports written directly.
+//
+// The profile comes from the system's printers: [windows] device is the
+// default printer as "name,CUPS,CUPS:" and every printer has a [devices]
+// entry "CUPS,CUPS:". The one driver is "CUPS.DRV", printing through the
+// system's print service.
+
+// A profile entry; `key` empty lists the keys of the section, each ended
+// by a NUL. Sections and keys ignore case.
+std::string GetProfileString(std::string_view section, std::string_view key,
+                             std::string_view defaultValue);
+std::vector<std::string> GetProfileKeys(std::string_view section);
+
+// Whether the driver file (such as "CUPS.DRV") can be found.
+bool DriverFileExists(std::string_view driverFile);
+
+// A printer context of a driver module ("CUPS"), device and port; null
+// when there is no such printer. Under the test driver it prints to a PDF
+// file in the temp folder and records what it draws.
+HDC CreateDC(std::string_view driver, std::string_view device, std::string_view port);
+void DeleteDC(HDC dc);
+
+// Printer escapes. Results are negative on failure.
+enum : int { NEWFRAME = 1, SETABORTPROC = 9, STARTDOC = 10, ENDDOC = 11 };
+enum : int { SP_ERROR = -1, SP_APPABORT = -2 };
+// Asked while the printer spools; FALSE cancels the job.
+using AbortProcedure = BOOL (*)(HDC dc, int code);
+int Escape(HDC dc, int escape, std::string_view data = {});
+int Escape(HDC dc, int escape, AbortProcedure proc);
+
+// A copy of the printer's current settings, beginning with the device
+// name; empty when the driver cannot be found.
+std::vector<char> CopyPrinterSettings(std::string_view device, std::string_view port,
+                                      std::string_view driverFile);
+// Runs the driver's settings dialog for a printer; false when the driver
+// cannot be found or has no such dialog.
+bool PrinterSettingsDialog(HWND owner, std::string_view device, std::string_view port,
+                           std::string_view driverFile);
+
+// The file a parallel port (1 or 2) is written through: $LUMITAPE_LPT1 or
+// $LUMITAPE_LPT2, else /dev/lp0 or /dev/lp1.
+std::string DirectPortPath(int port);

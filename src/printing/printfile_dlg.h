@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "catalog/recordwindow.h"
+#include "platform/dc.h"
+#include "platform/types.h"
+
+enum : int {
+    IDC_PRINTFILE_TITLE = 220,
+    IDC_PRINTFILE_PRINTER = 285,
+    IDC_PRINTFILE_DRIVER = 286,
+    IDC_PRINTFILE_PORT = 287,
+    IDC_CHANGE_PRINTER = 507,
+    IDC_ABORT_PAGE = 400,
+    IDC_ABORT_RECORD = 401,
+    IDC_ABORT_STATUS = 426,
+    IDC_ABORT_TITLE = 603,
+    IDS_PRINTFILE_CAPTION = 432,
+    IDS_PRINTFILE_NO_DC = 433,
+    IDS_PRINTJOB_CAPTION = 436,
+    IDS_PRINTJOB_NO_START = 437,
+    IDS_PRINTJOB_NO_ABORTBOX = 438,
+    IDS_DIRECTJOB_CAPTION = 473,
+    IDS_DIRECTJOB_NO_PORT = 474,
+    IDS_DIRECTJOB_NO_STREAM = 475,
+};
+
+// The report's title: 31 characters, blank-padded once the user typed it.
+extern char ReportTitle[32];
+// Set by the progress box's Cancel; every job clears it first.
+extern bool AbortFlag;
+// The progress box of the running job, or null.
+extern HWND AbortDialog;
+// What the progress box shows as the job's name.
+extern std::string PrintJobTitle;
+
+BOOL PRINTFILEDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL ABORTDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL ABORTPROC(HDC dc, int code);
+
+// The report of the displayed file, through the printer driver or as
+// plain text to the chosen parallel port.
+void ReportJob(HWND main, RecordWindow& view);
+void DirectReportJob(HWND main, RecordWindow& view);

@@ -1,0 +1,74 @@
+#include "printing/report.h"
+
+#include <cstdio>
+
+#include "catalog/displaylines.h"
+
+std::string ReportHeaderLine(int line, int page, const std::tm& start, std::string_view title) {
+    char text[160];
+    switch (line) {
+    case 0:
+        std::snprintf(text, sizeof text,
+                      "     LUMITAPE Version %s                                       Page %d",
+                      kVersionText, page);
+        return text;
+    case 1:
+        std::snprintf(text, sizeof text, "     %02d-%02d-%02d at %02d:%02d:%02d", start.tm_mon + 1,
+                      start.tm_mday, start.tm_year, start.tm_hour, start.tm_min, start.tm_sec);
+        return text;
+    case 2: return "     " + std::string(title);
+    default: return {};
+    }
+}
+
+int ReportRecordsPerPage(int usableLines, bool longFormat) {
+    return longFormat ? (usableLines - kHeaderLines) / kLongRecordLines : usableLines - kHeaderLines;
+}
+
+int ReportUsableLines(int pageHeight, int lineHeight) {
+    return lineHeight > 0 ? pageHeight / lineHeight - 3 : 0;
+}
+
+std::vector<std::string> ReportRecordLines(const CatalogRecord& r, bool longFormat) {
+    if (!longFormat) return {FormatShortLine(r, true)};
+    std::vector<std::string> lines;
+    for (int i = 0; i < 7; ++i) {
+        std::string line;
+        FormatDataLine(r, i, true, line);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string PortText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string DirectReportText::Record(const CatalogRecord& r) {
+    std::string text;
+    if (onPage_ == 0) {
+        for (int i = 0; i < 3; ++i) text += ReportHeaderLine(i, page_, start_, title_) + "\n";
+        text += "\n";
+    }
+    std::vector<std::string> lines = ReportRecordLines(r, longFormat_);
+    for (const std::string& line : lines) {
+        text += line;
+        if (longFormat_) text += "\n";
+    }
+    ++onPage_;
+    return PortText(text);
+}
+
+std::string DirectReportText::AfterRecord(bool& pageEnded) {
+    pageEnded = onPage_ >= RecordsPerPage();
+    if (!pageEnded) return PortText("\n");
+    ++page_;
+    onPage_ = 0;
+    return kDirectPageEnd;
+}

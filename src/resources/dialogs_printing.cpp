@@ -1,0 +1,69 @@
+#include <vector>
+
+#include "resources/dialogs.h"
+
+namespace {
+using C = ControlTemplate::Class;
+
+// The printer setup box: a printer or a direct port for the run.
+const DialogTemplate kPrinterSetupBox = {
+    "502",
+    "",
+    180,
+    112,
+    {
+        {C::Static, "&Printer:", 503, 8, 6, 100, 9, SS_LEFT},
+        {C::ListBox, "", 505, 8, 17, 164, 66, LBS_NOTIFY | WS_TABSTOP_},
+        {C::Button, "Ok", 500, 8, 90, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Cancel", 501, 66, 90, 48, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+        {C::Button, "&Setup...", 504, 124, 90, 48, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+    },
+};
+
+const DialogTemplate kPrintFileBox = {
+    "PrintFileBox",
+    "Print File",
+    220,
+    136,
+    {
+        {C::Static, "Printer", -1, 8, 6, 20, 20, SS_ICON},
+        {C::Static, "Print Currently Displayed File", -1, 36, 12, 170, 10, SS_LEFT},
+        {C::Static, "Report Title:", -1, 8, 34, 50, 9, SS_LEFT},
+        {C::Edit, "", 220, 60, 32, 152, 12, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP_},
+        {C::Button, "Printer Information", -1, 8, 50, 204, 52, BS_GROUPBOX},
+        {C::Static, "Printer:", -1, 16, 62, 36, 9, SS_LEFT},
+        {C::Static, "", 285, 54, 62, 152, 9, SS_LEFT},
+        {C::Static, "Driver:", -1, 16, 74, 36, 9, SS_LEFT},
+        {C::Static, "", 286, 54, 74, 152, 9, SS_LEFT},
+        {C::Static, "Port:", -1, 16, 86, 36, 9, SS_LEFT},
+        {C::Static, "", 287, 54, 86, 152, 9, SS_LEFT},
+        {C::Button, "Change Printer", 507, 8, 112, 64, 14, BS_PUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "OK", 1, 96, 112, 52, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_},
+        {C::Button, "Cancel", 2, 160, 112, 52, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+    },
+};
+
+// The progress box of every print job, the one modeless box.
+const DialogTemplate kAbortBox = {
+    "AbortBox",
+    "Print Job",
+    160,
+    104,
+    {
+        {C::Static, "Printer", -1, 8, 6, 20, 20, SS_ICON},
+        {C::Static, "text", 603, 32, 8, 120, 9, SS_CENTER},
+        {C::Static, "Processing Print Job.", 426, 32, 20, 120, 9, SS_CENTER},
+        {C::Static, "Record Number:", -1, 16, 40, 86, 9, SS_LEFT},
+        {C::Static, "0", 401, 104, 40, 40, 9, SS_RIGHT},
+        {C::Static, "Page/Label Number:", -1, 16, 54, 86, 9, SS_LEFT},
+        {C::Static, "0", 400, 104, 54, 40, 9, SS_RIGHT},
+        {C::Button, "Cancel", 2, 56, 80, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_},
+    },
+};
+
+}  // namespace
+
+const std::vector<DialogTemplate>& PrintingDialogTemplates() {
+    static const std::vector<DialogTemplate> templates = {kPrinterSetupBox, kPrintFileBox, kAbortBox};
+    return templates;
+}

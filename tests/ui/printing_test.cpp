@@ -1,0 +1,449 @@
+#include <cstdlib>
+#include <cstring>
+
+#include "app/viewstate.h"
+#include "catalog/catalogfiles.h"
+#include "catalog/displaylines.h"
+#include "platform/dialog.h"
+#include "platform/printer.h"
+#include "printing/printerchoice.h"
+#include "printing/printfile_dlg.h"
+#include "printing/printsetup_dlg.h"
+#include "printing/report.h"
+#include "resources/commands.h"
+#include "uitest.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class PrintingTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        ThePrinterChoice = PrinterChoice{};
+        std::strcpy(ReportTitle, "Lumitape Report");
+        TestDriver::PrinterProfile profile;
+        profile.defaultDevice = "Laser,PS,LPT2:";
+        profile.devices = {{"Office Jet", "PRNDRV,LPT1:,COM1:"}, {"Laser", "PS,LPT2:"}, {"Ghost", "GONE,LPT1:"}};
+        profile.drivers = {"PRNDRV", "PS"};
+        profile.pageLines = 66;
+        TestDriver::SetPrinterProfile(profile);
+        setenv("LUMITAPE_LPT1", (folder_ / "lpt1").c_str(), 1);
+        setenv("LUMITAPE_LPT2", (folder_ / "lpt2").c_str(), 1);
+        WriteFile("lpt1", "");
+        WriteFile("lpt2", "");
+        std::tm t{};
+        t.tm_year = 92;
+        t.tm_mon = 2;
+        t.tm_mday = 5;
+        t.tm_hour = 14;
+        t.tm_min = 7;
+        t.tm_sec = 9;
+        TestDriver::SetClock(t);
+    }
+    void TearDown() override {
+        unsetenv("LUMITAPE_LPT1");
+        unsetenv("LUMITAPE_LPT2");
+        ThePrinterChoice = PrinterChoice{};
+        UiTest::TearDown();
+    }
+    // A catalog of `count` titles, shown in `format`.
+    void StartWith(int count, int format) {
+        std::string bytes;
+        for (int i = 0; i < count; ++i) bytes += RecordBytes(Film(i));
+        WriteFile("lumidata.dat", bytes);
+        ASSERT_NE(Start(), nullptr);
+        SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(format), 0);
+    }
+    static CatalogRecord Film(int i) {
+        char title[16];
+        std::snprintf(title, sizeof title, "Film %03d", i);
+        return MakeRecord(title, "1950");
+    }
+    static Lines ListLines(HWND box) {
+        Lines lines;
+        for (int i = 0; i < ListGetCount(box, IDC_PRSETUP_LIST); ++i)
+            lines.push_back(ListGetText(box, IDC_PRSETUP_LIST, i));
+        return lines;
+    }
+    static std::string Header(int page, const std::string& title) {
+        std::tm t{};
+        t.tm_year = 92;
+        t.tm_mon = 2;
+        t.tm_mday = 5;
+        t.tm_hour = 14;
+        t.tm_min = 7;
+        t.tm_sec = 9;
+        return PortText(ReportHeaderLine(0, page, t, "") + "\n" + ReportHeaderLine(1, page, t, "") +
+                        "\n" + ReportHeaderLine(2, page, t, title) + "\n\n");
+    }
+    static std::string LongText(const CatalogRecord& r) {
+        std::string text;
+        for (int i = 0; i < 7; ++i) {
+            std::string line;
+            FormatDataLine(r, i, true, line);
+            text += line + "\r\n";
+        }
+        return text;
+    }
+    void RunPrintCommand() {
+        SendMessage(window_, WM_COMMAND, IDM_PRINTFILE, 0);
+    }
+    void ChooseInSetupBox(const std::string& entry) {
+        TestDriver::OnDialog(kPrinterSetupTemplate, [entry](HWND box) {
+            int i = ListFindString(box, IDC_PRSETUP_LIST, -1, entry);
+            ASSERT_NE(i, LB_ERR) << entry;
+            TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, i);
+            TestDriver::Click(box, IDC_PRSETUP_OK);
+        });
+        DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(PrintingTest, SetupBoxListsEveryPortAndPreselectsTheDefault) {
+    ASSERT_NE(Start(), nullptr);
+    Lines lines;
+    std::string selected;
+    TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND box) {
+        lines = ListLines(box);
+        selected = ListGetText(box, IDC_PRSETUP_LIST, ListGetCurSel(box, IDC_PRSETUP_LIST));
+        TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, 1);
+        TestDriver::Click(box, IDC_PRSETUP_OK);
+    });
+    DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+    EXPECT_EQ(lines, (Lines{"Office Jet on LPT1:", "Office Jet on COM1:", "Laser on LPT2:",
+                            "Ghost on LPT1:", "Direct to LPT1:", "Direct to LPT2:"}));
+    EXPECT_EQ(selected, "Laser on LPT2:");
+    EXPECT_EQ(ThePrinterChoice.DeviceName, "Office Jet");
+    EXPECT_EQ(ThePrinterChoice.DriverName, "PRNDRV.DRV");
+    EXPECT_EQ(ThePrinterChoice.PortName, "COM1:");
+    EXPECT_EQ(ThePrinterChoice.DirectPort, 0);
+    EXPECT_EQ(std::string(ThePrinterChoice.SavedDevMode.data()), "Office Jet");
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
+TEST_F(PrintingTest, WithoutPrintersOnlyTheDirectPortsAreListed) {
+    TestDriver::SetPrinterProfile({});
+    ASSERT_NE(Start(), nullptr);
+    Lines lines;
+    int selected = 0;
+    TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND box) {
+        lines = ListLines(box);
+        selected = ListGetCurSel(box, IDC_PRSETUP_LIST);
+        // Nothing chosen: Ok leaves the choice as it was.
+        TestDriver::Click(box, IDC_PRSETUP_OK);
+    });
+    DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+    EXPECT_EQ(lines, (Lines{"Direct to LPT1:", "Direct to LPT2:"}));
+    EXPECT_EQ(selected, LB_ERR);
+    EXPECT_EQ(ThePrinterChoice.DirectPort, 0);
+    // The Print File box cannot find a printer either.
+    EXPECT_EQ(DialogBox("PrintFileBox", window_, PRINTFILEDLG, 0), 0);
+    EXPECT_EQ(MessageTexts(), (Lines{"GetPrinterDC() failed"}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrintFileDlg()");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+}
+
+TEST_F(PrintingTest, DirectPortKeepsTheLastPrinterForTheNextVisit) {
+    ASSERT_NE(Start(), nullptr);
+    ChooseInSetupBox("Office Jet on COM1:");
+    ChooseInSetupBox("Direct to LPT2:");
+    EXPECT_EQ(ThePrinterChoice.DirectPort, 2);
+    EXPECT_EQ(ThePrinterChoice.DeviceName, "Office Jet");
+    std::string selected;
+    TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND box) {
+        selected = ListGetText(box, IDC_PRSETUP_LIST, ListGetCurSel(box, IDC_PRSETUP_LIST));
+        TestDriver::Click(box, IDC_PRSETUP_CANCEL);
+    });
+    DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+    EXPECT_EQ(selected, "Office Jet on COM1:");
+    EXPECT_EQ(ThePrinterChoice.DirectPort, 2);
+
+    Lines shown;
+    TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
+        for (int id : {IDC_PRINTFILE_PRINTER, IDC_PRINTFILE_DRIVER, IDC_PRINTFILE_PORT})
+            shown.push_back(GetDlgItemText(box, id));
+        TestDriver::Click(box, IDCANCEL);
+    });
+    DialogBox("PrintFileBox", window_, PRINTFILEDLG, 0);
+    EXPECT_EQ(shown, (Lines{"Direct to LPT2:", "ASCII", "LPT2:"}));
+}
+
+TEST_F(PrintingTest, MissingDriverIsReportedAndTheBoxStaysOpen) {
+    ASSERT_NE(Start(), nullptr);
+    ThePrinterChoice.DirectPort = 1;
+    TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND box) {
+        TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, 3);  // Ghost: no driver file
+        TestDriver::Click(box, IDC_PRSETUP_OK);
+        EXPECT_TRUE(IsWindow(box));
+        TestDriver::Click(box, IDC_PRSETUP_SETUP);
+        TestDriver::Click(box, IDC_PRSETUP_CANCEL);
+    });
+    DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+    EXPECT_EQ(MessageTexts(), (Lines{"Cannot access specified driver", "Cannot access specified driver"}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrSetupDlg()");
+    // The failed Ok already chose the driver path.
+    EXPECT_EQ(ThePrinterChoice.DirectPort, 0);
+    EXPECT_TRUE(ThePrinterChoice.DeviceName.empty());
+}
+
+TEST_F(PrintingTest, SetupOpensTheDriversSettingsAndChangesNoPrinter) {
+    TestDriver::PrinterProfile profile;
+    profile.devices = {{"Office Jet", "PRNDRV,LPT1:"}, {"Plain", "PLAIN,LPT1:"}};
+    profile.drivers = {"PRNDRV", "PLAIN"};
+    profile.driversWithoutSetup = {"PLAIN"};
+    TestDriver::SetPrinterProfile(profile);
+    ASSERT_NE(Start(), nullptr);
+    ThePrinterChoice.DirectPort = 2;
+    TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND box) {
+        TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, 0);
+        TestDriver::Click(box, IDC_PRSETUP_SETUP);
+        TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, 1);
+        TestDriver::Click(box, IDC_PRSETUP_SETUP);
+        TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, 2);  // Direct to LPT1:
+        TestDriver::Click(box, IDC_PRSETUP_SETUP);
+        ThePrinterChoice.DirectPort = 2;
+        TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, 0);
+        TestDriver::Click(box, IDC_PRSETUP_SETUP);
+        TestDriver::Click(box, IDC_PRSETUP_CANCEL);
+    });
+    DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+    EXPECT_EQ(TestDriver::PrinterSetupRequests(),
+              (Lines{"Office Jet,PRNDRV.DRV,LPT1:", "Office Jet,PRNDRV.DRV,LPT1:"}));
+    EXPECT_EQ(MessageTexts(), (Lines{"Error in setting up printer", "Error in setting up printer"}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrSetupCallDriver()");
+    EXPECT_EQ(ThePrinterChoice.DirectPort, 0);
+    EXPECT_TRUE(ThePrinterChoice.DeviceName.empty());
+}
+
+TEST_F(PrintingTest, PrinterContextComesFromTheDefaultPrinter) {
+    TestDriver::PrinterProfile profile;
+    profile.defaultDevice = "Office Jet,PRNDRV,LPT1:";
+    profile.devices = {{"Office Jet", "PRNDRV,LPT1:"}};
+    profile.drivers = {"PRNDRV"};
+    TestDriver::SetPrinterProfile(profile);
+    HDC dc = GetPrinterDC();
+    ASSERT_NE(dc, nullptr);
+    DeleteDC(dc);
+    EXPECT_EQ(ThePrinterChoice.DeviceName, "Office Jet");
+    EXPECT_EQ(ThePrinterChoice.DriverName, "PRNDRV.DRV");
+    EXPECT_EQ(ThePrinterChoice.PortName, "LPT1:");
+    dc = GetPrinterDC();  // from the stored names now
+    EXPECT_NE(dc, nullptr);
+    DeleteDC(dc);
+    ThePrinterChoice = PrinterChoice{};
+    profile.defaultDevice = "Office Jet,PRNDRV";
+    TestDriver::SetPrinterProfile(profile);
+    EXPECT_EQ(GetPrinterDC(), nullptr);
+    EXPECT_TRUE(ThePrinterChoice.DeviceName.empty());
+}
+
+TEST_F(PrintingTest, TypedTitleIsPaddedPrintedAndShown) {
+    StartWith(2, IDM_LONGFORMAT);
+    ChooseInSetupBox("Direct to LPT1:");
+    std::string shownTitle;
+    TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+        EXPECT_EQ(GetDlgItemText(box, IDC_PRINTFILE_TITLE), "Lumitape Report");
+        TestDriver::Type(box, IDC_PRINTFILE_TITLE, "  My Films  ");
+        TestDriver::Click(box, IDOK);
+    });
+    TestDriver::OnDialog("AbortBox", [&](HWND box) { shownTitle = GetDlgItemText(box, IDC_ABORT_TITLE); });
+    SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+    TestDriver::DrainPostedMessages();  // the box's command 110
+    std::string title = "My Films" + std::string(23, ' ');
+    EXPECT_EQ(shownTitle, title);
+    EXPECT_EQ(ReadFile("lpt1"), Header(1, title) + LongText(Film(0)) + "\r\n" + LongText(Film(1)) +
+                                    "\r\n" + "\f\r");
+    EXPECT_EQ(ReadFile("lpt2"), "");
+    EXPECT_TRUE(IsWindowEnabled(window_));
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
+TEST_F(PrintingTest, DirectShortReportAcrossBufferWindowsAndPages) {
+    StartWith(171, IDM_SHORTFORMAT);
+    int firstBefore = TheRecordWindow.firstRecord;
+    ThePrinterChoice.DirectPort = 2;
+    RunPrintCommand();
+    std::string expected;
+    for (int i = 0; i < 171; ++i) {
+        if (i % 56 == 0) expected += Header(i / 56 + 1, "Lumitape Report");
+        expected += FormatShortLine(Film(i), true);
+        expected += i % 56 == 55 ? "\f\r" : "\r\n";
+    }
+    expected += "\f\r";
+    EXPECT_EQ(ReadFile("lpt2"), expected);
+    EXPECT_EQ(TheRecordWindow.firstRecord, firstBefore);
+    EXPECT_EQ(std::string(TheRecordWindow.buffer[0].title, 8), "Film 000");
+}
+
+TEST_F(PrintingTest, DirectReportOfAnEmptyFileIsOnePageEnd) {
+    StartWith(0, IDM_LONGFORMAT);
+    ThePrinterChoice.DirectPort = 1;
+    RunPrintCommand();
+    EXPECT_EQ(ReadFile("lpt1"), "\f\r");
+}
+
+TEST_F(PrintingTest, CancelStopsADirectJobAtThePageEnd) {
+    StartWith(10, IDM_LONGFORMAT);
+    ThePrinterChoice.DirectPort = 1;
+    TestDriver::OnDialog("AbortBox", [](HWND box) {
+        PostMessage(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    RunPrintCommand();
+    std::string expected = Header(1, "Lumitape Report");
+    for (int i = 0; i < 7; ++i) expected += LongText(Film(i)) + (i == 6 ? "\f\r" : "\r\n");
+    EXPECT_EQ(ReadFile("lpt1"), expected);
+    EXPECT_TRUE(IsWindowEnabled(window_));
+}
+
+TEST_F(PrintingTest, ProgressBoxCancelSaysItIsAborting) {
+    ASSERT_NE(Start(), nullptr);
+    AbortFlag = false;
+    PrintJobTitle = "Job";
+    HWND box = CreateDialog("AbortBox", window_, ABORTDLG);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(GetDlgItemText(box, IDC_ABORT_TITLE), "Job");
+    TestDriver::Click(box, IDCANCEL);
+    EXPECT_TRUE(AbortFlag);
+    EXPECT_TRUE(IsWindow(box));
+    EXPECT_EQ(GetDlgItemText(box, IDC_ABORT_STATUS), "Aborting Print Job");
+    EXPECT_EQ(ABORTPROC(nullptr, 0), 0);
+    DestroyWindow(box);
+    EXPECT_FALSE(IsWindow(box));
+}
+
+TEST_F(PrintingTest, DirectPortThatCannotBeOpenedIsReported) {
+    StartWith(1, IDM_LONGFORMAT);
+    setenv("LUMITAPE_LPT1", (folder_ / "missing" / "lpt1").c_str(), 1);
+    ThePrinterChoice.DirectPort = 1;
+    RunPrintCommand();
+    EXPECT_EQ(MessageTexts(), (Lines{"Cannot open printer handle"}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpPrintFileDirect()");
+    EXPECT_TRUE(IsWindowEnabled(window_));
+}
+
+TEST_F(PrintingTest, PrinterReportLinesAndPageBreaks) {
+    StartWith(60, IDM_SHORTFORMAT);
+    RunPrintCommand();
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
+    const TestDriver::PrintJob& job = TestDriver::PrintJobs()[0];
+    EXPECT_EQ(job.title, "Lumitape Report");
+    EXPECT_TRUE(job.ended);
+    // 66 lines a page: 59 records on the first, one on the second, and the
+    // closing page break leaves a third page empty.
+    ASSERT_EQ(job.pages.size(), 3u);
+    EXPECT_EQ(job.pages[0].size(), 3u + 59u);
+    EXPECT_EQ(job.pages[1].size(), 3u + 1u);
+    EXPECT_TRUE(job.pages[2].empty());
+    const auto& first = job.pages[0];
+    int lineHeight = first[1].y - first[0].y;
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_EQ(first[0].y, lineHeight);
+    EXPECT_EQ(first[0].text, "     LUMITAPE Version 7.2.1W                                       Page 1");
+    EXPECT_EQ(first[1].text, "     03-05-92 at 14:07:09");
+    EXPECT_EQ(first[2].text, "     Lumitape Report");
+    EXPECT_EQ(first[3].y, 5 * lineHeight);
+    EXPECT_EQ(first[3].text, FormatShortLine(Film(0), true));
+    EXPECT_EQ(first.back().y, 63 * lineHeight);
+    EXPECT_EQ(first.back().text, FormatShortLine(Film(58), true));
+    for (const auto& t : first) EXPECT_EQ(t.x, 0);
+    EXPECT_EQ(job.pages[1][0].text, "     LUMITAPE Version 7.2.1W                                       Page 2");
+    EXPECT_EQ(job.pages[1][3].text, FormatShortLine(Film(59), true));
+    EXPECT_EQ(ThePrinterChoice.DeviceName, "Laser");
+}
+
+TEST_F(PrintingTest, PrinterReportInTheLongFormat) {
+    StartWith(8, IDM_LONGFORMAT);
+    RunPrintCommand();
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
+    const TestDriver::PrintJob& job = TestDriver::PrintJobs()[0];
+    ASSERT_EQ(job.pages.size(), 3u);
+    ASSERT_EQ(job.pages[0].size(), 3u + 7u * 7u);
+    const auto& page = job.pages[0];
+    int lineHeight = page[1].y - page[0].y;
+    // Record 2 starts after record 1's seven lines and a blank line.
+    EXPECT_EQ(page[3 + 7].y, (5 + 8) * lineHeight);
+    std::string line;
+    FormatDataLine(Film(1), 0, true, line);
+    EXPECT_EQ(page[3 + 7].text, line);
+    EXPECT_EQ(job.pages[1].size(), 3u + 7u);
+}
+
+TEST_F(PrintingTest, CancelStopsAPrinterJobAtThePageBreak) {
+    StartWith(70, IDM_SHORTFORMAT);
+    TestDriver::OnDialog("AbortBox", [](HWND box) {
+        PostMessage(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    RunPrintCommand();
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
+    const TestDriver::PrintJob& job = TestDriver::PrintJobs()[0];
+    EXPECT_FALSE(job.ended);
+    ASSERT_EQ(job.pages.size(), 1u);
+    EXPECT_EQ(job.pages[0].size(), 3u + 59u);
+    EXPECT_TRUE(IsWindowEnabled(window_));
+}
+
+TEST_F(PrintingTest, PrinterJobFailures) {
+    StartWith(70, IDM_SHORTFORMAT);
+    TestDriver::FailNextEscape(STARTDOC);
+    RunPrintCommand();
+    EXPECT_EQ(MessageTexts(), (Lines{"Unable to start Print Job"}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpPrintFile()");
+    EXPECT_TRUE(TestDriver::PrintJobs().empty());
+
+    // A failed page break ends the job without ENDDOC.
+    TestDriver::FailNextEscape(NEWFRAME);
+    RunPrintCommand();
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
+    EXPECT_FALSE(TestDriver::PrintJobs()[0].ended);
+    EXPECT_EQ(TestDriver::PrintJobs()[0].pages.size(), 1u);
+
+    TestDriver::ClearMessageBoxes();
+    ThePrinterChoice.DeviceName = "Gone";
+    RunPrintCommand();
+    EXPECT_EQ(MessageTexts(), (Lines{"Cannot print - " + std::string(DisplayedFile.Path())}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+}
+
+TEST_F(PrintingTest, PrinterReportOfAnEmptyFileIsOneEmptyPage) {
+    StartWith(0, IDM_LONGFORMAT);
+    RunPrintCommand();
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
+    EXPECT_TRUE(TestDriver::PrintJobs()[0].ended);
+    ASSERT_EQ(TestDriver::PrintJobs()[0].pages.size(), 2u);
+    EXPECT_TRUE(TestDriver::PrintJobs()[0].pages[0].empty());
+}
+
+TEST_F(PrintingTest, KeysOpenTheBoxesAndChangePrinterSwitchesToAPort) {
+    StartWith(1, IDM_SHORTFORMAT);
+    TestDriver::OnDialog(kPrinterSetupTemplate, [](HWND box) { TestDriver::Click(box, IDC_PRSETUP_CANCEL); });
+    TestDriver::PressKey(window_, Qt::Key_F7);
+    Lines shown;
+    bool disabledMeanwhile = false;
+    TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
+        EXPECT_EQ(GetDlgItemText(box, IDC_PRINTFILE_PRINTER), "Laser");
+        EXPECT_EQ(GetDlgItemText(box, IDC_PRINTFILE_DRIVER), "PS.DRV");
+        EXPECT_EQ(GetDlgItemText(box, IDC_PRINTFILE_PORT), "LPT2:");
+        TestDriver::OnDialog(kPrinterSetupTemplate, [&, box](HWND setup) {
+            disabledMeanwhile = !IsWindowEnabled(box);
+            TestDriver::ChooseListLine(setup, IDC_PRSETUP_LIST, 4);  // Direct to LPT1:
+            TestDriver::Click(setup, IDC_PRSETUP_OK);
+        });
+        TestDriver::Click(box, IDC_CHANGE_PRINTER);
+        for (int id : {IDC_PRINTFILE_PRINTER, IDC_PRINTFILE_DRIVER, IDC_PRINTFILE_PORT})
+            shown.push_back(GetDlgItemText(box, id));
+        TestDriver::Click(box, IDOK);
+    });
+    TestDriver::PressKey(window_, Qt::Key_P, Qt::ControlModifier);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(TestDriver::OpenedDialogs(),
+              (Lines{"502", "PrintFileBox", "502", "AbortBox"}));
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_EQ(shown, (Lines{"Direct to LPT1:", "ASCII", "LPT1:"}));
+    EXPECT_EQ(ReadFile("lpt1"), Header(1, "Lumitape Report" + std::string(16, ' ')) +
+                                    FormatShortLine(Film(0), true) + "\r\n\f\r");
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
