@@ -41,6 +41,7 @@ const std::map<std::string, Painter>& Pictures() {
         {"Conversion", DrawConversion},
         {"UpperLower", DrawUpperLower},
         {"Eye", DrawEye},
+        {"Printer", DrawPrinter},
     };
     return pictures;
 }

@@ -856,4 +856,45 @@ void DrawEye(QPainter& p) {
     p.drawPath(almond);
 }
 
+void DrawPrinter(QPainter& p) {
+    // Lighter than the other greys: the body must stand apart from the
+    // dark slot and the outline.
+    const QColor body = kGrey.lighter(135);
+    if (Tiny(p)) {
+        // Set by pixel: smoothed, the sheets' edges run into the body.
+        PixelArt(p, 0,
+                 {"    ########    ",
+                  "    #pppppp#    ",
+                  "    #pggggp#    ",
+                  " ############## ",
+                  " #llllllllllll# ",
+                  " #lllllllllGGl# ",
+                  " #llllllllllll# ",
+                  " #llllllllllll# ",
+                  " #l##########l# ",
+                  " #l#pppppppp#l# ",
+                  " ###pggggggp### ",
+                  "   #pppppppp#   ",
+                  "  #pggggggggp#  ",
+                  "  #pppppppppp#  ",
+                  " #dddddddddddd# ",
+                  " ############## "},
+                 {{'#', kInk}, {'p', kPaper}, {'g', kGrey}, {'l', body}, {'d', kDark}, {'G', kGreen}});
+        return;
+    }
+    const bool small = Small(p);
+    // The sheet going in at the top, tucked behind the body.
+    Shape(p, Box(8.5, 1.5, 24.5, 12.5), kPaper);
+    HLine(p, 11, 22, 4.5, kGrey);
+    if (!small) HLine(p, 11, 19, 7.5, kGrey);
+    Shape(p, Box(2.5, 9.5, 29.5, 23.5, 1.5), body);
+    Dot(p, 23, 13, 3, 2, kGreen);  // the power light
+    Shape(p, Box(6.5, 18.5, 25.5, 20.5), kDark);  // the slot the print leaves by
+    Shape(p, Box(4.5, 26.5, 27.5, 29.5), kDark);  // the tray
+    // The print lying on the tray, wider as it comes towards us.
+    Shape(p, Polygon({{8.5, 19.5}, {23.5, 19.5}, {25.5, 27.5}, {6.5, 27.5}}), kPaper);
+    HLine(p, 11, 21, 22.5, kGrey);
+    if (!small) HLine(p, 10, 19, 25.5, kGrey);
+}
+
 }  // namespace icon_draw

@@ -30,5 +30,6 @@ void DrawBook(QPainter& p);
 void DrawConversion(QPainter& p);
 void DrawUpperLower(QPainter& p);
 void DrawEye(QPainter& p);
+void DrawPrinter(QPainter& p);
 
 }  // namespace icon_draw

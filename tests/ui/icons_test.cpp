@@ -14,6 +14,7 @@ const char* const kIconNames[] = {
     "Pen",   "Man",        "Woman",    "Child",         "Chair",       "Mask1",
     "Mask2", "ThumbUp",    "Prohibition", "Peacock",    "Earphone",    "Film",
     "Update", "MagnifyingGlass", "Book",   "Conversion",    "UpperLower",  "Eye",
+    "Printer",
 };
 
 int OpaquePixels(const QPixmap& pixmap) {
