@@ -24,6 +24,7 @@
 #include "views/sort_wnd.h"
 #include "views/search_dlg.h"
 #include "printing/printerchoice.h"
+#include "printing/labels_dlg.h"
 #include "printing/printfile_dlg.h"
 #include "printing/printsetup_dlg.h"
 
@@ -199,6 +200,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         else
             ReportJob(window, TheRecordWindow);
         break;
+    case IDM_LABELS: MwpLabels(window); break;
     case IDM_PRINTERSETUP: DialogBox(kPrinterSetupTemplate, window, PRSETUPDLG, 0); break;
     case IDM_HELPINDEX: WinHelp(window, HelpFilePath.c_str(), HELP_INDEX, 0); break;
     case IDM_USINGHELP: WinHelp(window, "WINHELP.HLP", HELP_INDEX, 0); break;

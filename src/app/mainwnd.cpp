@@ -8,6 +8,7 @@
 #include "app/view.h"
 #include "views/sort_wnd.h"
 #include "views/search_dlg.h"
+#include "printing/labels_dlg.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
@@ -189,6 +190,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         ShowSortedView(window, 'L', reinterpret_cast<HWND>(lParam));
         return 0;
     case UM_SORTYEAR: ShowSortedView(window, 'Y', reinterpret_cast<HWND>(lParam)); return 0;
+    case UM_PRINTLABELS: MwpPrintLabels(window); return 0;
     case UM_SEARCH: ShowSearchResult(window, reinterpret_cast<HWND>(lParam)); return 0;
     default: return DefWindowProc(window, message, wParam, lParam);
     }

@@ -31,8 +31,6 @@ namespace {
 constexpr char kAbortingText[] = "Aborting Print Job";
 constexpr int kTitleLimit = 31;
 
-void SetItemNumber(HWND box, int id, int value) { SetDlgItemText(box, id, std::to_string(value)); }
-
 // Fills the box for the current choice; false after reporting that the
 // printer cannot be had.
 bool ShowPrinter(HWND box) {
@@ -58,6 +56,12 @@ bool ShowPrinter(HWND box) {
     SetDlgItemText(box, IDC_PRINTFILE_PORT, c.PortName);
     return true;
 }
+
+bool LongFormat(HWND main) { return SendMessage(main, UM_GETFORMAT, 0, 0) != IDM_SHORTFORMAT; }
+
+}  // namespace
+
+void SetItemNumber(HWND box, int id, int value) { SetDlgItemText(box, id, std::to_string(value)); }
 
 // Reads the displayed file window by window into the view's buffer and
 // hands each record to `print`, which says whether to go on; `more` is
@@ -85,16 +89,14 @@ void ForEachRecord(HWND main, RecordWindow& view, const std::function<bool(const
     view.bytesRead = savedBytes;
 }
 
-bool LongFormat(HWND main) { return SendMessage(main, UM_GETFORMAT, 0, 0) != IDM_SHORTFORMAT; }
-
 // Opens the progress box and hands the main window over to it; false
 // after reporting that it cannot be opened.
-bool OpenAbortBox(HWND main) {
+bool OpenAbortBox(HWND main, int failText, int failCaption) {
     AbortFlag = false;
     AbortDialog = CreateDialog("AbortBox", main, ABORTDLG);
     if (!AbortDialog) {
         RestoreClassCursor(main);
-        ErrorBox(main, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION, MB_ICONSTOP);
+        ErrorBox(main, failText, failCaption, MB_ICONSTOP);
         return false;
     }
     ShowWindow(AbortDialog, SW_SHOW);
@@ -109,12 +111,30 @@ void CloseAbortBox(HWND main) {
     AbortDialog = nullptr;
 }
 
+FILE* OpenDirectPort(HWND main) {
+    const int port = ThePrinterChoice.DirectPort == 2 ? 2 : 1;
+    // A port is written, never created: a missing device is reported.
+    int fd = open(DirectPortPath(port).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        RestoreClassCursor(main);
+        ErrorBox(main, IDS_DIRECTJOB_NO_PORT, IDS_DIRECTJOB_CAPTION, MB_ICONSTOP);
+        return nullptr;
+    }
+    FILE* stream = fdopen(fd, "w");
+    if (!stream) {
+        close(fd);
+        RestoreClassCursor(main);
+        ErrorBox(main, IDS_DIRECTJOB_NO_STREAM, IDS_DIRECTJOB_CAPTION, MB_ICONSTOP);
+        return nullptr;
+    }
+    return stream;
+}
+
 void LetMessagesThrough() {
     while (!AbortFlag && PeekAndDispatchMessage()) {
     }
 }
 
-}  // namespace
 
 BOOL PRINTFILEDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
@@ -189,7 +209,7 @@ void ReportJob(HWND main, RecordWindow& view) {
         DeleteDC(dc);
         return;
     }
-    if (!OpenAbortBox(main)) {
+    if (!OpenAbortBox(main, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION)) {
         DeleteDC(dc);
         return;
     }
@@ -238,22 +258,9 @@ void DirectReportJob(HWND main, RecordWindow& view) {
     PrintJobTitle = std::string(ReportTitle, strnlen(ReportTitle, sizeof ReportTitle));
     SetCursor(LoadWaitCursor());
     bool longFormat = LongFormat(main);
-    const int port = ThePrinterChoice.DirectPort == 2 ? 2 : 1;
-    // A port is written, never created: a missing device is reported.
-    int fd = open(DirectPortPath(port).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        RestoreClassCursor(main);
-        ErrorBox(main, IDS_DIRECTJOB_NO_PORT, IDS_DIRECTJOB_CAPTION, MB_ICONSTOP);
-        return;
-    }
-    FILE* stream = fdopen(fd, "w");
-    if (!stream) {
-        close(fd);
-        RestoreClassCursor(main);
-        ErrorBox(main, IDS_DIRECTJOB_NO_STREAM, IDS_DIRECTJOB_CAPTION, MB_ICONSTOP);
-        return;
-    }
-    if (!OpenAbortBox(main)) {
+    FILE* stream = OpenDirectPort(main);
+    if (!stream) return;
+    if (!OpenAbortBox(main, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION)) {
         std::fclose(stream);
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "catalog/recordwindow.h"
@@ -43,3 +45,19 @@ BOOL ABORTPROC(HDC dc, int code);
 // plain text to the chosen parallel port.
 void ReportJob(HWND main, RecordWindow& view);
 void DirectReportJob(HWND main, RecordWindow& view);
+
+// The frame every print job shares.
+void SetItemNumber(HWND box, int id, int value);
+// Reads the displayed file window by window and hands each record to
+// `print` while it says to go on; `more` is asked after each window. The
+// view's own place is kept.
+void ForEachRecord(HWND main, RecordWindow& view, const std::function<bool(const CatalogRecord&)>& print,
+                   const std::function<bool()>& more);
+// Opens the progress box and disables the main window; false after
+// reporting `failText` when the box cannot be had.
+bool OpenAbortBox(HWND main, int failText, int failCaption);
+void CloseAbortBox(HWND main);
+// Opens the chosen parallel port; null after reporting why not.
+FILE* OpenDirectPort(HWND main);
+// Lets waiting messages through, the progress box's Cancel among them.
+void LetMessagesThrough();

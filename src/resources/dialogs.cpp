@@ -15,6 +15,7 @@ const std::vector<DialogTemplate>& FileDialogTemplates();
 const std::vector<DialogTemplate>& ConvertDialogTemplates();
 const std::vector<DialogTemplate>& AboutDialogTemplates();
 const std::vector<DialogTemplate>& PrintingDialogTemplates();
+const std::vector<DialogTemplate>& LabelDialogTemplates();
 
 namespace {
 
@@ -29,6 +30,7 @@ std::vector<const DialogTemplate*>& Templates() {
         for (const DialogTemplate& t : ConvertDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : AboutDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : PrintingDialogTemplates()) all.push_back(&t);
+        for (const DialogTemplate& t : LabelDialogTemplates()) all.push_back(&t);
         return all;
     }();
     return templates;

@@ -1,0 +1,122 @@
+#include "printing/labels.h"
+
+#include <cstring>
+
+#include "catalog/displaylines.h"
+#include "printing/report.h"
+
+const LabelStock kLabelStocks[kLabelStockCount] = {
+    {"\tVHS Spine \t5-7/8\" x 3/4\" \tcontinuous feed", 55, 4, 2, 11, 0, 0, 0},
+    {"\tVHS Spine\t5-5/8\" x 2/3\" x 15\tlaser sheet", 54, 4, 0, 15, 480, 158, 0},
+    {"\tVHS Face\t3-1/16\" x 1-5/6\" x 10\tlaser sheet", 30, 11, 0, 10, 340, 300, 1330},
+    {"\tBETA Spine \t5-1/2\" x 5/8\" \tcontinuous feed", 53, 4, 2, 11, 0, 0, 0},
+    {"\tAddress \t3-1/2\" x 15/16\" \tcontinuous feed", 33, 4, 2, 11, 0, 0, 0},
+};
+
+namespace {
+constexpr std::size_t kCassetteCompare = 4;
+}
+
+int CassetteRangeTest(const CatalogRecord& r, const char* rangeStart, const char* rangeEnd) {
+    if (std::memcmp(r.cassette, rangeStart, kCassetteCompare) < 0) return -1;
+    if (std::memcmp(r.cassette, rangeEnd, kCassetteCompare) > 0) return 1;
+    return 0;
+}
+
+LabelLayout::LabelLayout(const LabelStock& stock, int format, bool twoColumns, const char* rangeStart)
+    : stock_(stock),
+      several_(format == IDC_LABEL_MULTIPLE),
+      twoColumns_(twoColumns && stock.secondLeft != 0),
+      titlesPerLabel_(several_ ? stock.linesPerLabel : 1),
+      perPage_(!twoColumns && stock.secondLeft != 0 ? stock.labelsPerPage / 2 : stock.labelsPerPage) {
+    std::memcpy(previous_, rangeStart, sizeof previous_);
+}
+
+void LabelLayout::Line(std::string text, std::vector<LabelOp>& ops) {
+    if (text.size() > stock_.charsPerLine) text.resize(stock_.charsPerLine);
+    ops.push_back({LabelOp::Text, column_, line_++, std::move(text), 0, 0});
+}
+
+void LabelLayout::Skip(int lines, std::vector<LabelOp>& ops) {
+    if (lines <= 0) return;
+    ops.push_back({LabelOp::Blank, column_, line_, {}, lines, 0});
+    line_ += lines;
+}
+
+// Counts a finished label and moves to the second column at half the page.
+void LabelLayout::LabelComplete(std::vector<LabelOp>& ops) {
+    ++onPage_;
+    ops.push_back({LabelOp::LabelDone, column_, line_, {}, 0, ++label_});
+    if (twoColumns_ && column_ == 1 && onPage_ == stock_.labelsPerPage / 2) {
+        column_ = 2;
+        line_ = 0;
+    }
+}
+
+void LabelLayout::PageCheck(std::vector<LabelOp>& ops) {
+    if (onPage_ == 0 || onPage_ < perPage_) return;
+    onPage_ = 0;
+    onLabel_ = 0;
+    line_ = 0;
+    column_ = 1;
+    ops.push_back({LabelOp::NewPage, 1, 0, {}, 0, 0});
+}
+
+std::vector<LabelOp> LabelLayout::Record(const CatalogRecord& r) {
+    std::vector<LabelOp> ops;
+    if (several_) {
+        if (onLabel_ == 0) std::memcpy(previous_, r.cassette, sizeof previous_);
+        if (std::memcmp(r.cassette, previous_, sizeof previous_) != 0 && onLabel_ > 0) {
+            Skip(titlesPerLabel_ - onLabel_ + stock_.gapLines, ops);
+            onLabel_ = 0;
+            LabelComplete(ops);
+            std::memcpy(previous_, r.cassette, sizeof previous_);
+        }
+        PageCheck(ops);
+        Line(FormatShortLine(r, false), ops);
+    } else {
+        const int lines = stock_.linesPerLabel < 4 ? stock_.linesPerLabel : 4;
+        for (int i = 0; i < lines; ++i) {
+            std::string text;
+            FormatDataLine(r, i, false, text);
+            Line(std::move(text), ops);
+        }
+        Skip(stock_.linesPerLabel - 4, ops);
+    }
+    if (++onLabel_ >= titlesPerLabel_) {
+        Skip(stock_.gapLines, ops);
+        onLabel_ = 0;
+        LabelComplete(ops);
+    }
+    PageCheck(ops);
+    return ops;
+}
+
+int DirectLabelMargin(const LabelStock& stock) {
+    int margin = stock.left / 30;
+    return margin != 0 ? margin - 2 : 0;
+}
+
+std::string DirectLabelText(const LabelOp& op, int margin) {
+    switch (op.kind) {
+    case LabelOp::Text: return PortText(std::string(static_cast<std::size_t>(margin), ' ') + op.text + "\n");
+    case LabelOp::Blank: return PortText(std::string(static_cast<std::size_t>(op.count), '\n'));
+    case LabelOp::NewPage: return kDirectPageEnd;
+    case LabelOp::LabelDone: return {};
+    }
+    return {};
+}
+
+LabelGeometry LabelPlacement(const LabelStock& stock, int logPixelsX, int logPixelsY, int horzRes,
+                             int vertRes) {
+    LabelGeometry g;
+    if (stock.left == 0 && stock.top == 0) return g;
+    const int pageWidth = logPixelsX * 17 / 2;
+    const int pageHeight = logPixelsY * 11;
+    const int offsetX = (pageWidth - horzRes) / 2;
+    const int offsetY = (pageHeight - vertRes) / 2;
+    g.column1X = stock.left * logPixelsX / 300 - offsetX;
+    g.column2X = stock.secondLeft * logPixelsX / 300 - offsetX;
+    g.topY = stock.top * logPixelsY / 300 - offsetY;
+    return g;
+}

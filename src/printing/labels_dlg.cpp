@@ -1,0 +1,275 @@
+#include "printing/labels_dlg.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/errorbox.h"
+#include "app/mainwnd.h"
+#include "catalog/catalogfiles.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/printer.h"
+#include "platform/window.h"
+#include "printing/printerchoice.h"
+#include "printing/printfile_dlg.h"
+#include "printing/printsetup_dlg.h"
+#include "printing/report.h"
+#include "resources/commands.h"
+#include "resources/strings.h"
+#include "views/sort_wnd.h"
+
+LabelStock CurrentStock = kNoLabelStock;
+int LabelFormat = IDC_LABEL_MULTIPLE;
+
+namespace {
+
+constexpr int kRangeLimit = 4;
+
+// Fills the printer lines for the current choice; false after reporting
+// that no printer context can be had, whatever the output goes to.
+bool ShowLabelPrinter(HWND box) {
+    HDC dc = GetPrinterDC();
+    if (!dc) {
+        ErrorBox(box, IDS_LABELBOX_NO_DC, IDS_LABELBOX_CAPTION, MB_ICONSTOP);
+        return false;
+    }
+    DeleteDC(dc);
+    const PrinterChoice& c = ThePrinterChoice;
+    if (c.DirectPort == 1 || c.DirectPort == 2) {
+        bool one = c.DirectPort == 1;
+        SetDlgItemText(box, IDC_PRINTFILE_PRINTER, one ? kDirectLpt1 : kDirectLpt2);
+        SetDlgItemText(box, IDC_PRINTFILE_DRIVER, "ASCII");
+        SetDlgItemText(box, IDC_PRINTFILE_PORT, one ? "LPT1:" : "LPT2:");
+        return true;
+    }
+    dc = GetPrinterDC();
+    if (!dc) {
+        ErrorBox(box, IDS_LABELBOX_NO_DC, IDS_LABELBOX_CAPTION, MB_ICONSTOP);
+        return false;
+    }
+    DeleteDC(dc);
+    SetDlgItemText(box, IDC_PRINTFILE_PRINTER, c.DeviceName);
+    SetDlgItemText(box, IDC_PRINTFILE_DRIVER, c.DriverName);
+    SetDlgItemText(box, IDC_PRINTFILE_PORT, c.PortName);
+    return true;
+}
+
+std::string RangeText(const char* range) { return std::string(range, strnlen(range, kRangeLimit)); }
+
+void ReadRange(HWND box, int id, char (&range)[5]) {
+    std::string text = GetDlgItemText(box, id).substr(0, kRangeLimit);
+    std::memset(range, 0, sizeof range);
+    std::memcpy(range, text.data(), text.size());
+    RightJustify(range);
+}
+
+void InitLabelBox(HWND box) {
+    ListSetTabStops(box, IDC_LABEL_STOCKS, {4, 50, 130});
+    ListSetHorizontalExtent(box, IDC_LABEL_STOCKS, 1000);
+    // Both texts are copied first: filling one edit reads it back.
+    const std::string start = RangeText(RangeStart), end = RangeText(RangeEnd);
+    for (int id : {IDC_LABEL_START, IDC_LABEL_END}) {
+        SetFixedFont(box, id);
+        EditLimitText(box, id, kRangeLimit);
+    }
+    SetDlgItemText(box, IDC_LABEL_START, start);
+    SetDlgItemText(box, IDC_LABEL_END, end);
+    CheckRadioButton(box, IDC_LABEL_SINGLE, IDC_LABEL_MULTIPLE, LabelFormat);
+}
+
+void FillStocks(HWND box) {
+    int selected = LB_ERR;
+    for (int i = 0; i < kLabelStockCount; ++i) {
+        ListAddString(box, IDC_LABEL_STOCKS, kLabelStocks[i].listText);
+        if (std::strcmp(kLabelStocks[i].listText, CurrentStock.listText) == 0) selected = i;
+    }
+    if (selected == LB_ERR) {
+        selected = 0;
+        CurrentStock = kLabelStocks[0];
+    }
+    ListSetCurSel(box, IDC_LABEL_STOCKS, selected);
+}
+
+bool InRange(const CatalogRecord& r, bool& ended) {
+    int test = CassetteRangeTest(r, RangeStart, RangeEnd);
+    ended = test > 0;
+    return test == 0;
+}
+
+}  // namespace
+
+BOOL PRINTLABELSDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        InitLabelBox(box);
+        if (!ShowLabelPrinter(box)) {
+            EndDialog(box, 0);
+            return 1;
+        }
+        FillStocks(box);
+        return 1;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDC_LABEL_START:
+            if (HIWORD(wParam) == EN_CHANGE) ReadRange(box, IDC_LABEL_START, RangeStart);
+            return 1;
+        case IDC_LABEL_END:
+            if (HIWORD(wParam) == EN_CHANGE) ReadRange(box, IDC_LABEL_END, RangeEnd);
+            return 1;
+        case IDC_LABEL_STOCKS:
+            if (HIWORD(wParam) == LBN_SELCHANGE) {
+                int i = ListGetCurSel(box, IDC_LABEL_STOCKS);
+                if (i >= 0 && i < kLabelStockCount) CurrentStock = kLabelStocks[i];
+            }
+            return 1;
+        case IDC_LABEL_SINGLE:
+        case IDC_LABEL_MULTIPLE:
+            LabelFormat = LOWORD(wParam);
+            CheckRadioButton(box, IDC_LABEL_SINGLE, IDC_LABEL_MULTIPLE, LabelFormat);
+            return 1;
+        case IDC_CHANGE_PRINTER:
+            EnableWindow(box, false);
+            DialogBox(kPrinterSetupTemplate, box, PRSETUPDLG, 0);
+            EnableWindow(box, true);
+            if (!ShowLabelPrinter(box)) EndDialog(box, 0);
+            return 1;
+        case IDOK:
+            PostMessage(GetParent(box), UM_PRINTLABELS, 0, 0);
+            EndDialog(box, 1);
+            return 1;
+        case IDCANCEL: EndDialog(box, 0); return 1;
+        default: return 0;
+        }
+    default: return 0;
+    }
+}
+
+BOOL LABELSORTDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) return 1;
+    if (message != WM_COMMAND) return 0;
+    switch (LOWORD(wParam)) {
+    case IDOK:
+        // The sort counts in this box while it stays open.
+        SendMessage(GetParent(box), UM_SORTCASSETTE, 0, reinterpret_cast<LPARAM>(box));
+        EndDialog(box, 1);
+        return 1;
+    case IDCANCEL: EndDialog(box, 2); return 1;
+    default: return 0;
+    }
+}
+
+void LabelJob(HWND main, RecordWindow& view) {
+    PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
+    SetCursor(LoadWaitCursor());
+    HDC dc = GetPrinterDC();
+    if (!dc) {
+        RestoreClassCursor(main);
+        ErrorBox(main, IDS_LABELJOB_NO_DC, IDS_LABELJOB_CAPTION, MB_ICONSTOP);
+        return;
+    }
+    Escape(dc, SETABORTPROC, ABORTPROC);
+    if (Escape(dc, STARTDOC, PrintJobTitle) < 0) {
+        RestoreClassCursor(main);
+        ErrorBox(main, IDS_LABELJOB_NO_START, IDS_LABELJOB_CAPTION, MB_ICONSTOP);
+        DeleteDC(dc);
+        return;
+    }
+    if (!OpenAbortBox(main, IDS_LABELJOB_NO_ABORTBOX, IDS_LABELJOB_CAPTION)) {
+        DeleteDC(dc);
+        return;
+    }
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, tm);
+    const int lineHeight = tm.tmHeight + tm.tmExternalLeading;
+    const LabelGeometry at = LabelPlacement(CurrentStock, GetDeviceCaps(dc, LOGPIXELSX),
+                                            GetDeviceCaps(dc, LOGPIXELSY), GetDeviceCaps(dc, HORZRES),
+                                            GetDeviceCaps(dc, VERTRES));
+    LabelLayout layout(CurrentStock, LabelFormat, true, RangeStart);
+    int printed = 0, result = 0;
+    ForEachRecord(
+        main, view,
+        [&](const CatalogRecord& r) {
+            bool ended = false;
+            if (!InRange(r, ended)) return !ended;
+            for (const LabelOp& op : layout.Record(r)) {
+                switch (op.kind) {
+                case LabelOp::Text:
+                    TextOut(dc, op.column == 2 ? at.column2X : at.column1X, at.topY + op.line * lineHeight,
+                            op.text);
+                    break;
+                case LabelOp::LabelDone: SetItemNumber(AbortDialog, IDC_ABORT_PAGE, op.number); break;
+                case LabelOp::NewPage:
+                    result = Escape(dc, NEWFRAME);
+                    if (result < 0 || AbortFlag) return false;
+                    break;
+                case LabelOp::Blank: break;
+                }
+            }
+            SetItemNumber(AbortDialog, IDC_ABORT_RECORD, ++printed);
+            return true;
+        },
+        [&] { return result >= 0 && !AbortFlag; });
+
+    if (result >= 0 && !AbortFlag) {
+        result = Escape(dc, NEWFRAME);
+        if (result >= 0) Escape(dc, ENDDOC);
+    }
+    CloseAbortBox(main);
+    DeleteDC(dc);
+    SendMessage(main, UM_REFILLBUFFER, 0, 0);
+}
+
+void DirectLabelJob(HWND main, RecordWindow& view) {
+    PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
+    SetCursor(LoadWaitCursor());
+    FILE* stream = OpenDirectPort(main);
+    if (!stream) return;
+    if (!OpenAbortBox(main, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION)) {
+        std::fclose(stream);
+        return;
+    }
+    LabelLayout layout(CurrentStock, LabelFormat, false, RangeStart);
+    const int margin = DirectLabelMargin(CurrentStock);
+    int printed = 0, result = 0;
+    auto write = [&](const std::string& text) {
+        if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) result = -1;
+    };
+    ForEachRecord(
+        main, view,
+        [&](const CatalogRecord& r) {
+            bool ended = false;
+            if (!InRange(r, ended)) return !ended;
+            for (const LabelOp& op : layout.Record(r)) {
+                if (op.kind == LabelOp::LabelDone) SetItemNumber(AbortDialog, IDC_ABORT_PAGE, op.number);
+                if (op.kind == LabelOp::NewPage) LetMessagesThrough();
+                write(DirectLabelText(op, margin));
+                if (op.kind == LabelOp::NewPage && (result < 0 || AbortFlag)) return false;
+            }
+            SetItemNumber(AbortDialog, IDC_ABORT_RECORD, ++printed);
+            LetMessagesThrough();
+            return result >= 0;
+        },
+        [&] { return result >= 0 && !AbortFlag; });
+
+    if (result >= 0 && !AbortFlag) write(kDirectPageEnd);
+    CloseAbortBox(main);
+    std::fclose(stream);
+    SendMessage(main, UM_REFILLBUFFER, 0, 0);
+}
+
+void MwpLabels(HWND main) {
+    if (TheRecordWindow.viewKind != VIEW_CASSETTE) {
+        int sorted = DialogBox("LabelSortBox", main, LABELSORTDLG, 0);
+        if (sorted == -1) ErrorBox(main, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        if (sorted != 1) return;
+    }
+    if (DialogBox("PrintLabelsBox", main, PRINTLABELSDLG, 0) == -1)
+        ErrorBox(main, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+}
+
+void MwpPrintLabels(HWND main) {
+    if (ThePrinterChoice.DirectPort != 0)
+        DirectLabelJob(main, TheRecordWindow);
+    else
+        LabelJob(main, TheRecordWindow);
+}

@@ -1,0 +1,69 @@
+#include <vector>
+
+#include "resources/dialogs.h"
+
+namespace {
+using C = ControlTemplate::Class;
+
+// Offered before labels when the view is not in cassette order; the sort
+// counts in it.
+const DialogTemplate kLabelSortBox = {
+    "LabelSortBox",
+    "",
+    200,
+    92,
+    {
+        {C::Static, "It is necessary to sort the file into", -1, 8, 8, 184, 9, SS_CENTER},
+        {C::Static, "location order before printing labels.", -1, 8, 18, 184, 9, SS_CENTER},
+        {C::Static, "Records in:", -1, 8, 36, 48, 9, SS_LEFT},
+        {C::Static, "0", 300, 58, 36, 40, 9, SS_LEFT},
+        {C::Static, "Records out:", -1, 100, 36, 48, 9, SS_LEFT},
+        {C::Static, "0", 301, 150, 36, 42, 9, SS_LEFT},
+        {C::Static, "Merge Count:", -1, 8, 48, 48, 9, SS_LEFT},
+        {C::Static, "0", 302, 58, 48, 40, 9, SS_LEFT},
+        {C::Static, "Temp files:", -1, 100, 48, 48, 9, SS_LEFT},
+        {C::Static, "0", 304, 150, 48, 42, 9, SS_LEFT},
+        {C::Button, "OK", 1, 40, 70, 52, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Cancel", 2, 108, 70, 52, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+    },
+};
+
+const DialogTemplate kPrintLabelsBox = {
+    "PrintLabelsBox",
+    "Print Labels",
+    260,
+    220,
+    {
+        {C::Static, "Labels", -1, 8, 6, 20, 20, SS_ICON},
+        {C::Static, "Print Labels", -1, 36, 12, 100, 10, SS_LEFT},
+        {C::Static, "Printer", -1, 232, 6, 20, 20, SS_ICON},
+        {C::Button, "Range of Cassete Numbers to Label", -1, 8, 30, 244, 30, BS_GROUPBOX},
+        {C::Static, "Start at number:", -1, 16, 43, 60, 9, SS_LEFT},
+        {C::Edit, "", 901, 78, 41, 30, 12, ES_LEFT | WS_TABSTOP_ | WS_GROUP_},
+        {C::Static, "End at number:", -1, 130, 43, 60, 9, SS_LEFT},
+        {C::Edit, "", 902, 192, 41, 30, 12, ES_LEFT | WS_TABSTOP_},
+        {C::Button, "Printer Information", -1, 8, 64, 170, 52, BS_GROUPBOX},
+        {C::Static, "Printer:", -1, 16, 76, 36, 9, SS_LEFT},
+        {C::Static, "", 285, 54, 76, 120, 9, SS_LEFT},
+        {C::Static, "Driver:", -1, 16, 88, 36, 9, SS_LEFT},
+        {C::Static, "", 286, 54, 88, 120, 9, SS_LEFT},
+        {C::Static, "Port:", -1, 16, 100, 36, 9, SS_LEFT},
+        {C::Static, "", 287, 54, 100, 120, 9, SS_LEFT},
+        {C::Button, "Change Printer", 507, 186, 72, 66, 14, BS_PUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Label Format", -1, 8, 120, 244, 24, BS_GROUPBOX},
+        {C::Button, "Single title per label", 904, 16, 131, 110, 10,
+         BS_RADIOBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Multiple titles per label", 905, 130, 131, 116, 10, BS_RADIOBUTTON | WS_TABSTOP_},
+        {C::Button, "Label Stock", -1, 8, 148, 244, 48, BS_GROUPBOX},
+        {C::ListBox, "", 903, 16, 159, 228, 34, LBS_NOTIFY | LBS_USETABSTOPS | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "OK", 1, 130, 200, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Cancel", 2, 196, 200, 56, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+    },
+};
+
+}  // namespace
+
+const std::vector<DialogTemplate>& LabelDialogTemplates() {
+    static const std::vector<DialogTemplate> templates = {kLabelSortBox, kPrintLabelsBox};
+    return templates;
+}

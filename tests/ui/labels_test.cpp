@@ -1,0 +1,343 @@
+#include <cstdlib>
+#include <cstring>
+
+#include "catalog/catalogfiles.h"
+#include "catalog/displaylines.h"
+#include "platform/dialog.h"
+#include "platform/printer.h"
+#include "printing/labels.h"
+#include "printing/labels_dlg.h"
+#include "printing/printerchoice.h"
+#include "printing/printfile_dlg.h"
+#include "printing/printsetup_dlg.h"
+#include "resources/commands.h"
+#include "uitest.h"
+#include "views/sort_wnd.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class LabelsTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        ThePrinterChoice = PrinterChoice{};
+        CurrentStock = kNoLabelStock;
+        LabelFormat = IDC_LABEL_MULTIPLE;
+        TestDriver::PrinterProfile profile;
+        profile.defaultDevice = "Laser,PS,LPT2:";
+        profile.devices = {{"Laser", "PS,LPT2:"}};
+        profile.drivers = {"PS"};
+        TestDriver::SetPrinterProfile(profile);
+        setenv("LUMITAPE_LPT1", (folder_ / "lpt1").c_str(), 1);
+        setenv("LUMITAPE_LPT2", (folder_ / "lpt2").c_str(), 1);
+        WriteFile("lpt1", "");
+        WriteFile("lpt2", "");
+    }
+    void TearDown() override {
+        unsetenv("LUMITAPE_LPT1");
+        unsetenv("LUMITAPE_LPT2");
+        ThePrinterChoice = PrinterChoice{};
+        UiTest::TearDown();
+    }
+    // A catalog whose title order is also its cassette order.
+    void StartWith(const std::vector<int>& cassettes) {
+        records_.clear();
+        std::string bytes;
+        for (std::size_t i = 0; i < cassettes.size(); ++i) {
+            char title[32];
+            std::snprintf(title, sizeof title, "Film %03d", static_cast<int>(i));
+            CatalogRecord r = MakeRecord(title, "1950");
+            StoreRight(r.cassette, std::to_string(cassettes[i]));
+            StoreLeft(r.actor1, "Someone");
+            records_.push_back(r);
+            bytes += RecordBytes(r);
+        }
+        WriteFile("lumidata.dat", bytes);
+        ASSERT_NE(Start(), nullptr);
+    }
+    void Use(int row, int format, const char* start, const char* end) {
+        CurrentStock = kLabelStocks[row];
+        LabelFormat = format;
+        std::memcpy(RangeStart, start, 5);
+        std::memcpy(RangeEnd, end, 5);
+    }
+    void PrintLabels() { SendMessage(window_, UM_PRINTLABELS, 0, 0); }
+    std::string Short(int i, std::size_t width) const {
+        return FormatShortLine(records_[i], false).substr(0, width) + "\r\n";
+    }
+    std::string Long(int i, const std::string& margin, std::size_t width) const {
+        std::string text;
+        for (int line = 0; line < 4; ++line) {
+            std::string t;
+            FormatDataLine(records_[i], line, false, t);
+            text += margin + t.substr(0, width) + "\r\n";
+        }
+        return text;
+    }
+    static std::string Blanks(int lines) {
+        std::string text;
+        for (int i = 0; i < lines; ++i) text += "\r\n";
+        return text;
+    }
+    std::vector<CatalogRecord> records_;
+};
+
+}  // namespace
+
+TEST_F(LabelsTest, FirstOpeningChoosesTheFirstStockAndEditsTheRange) {
+    StartWith({1});
+    std::memcpy(RangeStart, "  10", 5);
+    std::memcpy(RangeEnd, "  12", 5);
+    Lines shown;
+    int stocks = 0, selected = -1;
+    bool several = false;
+    TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
+        for (int id : {int{IDC_LABEL_START}, int{IDC_LABEL_END}, int{IDC_PRINTFILE_PRINTER}, int{IDC_PRINTFILE_DRIVER},
+                       int{IDC_PRINTFILE_PORT}})
+            shown.push_back(GetDlgItemText(box, id));
+        stocks = ListGetCount(box, IDC_LABEL_STOCKS);
+        selected = ListGetCurSel(box, IDC_LABEL_STOCKS);
+        several = IsDlgButtonChecked(box, IDC_LABEL_MULTIPLE) == BST_CHECKED;
+        TestDriver::Type(box, IDC_LABEL_START, "7");
+        TestDriver::Type(box, IDC_LABEL_END, " 42 ");
+        TestDriver::ChooseListLine(box, IDC_LABEL_STOCKS, 2);
+        TestDriver::Click(box, IDC_LABEL_SINGLE);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDC_LABEL_MULTIPLE), static_cast<UINT>(BST_UNCHECKED));
+        TestDriver::Click(box, IDCANCEL);
+    });
+    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 0);
+    EXPECT_EQ(shown, (Lines{"  10", "  12", "Laser", "PS.DRV", "LPT2:"}));
+    EXPECT_EQ(stocks, kLabelStockCount);
+    EXPECT_EQ(selected, 0);
+    EXPECT_TRUE(several);
+    EXPECT_STREQ(RangeStart, "   7");
+    EXPECT_STREQ(RangeEnd, "  42");
+    EXPECT_STREQ(CurrentStock.listText, kLabelStocks[2].listText);
+    EXPECT_EQ(LabelFormat, IDC_LABEL_SINGLE);
+
+    // The next opening keeps the choices.
+    TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
+        selected = ListGetCurSel(box, IDC_LABEL_STOCKS);
+        several = IsDlgButtonChecked(box, IDC_LABEL_MULTIPLE) == BST_CHECKED;
+        TestDriver::Click(box, IDCANCEL);
+    });
+    DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0);
+    EXPECT_EQ(selected, 2);
+    EXPECT_FALSE(several);
+    TestDriver::DrainPostedMessages();
+    EXPECT_TRUE(TestDriver::PrintJobs().empty());
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
+TEST_F(LabelsTest, OkPrintsThroughTheChangedPrinter) {
+    StartWith({3, 4});
+    Use(0, IDC_LABEL_MULTIPLE, "   3", "   4");
+    Lines shown;
+    TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
+        TestDriver::OnDialog(kPrinterSetupTemplate, [](HWND setup) {
+            TestDriver::ChooseListLine(setup, IDC_PRSETUP_LIST,
+                                       ListFindString(setup, IDC_PRSETUP_LIST, -1, "Direct to LPT2:"));
+            TestDriver::Click(setup, IDC_PRSETUP_OK);
+        });
+        TestDriver::Click(box, IDC_CHANGE_PRINTER);
+        for (int id : {IDC_PRINTFILE_PRINTER, IDC_PRINTFILE_DRIVER, IDC_PRINTFILE_PORT})
+            shown.push_back(GetDlgItemText(box, id));
+        TestDriver::Click(box, IDOK);
+    });
+    std::string jobName;
+    TestDriver::OnDialog("AbortBox", [&](HWND box) { jobName = GetDlgItemText(box, IDC_ABORT_TITLE); });
+    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 1);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(shown, (Lines{"Direct to LPT2:", "ASCII", "LPT2:"}));
+    EXPECT_EQ(jobName, "Lumitape Labels");
+    EXPECT_EQ(ReadFile("lpt2"), Short(0, 55) + Blanks(3 + 2) + Short(1, 55) + "\f\r");
+    EXPECT_TRUE(IsWindowEnabled(window_));
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
+TEST_F(LabelsTest, DirectJobPrintsOnlyTheRange) {
+    StartWith({9, 10, 10, 11, 12, 13, 12});
+    Use(0, IDC_LABEL_MULTIPLE, "  10", "  12");
+    ThePrinterChoice.DirectPort = 1;
+    PrintLabels();
+    // The first title above the range ends the job: the last 12 is not read.
+    EXPECT_EQ(ReadFile("lpt1"),
+              Short(1, 55) + Short(2, 55) + Blanks(2 + 2) + Short(3, 55) + Blanks(3 + 2) + Short(4, 55) + "\f\r");
+}
+
+TEST_F(LabelsTest, EmptyRangeStillEndsThePage) {
+    StartWith({1, 2});
+    Use(0, IDC_LABEL_SINGLE, "   2", "   1");
+    ThePrinterChoice.DirectPort = 2;
+    PrintLabels();
+    EXPECT_EQ(ReadFile("lpt2"), "\f\r");
+    ThePrinterChoice.DirectPort = 0;
+    PrintLabels();
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
+    const TestDriver::PrintJob& job = TestDriver::PrintJobs()[0];
+    EXPECT_EQ(job.title, "Lumitape Labels");
+    EXPECT_TRUE(job.ended);
+    ASSERT_EQ(job.pages.size(), 2u);
+    EXPECT_TRUE(job.pages[0].empty());
+}
+
+TEST_F(LabelsTest, DirectSpineSheetsAreIndentedFifteenLabelsAPage) {
+    std::vector<int> cassettes;
+    for (int i = 1; i <= 16; ++i) cassettes.push_back(i);
+    StartWith(cassettes);
+    Use(1, IDC_LABEL_SINGLE, "   1", "  16");
+    ThePrinterChoice.DirectPort = 1;
+    PrintLabels();
+    std::string expected;
+    for (int i = 0; i < 16; ++i) {
+        expected += Long(i, std::string(14, ' '), 54);
+        if (i == 14) expected += "\f\r";
+    }
+    EXPECT_EQ(ReadFile("lpt1"), expected + "\f\r");
+}
+
+TEST_F(LabelsTest, PrinterJobDrawsFaceLabelsInTwoColumns) {
+    std::vector<int> cassettes;
+    for (int i = 1; i <= 11; ++i) cassettes.push_back(i);
+    StartWith(cassettes);
+    Use(2, IDC_LABEL_SINGLE, "   1", "  11");
+    PrintLabels();
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
+    const TestDriver::PrintJob& job = TestDriver::PrintJobs()[0];
+    EXPECT_TRUE(job.ended);
+    ASSERT_EQ(job.pages.size(), 3u);
+    ASSERT_EQ(job.pages[0].size(), 40u);
+    ASSERT_EQ(job.pages[1].size(), 4u);
+    EXPECT_TRUE(job.pages[2].empty());
+
+    HDC dc = GetPrinterDC();
+    ASSERT_NE(dc, nullptr);
+    LabelGeometry at = LabelPlacement(kLabelStocks[2], GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY),
+                                      GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
+    DeleteDC(dc);
+    ASSERT_NE(at.column1X, at.column2X);
+    const auto& page = job.pages[0];
+    const int lineHeight = page[1].y - page[0].y;
+    ASSERT_GT(lineHeight, 0);
+    for (int label = 0; label < 10; ++label) {
+        const auto& first = page[label * 4];
+        EXPECT_EQ(first.x, label < 5 ? at.column1X : at.column2X) << label;
+        // Four texts, then seven empty lines of the eleven-line label.
+        EXPECT_EQ(first.y, at.topY + label % 5 * 11 * lineHeight) << label;
+        std::string title;
+        FormatDataLine(records_[label], 0, false, title);
+        EXPECT_EQ(first.text, title.substr(0, 30));
+    }
+    EXPECT_EQ(job.pages[1][0].x, at.column1X);
+    EXPECT_EQ(job.pages[1][0].y, at.topY);
+}
+
+TEST_F(LabelsTest, LabelsCommandInLocationOrderOpensThePrintBoxAtOnce) {
+    StartWith({5, 6});
+    TheRecordWindow.viewKind = VIEW_CASSETTE;
+    TestDriver::ClearOpenedDialogs();
+    TestDriver::OnDialog("PrintLabelsBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
+    TestDriver::PressKey(window_, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{"PrintLabelsBox"}));
+}
+
+TEST_F(LabelsTest, LabelsCommandSortsIntoLocationOrderFirst) {
+    StartWith({7, 3, 9});
+    ASSERT_NE(TheRecordWindow.viewKind, VIEW_CASSETTE);
+    TestDriver::ClearOpenedDialogs();
+    std::string recordsIn;
+    Lines range;
+    TestDriver::OnDialog("LabelSortBox", [&](HWND box) {
+        TestDriver::Click(box, IDOK);
+        recordsIn = GetDlgItemText(box, IDC_SORT_RECORDS_IN);
+    });
+    TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
+        range = {GetDlgItemText(box, IDC_LABEL_START), GetDlgItemText(box, IDC_LABEL_END)};
+        TestDriver::Click(box, IDCANCEL);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_LABELS, 0);
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{"LabelSortBox", "PrintLabelsBox"}));
+    EXPECT_EQ(recordsIn, "3");
+    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_CASSETTE);
+    EXPECT_EQ(range, (Lines{RangeStart, RangeEnd}));
+    EXPECT_STREQ(RangeStart, "   3");
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
+TEST_F(LabelsTest, CancelInTheSortBoxStopsTheCommand) {
+    StartWith({7, 3});
+    const int kind = TheRecordWindow.viewKind;
+    TestDriver::ClearOpenedDialogs();
+    TestDriver::OnDialog("LabelSortBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
+    SendMessage(window_, WM_COMMAND, IDM_LABELS, 0);
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{"LabelSortBox"}));
+    EXPECT_EQ(TheRecordWindow.viewKind, kind);
+}
+
+TEST_F(LabelsTest, CancelStopsAJobAtThePageEnd) {
+    std::vector<int> cassettes;
+    for (int i = 1; i <= 20; ++i) cassettes.push_back(i);
+    StartWith(cassettes);
+    Use(1, IDC_LABEL_SINGLE, "   1", "  20");
+    auto cancel = [](HWND box) { PostMessage(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); };
+    ThePrinterChoice.DirectPort = 1;
+    TestDriver::OnDialog("AbortBox", cancel);
+    PrintLabels();
+    std::string expected;
+    for (int i = 0; i < 15; ++i) expected += Long(i, std::string(14, ' '), 54);
+    EXPECT_EQ(ReadFile("lpt1"), expected + "\f\r");
+    EXPECT_TRUE(IsWindowEnabled(window_));
+
+    ThePrinterChoice.DirectPort = 0;
+    TestDriver::OnDialog("AbortBox", cancel);
+    PrintLabels();
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
+    EXPECT_FALSE(TestDriver::PrintJobs()[0].ended);
+    ASSERT_EQ(TestDriver::PrintJobs()[0].pages.size(), 1u);
+    EXPECT_EQ(TestDriver::PrintJobs()[0].pages[0].size(), 15u * 4u);
+    EXPECT_TRUE(IsWindowEnabled(window_));
+}
+
+TEST_F(LabelsTest, FailuresAreReported) {
+    StartWith({1, 2});
+    Use(0, IDC_LABEL_SINGLE, "   1", "   2");
+    TestDriver::FailNextEscape(STARTDOC);
+    PrintLabels();
+    EXPECT_EQ(MessageTexts(), (Lines{"Unable to start Print Job"}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpPrintFile()");
+    EXPECT_TRUE(TestDriver::PrintJobs().empty());
+
+    TestDriver::FailNextEscape(NEWFRAME);
+    Use(4, IDC_LABEL_SINGLE, "   1", "   2");
+    PrintLabels();
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
+    EXPECT_FALSE(TestDriver::PrintJobs()[0].ended);
+
+    TestDriver::ClearMessageBoxes();
+    ThePrinterChoice.DeviceName = "Gone";
+    PrintLabels();
+    EXPECT_EQ(MessageTexts(), (Lines{"GetPrinterDC() failed"}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpPrintFile()");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+
+    TestDriver::ClearMessageBoxes();
+    setenv("LUMITAPE_LPT1", (folder_ / "missing" / "lpt1").c_str(), 1);
+    ThePrinterChoice.DirectPort = 1;
+    PrintLabels();
+    EXPECT_EQ(MessageTexts(), (Lines{"Cannot open printer handle"}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpPrintFileDirect()");
+    EXPECT_TRUE(IsWindowEnabled(window_));
+}
+
+TEST_F(LabelsTest, BoxWithoutAnyPrinterCloses) {
+    TestDriver::SetPrinterProfile({});
+    StartWith({1});
+    ThePrinterChoice.DirectPort = 1;
+    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 0);
+    EXPECT_EQ(MessageTexts(), (Lines{"GetPrinterDC() failed"}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrintLabelsDlg()");
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(ReadFile("lpt1"), "");
+}
