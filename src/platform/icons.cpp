@@ -42,6 +42,7 @@ const std::map<std::string, Painter>& Pictures() {
         {"UpperLower", DrawUpperLower},
         {"Eye", DrawEye},
         {"Printer", DrawPrinter},
+        {"Labels", DrawLabels},
     };
     return pictures;
 }

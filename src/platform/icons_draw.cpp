@@ -897,4 +897,44 @@ void DrawPrinter(QPainter& p) {
     if (!small) HLine(p, 10, 19, 25.5, kGrey);
 }
 
+void DrawLabels(QPainter& p) {
+    // Two cassette labels on their backing sheet, the lower one lifting at
+    // a corner: the sky backing shows where it has come off.
+    if (Tiny(p)) {
+        // Set by pixel: smoothed, the curl and the labels' rounded corners
+        // melt into the sheet.
+        PixelArt(p, 0,
+                 {" ############## ",
+                  " #ssssssssssss# ",
+                  " #ss########ss# ",
+                  " #s#pppppppp#s# ",
+                  " #s#pggggggp#s# ",
+                  " #s#pppppppp#s# ",
+                  " #s#pggggppp#s# ",
+                  " #ss########ss# ",
+                  " #ssssssssssss# ",
+                  " #ss########ss# ",
+                  " #s#ppppGGGG#s# ",
+                  " #s#pggpGGG#ss# ",
+                  " #s#ppppGG#sss# ",
+                  " #s#pggpG#ssss# ",
+                  " #ss#####sssss# ",
+                  " ############## "},
+                 {{'#', kInk}, {'s', kSky}, {'p', kPaper}, {'g', kGrey}, {'G', kGrey.lighter(120)}});
+        return;
+    }
+    const bool small = Small(p);
+    Shape(p, Box(3.5, 1.5, 28.5, 30.5), kSky);
+    Shape(p, Box(6.5, 4.5, 25.5, 14.5, 2), kPaper);
+    HLine(p, 9, 23, 8.5, kGrey);
+    if (!small) HLine(p, 9, 19, 11.5, kGrey);
+    // The lower label with its corner cut away along the line it lifts on.
+    const QPainterPath cut = Polygon({{17.5, 28.5}, {26.5, 19.5}, {26.5, 28.5}});
+    Paint(p, Snapped(p, Box(6.5, 17.5, 25.5, 27.5, 2), true).subtracted(Snapped(p, cut, true)), kPaper);
+    HLine(p, 9, 20, 21.5, kGrey);
+    if (!small) HLine(p, 9, 15, 24.5, kGrey);
+    // The curl, showing the label's grey back.
+    Shape(p, Polygon({{25.5, 20.5}, {18.5, 27.5}, {19.5, 22.5}}), kGrey.lighter(120));
+}
+
 }  // namespace icon_draw

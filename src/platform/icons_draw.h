@@ -31,5 +31,6 @@ void DrawConversion(QPainter& p);
 void DrawUpperLower(QPainter& p);
 void DrawEye(QPainter& p);
 void DrawPrinter(QPainter& p);
+void DrawLabels(QPainter& p);
 
 }  // namespace icon_draw

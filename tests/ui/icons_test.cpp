@@ -14,7 +14,7 @@ const char* const kIconNames[] = {
     "Pen",   "Man",        "Woman",    "Child",         "Chair",       "Mask1",
     "Mask2", "ThumbUp",    "Prohibition", "Peacock",    "Earphone",    "Film",
     "Update", "MagnifyingGlass", "Book",   "Conversion",    "UpperLower",  "Eye",
-    "Printer",
+    "Printer", "Labels",
 };
 
 int OpaquePixels(const QPixmap& pixmap) {
