@@ -210,13 +210,7 @@ void LabelJob(HWND main, RecordWindow& view) {
         },
         [&] { return result >= 0 && !AbortFlag; });
 
-    if (result >= 0 && !AbortFlag) {
-        result = Escape(dc, NEWFRAME);
-        if (result >= 0) Escape(dc, ENDDOC);
-    }
-    CloseAbortBox(main);
-    DeleteDC(dc);
-    SendMessage(main, UM_REFILLBUFFER, 0, 0);
+    FinishPrinterJob(main, dc, result);
 }
 
 void DirectLabelJob(HWND main, RecordWindow& view) {

@@ -111,6 +111,18 @@ void CloseAbortBox(HWND main) {
     AbortDialog = nullptr;
 }
 
+void FinishPrinterJob(HWND main, HDC dc, int result) {
+    // The last page goes out and the document ends unless the job failed
+    // or the user cancelled it.
+    if (result >= 0 && !AbortFlag) {
+        result = Escape(dc, NEWFRAME);
+        if (result >= 0) Escape(dc, ENDDOC);
+    }
+    CloseAbortBox(main);
+    DeleteDC(dc);
+    SendMessage(main, UM_REFILLBUFFER, 0, 0);
+}
+
 FILE* OpenDirectPort(HWND main) {
     const int port = ThePrinterChoice.DirectPort == 2 ? 2 : 1;
     // A port is written, never created: a missing device is reported.
@@ -245,13 +257,7 @@ void ReportJob(HWND main, RecordWindow& view) {
         },
         [&] { return result >= 0 && !AbortFlag; });
 
-    if (result >= 0 && !AbortFlag) {
-        result = Escape(dc, NEWFRAME);
-        if (result >= 0) Escape(dc, ENDDOC);
-    }
-    CloseAbortBox(main);
-    DeleteDC(dc);
-    SendMessage(main, UM_REFILLBUFFER, 0, 0);
+    FinishPrinterJob(main, dc, result);
 }
 
 void DirectReportJob(HWND main, RecordWindow& view) {

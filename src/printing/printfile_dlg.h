@@ -57,6 +57,10 @@ void ForEachRecord(HWND main, RecordWindow& view, const std::function<bool(const
 // reporting `failText` when the box cannot be had.
 bool OpenAbortBox(HWND main, int failText, int failCaption);
 void CloseAbortBox(HWND main);
+// Ends a job through the printer: the last page and the document unless
+// it failed or was cancelled, then the progress box and the context go,
+// and the view reloads its window.
+void FinishPrinterJob(HWND main, HDC dc, int result);
 // Opens the chosen parallel port; null after reporting why not.
 FILE* OpenDirectPort(HWND main);
 // Lets waiting messages through, the progress box's Cancel among them.
