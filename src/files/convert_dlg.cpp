@@ -214,20 +214,7 @@ BOOL FILECONVERTNEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
         try {
-            // The default catalog name is proposed unless it is taken.
-            if (OpenFile(DataFileName, PendingCatalog, OF_EXIST) == HFILE_ERROR) {
-                OpenFile(DataFileName, PendingCatalog, OF_PARSE);
-                g_selectEnabled = true;
-                std::string folder, name;
-                SplitPath(std::string(PendingCatalog.Path()), folder, name);
-                DlgDirList(dialog, folder, 0, IDC_FILE_FOLDER);
-                SetDlgItemText(dialog, IDC_FILE_NAME, name);
-                EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
-            } else {
-                PendingCatalog.Clear();
-                g_selectEnabled = false;
-                DlgDirList(dialog, "", 0, IDC_FILE_FOLDER);
-            }
+            g_selectEnabled = ProposeDefaultCatalog(dialog);
         } catch (const std::bad_alloc&) {
             ErrorBox(dialog, IDS_CNV_NEWFILE_MEMORY, IDS_CNV_NEWFILE_CAPTION, MB_ICONEXCLAMATION);
             EndDialog(dialog, 0);

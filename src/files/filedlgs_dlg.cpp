@@ -59,16 +59,7 @@ BOOL NameDialog(HWND dialog, UINT message, WPARAM wParam, OpenedFile& target, bo
     switch (message) {
     case WM_INITDIALOG:
         if (isNew) {
-            // The default catalog name is proposed unless it is taken.
-            if (OpenFile(DataFileName, PendingCatalog, OF_EXIST) == HFILE_ERROR) {
-                OpenFile(DataFileName, PendingCatalog, OF_PARSE);
-                g_selectEnabled = true;
-                ProposeName(dialog, std::string(PendingCatalog.Path()));
-            } else {
-                PendingCatalog.Clear();
-                g_selectEnabled = false;
-                DlgDirList(dialog, "", 0, IDC_FILE_FOLDER);
-            }
+            g_selectEnabled = ProposeDefaultCatalog(dialog);
         } else {
             SaveAsTarget = CurrentCatalog;
             g_selectEnabled = !SaveAsTarget.Empty();
@@ -167,6 +158,17 @@ void FileListNotice(HWND dialog, WPARAM wParam, const std::string& pattern) {
     } else if (HIWORD(wParam) == LBN_DBLCLK) {
         PostMessage(dialog, WM_COMMAND, IDOK, 0);
     }
+}
+
+bool ProposeDefaultCatalog(HWND dialog) {
+    if (OpenFile(DataFileName, PendingCatalog, OF_EXIST) == HFILE_ERROR) {
+        OpenFile(DataFileName, PendingCatalog, OF_PARSE);
+        ProposeName(dialog, std::string(PendingCatalog.Path()));
+        return true;
+    }
+    PendingCatalog.Clear();
+    DlgDirList(dialog, "", 0, IDC_FILE_FOLDER);
+    return false;
 }
 
 int CheckFileName(HWND owner, std::string& accepted, const std::string& typed) {

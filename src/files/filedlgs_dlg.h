@@ -15,6 +15,11 @@ BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // a new one is created empty. 1 with the name in `accepted`, else 0.
 int CheckFileName(HWND owner, std::string& accepted, const std::string& typed);
 
+// Proposes the default catalog name in the name field, with its folder
+// shown, unless a file of that name exists: then PendingCatalog is cleared
+// and nothing is proposed. True when something was proposed.
+bool ProposeDefaultCatalog(HWND dialog);
+
 // A file list's notice: a chosen line goes into the name field (a folder
 // with the pattern after it), a double click opens it.
 void FileListNotice(HWND dialog, WPARAM wParam, const std::string& pattern);
