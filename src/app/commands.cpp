@@ -91,6 +91,9 @@ void FileChange(HWND window) {
         switch (MessageBox(window, text, "File Change Requested", MB_ICONQUESTION | MB_YESNOCANCEL)) {
         case IDYES:
             SendMessage(window, WM_COMMAND, IDM_UPDATE, 0);
+            // Edits the update did not apply (cancelled or failed) belong
+            // to this catalog: it stays current with them.
+            if (PendingTransactions) return;
             TakeOverPendingCatalog(window);
             PostMessage(window, WM_TIMER, kClockTimer, 0);
             break;

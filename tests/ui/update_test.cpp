@@ -223,3 +223,16 @@ TEST_F(UpdateTest, FileChangeWithPendingEditsAsksFirst) {
     EXPECT_TRUE(PendingCatalog.Empty());
     EXPECT_EQ(ReadFile("lumidata.dat"), old_);
 }
+
+TEST_F(UpdateTest, FileChangeKeepsTheCatalogWhenItsUpdateDoesNotRun) {
+    StartWith({MakeRecord("Alien", "1979")});
+    WriteFile("other.dat", "");
+    Queue('A', MakeRecord("Vertigo", "1958"));
+    PendingCatalog.SetPath((folder_ / "other.dat").string());
+    TestDriver::AnswerMessageBoxes({IDYES});
+    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
+    SendMessage(window_, UM_FILECHANGE, 0, 0);
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    EXPECT_EQ(ReadFile("other.dat"), "");
+}
