@@ -1,5 +1,7 @@
 #include "printing/labels_dlg.h"
 
+#include <cerrno>
+
 #include <cstdio>
 #include <cstring>
 
@@ -225,8 +227,13 @@ void DirectLabelJob(HWND main, RecordWindow& view) {
     LabelLayout layout(CurrentStock, LabelFormat, false, RangeStart);
     const int margin = DirectLabelMargin(CurrentStock);
     int printed = 0, result = 0;
+    int writeError = 0;
     auto write = [&](const std::string& text) {
-        if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) result = -1;
+        if (result < 0) return;
+        if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
+            result = -1;
+            writeError = errno;
+        }
     };
     ForEachRecord(
         main, view,
@@ -245,10 +252,7 @@ void DirectLabelJob(HWND main, RecordWindow& view) {
         },
         [&] { return result >= 0 && !AbortFlag; });
 
-    if (result >= 0 && !AbortFlag) write(kDirectPageEnd);
-    CloseAbortBox(main);
-    std::fclose(stream);
-    SendMessage(main, UM_REFILLBUFFER, 0, 0);
+    FinishDirectJob(main, stream, result < 0, writeError);
 }
 
 void MwpLabels(HWND main) {

@@ -1,4 +1,7 @@
 #include "printing/printfile_dlg.h"
+#include "resources/strings.h"
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -142,6 +145,30 @@ FILE* OpenDirectPort(HWND main) {
     return stream;
 }
 
+void FinishDirectJob(HWND main, FILE* stream, bool failed, int error) {
+    // The last page ends unless the job failed or was cancelled.
+    if (!failed && !AbortFlag && std::fwrite(kDirectPageEnd, 1, std::strlen(kDirectPageEnd), stream) !=
+                                     std::strlen(kDirectPageEnd)) {
+        failed = true;
+        error = errno;
+    }
+    // Text still in the stream's buffer reaches the port only now.
+    if (std::fclose(stream) != 0 && !failed) {
+        failed = true;
+        error = errno;
+    }
+    CloseAbortBox(main);
+    if (failed) {
+        const int port = ThePrinterChoice.DirectPort == 2 ? 2 : 1;
+        std::string format(StringText(IDS_DIRECTJOB_WRITE_FAILED));
+        char text[400];
+        std::snprintf(text, sizeof text, format.c_str(), DirectPortPath(port).c_str(),
+                      std::strerror(error ? error : EIO));
+        MessageBox(main, text, std::string(StringText(IDS_DIRECTJOB_CAPTION)).c_str(), MB_ICONSTOP);
+    }
+    SendMessage(main, UM_REFILLBUFFER, 0, 0);
+}
+
 void LetMessagesThrough() {
     while (!AbortFlag && PeekAndDispatchMessage()) {
     }
@@ -272,8 +299,13 @@ void DirectReportJob(HWND main, RecordWindow& view) {
     }
     DirectReportText report(longFormat, LocalTime(), PrintJobTitle);
     int printed = 0, result = 0;
+    int writeError = 0;
     auto write = [&](const std::string& text) {
-        result = std::fwrite(text.data(), 1, text.size(), stream) == text.size() ? 0 : -1;
+        if (result < 0) return;
+        if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
+            result = -1;
+            writeError = errno;
+        }
     };
     ForEachRecord(
         main, view,
@@ -290,8 +322,5 @@ void DirectReportJob(HWND main, RecordWindow& view) {
         },
         [&] { return result >= 0 && !AbortFlag; });
 
-    if (result >= 0 && !AbortFlag) write(kDirectPageEnd);
-    CloseAbortBox(main);
-    std::fclose(stream);
-    SendMessage(main, UM_REFILLBUFFER, 0, 0);
+    FinishDirectJob(main, stream, result < 0, writeError);
 }

@@ -26,6 +26,7 @@ enum : int {
     IDS_DIRECTJOB_CAPTION = 473,
     IDS_DIRECTJOB_NO_PORT = 474,
     IDS_DIRECTJOB_NO_STREAM = 475,
+    IDS_DIRECTJOB_WRITE_FAILED = 1262,
 };
 
 // The report's title: 31 characters, blank-padded once the user typed it.
@@ -61,6 +62,10 @@ void CloseAbortBox(HWND main);
 // it failed or was cancelled, then the progress box and the context go,
 // and the view reloads its window.
 void FinishPrinterJob(HWND main, HDC dc, int result);
+// Ends a job straight to a port: the last page end unless it failed or was
+// cancelled, the stream closed, the progress box gone, a failed write
+// reported with the port and the system's reason, and the view reloaded.
+void FinishDirectJob(HWND main, FILE* stream, bool failed, int error);
 // Opens the chosen parallel port; null after reporting why not.
 FILE* OpenDirectPort(HWND main);
 // Lets waiting messages through, the progress box's Cancel among them.

@@ -383,6 +383,9 @@ constexpr StringEntry kStringTable[] = {
     {1108, "%s is not a valid Lumitape data file and is left as it is.\nThe transactions are still pending."},
     {1109, "The catalog %s has been updated, but the system could not confirm that it is safely on disk:\n%s."},
 
+    // Direct printing: a port that refused the text.
+    {1262, "Could not write to the printer port %s:\n%s.\nThe printout is incomplete."},
+
     // Case translation: what keeps the catalog whole when a step of putting
     // the new file in place fails (formats with the file and the reason).
     {1273, "Could not finish the new catalog %s:\n%s.\nThe catalog is unchanged."},

@@ -447,3 +447,16 @@ TEST_F(PrintingTest, KeysOpenTheBoxesAndChangePrinterSwitchesToAPort) {
                                     FormatShortLine(Film(0), true) + "\r\n\f\r");
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
+
+TEST_F(PrintingTest, DirectPortThatRefusesTheTextIsReported) {
+    StartWith(3, IDM_LONGFORMAT);
+    // A device that is always full.
+    setenv("LUMITAPE_LPT1", "/dev/full", 1);
+    ThePrinterChoice.DirectPort = 1;
+    RunPrintCommand();
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0],
+              "Could not write to the printer port /dev/full:\nNo space left on device.\nThe printout is incomplete.");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpPrintFileDirect()");
+    EXPECT_TRUE(IsWindowEnabled(window_));
+}
