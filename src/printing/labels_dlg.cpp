@@ -169,17 +169,7 @@ void LabelJob(HWND main, RecordWindow& view) {
         ErrorBox(main, IDS_LABELJOB_NO_DC, IDS_LABELJOB_CAPTION, MB_ICONSTOP);
         return;
     }
-    Escape(dc, SETABORTPROC, ABORTPROC);
-    if (Escape(dc, STARTDOC, PrintJobTitle) < 0) {
-        RestoreClassCursor(main);
-        ErrorBox(main, IDS_LABELJOB_NO_START, IDS_LABELJOB_CAPTION, MB_ICONSTOP);
-        DeleteDC(dc);
-        return;
-    }
-    if (!OpenAbortBox(main, IDS_LABELJOB_NO_ABORTBOX, IDS_LABELJOB_CAPTION)) {
-        DeleteDC(dc);
-        return;
-    }
+    if (!StartPrinterJob(main, dc, IDS_LABELJOB_NO_START, IDS_LABELJOB_NO_ABORTBOX, IDS_LABELJOB_CAPTION)) return;
     TEXTMETRIC tm;
     GetTextMetrics(dc, tm);
     const int lineHeight = tm.tmHeight + tm.tmExternalLeading;

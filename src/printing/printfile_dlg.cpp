@@ -114,6 +114,21 @@ void CloseAbortBox(HWND main) {
     AbortDialog = nullptr;
 }
 
+bool StartPrinterJob(HWND main, HDC dc, int noStartText, int noBoxText, int caption) {
+    Escape(dc, SETABORTPROC, ABORTPROC);
+    if (Escape(dc, STARTDOC, PrintJobTitle) < 0) {
+        RestoreClassCursor(main);
+        ErrorBox(main, noStartText, caption, MB_ICONSTOP);
+        DeleteDC(dc);
+        return false;
+    }
+    if (!OpenAbortBox(main, noBoxText, caption)) {
+        DeleteDC(dc);
+        return false;
+    }
+    return true;
+}
+
 void FinishPrinterJob(HWND main, HDC dc, int result) {
     // The last page goes out and the document ends unless the job failed
     // or the user cancelled it.
@@ -241,17 +256,7 @@ void ReportJob(HWND main, RecordWindow& view) {
         MessageBox(main, text, nullptr, MB_ICONSTOP);
         return;
     }
-    Escape(dc, SETABORTPROC, ABORTPROC);
-    if (Escape(dc, STARTDOC, PrintJobTitle) < 0) {
-        RestoreClassCursor(main);
-        ErrorBox(main, IDS_PRINTJOB_NO_START, IDS_PRINTJOB_CAPTION, MB_ICONSTOP);
-        DeleteDC(dc);
-        return;
-    }
-    if (!OpenAbortBox(main, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION)) {
-        DeleteDC(dc);
-        return;
-    }
+    if (!StartPrinterJob(main, dc, IDS_PRINTJOB_NO_START, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION)) return;
     const std::tm start = LocalTime();
 
     TEXTMETRIC tm;

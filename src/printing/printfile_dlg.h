@@ -58,6 +58,10 @@ void ForEachRecord(HWND main, RecordWindow& view, const std::function<bool(const
 // reporting `failText` when the box cannot be had.
 bool OpenAbortBox(HWND main, int failText, int failCaption);
 void CloseAbortBox(HWND main);
+// Starts a job through the printer: the abort procedure, the document
+// named PrintJobTitle and the progress box. False after reporting why not,
+// with the context deleted.
+bool StartPrinterJob(HWND main, HDC dc, int noStartText, int noBoxText, int caption);
 // Ends a job through the printer: the last page and the document unless
 // it failed or was cancelled, then the progress box and the context go,
 // and the view reloads its window.
