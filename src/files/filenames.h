@@ -10,6 +10,9 @@ std::string AddExtension(const std::string& name, const std::string& extension);
 // and the name after it; no separator: all name.
 void SplitPath(const std::string& path, std::string& directory, std::string& name);
 bool HasWildcards(const std::string& name);
+// At most `limit` bytes of a typed name, cut between letters of UTF-8.
+std::string LimitName(const std::string& name, std::size_t limit);
 // Whether a file name matches a pattern of "*" and "?", without regard to
-// case as the old catalog names were written.
+// case as the old catalog names were written. Both are UTF-8: "?" takes one
+// letter, and a byte that is no part of a letter counts as one.
 bool MatchesPattern(const std::string& name, const std::string& pattern);

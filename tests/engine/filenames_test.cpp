@@ -29,13 +29,33 @@ TEST(FileNames, ExtensionsSplitsAndPatterns) {
         const char* pattern;
         bool matches;
     } patterns[] = {
-        {"lumidata.dat", "*.dat", true}, {"LUMIDATA.DAT", "*.dat", true},
-        {"lumidata.bak", "*.dat", false}, {"a.dat.bak", "*.dat", false},
-        {"x1.dat", "x?.dat", true},      {"x12.dat", "x?.dat", false},
+        {"lumidata.dat", "*.dat", true},
+        {"LUMIDATA.DAT", "*.dat", true},
+        {"lumidata.bak", "*.dat", false},
+        {"a.dat.bak", "*.dat", false},
+        {"x1.dat", "x?.dat", true},
+        {"x12.dat", "x?.dat", false},
         {"anything", "*", true},
+        // UTF-8 names: "?" takes a letter, not a byte; a byte that is no
+        // letter counts as one.
+        {"caf\xc3\xa9.dat", "caf?.dat", true},
+        {"caf\xc3\xa9.dat", "caf??.dat", false},
+        {"caf\xc3\xa9.dat", "*\xc3\xa9.dat", true},
+        {"\xc3\xa9t\xc3\xa9.dat", "\xc3\xa9*.dat", true},
+        {"caf\xc3\xa9.dat", "\xc3\xa9*.dat", false},
+        {"bad\xff.dat", "bad?.dat", true},
+        {"x\xc3\xa9.dat", "x\xc3?.dat", false},
     };
     for (const Pattern& p : patterns)
         EXPECT_EQ(MatchesPattern(p.name, p.pattern), p.matches) << p.name << " " << p.pattern;
+}
+
+TEST(FileNames, TypedNamesAreCutBetweenLetters) {
+    EXPECT_EQ(LimitName("films.dat", 127), "films.dat");
+    EXPECT_EQ(LimitName(std::string(130, 'x'), 127), std::string(127, 'x'));
+    EXPECT_EQ(LimitName("ab\xc3\xa9", 3), "ab");  // é would be cut in two
+    EXPECT_EQ(LimitName("ab\xc3\xa9", 4), "ab\xc3\xa9");
+    EXPECT_EQ(LimitName("ab\xff\xfe", 3), "ab\xff");  // bytes that are no letter count one by one
 }
 
 TEST(FileNames, SavingAsTheCatalogItselfIsAnOrdinaryUpdate) {
