@@ -19,7 +19,7 @@ void UpdateClockTitle(HWND window) {
     TheView.title += CurrentCatalog.Path();
     TheView.title += "  -  ";
     TheView.title += when;
-    SetWindowText(window, TheView.title);
+    SetWindowTextNamingFile(window, TheView.title);
 }
 
 LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam) {

@@ -88,7 +88,8 @@ void FileChange(HWND window) {
         char text[200];
         std::string path(CurrentCatalog.Path());
         std::snprintf(text, sizeof text, "Save current changes : %s", path.c_str());
-        switch (MessageBox(window, text, "File Change Requested", MB_ICONQUESTION | MB_YESNOCANCEL)) {
+        switch (MessageBoxNamingFile(window, text, "File Change Requested",
+                                     MB_ICONQUESTION | MB_YESNOCANCEL)) {
         case IDYES:
             SendMessage(window, WM_COMMAND, IDM_UPDATE, 0);
             // Edits the update did not apply (cancelled or failed) belong

@@ -35,7 +35,7 @@ namespace {
 void ShowOpenError(HWND window, const OpenedFile& file, const char* name) {
     char text[200];
     std::snprintf(text, sizeof text, "Error %d opening %s.", file.errorCode, name);
-    MessageBox(window, text, nullptr, MB_ICONHAND);
+    MessageBoxNamingFile(window, text, nullptr, MB_ICONHAND);
 }
 
 // Opens an existing catalog to check it; false when it does not exist.

@@ -25,18 +25,18 @@ namespace {
 void Tell(HWND owner, const char* format, const std::string& name, const char* caption, UINT style) {
     char text[400];
     std::snprintf(text, sizeof text, format, name.c_str());
-    MessageBox(owner, text, caption, style);
+    MessageBoxNamingFile(owner, text, caption, style);
 }
 
 void TellOpenError(HWND owner, int error, const std::string& name) {
     char text[400];
     std::snprintf(text, sizeof text, "Error %d opening %s.", error, name.c_str());
-    MessageBox(owner, text, nullptr, MB_ICONHAND);
+    MessageBoxNamingFile(owner, text, nullptr, MB_ICONHAND);
 }
 
 std::string NameTyped(HWND dialog) {
     std::string text = GetDlgItemText(dialog, IDC_FILE_NAME);
-    if (text.size() > 127) text.resize(127);
+    text = LimitName(text, 127);
     return Trimmed(text);
 }
 
@@ -132,7 +132,7 @@ void ShowFormatted(HWND dialog, const ConvertResult& r) {
     else
         std::snprintf(text, sizeof text, format.c_str(), r.file.c_str());
     std::string caption(StringText(IDS_CNV_COMMAND_CAPTION));
-    MessageBox(dialog, text, caption.c_str(), MB_ICONEXCLAMATION);
+    MessageBoxNamingFile(dialog, text, caption.c_str(), MB_ICONEXCLAMATION);
 }
 
 void Convert(HWND dialog) {

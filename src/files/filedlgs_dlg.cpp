@@ -25,12 +25,12 @@ void Tell(HWND owner, const char* format, const std::string& name, const char* c
           UINT style) {
     char text[300];
     std::snprintf(text, sizeof text, format, name.c_str());
-    MessageBox(owner, text, caption, style);
+    MessageBoxNamingFile(owner, text, caption, style);
 }
 
 std::string NameTyped(HWND dialog) {
     std::string text = GetDlgItemText(dialog, IDC_FILE_NAME);
-    if (text.size() > 127) text.resize(127);
+    text = LimitName(text, 127);
     return Trimmed(text);
 }
 
@@ -134,7 +134,7 @@ void OpenChosen(HWND dialog) {
     if (fd == HFILE_ERROR) {
         char text[300];
         std::snprintf(text, sizeof text, "Error %d opening %s.", chosen.errorCode, name.c_str());
-        MessageBox(dialog, text, nullptr, MB_ICONHAND);
+        MessageBoxNamingFile(dialog, text, nullptr, MB_ICONHAND);
         return;
     }
     long long length = FileLength(fd);
@@ -182,7 +182,8 @@ int CheckFileName(HWND owner, std::string& accepted, const std::string& typed) {
     if (OpenFile(name.c_str(), probe, OF_EXIST) != HFILE_ERROR) {
         char text[300];
         std::snprintf(text, sizeof text, "Replace existing %s?", name.c_str());
-        if (MessageBox(owner, text, "EditFile", MB_ICONHAND | MB_OKCANCEL) != IDOK) return 0;
+        if (MessageBoxNamingFile(owner, text, "EditFile", MB_ICONHAND | MB_OKCANCEL) != IDOK)
+            return 0;
         accepted = name;
         return 1;
     }

@@ -41,7 +41,8 @@ void ShowMessages(HWND dialog, const std::vector<CaseMessage>& messages) {
         std::string reason = m.error ? std::strerror(m.error) : "";
         char text[600];
         std::snprintf(text, sizeof text, format.c_str(), m.file.c_str(), reason.c_str());
-        MessageBox(dialog, text, std::string(StringText(IDS_TC_CAPTION)).c_str(), MB_ICONEXCLAMATION);
+        MessageBoxNamingFile(dialog, text, std::string(StringText(IDS_TC_CAPTION)).c_str(),
+                             MB_ICONEXCLAMATION);
     }
 }
 

@@ -44,3 +44,9 @@ std::string ToCp1252(const QString& text) {
     }
     return out;
 }
+
+QString FromFileName(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string ToFileName(const QString& text) { return text.toUtf8().toStdString(); }

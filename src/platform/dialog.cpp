@@ -226,6 +226,36 @@ HWND Control(HWND dialog, int id) {
     return it == dialog->controls.end() ? nullptr : it->second;
 }
 
+// A file name that is not UTF-8 cannot be shown as it is: its control
+// keeps its bytes beside what it shows, and gives them back while it shows
+// that still.
+const char* const kNameBytes = "nameBytes";
+const char* const kNameShown = "nameShown";
+constexpr int kNameBytesRole = Qt::UserRole;
+
+QString ShownText(HWND c, QObject* holder, std::string_view text) {
+    if (!platform_internal::HoldsFileNames(c)) return FromCp1252(text);
+    QString shown = FromFileName(text);
+    holder->setProperty(kNameBytes, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    holder->setProperty(kNameShown, shown);
+    return shown;
+}
+
+std::string StoredText(HWND c, const QObject* holder, const QString& shown) {
+    if (!platform_internal::HoldsFileNames(c)) return ToCp1252(shown);
+    QVariant bytes = holder->property(kNameBytes);
+    if (bytes.isValid() && holder->property(kNameShown).toString() == shown)
+        return bytes.toByteArray().toStdString();
+    return ToFileName(shown);
+}
+
+QListWidgetItem* ListLine(HWND c, std::string_view text) {
+    if (!platform_internal::HoldsFileNames(c)) return new QListWidgetItem(FromCp1252(text));
+    auto* line = new QListWidgetItem(FromFileName(text));
+    line->setData(kNameBytesRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    return line;
+}
+
 template <typename W>
 W* ControlWidget(HWND dialog, int id) {
     HWND c = Control(dialog, id);
@@ -517,8 +547,8 @@ int GetDlgCtrlID(HWND control) { return IsWindow(control) ? control->id : 0; }
 void SetDlgItemText(HWND dialog, int id, std::string_view text) {
     HWND c = Control(dialog, id);
     if (!c || !c->widget) return;
-    QString s = FromCp1252(text);
     QWidget* w = c->widget;
+    QString s = ShownText(c, w, text);
     if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(s);
     else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
@@ -537,11 +567,13 @@ std::string GetDlgItemText(HWND dialog, int id) {
     HWND c = Control(dialog, id);
     if (!c || !c->widget) return {};
     QWidget* w = c->widget;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return ToCp1252(e->text());
-    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return ToCp1252(m->toPlainText());
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return StoredText(c, w, e->text());
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return StoredText(c, w, m->toPlainText());
     if (auto* l = qobject_cast<QLabel*>(w))
-        return ToCp1252(l->property("prefixedText").isValid() ? l->property("prefixedText").toString()
-                                                              : l->text());
+        return StoredText(c, w,
+                          l->property("prefixedText").isValid()
+                              ? l->property("prefixedText").toString()
+                              : l->text());
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return ToCp1252(b->text());
     if (auto* g = qobject_cast<QGroupBox*>(w)) return ToCp1252(g->title());
     return {};
@@ -617,7 +649,7 @@ int ListAddString(HWND dialog, int id, std::string_view text) {
     if (!l) return LB_ERR;
     // Only the user's choice of a line notifies the owner.
     QSignalBlocker block(l);
-    l->addItem(FromCp1252(text));
+    l->addItem(ListLine(Control(dialog, id), text));
     return l->count() - 1;
 }
 
@@ -626,7 +658,7 @@ int ListInsertString(HWND dialog, int id, int index, std::string_view text) {
     if (!l) return LB_ERR;
     if (index < 0 || index > l->count()) index = l->count();
     QSignalBlocker block(l);
-    l->insertItem(index, FromCp1252(text));
+    l->insertItem(index, ListLine(Control(dialog, id), text));
     return index;
 }
 
@@ -650,7 +682,8 @@ int ListGetCount(HWND dialog, int id) {
 std::string ListGetText(HWND dialog, int id, int index) {
     auto* l = ControlWidget<QListWidget>(dialog, id);
     if (!l || index < 0 || index >= l->count()) return {};
-    return ToCp1252(l->item(index)->text());
+    QVariant bytes = l->item(index)->data(kNameBytesRole);
+    return bytes.isValid() ? bytes.toByteArray().toStdString() : ToCp1252(l->item(index)->text());
 }
 
 int ListSetCurSel(HWND dialog, int id, int index) {
@@ -676,7 +709,8 @@ int ListGetCurSel(HWND dialog, int id) {
 int ListFindString(HWND dialog, int id, int start, std::string_view prefix) {
     auto* l = ControlWidget<QListWidget>(dialog, id);
     if (!l || l->count() == 0) return LB_ERR;
-    QString p = FromCp1252(prefix);
+    QString p = platform_internal::HoldsFileNames(Control(dialog, id)) ? FromFileName(prefix)
+                                                                       : FromCp1252(prefix);
     int n = l->count();
     for (int k = 1; k <= n; ++k) {
         int i = ((start < 0 ? -1 : start) + k) % n;
@@ -736,6 +770,9 @@ bool DlgDirList(HWND dialog, const std::string& pathPattern, int listId, int sta
     }
     std::filesystem::path here = std::filesystem::current_path(error);
     if (error) return false;
+    // What a listing lists and shows are file names, whatever the template says.
+    for (int id : {listId, staticId})
+        if (HWND c = Control(dialog, id)) c->controlStyle |= TEXT_FILENAMES;
     if (staticId) SetDlgItemText(dialog, staticId, here.string());
     if (!listId) return true;
     std::vector<std::string> files, folders;
@@ -764,4 +801,9 @@ bool DlgDirSelect(HWND dialog, std::string& selected, int listId) {
     }
     selected = line;
     return false;
+}
+
+bool platform_internal::HoldsFileNames(HWND control) {
+    return IsWindow(control) && control->kind == Window::Kind::Control &&
+           (control->controlStyle & TEXT_FILENAMES);
 }

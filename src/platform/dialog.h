@@ -19,7 +19,8 @@ HWND CreateDialog(const char* templateName, HWND owner, DLGPROC proc);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);
 
-// Texts are single-byte, as stored.
+// Texts are single-byte, as stored; those of a control whose template says
+// TEXT_FILENAMES are file names, given and taken as bytes and shown as UTF-8.
 void SetDlgItemText(HWND dialog, int id, std::string_view text);
 std::string GetDlgItemText(HWND dialog, int id);
 
@@ -64,6 +65,7 @@ std::vector<int> ListGetSelItems(HWND dialog, int id);
 // pattern ("*.dat"). The directory becomes the current one and its path is
 // shown in static `staticId`; the matching files, then the folders as
 // "[name]" (with "[..]" above the root), fill list `listId` unless it is 0.
+// The list and the static hold file names from then on.
 // False when the directory cannot be entered.
 bool DlgDirList(HWND dialog, const std::string& pathPattern, int listId, int staticId);
 // The selected line of such a list: a folder comes back with "/" after

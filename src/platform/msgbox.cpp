@@ -30,11 +30,11 @@ std::vector<ButtonSpec> ButtonsOf(UINT style) {
 
 namespace {
 
-int ShowBox(HWND owner, const std::string& text, const std::string& title, UINT style) {
+int ShowBox(HWND owner, const QString& text, const std::string& title, UINT style) {
     auto buttons = ButtonsOf(style);
     QMessageBox box(IsWindow(owner) ? owner->widget.data() : nullptr);
     box.setWindowTitle(FromCp1252(title));
-    box.setText(FromCp1252(text));
+    box.setText(text);
     switch (style & MB_ICONMASK) {
     case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
@@ -57,17 +57,26 @@ int ShowBox(HWND owner, const std::string& text, const std::string& title, UINT 
     return buttons.size() == 1 ? buttons.front().result : IDCANCEL;
 }
 
-}  // namespace
-
-int MessageBox(HWND owner, std::string_view text, const char* caption, UINT style) {
+int Show(HWND owner, std::string_view text, const QString& shown, const char* caption, UINT style) {
     std::string title = caption ? caption : "Error";
-    if (TestDriver::Active()) return TestDriver::AnswerMessageBox(owner, text, title, style);
+    if (TestDriver::Active())
+        return TestDriver::AnswerMessageBox(owner, text, shown.toStdString(), title, style);
     // A notice raised while a window paints is shown once the paint is
     // over: a modal loop cannot run inside a paint.
     if (platform_internal::CurrentPainter() && (style & MB_TYPEMASK) == MB_OK) {
-        std::string message(text);
-        QTimer::singleShot(0, [owner, message, title, style] { ShowBox(owner, message, title, style); });
+        QTimer::singleShot(0,
+                           [owner, shown, title, style] { ShowBox(owner, shown, title, style); });
         return IDOK;
     }
-    return ShowBox(owner, std::string(text), title, style);
+    return ShowBox(owner, shown, title, style);
+}
+
+}  // namespace
+
+int MessageBox(HWND owner, std::string_view text, const char* caption, UINT style) {
+    return Show(owner, text, FromCp1252(text), caption, style);
+}
+
+int MessageBoxNamingFile(HWND owner, std::string_view text, const char* caption, UINT style) {
+    return Show(owner, text, FromFileName(text), caption, style);
 }

@@ -124,7 +124,8 @@ void DrainPostedMessages() {
 bool QuitPosted() { return g_quit || platform_internal::QuitRequested(); }
 void ClearQuit() { g_quit = false; }
 
-int AnswerMessageBox(HWND, std::string_view text, const std::string& caption, UINT style) {
+int AnswerMessageBox(HWND, std::string_view text, std::string shown, const std::string& caption,
+                     UINT style) {
     int first;
     switch (style & MB_TYPEMASK) {
     case MB_YESNOCANCEL:
@@ -136,7 +137,7 @@ int AnswerMessageBox(HWND, std::string_view text, const std::string& caption, UI
         result = g_answers.front();
         g_answers.pop_front();
     }
-    g_boxes.push_back({std::string(text), caption, style, result});
+    g_boxes.push_back({std::string(text), caption, style, result, std::move(shown)});
     return result;
 }
 
@@ -174,7 +175,9 @@ void Type(HWND dialog, int id, std::string_view text) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->selectAll();
     SendKey(w, Qt::Key_Delete, Qt::NoModifier, QString());
-    for (QChar c : FromCp1252(text)) {
+    QString typed = platform_internal::HoldsFileNames(GetDlgItem(dialog, id)) ? FromFileName(text)
+                                                                              : FromCp1252(text);
+    for (QChar c : typed) {
         if (c == '\n')
             SendKey(w, Qt::Key_Return, Qt::NoModifier, QString("\r"));
         else

@@ -39,6 +39,7 @@ struct ShownMessageBox {
     std::string caption;
     UINT style;
     int result;
+    std::string shown;  // the text as the screen shows it, in UTF-8
 };
 const std::vector<ShownMessageBox>& MessageBoxes();
 void ClearMessageBoxes();
@@ -130,7 +131,8 @@ std::vector<PrintJob>& PrintJobLog();
 void RecordPrinterSetup(const std::string& request);
 bool TakeEscapeFailure(int escape);
 void RunModelessScript(HWND dialog);
-int AnswerMessageBox(HWND owner, std::string_view text, const std::string& caption, UINT style);
+int AnswerMessageBox(HWND owner, std::string_view text, std::string shown,
+                     const std::string& caption, UINT style);
 void RunDialogScript(HWND dialog);
 bool ClockSet(std::tm& time);
 bool TakeTimerFailure();

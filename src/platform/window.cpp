@@ -429,6 +429,12 @@ void SetWindowText(HWND window, std::string_view text) {
     window->widget->setWindowTitle(FromCp1252(text));
 }
 
+void SetWindowTextNamingFile(HWND window, std::string_view text) {
+    if (!IsWindow(window) || !window->widget) return;
+    window->title = std::string(text);
+    window->widget->setWindowTitle(FromFileName(text));
+}
+
 std::string GetWindowText(HWND window) {
     if (!IsWindow(window) || !window->widget) return {};
     if (!window->title.empty()) return window->title;

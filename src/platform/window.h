@@ -52,6 +52,8 @@ enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOW = 5 }
 void UpdateWindow(HWND window);
 void InvalidateRect(HWND window, const RECT* rect, bool erase);
 void SetWindowText(HWND window, std::string_view text);
+// A title that names files: shown as file names are, in UTF-8.
+void SetWindowTextNamingFile(HWND window, std::string_view text);
 std::string GetWindowText(HWND window);
 bool IsIconic(HWND window);
 void GetClientRect(HWND window, RECT& rect);

@@ -64,6 +64,8 @@ void LeaveModal();
 // Delivers every queued message now.
 void DeliverPosted();
 HWND HandleOfWidget(QWidget* widget);
+// Whether a dialog control's texts are file names rather than stored text.
+bool HoldsFileNames(HWND control);
 bool QuitRequested();
 int QuitCode();
 

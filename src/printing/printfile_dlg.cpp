@@ -179,7 +179,8 @@ void FinishDirectJob(HWND main, FILE* stream, bool failed, int error) {
         char text[400];
         std::snprintf(text, sizeof text, format.c_str(), DirectPortPath(port).c_str(),
                       std::strerror(error ? error : EIO));
-        MessageBox(main, text, std::string(StringText(IDS_DIRECTJOB_CAPTION)).c_str(), MB_ICONSTOP);
+        MessageBoxNamingFile(main, text, std::string(StringText(IDS_DIRECTJOB_CAPTION)).c_str(),
+                             MB_ICONSTOP);
     }
     SendMessage(main, UM_REFILLBUFFER, 0, 0);
 }
@@ -253,7 +254,7 @@ void ReportJob(HWND main, RecordWindow& view) {
         RestoreClassCursor(main);
         char text[200];
         std::snprintf(text, sizeof text, "Cannot print - %s", std::string(DisplayedFile.Path()).c_str());
-        MessageBox(main, text, nullptr, MB_ICONSTOP);
+        MessageBoxNamingFile(main, text, nullptr, MB_ICONSTOP);
         return;
     }
     if (!StartPrinterJob(main, dc, IDS_PRINTJOB_NO_START, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION)) return;

@@ -46,6 +46,9 @@ enum : unsigned {
     WS_VSCROLL_ = 0x00200000,
     WS_HSCROLL_ = 0x00100000,
     WS_DISABLED_ = 0x08000000,
+    // Edits, statics and list boxes: the texts are file names, bytes to the
+    // program and UTF-8 on the screen, rather than stored text.
+    TEXT_FILENAMES = 0x00002000,
 };
 
 struct ControlTemplate {

@@ -3,7 +3,7 @@
 namespace {
 
 using C = ControlTemplate::Class;
-constexpr unsigned kEdit = WS_TABSTOP_ | WS_BORDER_ | ES_AUTOHSCROLL | WS_GROUP_;
+constexpr unsigned kEdit = WS_TABSTOP_ | WS_BORDER_ | ES_AUTOHSCROLL | WS_GROUP_ | TEXT_FILENAMES;
 
 }  // namespace
 
@@ -19,9 +19,9 @@ const std::vector<DialogTemplate>& ConvertDialogTemplates() {
              {C::Static, "Old File &Name:", 603, 8, 8, 204, 10, SS_LEFT},
              {C::Edit, "", 601, 8, 20, 204, 12, kEdit},
              {C::Static, "&Files in", 604, 8, 38, 40, 10, SS_LEFT},
-             {C::Static, "", 602, 48, 38, 164, 10, SS_LEFT},
+             {C::Static, "", 602, 48, 38, 164, 10, SS_LEFT | TEXT_FILENAMES},
              {C::ListBox, "", 600, 8, 50, 140, 110,
-              LBS_NOTIFY | WS_VSCROLL_ | WS_BORDER_ | WS_TABSTOP_ | WS_GROUP_},
+              LBS_NOTIFY | WS_VSCROLL_ | WS_BORDER_ | WS_TABSTOP_ | WS_GROUP_ | TEXT_FILENAMES},
              {C::Button, "&OK", 1, 158, 50, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
              {C::Button, "Cancel", 2, 158, 70, 54, 14, BS_PUSHBUTTON | WS_TABSTOP_},
          }},
@@ -32,7 +32,7 @@ const std::vector<DialogTemplate>& ConvertDialogTemplates() {
          {
              {C::Static, "New File &Name:", 603, 8, 8, 204, 10, SS_LEFT},
              {C::Edit, "", 601, 8, 20, 204, 12, kEdit},
-             {C::Static, "", 602, 8, 38, 204, 10, SS_LEFT},
+             {C::Static, "", 602, 8, 38, 204, 10, SS_LEFT | TEXT_FILENAMES},
              {C::Button, "Select", 1, 52, 60, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
              {C::Button, "Cancel", 2, 118, 60, 50, 14, BS_PUSHBUTTON | WS_TABSTOP_},
          }},
@@ -44,9 +44,9 @@ const std::vector<DialogTemplate>& ConvertDialogTemplates() {
              {C::Static, "Conversion", -1, 8, 6, 20, 20, SS_ICON},
              {C::Static, "Convert File from Prior Version", -1, 36, 12, 200, 10, SS_LEFT},
              {C::Button, "Old File", -1, 8, 30, 244, 24, BS_GROUPBOX},
-             {C::Static, "", 610, 16, 41, 228, 9, SS_LEFT},
+             {C::Static, "", 610, 16, 41, 228, 9, SS_LEFT | TEXT_FILENAMES},
              {C::Button, "New File", -1, 8, 58, 244, 24, BS_GROUPBOX},
-             {C::Static, "", 611, 16, 69, 228, 9, SS_LEFT},
+             {C::Static, "", 611, 16, 69, 228, 9, SS_LEFT | TEXT_FILENAMES},
              {C::Static, "Records Processed:", -1, 8, 92, 80, 9, SS_LEFT},
              {C::Static, "0", 401, 92, 92, 60, 9, SS_LEFT},
              {C::Button, "OK", 1, 72, 112, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},

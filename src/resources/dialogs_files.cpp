@@ -3,7 +3,7 @@
 namespace {
 
 using C = ControlTemplate::Class;
-constexpr unsigned kEdit = WS_TABSTOP_ | WS_BORDER_ | ES_AUTOHSCROLL | WS_GROUP_;
+constexpr unsigned kEdit = WS_TABSTOP_ | WS_BORDER_ | ES_AUTOHSCROLL | WS_GROUP_ | TEXT_FILENAMES;
 
 // A name, the folder it goes in, and the two buttons.
 DialogTemplate NameBox(const char* name, const char* caption, const char* label, const char* ok) {
@@ -14,7 +14,7 @@ DialogTemplate NameBox(const char* name, const char* caption, const char* label,
             {
                 {C::Static, label, 603, 8, 8, 204, 10, SS_LEFT},
                 {C::Edit, "", 601, 8, 20, 204, 12, kEdit},
-                {C::Static, "", 602, 8, 38, 204, 10, SS_LEFT},
+                {C::Static, "", 602, 8, 38, 204, 10, SS_LEFT | TEXT_FILENAMES},
                 {C::Button, ok, 1, 52, 60, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
                 {C::Button, "Cancel", 2, 118, 60, 50, 14, BS_PUSHBUTTON | WS_TABSTOP_},
             }};
@@ -34,9 +34,9 @@ const std::vector<DialogTemplate>& FileDialogTemplates() {
              {C::Static, "Open File &Name:", 603, 8, 8, 204, 10, SS_LEFT},
              {C::Edit, "", 601, 8, 20, 204, 12, kEdit},
              {C::Static, "&Files in", 604, 8, 38, 40, 10, SS_LEFT},
-             {C::Static, "", 602, 48, 38, 164, 10, SS_LEFT},
+             {C::Static, "", 602, 48, 38, 164, 10, SS_LEFT | TEXT_FILENAMES},
              {C::ListBox, "", 600, 8, 50, 140, 110,
-              LBS_NOTIFY | WS_VSCROLL_ | WS_BORDER_ | WS_TABSTOP_ | WS_GROUP_},
+              LBS_NOTIFY | WS_VSCROLL_ | WS_BORDER_ | WS_TABSTOP_ | WS_GROUP_ | TEXT_FILENAMES},
              {C::Button, "&Open", 1, 158, 50, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
              {C::Button, "Cancel", 2, 158, 70, 54, 14, BS_PUSHBUTTON | WS_TABSTOP_},
          }},

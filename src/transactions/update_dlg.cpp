@@ -44,7 +44,8 @@ void ShowFailure(HWND dialog, const UpdateFailure& f) {
         std::snprintf(text, sizeof text, format.c_str(), f.file.c_str());
     else
         std::snprintf(text, sizeof text, format.c_str(), f.file.c_str(), reason.c_str());
-    MessageBox(dialog, text, std::string(StringText(IDS_UPDATE_CAPTION)).c_str(), MB_ICONEXCLAMATION);
+    MessageBoxNamingFile(dialog, text, std::string(StringText(IDS_UPDATE_CAPTION)).c_str(),
+                         MB_ICONEXCLAMATION);
 }
 
 void Finish(HWND dialog) {
