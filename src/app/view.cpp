@@ -223,7 +223,10 @@ bool ViewLoadFileStart(const std::string& path, int totalRecords) {
     w.bytesRead = static_cast<long>(got);
     // The records loaded are those from the start of the file.
     w.firstRecord = 0;
-    w.recordsInBuffer = static_cast<int>(got / kRecordSize);
+    // No more records than the count says: a file the count rejected shows
+    // nothing.
+    int loaded = static_cast<int>(got / kRecordSize);
+    w.recordsInBuffer = loaded < totalRecords ? loaded : totalRecords;
     DisplayedFile.SetPath(path);
     TheView.recordsInView = w.recordsInBuffer > w.totalRecords ? w.recordsInBuffer : w.totalRecords;
     return true;

@@ -243,3 +243,24 @@ TEST_F(ViewTest, EveryMoveThroughAFullCatalogReadsAtMostOneWindow) {
     SetProgramFileSystem(nullptr);
     EXPECT_TRUE(MessageTexts().empty());
 }
+
+TEST_F(ViewTest, FractionalCatalogShowsNothing) {
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("Phantom", "1950")) + "x");
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
+    TestDriver::SetClientSize(window_, 700, 16 * TheView.lineHeight);
+    for (int format : {IDM_LONGFORMAT, IDM_SHORTFORMAT}) {
+        SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(format), 0);
+        for (bool refilled : {false, true}) {
+            // The reload after a print job finds the same nothing.
+            if (refilled) SendMessage(window_, UM_REFILLBUFFER, 0, 0);
+            EXPECT_TRUE(TestDriver::Paint(window_).empty()) << format << refilled;
+            TestDriver::PressKey(window_, Qt::Key_Return);
+            TestDriver::PressKey(window_, Qt::Key_Space);
+            SendMessage(window_, WM_RBUTTONDOWN, 0, MAKELPARAM(3, 3));
+            EXPECT_TRUE(TestDriver::OpenedDialogs().empty()) << format << refilled;
+            EXPECT_EQ(TheView.recordSelected, 0) << format << refilled;
+            EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
+        }
+    }
+}
