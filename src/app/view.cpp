@@ -98,8 +98,11 @@ void ViewPaint(HWND window) {
     if (LongFormat()) {
         for (int i = 0; i < TheView.visibleLines; ++i) {
             int y = i * TheView.lineHeight;
-            EnsureInWindow(window, TheView.vertPos);
-            int index = TheView.vertPos + i / 8 - w.firstRecord;
+            // Each record on the screen is drawn, also one just past the
+            // end of the window; rows past the end of the file need no move.
+            int record = TheView.vertPos + i / 8;
+            if (record < TheView.recordsInView) EnsureInWindow(window, record);
+            int index = record - w.firstRecord;
             w.currentIndex = index;
             if (index >= 0 && index < w.recordsInBuffer) disp_rec(dc, x, y, i % 8, w.buffer[index]);
         }

@@ -244,6 +244,29 @@ TEST_F(ViewTest, EveryMoveThroughAFullCatalogReadsAtMostOneWindow) {
     EXPECT_TRUE(MessageTexts().empty());
 }
 
+TEST_F(ViewTest, LongFormatDrawsEveryVisibleRecordNearTheEndOfTheWindow) {
+    // As in the demonstration catalog: record 170 lies just past the window
+    // of records 0 to 169 while the position is still inside it.
+    StartWith(178, 40);
+    FaultyFileSystem counting(PosixFileSystem());
+    SetProgramFileSystem(&counting);
+    TestDriver::Paint(window_);
+    counting.ResetBytesRead();
+    Scroll(SB_THUMBPOSITION, 166);
+    EXPECT_EQ(TitlesDrawn(),
+              (std::vector<std::string>{"Film 166", "Film 167", "Film 168", "Film 169", "Film 170"}));
+    EXPECT_LE(counting.BytesRead(), 65280);
+    // Line by line on to the end, every record on the screen is drawn.
+    for (int pos = 167; pos <= TheView.vertMax; ++pos) {
+        Scroll(SB_LINEDOWN);
+        std::vector<std::string> expected;
+        for (int r = pos; r < pos + 5 && r < 178; ++r) expected.push_back("Film " + std::to_string(r));
+        EXPECT_EQ(TitlesDrawn(), expected) << pos;
+    }
+    SetProgramFileSystem(nullptr);
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
 TEST_F(ViewTest, FractionalCatalogShowsNothing) {
     WriteFile("lumidata.dat", RecordBytes(MakeRecord("Phantom", "1950")) + "x");
     ASSERT_NE(Start(), nullptr);
