@@ -80,6 +80,14 @@ bool ClickedRecord(HWND window, int y) {
     return true;
 }
 
+// The height of the top row that shows a record: in the short format the
+// first row is empty at the top of the file, and the first record is on
+// the next.
+int TopRecordY() {
+    if (TheView.format == IDM_SHORTFORMAT && TheView.vertPos == 0) return TheView.lineHeight;
+    return 0;
+}
+
 }  // namespace
 
 void ViewSize(HWND window, int width, int height) {
@@ -177,8 +185,8 @@ void ViewHScroll(HWND window, UINT code, int thumb) {
 
 bool ViewKeyDown(HWND window, UINT key) {
     switch (key) {
-    case VK_RETURN: ViewShowRecord(window, 0); return true;
-    case VK_SPACE: ViewSelect(window, 0); return true;
+    case VK_RETURN: ViewShowRecord(window, TopRecordY()); return true;
+    case VK_SPACE: ViewSelect(window, TopRecordY()); return true;
     case VK_PRIOR: ViewVScroll(window, SB_PAGEUP, 0); return true;
     case VK_NEXT: ViewVScroll(window, SB_PAGEDOWN, 0); return true;
     case VK_HOME: ViewVScroll(window, SB_TOP, 0); return true;
