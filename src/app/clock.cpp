@@ -12,7 +12,7 @@ void UpdateClockTitle(HWND window) {
     int hour = now.tm_hour > 12 ? now.tm_hour - 12 : now.tm_hour;
     char when[64];
     std::snprintf(when, sizeof when, "%d/%d/%d %d:%02d%s", now.tm_mon + 1, now.tm_mday,
-                  now.tm_year, hour, now.tm_min, now.tm_hour < 12 ? " AM" : " PM");
+                  now.tm_year + 1900, hour, now.tm_min, now.tm_hour < 12 ? " AM" : " PM");
     TheView.title = "Lumitape ";
     TheView.title += "7.2.1W";
     TheView.title += "  -  ";

@@ -80,6 +80,14 @@ bool ClickedRecord(HWND window, int y) {
     return true;
 }
 
+// The height of the top row that shows a record: in the short format the
+// first row is empty at the top of the file, and the first record is on
+// the next.
+int TopRecordY() {
+    if (TheView.format == IDM_SHORTFORMAT && TheView.vertPos == 0) return TheView.lineHeight;
+    return 0;
+}
+
 }  // namespace
 
 void ViewSize(HWND window, int width, int height) {
@@ -98,8 +106,11 @@ void ViewPaint(HWND window) {
     if (LongFormat()) {
         for (int i = 0; i < TheView.visibleLines; ++i) {
             int y = i * TheView.lineHeight;
-            EnsureInWindow(window, TheView.vertPos);
-            int index = TheView.vertPos + i / 8 - w.firstRecord;
+            // Each record on the screen is drawn, also one just past the
+            // end of the window; rows past the end of the file need no move.
+            int record = TheView.vertPos + i / 8;
+            if (record < TheView.recordsInView) EnsureInWindow(window, record);
+            int index = record - w.firstRecord;
             w.currentIndex = index;
             if (index >= 0 && index < w.recordsInBuffer) disp_rec(dc, x, y, i % 8, w.buffer[index]);
         }
@@ -174,8 +185,8 @@ void ViewHScroll(HWND window, UINT code, int thumb) {
 
 bool ViewKeyDown(HWND window, UINT key) {
     switch (key) {
-    case VK_RETURN: ViewShowRecord(window, 0); return true;
-    case VK_SPACE: ViewSelect(window, 0); return true;
+    case VK_RETURN: ViewShowRecord(window, TopRecordY()); return true;
+    case VK_SPACE: ViewSelect(window, TopRecordY()); return true;
     case VK_PRIOR: ViewVScroll(window, SB_PAGEUP, 0); return true;
     case VK_NEXT: ViewVScroll(window, SB_PAGEDOWN, 0); return true;
     case VK_HOME: ViewVScroll(window, SB_TOP, 0); return true;
@@ -223,7 +234,10 @@ bool ViewLoadFileStart(const std::string& path, int totalRecords) {
     w.bytesRead = static_cast<long>(got);
     // The records loaded are those from the start of the file.
     w.firstRecord = 0;
-    w.recordsInBuffer = static_cast<int>(got / kRecordSize);
+    // No more records than the count says: a file the count rejected shows
+    // nothing.
+    int loaded = static_cast<int>(got / kRecordSize);
+    w.recordsInBuffer = loaded < totalRecords ? loaded : totalRecords;
     DisplayedFile.SetPath(path);
     TheView.recordsInView = w.recordsInBuffer > w.totalRecords ? w.recordsInBuffer : w.totalRecords;
     return true;

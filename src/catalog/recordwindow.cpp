@@ -54,5 +54,9 @@ void LoadRecordWindow(FileSystem& fs, const std::string& path, RecordWindow& win
         report(IDS_RB_CLOSE);
         return;
     }
-    window.recordsInBuffer = static_cast<int>(got / kRecordSize);
+    // The window holds no more than the count says: a rejected file counts
+    // as empty, so its bytes are not shown as records.
+    int loaded = static_cast<int>(got / kRecordSize);
+    int counted = count - window.firstRecord;
+    window.recordsInBuffer = loaded < counted ? loaded : counted;
 }

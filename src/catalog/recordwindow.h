@@ -54,6 +54,7 @@ struct RecordWindow {
 int CountFileRecords(FileSystem& fs, const std::string& path, int recordSize, Reports& reports);
 
 // Loads the records from window.firstRecord on into the window's buffer and
-// sets recordsInBuffer; failures go to `reports` and leave the window empty.
+// sets recordsInBuffer, never to more records than CountFileRecords finds;
+// failures go to `reports` and leave the window empty.
 void LoadRecordWindow(FileSystem& fs, const std::string& path, RecordWindow& window,
                       Reports& reports);

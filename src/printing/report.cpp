@@ -14,7 +14,8 @@ std::string ReportHeaderLine(int line, int page, const std::tm& start, std::stri
         return text;
     case 1:
         std::snprintf(text, sizeof text, "     %02d-%02d-%02d at %02d:%02d:%02d", start.tm_mon + 1,
-                      start.tm_mday, start.tm_year, start.tm_hour, start.tm_min, start.tm_sec);
+                      start.tm_mday, start.tm_year + 1900, start.tm_hour, start.tm_min,
+                      start.tm_sec);
         return text;
     case 2: return "     " + std::string(title);
     default: return {};

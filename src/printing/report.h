@@ -17,7 +17,7 @@ inline constexpr int kDirectPageLines = 60;
 inline constexpr char kDirectPageEnd[] = "\f\r";
 
 // Header line 0, 1 or 2 of a page; the date is the job's start, with the
-// year as years since 1900.
+// full year.
 std::string ReportHeaderLine(int line, int page, const std::tm& start, std::string_view title);
 
 // Records on a page of `usableLines` lines.

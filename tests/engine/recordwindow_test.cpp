@@ -116,6 +116,29 @@ TEST(LoadRecordWindow, RejectedFileReportsBothGroups) {
     EXPECT_EQ(window.recordsInBuffer, 0);
 }
 
+TEST(LoadRecordWindow, RejectedFileLoadsNothingFromItsStart) {
+    // The window shows what the count says: a rejected file counts 0.
+    TempFolder folder;
+    struct Case {
+        std::string bytes;
+        std::size_t size;
+        int report;
+    } cases[] = {
+        {Catalog(1) + "x", 385, IDS_FR_FRACTIONAL},
+        {Catalog(3), 384ull * 32768, IDS_FR_TOO_LARGE},
+    };
+    for (const Case& c : cases) {
+        folder.Write("cat.dat", c.bytes);
+        std::filesystem::resize_file(folder.File("cat.dat"), c.size);
+        RecordWindow window;
+        window.Allocate();
+        Reports reports;
+        LoadRecordWindow(PosixFileSystem(), "cat.dat", window, reports);
+        EXPECT_EQ(reports, (Reports{{c.report, IDS_FILERECORDS_CAPTION}})) << c.size;
+        EXPECT_EQ(window.recordsInBuffer, 0) << c.size;
+    }
+}
+
 TEST(LoadRecordWindow, FailuresLeaveTheWindowEmpty) {
     TempFolder folder;
     folder.Write("cat.dat", Catalog(3));

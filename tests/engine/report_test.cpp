@@ -41,8 +41,10 @@ TEST(ReportHeader, LinesOfThePageHeader) {
     std::tm start = Time(1992, 3, 5, 14, 7, 9);
     EXPECT_EQ(ReportHeaderLine(0, 12, start, "x"),
               "     LUMITAPE Version 7.2.1W                                       Page 12");
-    EXPECT_EQ(ReportHeaderLine(1, 1, start, "x"), "     03-05-92 at 14:07:09");
-    EXPECT_EQ(ReportHeaderLine(1, 1, Time(2024, 3, 5, 0, 0, 0), "x"), "     03-05-124 at 00:00:00");
+    EXPECT_EQ(ReportHeaderLine(1, 1, start, "x"), "     03-05-1992 at 14:07:09");
+    // The full year, past the turn of the century too.
+    EXPECT_EQ(ReportHeaderLine(1, 1, Time(2026, 12, 22, 7, 53, 0), "x"),
+              "     12-22-2026 at 07:53:00");
     EXPECT_EQ(ReportHeaderLine(2, 1, start, "My Films"), "     My Films");
 }
 
@@ -81,9 +83,10 @@ TEST_F(ReportLines, RecordLinesAreTheIndentedDisplayLines) {
 
 TEST_F(ReportLines, DirectShortPageEndsWithTheFiftySixthLine) {
     DirectReportText text(false, Time(1992, 3, 5, 14, 7, 9), "T");
-    std::string header = "     LUMITAPE Version 7.2.1W                                       Page 1\r\n"
-                         "     03-05-92 at 14:07:09\r\n"
-                         "     T\r\n\r\n";
+    std::string header =
+        "     LUMITAPE Version 7.2.1W                                       Page 1\r\n"
+        "     03-05-1992 at 14:07:09\r\n"
+        "     T\r\n\r\n";
     CatalogRecord r = Film("Alien");
     std::string line = FormatShortLine(r, true);
     std::string out;

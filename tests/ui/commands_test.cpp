@@ -65,10 +65,11 @@ TEST_F(CommandsTest, ClockTitle) {
         std::tm when;
         const char* shown;
     } cases[] = {
-        {At(1991, 3, 14, 0, 5), "3/14/91 0:05 AM"},
-        {At(1991, 3, 14, 12, 30), "3/14/91 12:30 PM"},
-        {At(1991, 3, 14, 13, 0), "3/14/91 1:00 PM"},
-        {At(2000, 1, 5, 23, 59), "1/5/100 11:59 PM"},
+        {At(1991, 3, 14, 0, 5), "3/14/1991 0:05 AM"},
+        {At(1991, 3, 14, 12, 30), "3/14/1991 12:30 PM"},
+        {At(1991, 3, 14, 13, 0), "3/14/1991 1:00 PM"},
+        {At(2000, 1, 5, 23, 59), "1/5/2000 11:59 PM"},
+        {At(2026, 12, 22, 7, 53), "12/22/2026 7:53 AM"},
     };
     for (const Case& c : cases) {
         TestDriver::SetClock(c.when);
@@ -80,7 +81,7 @@ TEST_F(CommandsTest, ClockTitle) {
 TEST_F(CommandsTest, FirstPassThroughTheLoopSetsTheClock) {
     TestDriver::SetClock(At(1991, 3, 14, 9, 7));
     ASSERT_NE(Start(), nullptr);
-    EXPECT_EQ(GetWindowText(window_), Prefix() + "3/14/91 9:07 AM");
+    EXPECT_EQ(GetWindowText(window_), Prefix() + "3/14/1991 9:07 AM");
 }
 
 TEST_F(CommandsTest, MinimizedTitleStaysUntilRestored) {
@@ -91,7 +92,7 @@ TEST_F(CommandsTest, MinimizedTitleStaysUntilRestored) {
     SendMessage(window_, WM_TIMER, kClockTimer, 0);
     EXPECT_EQ(GetWindowText(window_), "Lumitape");
     SendMessage(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
-    EXPECT_EQ(GetWindowText(window_), Prefix() + "3/14/91 9:07 AM");
+    EXPECT_EQ(GetWindowText(window_), Prefix() + "3/14/1991 9:07 AM");
 }
 
 TEST_F(CommandsTest, HelpModeOnCommands) {

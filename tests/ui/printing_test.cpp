@@ -343,7 +343,7 @@ TEST_F(PrintingTest, PrinterReportLinesAndPageBreaks) {
     ASSERT_GT(lineHeight, 0);
     EXPECT_EQ(first[0].y, lineHeight);
     EXPECT_EQ(first[0].text, "     LUMITAPE Version 7.2.1W                                       Page 1");
-    EXPECT_EQ(first[1].text, "     03-05-92 at 14:07:09");
+    EXPECT_EQ(first[1].text, "     03-05-1992 at 14:07:09");
     EXPECT_EQ(first[2].text, "     Lumitape Report");
     EXPECT_EQ(first[3].y, 5 * lineHeight);
     EXPECT_EQ(first[3].text, FormatShortLine(Film(0), true));

@@ -105,16 +105,41 @@ TEST_F(ViewTest, ShortFormatLeavesRowZeroEmptyAtTheStart) {
     EXPECT_EQ(drawn[39].y, 10 * TheView.lineHeight);
 }
 
-TEST_F(ViewTest, SpaceSelectsTheTopRowInTheShortFormat) {
-    StartWith(30, 10, IDM_SHORTFORMAT);
-    // At the start the top row is empty: the last record held is taken.
-    SendMessage(window_, WM_KEYDOWN, VK_SPACE, 0);
-    EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "Film 29 [1929]");
-    Scroll(SB_THUMBPOSITION, 5);
-    SendMessage(window_, WM_KEYDOWN, VK_SPACE, 0);
-    EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "Film 4 [1904]");
-    EXPECT_EQ(TheView.recordSelected, 1);
-    EXPECT_EQ(std::string(SelectedRecord.title, 6), "Film 4");
+TEST_F(ViewTest, SpaceAndEnterTakeTheRecordOnTheTopRow) {
+    // 200 records: the end of the file lies beyond the first window.
+    struct Case {
+        int format;
+        UINT code;
+        int thumb;
+        int record;
+    } cases[] = {
+        // In the short format row 0 at the top of the file is empty: the
+        // first record shown is taken.
+        {IDM_SHORTFORMAT, SB_TOP, 0, 0},          {IDM_SHORTFORMAT, SB_THUMBPOSITION, 5, 4},
+        {IDM_SHORTFORMAT, SB_BOTTOM, 0, 185},     {IDM_LONGFORMAT, SB_TOP, 0, 0},
+        {IDM_LONGFORMAT, SB_THUMBPOSITION, 5, 5}, {IDM_LONGFORMAT, SB_BOTTOM, 0, 198},
+    };
+    StartWith(200, 16);
+    for (const Case& c : cases) {
+        SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(c.format), 0);
+        Scroll(SB_TOP);
+        TestDriver::Paint(window_);
+        Scroll(c.code, c.thumb);
+        TestDriver::Paint(window_);
+        std::string film = "Film " + std::to_string(c.record);
+        std::string title = film + " [" + std::to_string(1900 + c.record) + "]";
+        TestDriver::PressKey(window_, Qt::Key_Space);
+        EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), title) << c.format << " " << c.code;
+        EXPECT_EQ(Trimmed(FieldText(SelectedRecord.title)), film) << c.format << " " << c.code;
+        std::string shown;
+        TestDriver::OnDialog("ShowRecordBox", [&](HWND dialog) {
+            shown = GetDlgItemText(dialog, IDC_SHOWRECORD_FIRST);
+            TestDriver::PressKey(dialog, Qt::Key_Escape);
+        });
+        TestDriver::PressKey(window_, Qt::Key_Return);
+        EXPECT_EQ(shown, "        " + title + "  ") << c.format << " " << c.code;
+    }
+    EXPECT_TRUE(MessageTexts().empty());
 }
 
 TEST_F(ViewTest, ClickInTheSecondRecordOfTheLongFormat) {
@@ -242,4 +267,49 @@ TEST_F(ViewTest, EveryMoveThroughAFullCatalogReadsAtMostOneWindow) {
     }
     SetProgramFileSystem(nullptr);
     EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(ViewTest, LongFormatDrawsEveryVisibleRecordNearTheEndOfTheWindow) {
+    // As in the demonstration catalog: record 170 lies just past the window
+    // of records 0 to 169 while the position is still inside it.
+    StartWith(178, 40);
+    FaultyFileSystem counting(PosixFileSystem());
+    SetProgramFileSystem(&counting);
+    TestDriver::Paint(window_);
+    counting.ResetBytesRead();
+    Scroll(SB_THUMBPOSITION, 166);
+    EXPECT_EQ(TitlesDrawn(), (std::vector<std::string>{"Film 166", "Film 167", "Film 168",
+                                                       "Film 169", "Film 170"}));
+    EXPECT_LE(counting.BytesRead(), 65280);
+    // Line by line on to the end, every record on the screen is drawn.
+    for (int pos = 167; pos <= TheView.vertMax; ++pos) {
+        Scroll(SB_LINEDOWN);
+        std::vector<std::string> expected;
+        for (int r = pos; r < pos + 5 && r < 178; ++r)
+            expected.push_back("Film " + std::to_string(r));
+        EXPECT_EQ(TitlesDrawn(), expected) << pos;
+    }
+    SetProgramFileSystem(nullptr);
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(ViewTest, FractionalCatalogShowsNothing) {
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("Phantom", "1950")) + "x");
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
+    TestDriver::SetClientSize(window_, 700, 16 * TheView.lineHeight);
+    for (int format : {IDM_LONGFORMAT, IDM_SHORTFORMAT}) {
+        SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(format), 0);
+        for (bool refilled : {false, true}) {
+            // The reload after a print job finds the same nothing.
+            if (refilled) SendMessage(window_, UM_REFILLBUFFER, 0, 0);
+            EXPECT_TRUE(TestDriver::Paint(window_).empty()) << format << refilled;
+            TestDriver::PressKey(window_, Qt::Key_Return);
+            TestDriver::PressKey(window_, Qt::Key_Space);
+            SendMessage(window_, WM_RBUTTONDOWN, 0, MAKELPARAM(3, 3));
+            EXPECT_TRUE(TestDriver::OpenedDialogs().empty()) << format << refilled;
+            EXPECT_EQ(TheView.recordSelected, 0) << format << refilled;
+            EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
+        }
+    }
 }
