@@ -382,6 +382,7 @@ constexpr StringEntry kStringTable[] = {
     {1107, "Could not put the new catalog in place as %s:\n%s.\nThe catalog is unchanged; the transactions are still pending."},
     {1108, "%s is not a valid Lumitape data file and is left as it is.\nThe transactions are still pending."},
     {1109, "The catalog %s has been updated, but the system could not confirm that it is safely on disk:\n%s."},
+    {1110, "Could not read the catalog %s:\n%s.\nIt is left as it is; the transactions are still pending."},
 
     // Direct printing: a port that refused the text.
     {1262, "Could not write to the printer port %s:\n%s.\nThe printout is incomplete."},
