@@ -89,23 +89,29 @@ void OldFileChosen(HWND dialog) {
 
 bool g_selectEnabled = false;
 
-// The name the new file would get, with its full path, as CheckFileName
-// would complete it.
-std::string QualifiedNewName(const std::string& typed) {
-    OpenedFile probe;
-    OpenFile(AddExtension(typed, ".dat").c_str(), probe, OF_PARSE);
-    return std::string(probe.Path());
+// Why the new file cannot have `name`, as a message id, or 0. Under the
+// old file's name the result would replace the file being converted; under
+// the open catalog's, or where it is being saved, it would replace that
+// with no backup, behind the view and the pending edits.
+int RefusedNewName(const std::string& name) {
+    auto same = [&name](const OpenedFile& f) {
+        return !f.Empty() && SameFile(name.c_str(), std::string(f.Path()).c_str());
+    };
+    if (same(OldFileChoice)) return IDS_CNV_SAME_FILE;
+    if (same(CurrentCatalog)) return IDS_CNV_OPEN_CATALOG;
+    if (same(SaveAsTarget)) return IDS_CNV_SAVEAS_TARGET;
+    return 0;
 }
 
 void NewFileChosen(HWND dialog) {
     std::string typed = NameTyped(dialog);
-    // Writing the result under the old file's name would replace the file
-    // being converted.
-    if (!typed.empty() && !HasWildcards(typed) &&
-        SameFilePath(QualifiedNewName(typed), std::string(OldFileChoice.Path()))) {
-        std::string format(StringText(IDS_CNV_SAME_FILE));
-        Tell(dialog, format.c_str(), AddExtension(typed, ".dat"), "EditFile", MB_ICONHAND | MB_OK);
-        return;
+    if (!typed.empty() && !HasWildcards(typed)) {
+        const std::string name = AddExtension(typed, ".dat");
+        if (int refusal = RefusedNewName(name)) {
+            std::string format(StringText(refusal));
+            Tell(dialog, format.c_str(), name, "EditFile", MB_ICONHAND | MB_OK);
+            return;
+        }
     }
     std::string accepted;
     if (!CheckFileName(dialog, accepted, typed)) return;

@@ -400,6 +400,8 @@ constexpr StringEntry kStringTable[] = {
     {1284, "%s holds more than 32767 records, more than a catalog can hold.\nNothing was converted."},
     {1285, "Could not put the converted file in place as %s:\n%s.\nThat file is unchanged."},
     {1286, "The converted file %s is complete, but the system could not confirm that it is safely on disk:\n%s."},
+    {1287, "%s is the catalog that is open.\nThe converted file needs another name."},
+    {1288, "%s is where the catalog is being saved.\nThe converted file needs another name."},
 };
 
 namespace {
