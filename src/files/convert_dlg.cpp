@@ -69,6 +69,7 @@ void OldFileChosen(HWND dialog) {
         ErrorBox(dialog, IDS_CNV_OLDFILE_NO_NAME, IDS_CNV_OLDFILE_CAPTION, MB_ICONHAND);
         return;
     }
+    if (RefuseFolder(dialog, name, name, nullptr)) return;
     OpenedFile chosen;
     int fd = OpenFile(name.c_str(), chosen, OF_READ);
     if (fd == HFILE_ERROR) {

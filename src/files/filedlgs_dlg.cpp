@@ -9,6 +9,7 @@
 #include "platform/msgbox.h"
 #include "platform/openfile.h"
 #include "platform/window.h"
+#include "resources/strings.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ enum : int {
     IDS_OPEN_NO_NAME = 194,
     IDS_CHECKNAME_CAPTION = 200,
     IDS_NO_WILDCARDS = 201,
+    IDS_FOLDER_NOT_FILE = 1202,  // a printf format with the name
 };
 
 // Shows a plain message about `name` under the dialogs' caption.
@@ -128,7 +130,9 @@ void OpenChosen(HWND dialog) {
         ErrorBox(dialog, IDS_OPEN_NO_NAME, IDS_OPEN_CAPTION, MB_ICONHAND);
         return;
     }
+    std::string typed = name;
     name = AddExtension(name, g_open.extension);
+    if (RefuseFolder(dialog, typed, name, nullptr)) return;
     OpenedFile chosen;
     int fd = OpenFile(name.c_str(), chosen, OF_READ);
     if (fd == HFILE_ERROR) {
@@ -160,6 +164,18 @@ void FileListNotice(HWND dialog, WPARAM wParam, const std::string& pattern) {
     }
 }
 
+bool RefuseFolder(HWND owner, const std::string& typed, const std::string& name,
+                  const char* caption) {
+    // A name that ends in a separator names its folder, whatever is added.
+    std::string folder, file;
+    SplitPath(typed, folder, file);
+    const std::string& shown = file.empty() ? typed : name;
+    if (!IsFolder(shown.c_str())) return false;
+    std::string format(StringText(IDS_FOLDER_NOT_FILE));
+    Tell(owner, format.c_str(), shown, caption, MB_ICONHAND | MB_OK);
+    return true;
+}
+
 bool ProposeDefaultCatalog(HWND dialog) {
     if (OpenFile(DataFileName, PendingCatalog, OF_EXIST) == HFILE_ERROR) {
         OpenFile(DataFileName, PendingCatalog, OF_PARSE);
@@ -178,6 +194,7 @@ int CheckFileName(HWND owner, std::string& accepted, const std::string& typed) {
         return 0;
     }
     std::string name = AddExtension(typed, ".dat");
+    if (RefuseFolder(owner, typed, name, "EditFile")) return 0;
     OpenedFile probe;
     if (OpenFile(name.c_str(), probe, OF_EXIST) != HFILE_ERROR) {
         char text[300];

@@ -67,6 +67,11 @@ long long FileLength(int handle) {
     return end < 0 ? -1 : static_cast<long long>(end);
 }
 
+bool IsFolder(const char* name) {
+    struct stat st;
+    return name && *name && ::stat(Qualified(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool SameFile(const char* a, const char* b) {
     std::string pa = Qualified(a), pb = Qualified(b);
     struct stat sa, sb;

@@ -384,6 +384,9 @@ constexpr StringEntry kStringTable[] = {
     {1109, "The catalog %s has been updated, but the system could not confirm that it is safely on disk:\n%s."},
     {1110, "Could not read the catalog %s:\n%s.\nIt is left as it is; the transactions are still pending."},
 
+    // File boxes: a name that is a folder's (a format with the name).
+    {1202, "%s is a folder, not a file."},
+
     // Direct printing: a port that refused the text.
     {1262, "Could not write to the printer port %s:\n%s.\nThe printout is incomplete."},
 

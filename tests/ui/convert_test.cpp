@@ -276,3 +276,27 @@ TEST_F(ConvertTest, NewFileCannotBeTheOpenCatalog) {
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
 }
+
+TEST_F(ConvertTest, FoldersAreRefusedAsFileNames) {
+    WriteFile("BASEFIL5.DAT", old_);
+    std::filesystem::create_directory(folder_ / "films.dat");
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::OnDialog("FileConvertOldFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "films.dat");
+        TestDriver::PressKey(box, Qt::Key_Return);  // refused, the box stays open
+        TestDriver::Type(box, IDC_FILE_NAME, "BASEFIL5.DAT");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "films.dat");
+        TestDriver::PressKey(box, Qt::Key_Return);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    TestDriver::PressKey(window_, Qt::Key_F9);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>(2, "films.dat is a folder, not a file.")));
+    for (const auto& shown : TestDriver::MessageBoxes())
+        EXPECT_EQ(shown.style & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+    EXPECT_EQ(TestDriver::OpenedDialogs(),
+              (std::vector<std::string>{"FileConvertOldFileBox", "FileConvertNewFileBox"}));
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "films.dat"));
+}

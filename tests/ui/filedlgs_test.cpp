@@ -111,3 +111,45 @@ TEST_F(FileDialogTest, SaveAsCancelledLeavesNoTarget) {
     EXPECT_TRUE(SaveAsTarget.Empty());
     EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"SaveAsBox"}));
 }
+
+// A folder is no catalog: every file box refuses it with a message and
+// stays open, and nothing changes.
+TEST_F(FileDialogTest, FoldersAreRefusedAsFileNames) {
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("Ran", "1985")));
+    std::filesystem::create_directory(folder_ / "films.dat");
+    std::filesystem::create_directory(folder_ / "more");
+    ASSERT_NE(Start(), nullptr);
+    struct Case {
+        const char* box;
+        int command;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"NewFileBox", IDM_NEW, {"films.dat", "..", "more/"}},
+        {"SaveAsBox", IDM_SAVEAS, {"films.dat", "./more"}},
+        {"OpenBox", IDM_OPEN, {"films.dat", ".."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        TestDriver::ClearMessageBoxes();
+        TestDriver::OnDialog(c.box, [&c](HWND box) {
+            for (const std::string& name : c.names) {
+                TestDriver::Type(box, IDC_FILE_NAME, name);
+                TestDriver::PressKey(box, Qt::Key_Return);
+            }
+            TestDriver::Click(box, IDCANCEL);
+        });
+        SendMessage(window_, WM_COMMAND, c.command, 0);
+        std::vector<std::string> expected;
+        for (const std::string& name : c.names)
+            expected.push_back(name + " is a folder, not a file.");
+        EXPECT_EQ(MessageTexts(), expected);
+        for (const auto& shown : TestDriver::MessageBoxes())
+            EXPECT_EQ(shown.style & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+        EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+        EXPECT_TRUE(SaveAsTarget.Empty());
+        EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
+    }
+    EXPECT_EQ(TestDriver::OpenedDialogs(),
+              (std::vector<std::string>{"NewFileBox", "SaveAsBox", "OpenBox"}));
+    EXPECT_FALSE(Exists("more/.dat"));
+}
