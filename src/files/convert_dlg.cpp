@@ -34,12 +34,6 @@ void TellOpenError(HWND owner, int error, const std::string& name) {
     MessageBox(owner, text, nullptr, MB_ICONHAND);
 }
 
-std::string NameTyped(HWND dialog) {
-    std::string text = GetDlgItemText(dialog, IDC_FILE_NAME);
-    if (text.size() > 127) text.resize(127);
-    return Trimmed(text);
-}
-
 // The old-file box's folder and pattern.
 struct OldFileState {
     std::string folder;
@@ -56,7 +50,7 @@ void FillOldList(HWND dialog) {
 }
 
 void OldFileChosen(HWND dialog) {
-    std::string name = NameTyped(dialog);
+    std::string name = FileNameInField(dialog);
     if (HasWildcards(name)) {
         std::string folder, pattern;
         SplitPath(name, folder, pattern);
@@ -105,7 +99,7 @@ int RefusedNewName(const std::string& name) {
 }
 
 void NewFileChosen(HWND dialog) {
-    std::string typed = NameTyped(dialog);
+    std::string typed = FileNameInField(dialog);
     if (!typed.empty() && !HasWildcards(typed)) {
         const std::string name = AddExtension(typed, ".dat");
         if (int refusal = RefusedNewName(name)) {

@@ -30,16 +30,15 @@ void Tell(HWND owner, const char* format, const std::string& name, const char* c
     MessageBox(owner, text, caption, style);
 }
 
-std::string NameTyped(HWND dialog) {
-    std::string text = GetDlgItemText(dialog, IDC_FILE_NAME);
-    if (text.size() > 127) text.resize(127);
-    return Trimmed(text);
-}
+// The name the box itself last put into a name field, from the file list
+// or as its proposal.
+std::string g_offered;
 
 void ProposeName(HWND dialog, const std::string& path) {
     std::string folder, name;
     SplitPath(path, folder, name);
     DlgDirList(dialog, folder, 0, IDC_FILE_FOLDER);
+    g_offered = name;
     SetDlgItemText(dialog, IDC_FILE_NAME, name);
     EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
 }
@@ -47,7 +46,7 @@ void ProposeName(HWND dialog, const std::string& path) {
 // What New and Save As share: the name is checked, then becomes `target`.
 bool AcceptName(HWND dialog, OpenedFile& target) {
     std::string accepted;
-    if (!CheckFileName(dialog, accepted, NameTyped(dialog))) return false;
+    if (!CheckFileName(dialog, accepted, FileNameInField(dialog))) return false;
     if (OpenFile(accepted.c_str(), target, OF_EXIST) == HFILE_ERROR) {
         Tell(dialog, "Cannot use %s", accepted, "EditFile", MB_ICONHAND | MB_OK);
         return false;
@@ -115,7 +114,7 @@ void FillList(HWND dialog, OpenState& s) {
 }
 
 void OpenChosen(HWND dialog) {
-    std::string name = NameTyped(dialog);
+    std::string name = FileNameInField(dialog);
     if (HasWildcards(name)) {
         std::string folder, pattern;
         SplitPath(name, folder, pattern);
@@ -153,10 +152,21 @@ void OpenChosen(HWND dialog) {
 
 }  // namespace
 
+std::string FileNameInField(HWND dialog) {
+    std::string text = GetDlgItemText(dialog, IDC_FILE_NAME);
+    if (text.size() > 127) text.resize(127);
+    // Blanks belong to a name: one the box offered is taken whole, and
+    // only trailing white space, easily typed by mistake, is dropped.
+    if (text == g_offered) return text;
+    text.erase(text.find_last_not_of(" \t\n\v\f\r") + 1);
+    return text;
+}
+
 void FileListNotice(HWND dialog, WPARAM wParam, const std::string& pattern) {
     if (HIWORD(wParam) == LBN_SELCHANGE) {
         std::string selected;
         if (DlgDirSelect(dialog, selected, IDC_FILE_LIST)) selected += pattern;
+        g_offered = selected;
         SetDlgItemText(dialog, IDC_FILE_NAME, selected);
         EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
     } else if (HIWORD(wParam) == LBN_DBLCLK) {

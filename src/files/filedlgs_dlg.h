@@ -26,6 +26,11 @@ bool RefuseFolder(HWND owner, const std::string& typed, const std::string& name,
 // and nothing is proposed. True when something was proposed.
 bool ProposeDefaultCatalog(HWND dialog);
 
+// The name in a file box's name field (at most 127 characters), as the
+// box takes it: leading blanks kept, trailing white space dropped unless
+// the box offered the name itself (from its list or as its proposal).
+std::string FileNameInField(HWND dialog);
+
 // A file list's notice: a chosen line goes into the name field (a folder
 // with the pattern after it), a double click opens it.
 void FileListNotice(HWND dialog, WPARAM wParam, const std::string& pattern);

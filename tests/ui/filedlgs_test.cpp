@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
 #include "files/filedlgs_dlg.h"
@@ -152,4 +154,65 @@ TEST_F(FileDialogTest, FoldersAreRefusedAsFileNames) {
     EXPECT_EQ(TestDriver::OpenedDialogs(),
               (std::vector<std::string>{"NewFileBox", "SaveAsBox", "OpenBox"}));
     EXPECT_FALSE(Exists("more/.dat"));
+}
+
+// Blanks are part of a file's name: a name chosen from the list is used as
+// it is, and a typed one keeps its leading blanks (trailing ones, easily
+// typed by mistake, are dropped).
+TEST_F(FileDialogTest, NamesKeepTheirBlanks) {
+    WriteFile("lumidata.dat", "");
+    WriteFile(" old.dat", RecordBytes(MakeRecord("Heat", "1995")));
+    WriteFile("tail.dat ",
+              RecordBytes(MakeRecord("Ran", "1985")) + RecordBytes(MakeRecord("Alien", "1979")));
+    ASSERT_NE(Start(), nullptr);
+    std::vector<std::string> listed;
+    auto openListed = [&](const std::string& pattern, const std::string& name) {
+        TestDriver::OnDialog("OpenBox", [&listed, pattern, name](HWND box) {
+            TestDriver::Type(box, IDC_FILE_NAME, pattern);
+            TestDriver::PressKey(box, Qt::Key_Return);
+            listed.clear();
+            for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i)
+                listed.push_back(ListGetText(box, IDC_FILE_LIST, i));
+            auto line = std::find(listed.begin(), listed.end(), name);
+            ASSERT_NE(line, listed.end());
+            TestDriver::DoubleClickListLine(box, IDC_FILE_LIST,
+                                            static_cast<int>(line - listed.begin()));
+            TestDriver::DrainPostedMessages();
+        });
+        TestDriver::PressKey(window_, Qt::Key_O, Qt::ControlModifier);
+    };
+    openListed("*.dat", " old.dat");
+    EXPECT_EQ(listed, (std::vector<std::string>{" old.dat", "lumidata.dat", "[..]"}));
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / " old.dat").string());
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
+    openListed("*", "tail.dat ");
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "tail.dat ").string());
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
+    // Save As proposes the catalog's own name, blanks and all.
+    std::string newFile;
+    TestDriver::OnDialog("SaveAsBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+        newFile = GetDlgItemText(box, 278);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    TestDriver::PressKey(window_, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(newFile, (folder_ / "tail.dat ").string());
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Replace existing tail.dat ?"});
+    TestDriver::ClearMessageBoxes();
+
+    TestDriver::OnDialog("OpenBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, " old ");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::PressKey(window_, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / " old.dat").string());
+
+    TestDriver::OnDialog("NewFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "  westerns\t ");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::PressKey(window_, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "  westerns.dat").string());
+    EXPECT_TRUE(Exists("  westerns.dat"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
 }
