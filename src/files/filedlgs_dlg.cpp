@@ -81,7 +81,13 @@ BOOL NameDialog(HWND dialog, UINT message, WPARAM wParam, OpenedFile& target, bo
             }
             return 1;
         case IDOK:
-            if (g_selectEnabled && AcceptName(dialog, target)) EndDialog(dialog, 1);
+            if (!g_selectEnabled || !AcceptName(dialog, target)) return 1;
+            // The catalog by another name or link is still the catalog: its
+            // update keeps the backup and leaves the link in place.
+            if (!isNew && SameFile(std::string(target.Path()).c_str(),
+                                   std::string(CurrentCatalog.Path()).c_str()))
+                target = CurrentCatalog;
+            EndDialog(dialog, 1);
             return 1;
         case IDCANCEL:
             target.Clear();

@@ -216,3 +216,37 @@ TEST_F(FileDialogTest, NamesKeepTheirBlanks) {
     EXPECT_TRUE(Exists("  westerns.dat"));
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
 }
+
+// Saving as the catalog under another spelling is an update of the
+// catalog: it keeps its backup, and a link to it stays a link.
+TEST_F(FileDialogTest, SaveAsTheCatalogByAnotherNameKeepsTheBackup) {
+    std::string catalog = RecordBytes(MakeRecord("Ran", "1985"));
+    WriteFile("lumidata.dat", catalog);
+    std::filesystem::create_directory(folder_ / "sub");
+    std::filesystem::create_symlink(folder_ / "lumidata.dat", folder_ / "link.dat");
+    ASSERT_NE(Start(), nullptr);
+    for (const char* name : {"sub/../lumidata.dat", "link.dat"}) {
+        SCOPED_TRACE(name);
+        auto* n = new TransactionNode;
+        n->code = 'A';
+        n->record = MakeRecord(name, "2000");
+        PendingTransactions = InsertTransaction(PendingTransactions, n);
+        TestDriver::AnswerMessageBoxes({IDOK});
+        TestDriver::OnDialog("SaveAsBox", [name](HWND box) {
+            TestDriver::Type(box, IDC_FILE_NAME, name);
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        std::string newFile;
+        TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+            newFile = GetDlgItemText(box, 278);
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        TestDriver::PressKey(window_, Qt::Key_F6, Qt::ShiftModifier);
+        EXPECT_EQ(newFile, (folder_ / "lumidata.dat").string());
+        EXPECT_EQ(ReadFile("lumidata.bak"), catalog);
+        catalog = ReadFile("lumidata.dat");
+        EXPECT_EQ(catalog.size(), (name[0] == 's' ? 2 : 3) * kRecordSize);
+        EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "link.dat"));
+        EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    }
+}
