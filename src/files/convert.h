@@ -85,6 +85,8 @@ enum : int {
     IDS_CNV_TOO_MANY = 1284,
     IDS_CNV_REPLACE = 1285,
     IDS_CNV_NOT_CONFIRMED = 1286,
+    IDS_CNV_OPEN_CATALOG = 1287,
+    IDS_CNV_SAVEAS_TARGET = 1288,
 };
 
 // 4 for "BASEFILE.DAT", 5 for "BASEFIL5.DAT" (the name without its folder,

@@ -34,12 +34,6 @@ void TellOpenError(HWND owner, int error, const std::string& name) {
     MessageBoxNamingFile(owner, text, nullptr, MB_ICONHAND);
 }
 
-std::string NameTyped(HWND dialog) {
-    std::string text = GetDlgItemText(dialog, IDC_FILE_NAME);
-    text = LimitName(text, 127);
-    return Trimmed(text);
-}
-
 // The old-file box's folder and pattern.
 struct OldFileState {
     std::string folder;
@@ -56,7 +50,7 @@ void FillOldList(HWND dialog) {
 }
 
 void OldFileChosen(HWND dialog) {
-    std::string name = NameTyped(dialog);
+    std::string name = FileNameInField(dialog);
     if (HasWildcards(name)) {
         std::string folder, pattern;
         SplitPath(name, folder, pattern);
@@ -69,6 +63,7 @@ void OldFileChosen(HWND dialog) {
         ErrorBox(dialog, IDS_CNV_OLDFILE_NO_NAME, IDS_CNV_OLDFILE_CAPTION, MB_ICONHAND);
         return;
     }
+    if (RefuseFolder(dialog, name, name, nullptr)) return;
     OpenedFile chosen;
     int fd = OpenFile(name.c_str(), chosen, OF_READ);
     if (fd == HFILE_ERROR) {
@@ -89,23 +84,29 @@ void OldFileChosen(HWND dialog) {
 
 bool g_selectEnabled = false;
 
-// The name the new file would get, with its full path, as CheckFileName
-// would complete it.
-std::string QualifiedNewName(const std::string& typed) {
-    OpenedFile probe;
-    OpenFile(AddExtension(typed, ".dat").c_str(), probe, OF_PARSE);
-    return std::string(probe.Path());
+// Why the new file cannot have `name`, as a message id, or 0. Under the
+// old file's name the result would replace the file being converted; under
+// the open catalog's, or where it is being saved, it would replace that
+// with no backup, behind the view and the pending edits.
+int RefusedNewName(const std::string& name) {
+    auto same = [&name](const OpenedFile& f) {
+        return !f.Empty() && SameFile(name.c_str(), std::string(f.Path()).c_str());
+    };
+    if (same(OldFileChoice)) return IDS_CNV_SAME_FILE;
+    if (same(CurrentCatalog)) return IDS_CNV_OPEN_CATALOG;
+    if (same(SaveAsTarget)) return IDS_CNV_SAVEAS_TARGET;
+    return 0;
 }
 
 void NewFileChosen(HWND dialog) {
-    std::string typed = NameTyped(dialog);
-    // Writing the result under the old file's name would replace the file
-    // being converted.
-    if (!typed.empty() && !HasWildcards(typed) &&
-        SameFilePath(QualifiedNewName(typed), std::string(OldFileChoice.Path()))) {
-        std::string format(StringText(IDS_CNV_SAME_FILE));
-        Tell(dialog, format.c_str(), AddExtension(typed, ".dat"), "EditFile", MB_ICONHAND | MB_OK);
-        return;
+    std::string typed = FileNameInField(dialog);
+    if (!typed.empty() && !HasWildcards(typed)) {
+        const std::string name = AddExtension(typed, ".dat");
+        if (int refusal = RefusedNewName(name)) {
+            std::string format(StringText(refusal));
+            Tell(dialog, format.c_str(), name, "EditFile", MB_ICONHAND | MB_OK);
+            return;
+        }
     }
     std::string accepted;
     if (!CheckFileName(dialog, accepted, typed)) return;

@@ -9,6 +9,7 @@
 #include "platform/msgbox.h"
 #include "platform/openfile.h"
 #include "platform/window.h"
+#include "resources/strings.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ enum : int {
     IDS_OPEN_NO_NAME = 194,
     IDS_CHECKNAME_CAPTION = 200,
     IDS_NO_WILDCARDS = 201,
+    IDS_FOLDER_NOT_FILE = 1202,  // a printf format with the name
 };
 
 // Shows a plain message about `name` under the dialogs' caption.
@@ -28,16 +30,15 @@ void Tell(HWND owner, const char* format, const std::string& name, const char* c
     MessageBoxNamingFile(owner, text, caption, style);
 }
 
-std::string NameTyped(HWND dialog) {
-    std::string text = GetDlgItemText(dialog, IDC_FILE_NAME);
-    text = LimitName(text, 127);
-    return Trimmed(text);
-}
+// The name the box itself last put into a name field, from the file list
+// or as its proposal.
+std::string g_offered;
 
 void ProposeName(HWND dialog, const std::string& path) {
     std::string folder, name;
     SplitPath(path, folder, name);
     DlgDirList(dialog, folder, 0, IDC_FILE_FOLDER);
+    g_offered = name;
     SetDlgItemText(dialog, IDC_FILE_NAME, name);
     EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
 }
@@ -45,7 +46,7 @@ void ProposeName(HWND dialog, const std::string& path) {
 // What New and Save As share: the name is checked, then becomes `target`.
 bool AcceptName(HWND dialog, OpenedFile& target) {
     std::string accepted;
-    if (!CheckFileName(dialog, accepted, NameTyped(dialog))) return false;
+    if (!CheckFileName(dialog, accepted, FileNameInField(dialog))) return false;
     if (OpenFile(accepted.c_str(), target, OF_EXIST) == HFILE_ERROR) {
         Tell(dialog, "Cannot use %s", accepted, "EditFile", MB_ICONHAND | MB_OK);
         return false;
@@ -80,7 +81,13 @@ BOOL NameDialog(HWND dialog, UINT message, WPARAM wParam, OpenedFile& target, bo
             }
             return 1;
         case IDOK:
-            if (g_selectEnabled && AcceptName(dialog, target)) EndDialog(dialog, 1);
+            if (!g_selectEnabled || !AcceptName(dialog, target)) return 1;
+            // The catalog by another name or link is still the catalog: its
+            // update keeps the backup and leaves the link in place.
+            if (!isNew && SameFile(std::string(target.Path()).c_str(),
+                                   std::string(CurrentCatalog.Path()).c_str()))
+                target = CurrentCatalog;
+            EndDialog(dialog, 1);
             return 1;
         case IDCANCEL:
             target.Clear();
@@ -113,7 +120,7 @@ void FillList(HWND dialog, OpenState& s) {
 }
 
 void OpenChosen(HWND dialog) {
-    std::string name = NameTyped(dialog);
+    std::string name = FileNameInField(dialog);
     if (HasWildcards(name)) {
         std::string folder, pattern;
         SplitPath(name, folder, pattern);
@@ -128,7 +135,9 @@ void OpenChosen(HWND dialog) {
         ErrorBox(dialog, IDS_OPEN_NO_NAME, IDS_OPEN_CAPTION, MB_ICONHAND);
         return;
     }
+    std::string typed = name;
     name = AddExtension(name, g_open.extension);
+    if (RefuseFolder(dialog, typed, name, nullptr)) return;
     OpenedFile chosen;
     int fd = OpenFile(name.c_str(), chosen, OF_READ);
     if (fd == HFILE_ERROR) {
@@ -149,15 +158,37 @@ void OpenChosen(HWND dialog) {
 
 }  // namespace
 
+std::string FileNameInField(HWND dialog) {
+    std::string text = LimitName(GetDlgItemText(dialog, IDC_FILE_NAME), 127);
+    // Blanks belong to a name: one the box offered is taken whole, and
+    // only trailing white space, easily typed by mistake, is dropped.
+    if (text == g_offered) return text;
+    text.erase(text.find_last_not_of(" \t\n\v\f\r") + 1);
+    return text;
+}
+
 void FileListNotice(HWND dialog, WPARAM wParam, const std::string& pattern) {
     if (HIWORD(wParam) == LBN_SELCHANGE) {
         std::string selected;
         if (DlgDirSelect(dialog, selected, IDC_FILE_LIST)) selected += pattern;
+        g_offered = selected;
         SetDlgItemText(dialog, IDC_FILE_NAME, selected);
         EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
     } else if (HIWORD(wParam) == LBN_DBLCLK) {
         PostMessage(dialog, WM_COMMAND, IDOK, 0);
     }
+}
+
+bool RefuseFolder(HWND owner, const std::string& typed, const std::string& name,
+                  const char* caption) {
+    // A name that ends in a separator names its folder, whatever is added.
+    std::string folder, file;
+    SplitPath(typed, folder, file);
+    const std::string& shown = file.empty() ? typed : name;
+    if (!IsFolder(shown.c_str())) return false;
+    std::string format(StringText(IDS_FOLDER_NOT_FILE));
+    Tell(owner, format.c_str(), shown, caption, MB_ICONHAND | MB_OK);
+    return true;
 }
 
 bool ProposeDefaultCatalog(HWND dialog) {
@@ -178,6 +209,7 @@ int CheckFileName(HWND owner, std::string& accepted, const std::string& typed) {
         return 0;
     }
     std::string name = AddExtension(typed, ".dat");
+    if (RefuseFolder(owner, typed, name, "EditFile")) return 0;
     OpenedFile probe;
     if (OpenFile(name.c_str(), probe, OF_EXIST) != HFILE_ERROR) {
         char text[300];

@@ -15,10 +15,21 @@ BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // a new one is created empty. 1 with the name in `accepted`, else 0.
 int CheckFileName(HWND owner, std::string& accepted, const std::string& typed);
 
+// A folder is never taken as a file: when `typed`, completed as `name`,
+// names one, the user is told (a plain box with `caption`) and true is
+// returned.
+bool RefuseFolder(HWND owner, const std::string& typed, const std::string& name,
+                  const char* caption);
+
 // Proposes the default catalog name in the name field, with its folder
 // shown, unless a file of that name exists: then PendingCatalog is cleared
 // and nothing is proposed. True when something was proposed.
 bool ProposeDefaultCatalog(HWND dialog);
+
+// The name in a file box's name field (at most 127 characters), as the
+// box takes it: leading blanks kept, trailing white space dropped unless
+// the box offered the name itself (from its list or as its proposal).
+std::string FileNameInField(HWND dialog);
 
 // A file list's notice: a chosen line goes into the name field (a folder
 // with the pattern after it), a double click opens it.

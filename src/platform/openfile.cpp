@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,4 +65,23 @@ int CloseFileHandle(int handle) { return ::close(handle) == 0 ? 0 : HFILE_ERROR;
 long long FileLength(int handle) {
     off_t end = ::lseek(handle, 0, SEEK_END);
     return end < 0 ? -1 : static_cast<long long>(end);
+}
+
+bool IsFolder(const char* name) {
+    struct stat st;
+    return name && *name && ::stat(Qualified(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool SameFile(const char* a, const char* b) {
+    std::string pa = Qualified(a), pb = Qualified(b);
+    struct stat sa, sb;
+    if (::stat(pa.c_str(), &sa) == 0 && ::stat(pb.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ea, eb;
+    std::filesystem::path ca = std::filesystem::weakly_canonical(pa, ea);
+    std::filesystem::path cb = std::filesystem::weakly_canonical(pb, eb);
+    if (ea || eb)
+        return std::filesystem::path(pa).lexically_normal() ==
+               std::filesystem::path(pb).lexically_normal();
+    return ca == cb;
 }

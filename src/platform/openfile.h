@@ -23,3 +23,9 @@ int OpenFile(const char* name, OpenedFile& record, unsigned mode);
 int CloseFileHandle(int handle);
 // Length in bytes of an open file, or -1.
 long long FileLength(int handle);
+// Whether the name is that of a folder (after links are followed).
+bool IsFolder(const char* name);
+// Whether two names lead to the same file, however they are spelled: the
+// same file on the disk, or for names of files not there yet the same
+// place once links, "." and ".." are resolved.
+bool SameFile(const char* a, const char* b);

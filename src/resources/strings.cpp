@@ -382,6 +382,10 @@ constexpr StringEntry kStringTable[] = {
     {1107, "Could not put the new catalog in place as %s:\n%s.\nThe catalog is unchanged; the transactions are still pending."},
     {1108, "%s is not a valid Lumitape data file and is left as it is.\nThe transactions are still pending."},
     {1109, "The catalog %s has been updated, but the system could not confirm that it is safely on disk:\n%s."},
+    {1110, "Could not read the catalog %s:\n%s.\nIt is left as it is; the transactions are still pending."},
+
+    // File boxes: a name that is a folder's (a format with the name).
+    {1202, "%s is a folder, not a file."},
 
     // Direct printing: a port that refused the text.
     {1262, "Could not write to the printer port %s:\n%s.\nThe printout is incomplete."},
@@ -399,6 +403,8 @@ constexpr StringEntry kStringTable[] = {
     {1284, "%s holds more than 32767 records, more than a catalog can hold.\nNothing was converted."},
     {1285, "Could not put the converted file in place as %s:\n%s.\nThat file is unchanged."},
     {1286, "The converted file %s is complete, but the system could not confirm that it is safely on disk:\n%s."},
+    {1287, "%s is the catalog that is open.\nThe converted file needs another name."},
+    {1288, "%s is where the catalog is being saved.\nThe converted file needs another name."},
 };
 
 namespace {

@@ -1,5 +1,6 @@
 #include "transactions/update.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -127,19 +128,25 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
     counters = UpdateCounters{};
     counters.transactions = CountTransactions(list);
 
-    // A catalog that cannot be counted is not replaced by one made of the
-    // additions alone.
-    int records = CountFileRecords(fs, names.oldFile, static_cast<int>(kRecordSize), failure.reports);
-    if (!failure.reports.empty()) return p.Fail(IDS_UPD_INVALID_OLD, names.oldFile);
-    counters.oldRecords = records;
-
+    // A catalog that is not there is an empty one, so that the additions
+    // can still be saved. One that is there but cannot be read or counted
+    // is not replaced by one made of the additions alone.
     int oldFd = -1;
-    if (records > 0 && fs.Open(names.oldFile, FileSystem::Mode::Read, oldFd) != 0)
-        return p.Fail(IDS_UPD_OPEN_OLD);
+    int openError = fs.Open(names.oldFile, FileSystem::Mode::Read, oldFd);
+    const bool missing = openError == ENOENT;
+    if (openError && !missing) return p.Fail(IDS_UPD_UNREADABLE_OLD, names.oldFile, openError);
     auto closeOld = [&] {
         if (oldFd >= 0) fs.Close(oldFd);
         oldFd = -1;
     };
+    if (!missing) {
+        counters.oldRecords =
+            CountFileRecords(fs, names.oldFile, static_cast<int>(kRecordSize), failure.reports);
+        if (!failure.reports.empty()) {
+            closeOld();
+            return p.Fail(IDS_UPD_INVALID_OLD, names.oldFile);
+        }
+    }
 
     int newFd = -1;
     if (fs.Open(names.workFile, FileSystem::Mode::CreateWrite, newFd) != 0) {
@@ -184,9 +191,11 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         return abandon();
     }
 
-    // Save As writes a file of its own and keeps no backup.
+    // Save As writes a file of its own and keeps no backup; a catalog that
+    // was not there has none to keep, and the older backup stays.
+    const bool keepBackup = !names.toTarget && !missing;
     ReplaceResult placed = ReplaceFileKeepingBackup(fs, names.workFile, names.newFile,
-                                                    names.toTarget ? std::string() : names.backupFile);
+                                                    keepBackup ? names.backupFile : std::string());
     switch (placed.failedAt) {
     case ReplaceStep::None: break;
     case ReplaceStep::KeepBackup:

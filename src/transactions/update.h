@@ -22,6 +22,7 @@ enum : int {
     IDS_UPD_REPLACE = 1107,
     IDS_UPD_INVALID_OLD = 1108,
     IDS_UPD_NOT_CONFIRMED = 1109,
+    IDS_UPD_UNREADABLE_OLD = 1110,
 };
 
 // The files of one update pass.
@@ -60,10 +61,12 @@ struct UpdateFailure {
 // place: the previous catalog stays as the backup file, the result takes
 // the catalog's name (or the target's). The catalog under its name always
 // holds its old or its new complete contents. The list is only read; the
-// caller frees it after a complete pass. `progress` sees the counters at
-// every step. False on failure, with the reason; a false return with
-// failure.message IDS_UPD_NOT_CONFIRMED means that the new catalog is in
-// place but the folder could not be flushed.
+// caller frees it after a complete pass. A catalog that is not there
+// counts as empty; one that cannot be read or is not a valid catalog is
+// left alone. `progress` sees the counters at every step. False on
+// failure, with the reason; a false return with failure.message
+// IDS_UPD_NOT_CONFIRMED means that the new catalog is in place but the
+// folder could not be flushed.
 bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* list,
                const std::function<void(const UpdateCounters&)>& progress,
                UpdateCounters& counters, UpdateFailure& failure);

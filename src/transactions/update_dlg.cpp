@@ -1,5 +1,6 @@
 #include "transactions/update_dlg.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -94,7 +95,11 @@ BOOL UPDATEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         SetDlgItemText(dialog, IDC_UPD_OLD_FILE, g_names.oldFile);
         SetDlgItemText(dialog, IDC_UPD_NEW_FILE, g_names.newFile);
         UpdateCounters c;
-        c.oldRecords = FileRecords(dialog, g_names.oldFile, kRecordSize);
+        // A catalog that is not there is an empty one to the pass.
+        OpenedFile probe;
+        bool missing = OpenFile(g_names.oldFile.c_str(), probe, OF_EXIST) == HFILE_ERROR &&
+                       probe.errorCode == ENOENT;
+        c.oldRecords = missing ? 0 : FileRecords(dialog, g_names.oldFile, kRecordSize);
         c.transactions = CountTransactions(PendingTransactions);
         ShowCounters(dialog, c);
         return 1;

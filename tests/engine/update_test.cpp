@@ -226,3 +226,42 @@ TEST_F(UpdatePass, FaultAtEveryStepKeepsTheCatalogWhole) {
         }
     }
 }
+
+// A catalog that is not there (deleted while the program ran) is an empty
+// one: the additions are saved under its name or the target's, and an older
+// backup is left as it was.
+TEST_F(UpdatePass, MissingCatalogIsEmpty) {
+    folder_.Write("cat.bak", File({kHeat}));
+    Queue('A', kVertigo);
+    Queue('D', kHeat);
+    Queue('A', kAlien);
+    ASSERT_TRUE(Run(PosixFileSystem())) << failure_.message;
+    EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, kVertigo}));
+    EXPECT_EQ(folder_.Read("cat.bak"), File({kHeat}));
+    EXPECT_TRUE(failure_.reports.empty());
+    EXPECT_EQ(counters_.written, 2);
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
+
+    std::filesystem::remove(folder_.File("cat.dat"));
+    ASSERT_TRUE(Run(PosixFileSystem(), folder_.File("copy.dat"))) << failure_.message;
+    EXPECT_EQ(folder_.Read("copy.dat"), File({kAlien, kVertigo}));
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.dat")));
+}
+
+// A catalog that is there but cannot be read is never replaced.
+TEST_F(UpdatePass, UnreadableCatalogIsNotReplaced) {
+    folder_.Write("cat.dat", File({kHeat}));
+    Queue('A', kAlien);
+    for (const std::string& target : {std::string(), folder_.File("copy.dat")}) {
+        FaultyFileSystem faulty(PosixFileSystem());
+        faulty.FailAt(1, EACCES);
+        EXPECT_FALSE(Run(faulty, target));
+        EXPECT_EQ(failure_.message, IDS_UPD_UNREADABLE_OLD);
+        EXPECT_EQ(failure_.file, folder_.File("cat.dat"));
+        EXPECT_EQ(failure_.error, EACCES);
+        EXPECT_EQ(folder_.Read("cat.dat"), File({kHeat}));
+        EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak")));
+        EXPECT_FALSE(std::filesystem::exists(folder_.File("copy.dat")));
+        EXPECT_EQ(CountTransactions(list_), 1);
+    }
+}

@@ -232,3 +232,71 @@ TEST_F(ConvertTest, AFailedWriteIsShownAndLeavesNoPartialFile) {
     EXPECT_FALSE(Exists("new.dat.cnv"));
     EXPECT_EQ(ReadFile("BASEFIL5.DAT"), old_);
 }
+
+// However it is spelled, the open catalog (or the file it is about to be
+// saved as) is no place for a converted file: the box refuses it before
+// any question and the catalog keeps its records, its view and its edits.
+TEST_F(ConvertTest, NewFileCannotBeTheOpenCatalog) {
+    WriteFile("BASEFIL5.DAT", old_);
+    WriteFile("copy.dat", "");
+    std::filesystem::create_directory(folder_ / "sub");
+    std::filesystem::create_symlink(folder_ / "lumidata.dat", folder_ / "link.dat");
+    ASSERT_NE(Start(), nullptr);
+    SaveAsTarget.SetPath((folder_ / "copy.dat").string());
+    TestDriver::OnDialog("FileConvertOldFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "BASEFIL5.DAT");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
+        for (const char* name : {"lumidata", "sub/../lumidata.dat", "link.dat", "copy"}) {
+            TestDriver::Type(box, IDC_FILE_NAME, name);
+            TestDriver::PressKey(box, Qt::Key_Return);  // refused, the box stays open
+        }
+        TestDriver::Type(box, IDC_FILE_NAME, "new");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::OnDialog("FileConvertBox",
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::PressKey(window_, Qt::Key_F9);
+    const std::string open =
+        " is the catalog that is open.\nThe converted file needs another name.";
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"lumidata.dat" + open, "sub/../lumidata.dat" + open,
+                                        "link.dat" + open,
+                                        "copy.dat is where the catalog is being saved.\nThe "
+                                        "converted file needs another name."}));
+    for (const auto& box : TestDriver::MessageBoxes()) {
+        EXPECT_EQ(box.caption, "EditFile");
+        EXPECT_EQ(box.style & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+    }
+    EXPECT_EQ(ReadFile("lumidata.dat"), catalog_);
+    EXPECT_EQ(ReadFile("copy.dat"), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "link.dat"));
+    EXPECT_EQ(ReadFile("new.dat").size(), 3 * kRecordSize);
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
+}
+
+TEST_F(ConvertTest, FoldersAreRefusedAsFileNames) {
+    WriteFile("BASEFIL5.DAT", old_);
+    std::filesystem::create_directory(folder_ / "films.dat");
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::OnDialog("FileConvertOldFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "films.dat");
+        TestDriver::PressKey(box, Qt::Key_Return);  // refused, the box stays open
+        TestDriver::Type(box, IDC_FILE_NAME, "BASEFIL5.DAT");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "films.dat");
+        TestDriver::PressKey(box, Qt::Key_Return);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    TestDriver::PressKey(window_, Qt::Key_F9);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>(2, "films.dat is a folder, not a file.")));
+    for (const auto& shown : TestDriver::MessageBoxes())
+        EXPECT_EQ(shown.style & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+    EXPECT_EQ(TestDriver::OpenedDialogs(),
+              (std::vector<std::string>{"FileConvertOldFileBox", "FileConvertNewFileBox"}));
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "films.dat"));
+}

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
 #include "files/filedlgs_dlg.h"
@@ -110,4 +112,141 @@ TEST_F(FileDialogTest, SaveAsCancelledLeavesNoTarget) {
     SendMessage(window_, WM_COMMAND, IDM_SAVEAS, 0);
     EXPECT_TRUE(SaveAsTarget.Empty());
     EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"SaveAsBox"}));
+}
+
+// A folder is no catalog: every file box refuses it with a message and
+// stays open, and nothing changes.
+TEST_F(FileDialogTest, FoldersAreRefusedAsFileNames) {
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("Ran", "1985")));
+    std::filesystem::create_directory(folder_ / "films.dat");
+    std::filesystem::create_directory(folder_ / "more");
+    ASSERT_NE(Start(), nullptr);
+    struct Case {
+        const char* box;
+        int command;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"NewFileBox", IDM_NEW, {"films.dat", "..", "more/"}},
+        {"SaveAsBox", IDM_SAVEAS, {"films.dat", "./more"}},
+        {"OpenBox", IDM_OPEN, {"films.dat", ".."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        TestDriver::ClearMessageBoxes();
+        TestDriver::OnDialog(c.box, [&c](HWND box) {
+            for (const std::string& name : c.names) {
+                TestDriver::Type(box, IDC_FILE_NAME, name);
+                TestDriver::PressKey(box, Qt::Key_Return);
+            }
+            TestDriver::Click(box, IDCANCEL);
+        });
+        SendMessage(window_, WM_COMMAND, c.command, 0);
+        std::vector<std::string> expected;
+        for (const std::string& name : c.names)
+            expected.push_back(name + " is a folder, not a file.");
+        EXPECT_EQ(MessageTexts(), expected);
+        for (const auto& shown : TestDriver::MessageBoxes())
+            EXPECT_EQ(shown.style & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+        EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+        EXPECT_TRUE(SaveAsTarget.Empty());
+        EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
+    }
+    EXPECT_EQ(TestDriver::OpenedDialogs(),
+              (std::vector<std::string>{"NewFileBox", "SaveAsBox", "OpenBox"}));
+    EXPECT_FALSE(Exists("more/.dat"));
+}
+
+// Blanks are part of a file's name: a name chosen from the list is used as
+// it is, and a typed one keeps its leading blanks (trailing ones, easily
+// typed by mistake, are dropped).
+TEST_F(FileDialogTest, NamesKeepTheirBlanks) {
+    WriteFile("lumidata.dat", "");
+    WriteFile(" old.dat", RecordBytes(MakeRecord("Heat", "1995")));
+    WriteFile("tail.dat ",
+              RecordBytes(MakeRecord("Ran", "1985")) + RecordBytes(MakeRecord("Alien", "1979")));
+    ASSERT_NE(Start(), nullptr);
+    std::vector<std::string> listed;
+    auto openListed = [&](const std::string& pattern, const std::string& name) {
+        TestDriver::OnDialog("OpenBox", [&listed, pattern, name](HWND box) {
+            TestDriver::Type(box, IDC_FILE_NAME, pattern);
+            TestDriver::PressKey(box, Qt::Key_Return);
+            listed.clear();
+            for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i)
+                listed.push_back(ListGetText(box, IDC_FILE_LIST, i));
+            auto line = std::find(listed.begin(), listed.end(), name);
+            ASSERT_NE(line, listed.end());
+            TestDriver::DoubleClickListLine(box, IDC_FILE_LIST,
+                                            static_cast<int>(line - listed.begin()));
+            TestDriver::DrainPostedMessages();
+        });
+        TestDriver::PressKey(window_, Qt::Key_O, Qt::ControlModifier);
+    };
+    openListed("*.dat", " old.dat");
+    EXPECT_EQ(listed, (std::vector<std::string>{" old.dat", "lumidata.dat", "[..]"}));
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / " old.dat").string());
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
+    openListed("*", "tail.dat ");
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "tail.dat ").string());
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
+    // Save As proposes the catalog's own name, blanks and all.
+    std::string newFile;
+    TestDriver::OnDialog("SaveAsBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+        newFile = GetDlgItemText(box, 278);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    TestDriver::PressKey(window_, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(newFile, (folder_ / "tail.dat ").string());
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Replace existing tail.dat ?"});
+    TestDriver::ClearMessageBoxes();
+
+    TestDriver::OnDialog("OpenBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, " old ");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::PressKey(window_, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / " old.dat").string());
+
+    TestDriver::OnDialog("NewFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "  westerns\t ");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::PressKey(window_, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "  westerns.dat").string());
+    EXPECT_TRUE(Exists("  westerns.dat"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+}
+
+// Saving as the catalog under another spelling is an update of the
+// catalog: it keeps its backup, and a link to it stays a link.
+TEST_F(FileDialogTest, SaveAsTheCatalogByAnotherNameKeepsTheBackup) {
+    std::string catalog = RecordBytes(MakeRecord("Ran", "1985"));
+    WriteFile("lumidata.dat", catalog);
+    std::filesystem::create_directory(folder_ / "sub");
+    std::filesystem::create_symlink(folder_ / "lumidata.dat", folder_ / "link.dat");
+    ASSERT_NE(Start(), nullptr);
+    for (const char* name : {"sub/../lumidata.dat", "link.dat"}) {
+        SCOPED_TRACE(name);
+        auto* n = new TransactionNode;
+        n->code = 'A';
+        n->record = MakeRecord(name, "2000");
+        PendingTransactions = InsertTransaction(PendingTransactions, n);
+        TestDriver::AnswerMessageBoxes({IDOK});
+        TestDriver::OnDialog("SaveAsBox", [name](HWND box) {
+            TestDriver::Type(box, IDC_FILE_NAME, name);
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        std::string newFile;
+        TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+            newFile = GetDlgItemText(box, 278);
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        TestDriver::PressKey(window_, Qt::Key_F6, Qt::ShiftModifier);
+        EXPECT_EQ(newFile, (folder_ / "lumidata.dat").string());
+        EXPECT_EQ(ReadFile("lumidata.bak"), catalog);
+        catalog = ReadFile("lumidata.dat");
+        EXPECT_EQ(catalog.size(), (name[0] == 's' ? 2 : 3) * kRecordSize);
+        EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "link.dat"));
+        EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    }
 }

@@ -1,7 +1,10 @@
+#include <cerrno>
 #include <cstring>
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
+#include "files/filedlgs_dlg.h"
+#include "files/filesystem.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "transactions/fielddlgs_dlg.h"
@@ -235,4 +238,70 @@ TEST_F(UpdateTest, FileChangeKeepsTheCatalogWhenItsUpdateDoesNotRun) {
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
     EXPECT_EQ(CountTransactions(PendingTransactions), 1);
     EXPECT_EQ(ReadFile("other.dat"), "");
+}
+
+// The catalog deleted while the program runs is an empty one: Update and
+// Save As write the additions instead of keeping them from being saved.
+TEST_F(UpdateTest, CatalogDeletedWhileRunningTakesTheAdditions) {
+    for (bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "Save As" : "Update");
+        StartWith({MakeRecord("Alien", "1979")});
+        std::filesystem::remove(folder_ / "lumidata.dat");
+        TestDriver::ClearMessageBoxes();
+        Queue('A', MakeRecord("Heat", "1995"));
+        std::string oldRecords, newFile;
+        if (saveAs)
+            TestDriver::OnDialog("SaveAsBox", [](HWND box) {
+                TestDriver::Type(box, IDC_FILE_NAME, "copy");
+                TestDriver::PressKey(box, Qt::Key_Return);
+            });
+        TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+            oldRecords = GetDlgItemText(box, IDC_UPD_OLD_RECORDS);
+            newFile = GetDlgItemText(box, IDC_UPD_NEW_FILE);
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        if (saveAs)
+            TestDriver::PressKey(window_, Qt::Key_F6, Qt::ShiftModifier);
+        else
+            TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+        TestDriver::DrainPostedMessages();
+        const std::string written = saveAs ? "copy.dat" : "lumidata.dat";
+        EXPECT_EQ(oldRecords, "0");
+        EXPECT_EQ(newFile, (folder_ / written).string());
+        EXPECT_EQ(ReadFile(written), RecordBytes(MakeRecord("Heat", "1995")));
+        EXPECT_EQ(Exists("lumidata.dat"), !saveAs);
+        EXPECT_FALSE(Exists("lumidata.bak"));
+        EXPECT_EQ(PendingTransactions, nullptr);
+        EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
+        // Only the catalog that stays missing after Save As is reported, as
+        // the view and the record count look for it.
+        std::vector<std::string> told;
+        if (saveAs) told.assign(2, "Could not open file");
+        EXPECT_EQ(MessageTexts(), told);
+        Stop();
+        std::filesystem::remove(folder_ / written);
+    }
+}
+
+TEST_F(UpdateTest, UnreadableCatalogKeepsEverything) {
+    StartWith({MakeRecord("Alien", "1979")});
+    Queue('A', MakeRecord("Heat", "1995"));
+    FaultyFileSystem faulty(PosixFileSystem());
+    TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+        // The pass cannot open the catalog that is there.
+        faulty.FailAt(1, EACCES);
+        SetProgramFileSystem(&faulty);
+        TestDriver::PressKey(box, Qt::Key_Return);
+        SetProgramFileSystem(nullptr);
+    });
+    TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"Could not read the catalog " +
+                                        (folder_ / "lumidata.dat").string() +
+                                        ":\nPermission denied.\nIt is left as it is; "
+                                        "the transactions are still pending."}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Update()");
+    EXPECT_EQ(ReadFile("lumidata.dat"), old_);
+    EXPECT_FALSE(Exists("lumidata.bak"));
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
 }
