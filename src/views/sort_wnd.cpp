@@ -57,7 +57,13 @@ int SortFile(const std::string& input, char key, HWND dialog) {
     fs.Remove(SearchFileName);
     std::string folder = TempFolder(cwd);
 
-    if (FileRecords(dialog, input, kRecordSize) == 0) {
+    // A catalog ending in part of a record is still sorted, every complete
+    // record of it; the sort reports the fraction when it is done.
+    Reports counted;
+    int records = CountFileRecords(fs, input, kRecordSize, counted);
+    bool fragmentOnly = counted == Reports{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}};
+    if (records == 0 && !fragmentOnly) {
+        ShowReports(dialog, counted, MB_ICONEXCLAMATION);
         std::string name = NewTempName(fs, folder);
         int fd = -1;
         if (fs.Open(name, FileSystem::Mode::CreateWrite, fd) == 0) fs.Close(fd);
@@ -87,10 +93,8 @@ int SortFile(const std::string& input, char key, HWND dialog) {
         std::memcpy(RangeStart, range.start, 5);
         std::memcpy(RangeEnd, range.end, 5);
     }
-    if (!ok) {
-        ShowReports(dialog, reports, MB_ICONEXCLAMATION);
-        return 0;
-    }
+    ShowReports(dialog, reports, MB_ICONEXCLAMATION);
+    if (!ok) return 0;
     SetSortFileName(output);
     return 1;
 }

@@ -226,6 +226,20 @@ TEST_F(SearchTest, NoMatchAfterAResultShowsTheCatalogAgain) {
     EXPECT_EQ(TheRecordWindow.totalRecords, 5);
 }
 
+TEST_F(SearchTest, CatalogEndingInAFractionIsSearchedWholeAndReported) {
+    WriteFile("lumidata.dat", catalog_ + std::string(100, 'x'));
+    Search([](HWND box) { TypeTitle(box, "star"); });
+    EXPECT_EQ(counters_, (std::vector<std::string>{"5", "3"}));
+    EXPECT_EQ(ReadFile("lumisrch.dat"), Bytes({1, 2, 3}));
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+              "Found fractional record\nFile cannot be valid Lumitape data file");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "FileRecords()");
+    EXPECT_EQ(std::string(DisplayedFile.Path()), ResultPath());
+    EXPECT_EQ(Shown(), "Colonel Mustard;Lone Star;Star Wars;");
+    EXPECT_EQ(ReadFile("lumidata.dat"), catalog_ + std::string(100, 'x'));
+}
+
 TEST_F(SearchTest, NewSearchStartsWithoutKeysAndReadsTheCatalogNotTheView) {
     SendMessage(window_, WM_COMMAND, IDM_VIEW_YEAR, 0);
     ASSERT_EQ(Shown(), "Vertigo;Star Wars;Alien;Colonel Mustard;Lone Star;");

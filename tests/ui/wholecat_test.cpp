@@ -1,7 +1,9 @@
+#include <cerrno>
+#include <filesystem>
+
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
 #include "files/filesystem.h"
-#include <cerrno>
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "uitest.h"
@@ -31,6 +33,19 @@ protected:
         UiTest::TearDown();
     }
     std::string Shown(int i) const { return std::string(TheRecordWindow.buffer[i].title, 4); }
+    std::string ShownTitles() const {
+        std::string titles;
+        for (int i = 0; i < TheRecordWindow.recordsInBuffer; ++i) titles += Shown(i);
+        return titles;
+    }
+    // The Whole Catalog box, an order chosen by its mnemonic and confirmed.
+    void SortBy(Qt::Key mnemonic) {
+        TestDriver::OnDialog("WholeCatBox", [mnemonic](HWND box) {
+            TestDriver::PressKey(box, mnemonic, Qt::AltModifier);
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        TestDriver::PressKey(window_, Qt::Key_W, Qt::ControlModifier);
+    }
 };
 
 }  // namespace
@@ -102,4 +117,19 @@ TEST_F(WholeCatTest, FailedSortIsReported) {
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"fread() failed", "Sort Error"}));
     EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
     EXPECT_EQ(ReadFile("lumidata.dat").size(), 3 * 384u);
+}
+
+TEST_F(WholeCatTest, CatalogEndingInAFractionIsSortedWholeAndReported) {
+    std::string catalog = ReadFile("lumidata.dat") + std::string(100, 'x');
+    WriteFile("lumidata.dat", catalog);
+    SortBy(Qt::Key_Y);
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+              "Found fractional record\nFile cannot be valid Lumitape data file");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "FileRecords()");
+    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_YEAR);
+    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(SortFileName));
+    EXPECT_EQ(ShownTitles(), "CasaVertAlie");
+    EXPECT_EQ(TheRecordWindow.totalRecords, 3);
+    EXPECT_EQ(ReadFile("lumidata.dat"), catalog);
 }
