@@ -111,11 +111,14 @@ void ShowSortedView(HWND window, char key, HWND dialog) {
     RestoreClassCursor(window);
     if (!sorted) {
         ErrorBox(window, IDS_SORT_ERROR, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
-    } else {
-        w.totalRecords = FileRecords(window, SortFileName, kRecordSize);
-        if (w.totalRecords == 0) return;
-        ViewLoadFileStart(SortFileName, w.totalRecords);
+        // The sort deleted the sorted file or search result the view may
+        // have shown; the catalog itself is still there.
+        SendMessage(window, UM_SHOWCATALOG, IDM_VIEW_TITLE, 0);
+        return;
     }
+    w.totalRecords = FileRecords(window, SortFileName, kRecordSize);
+    if (w.totalRecords == 0) return;
+    ViewLoadFileStart(SortFileName, w.totalRecords);
     ViewShowFromTop(window);
 }
 

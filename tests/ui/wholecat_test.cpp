@@ -46,6 +46,42 @@ protected:
         });
         TestDriver::PressKey(window_, Qt::Key_W, Qt::ControlModifier);
     }
+    // Sort work files anywhere below the test's folder.
+    std::vector<std::string> WorkFiles() const {
+        std::vector<std::string> found;
+        for (auto& e : std::filesystem::recursive_directory_iterator(folder_))
+            if (e.path().filename().string().rfind("lx", 0) == 0)
+                found.push_back(e.path().string());
+        return found;
+    }
+};
+
+// A folder where no file can be created, as a read-only or full TMP.
+class RefusingFolder : public FileSystem {
+public:
+    explicit RefusingFolder(std::string folder) : folder_(std::move(folder)) {}
+    int Open(const std::string& path, Mode mode, int& fd) override {
+        if (mode == Mode::CreateWrite && path.rfind(folder_, 0) == 0) return EROFS;
+        return base_.Open(path, mode, fd);
+    }
+    int Close(int fd) override { return base_.Close(fd); }
+    int Read(int fd, void* b, std::size_t n, std::size_t& got) override {
+        return base_.Read(fd, b, n, got);
+    }
+    int Write(int fd, const void* b, std::size_t n) override { return base_.Write(fd, b, n); }
+    int Seek(int fd, std::int64_t o, int w, std::int64_t& p) override {
+        return base_.Seek(fd, o, w, p);
+    }
+    int Sync(int fd) override { return base_.Sync(fd); }
+    int Link(const std::string& a, const std::string& b) override { return base_.Link(a, b); }
+    int Rename(const std::string& a, const std::string& b) override { return base_.Rename(a, b); }
+    int Remove(const std::string& path) override { return base_.Remove(path); }
+    int SyncFolder(const std::string& path) override { return base_.SyncFolder(path); }
+    bool Exists(const std::string& path) override { return base_.Exists(path); }
+
+private:
+    std::string folder_;
+    FileSystem& base_ = PosixFileSystem();
 };
 
 }  // namespace
@@ -117,6 +153,35 @@ TEST_F(WholeCatTest, FailedSortIsReported) {
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"fread() failed", "Sort Error"}));
     EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
     EXPECT_EQ(ReadFile("lumidata.dat").size(), 3 * 384u);
+}
+
+TEST_F(WholeCatTest, FailedSortShowsTheCatalog) {
+    // The view shows a sorted file, which the next sort deletes first.
+    SortBy(Qt::Key_Y);
+    ASSERT_EQ(std::string(DisplayedFile.Path()), std::string(SortFileName));
+    SendMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 1));
+    ASSERT_EQ(TheView.recordSelected, 1);
+
+    RefusingFolder readOnly(folder_.string());
+    SetProgramFileSystem(&readOnly);
+    SortBy(Qt::Key_C);
+    SetProgramFileSystem(nullptr);
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"Unable to open output file for sort", "Sort Error"}));
+    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_TITLE);
+    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(ShownTitles(), "AlieCasaVert");
+    EXPECT_EQ(TheRecordWindow.totalRecords, 3);
+    EXPECT_EQ(TheView.recordSelected, 0);
+    EXPECT_TRUE(WorkFiles().empty());
+
+    // Reloading the view reads the catalog, without a word.
+    TestDriver::ClearMessageBoxes();
+    SendMessage(window_, UM_REFILLBUFFER, 0, 0);
+    TestDriver::PressKey(window_, Qt::Key_PageDown);
+    TestDriver::Paint(window_);
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(ShownTitles(), "AlieCasaVert");
 }
 
 TEST_F(WholeCatTest, CatalogEndingInAFractionIsSortedWholeAndReported) {
