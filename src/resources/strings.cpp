@@ -125,6 +125,7 @@ constexpr StringEntry kStringTable[] = {
     {220, "LocalAlloc() failed"},
     {221, "fread() failed"},
     {222, "fclose() failed"},
+    {223, "TMP and current folder paths are too long for sort files"},
 
     // Sort runs
     {224, "SortTreeToFile()"},

@@ -198,3 +198,41 @@ TEST_F(WholeCatTest, CatalogEndingInAFractionIsSortedWholeAndReported) {
     EXPECT_EQ(TheRecordWindow.totalRecords, 3);
     EXPECT_EQ(ReadFile("lumidata.dat"), catalog);
 }
+
+TEST_F(WholeCatTest, TmpTooLongForTheSortFileNameIsNotUsed) {
+    // The longest work name is "lx" and six digits after the folder and a
+    // slash; the sort file name holds 127 characters.
+    for (std::size_t length : {118u, 126u}) {
+        SCOPED_TRACE(length);
+        std::filesystem::path tmp =
+            folder_ / std::string(length - folder_.string().size() - 1, 't');
+        std::filesystem::create_directories(tmp);
+        setenv("TMP", tmp.c_str(), 1);
+        SortBy(Qt::Key_Y);
+        SortBy(Qt::Key_C);
+        EXPECT_TRUE(MessageTexts().empty());
+        EXPECT_EQ(ShownTitles(), "CasaAlieVert");
+        std::string used = length <= 118 ? tmp.string() : folder_.string();
+        EXPECT_EQ(std::string(SortFileName).rfind(used + "/lx", 0), 0u) << SortFileName;
+        EXPECT_EQ(WorkFiles(), (std::vector<std::string>{SortFileName}));
+        std::filesystem::remove_all(tmp);
+    }
+    Stop();
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(WholeCatTest, NoFolderShortEnoughForTheSortIsReported) {
+    std::filesystem::path deep = folder_ / std::string(60, 'd') / std::string(60, 'd');
+    std::filesystem::create_directories(deep);
+    setenv("TMP", deep.c_str(), 1);
+    std::filesystem::current_path(deep);
+    SortBy(Qt::Key_Y);
+    std::filesystem::current_path(folder_);
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"TMP and current folder paths are too long for sort files",
+                                        "Sort Error"}));
+    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_TITLE);
+    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(ShownTitles(), "AlieCasaVert");
+    EXPECT_TRUE(WorkFiles().empty());
+}
