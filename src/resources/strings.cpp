@@ -151,6 +151,7 @@ constexpr StringEntry kStringTable[] = {
     {243, "fread() failed on base file"},
     {244, "fwrite() failed on search file - disk may be full"},
     {245, "fclose() failed"},
+    {246, "No titles match the search keys."},
 
     // Description lists
     {248, "InitDescLists()"},

@@ -15,6 +15,7 @@ enum : int {
     IDS_SEARCH_READ = 243,
     IDS_SEARCH_WRITE = 244,
     IDS_SEARCH_CLOSE = 245,
+    IDS_SEARCH_NO_MATCH = 246,
 };
 
 // The search keys. Each lives in its own field of a keys record, which
