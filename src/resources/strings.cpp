@@ -385,7 +385,8 @@ constexpr StringEntry kStringTable[] = {
     {1108, "%s is not a valid Lumitape data file and is left as it is.\nThe transactions are still pending."},
     {1109, "The catalog %s has been updated, but the system could not confirm that it is safely on disk:\n%s."},
 
-    // Direct printing: a port that refused the text.
+    // Direct printing: a port that cannot be opened or refused the text.
+    {1261, "Cannot open printer handle %s:\n%s.\nNothing was printed."},
     {1262, "Could not write to the printer port %s:\n%s.\nThe printout is incomplete."},
 
     // Case translation: what keeps the catalog whole when a step of putting
