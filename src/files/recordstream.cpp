@@ -9,6 +9,7 @@ bool RecordReader::Next(CatalogRecord& record, int& error) {
         return true;
     }
     if (next_ == count_) {
+        if (fragment_) error = EIO;
         if (fd_ < 0 || ended_) return false;
         std::size_t got = 0;
         buffer_.resize(kChunk);
@@ -16,14 +17,16 @@ bool RecordReader::Next(CatalogRecord& record, int& error) {
             error = e;
             return false;
         }
-        if (got % kRecordSize != 0) {
-            error = EIO;
-            return false;
-        }
         count_ = got / kRecordSize;
         next_ = 0;
         if (count_ < kChunk) ended_ = true;
-        if (count_ == 0) return false;
+        // The complete records before a fraction still count; the fraction
+        // shows once they are delivered.
+        if (got % kRecordSize != 0) fragment_ = true;
+        if (count_ == 0) {
+            if (fragment_) error = EIO;
+            return false;
+        }
     }
     record = buffer_[next_++];
     return true;

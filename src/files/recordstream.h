@@ -14,9 +14,13 @@ public:
     RecordReader(FileSystem& fs, int fd) : fs_(fs), fd_(fd) {}
 
     // False at the end of the file, or with `error` set when a read failed
-    // or the file ends in a fraction of a record.
+    // or the file ends in a fraction of a record. Every complete record
+    // before such a fraction is still delivered first.
     bool Next(CatalogRecord& record, int& error);
     void PutBack(const CatalogRecord& record) { putBack_.push_front(record); }
+    // Whether the end met was a fraction of a record rather than a failed
+    // read.
+    bool EndedInFragment() const { return fragment_; }
 
 private:
     FileSystem& fs_;
@@ -24,6 +28,7 @@ private:
     std::vector<CatalogRecord> buffer_;
     std::size_t count_ = 0, next_ = 0;
     bool ended_ = false;
+    bool fragment_ = false;
     std::deque<CatalogRecord> putBack_;
 };
 

@@ -62,6 +62,17 @@ bool ShowPrinter(HWND box) {
 
 bool LongFormat(HWND main) { return SendMessage(main, UM_GETFORMAT, 0, 0) != IDM_SHORTFORMAT; }
 
+int ChosenPort() { return ThePrinterChoice.DirectPort == 2 ? 2 : 1; }
+
+// A failure of the chosen port, with its path and the system's reason.
+void ShowPortFailure(HWND main, int format, int error) {
+    char text[400];
+    std::snprintf(text, sizeof text, std::string(StringText(format)).c_str(),
+                  DirectPortPath(ChosenPort()).c_str(), std::strerror(error ? error : EIO));
+    MessageBoxNamingFile(main, text, std::string(StringText(IDS_DIRECTJOB_CAPTION)).c_str(),
+                         MB_ICONSTOP);
+}
+
 }  // namespace
 
 void SetItemNumber(HWND box, int id, int value) { SetDlgItemText(box, id, std::to_string(value)); }
@@ -142,12 +153,12 @@ void FinishPrinterJob(HWND main, HDC dc, int result) {
 }
 
 FILE* OpenDirectPort(HWND main) {
-    const int port = ThePrinterChoice.DirectPort == 2 ? 2 : 1;
     // A port is written, never created: a missing device is reported.
-    int fd = open(DirectPortPath(port).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    int fd = open(DirectPortPath(ChosenPort()).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) {
+        int error = errno;
         RestoreClassCursor(main);
-        ErrorBox(main, IDS_DIRECTJOB_NO_PORT, IDS_DIRECTJOB_CAPTION, MB_ICONSTOP);
+        ShowPortFailure(main, IDS_DIRECTJOB_OPEN_FAILED, error);
         return nullptr;
     }
     FILE* stream = fdopen(fd, "w");
@@ -173,15 +184,7 @@ void FinishDirectJob(HWND main, FILE* stream, bool failed, int error) {
         error = errno;
     }
     CloseAbortBox(main);
-    if (failed) {
-        const int port = ThePrinterChoice.DirectPort == 2 ? 2 : 1;
-        std::string format(StringText(IDS_DIRECTJOB_WRITE_FAILED));
-        char text[400];
-        std::snprintf(text, sizeof text, format.c_str(), DirectPortPath(port).c_str(),
-                      std::strerror(error ? error : EIO));
-        MessageBoxNamingFile(main, text, std::string(StringText(IDS_DIRECTJOB_CAPTION)).c_str(),
-                             MB_ICONSTOP);
-    }
+    if (failed) ShowPortFailure(main, IDS_DIRECTJOB_WRITE_FAILED, error);
     SendMessage(main, UM_REFILLBUFFER, 0, 0);
 }
 

@@ -24,8 +24,8 @@ enum : int {
     IDS_PRINTJOB_NO_START = 437,
     IDS_PRINTJOB_NO_ABORTBOX = 438,
     IDS_DIRECTJOB_CAPTION = 473,
-    IDS_DIRECTJOB_NO_PORT = 474,
     IDS_DIRECTJOB_NO_STREAM = 475,
+    IDS_DIRECTJOB_OPEN_FAILED = 1261,
     IDS_DIRECTJOB_WRITE_FAILED = 1262,
 };
 
@@ -70,7 +70,8 @@ void FinishPrinterJob(HWND main, HDC dc, int result);
 // cancelled, the stream closed, the progress box gone, a failed write
 // reported with the port and the system's reason, and the view reloaded.
 void FinishDirectJob(HWND main, FILE* stream, bool failed, int error);
-// Opens the chosen parallel port; null after reporting why not.
+// Opens the chosen parallel port; null after reporting why not, with the
+// port and the system's reason when the port itself cannot be opened.
 FILE* OpenDirectPort(HWND main);
 // Lets waiting messages through, the progress box's Cancel among them.
 void LetMessagesThrough();

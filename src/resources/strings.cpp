@@ -125,6 +125,7 @@ constexpr StringEntry kStringTable[] = {
     {220, "LocalAlloc() failed"},
     {221, "fread() failed"},
     {222, "fclose() failed"},
+    {223, "TMP and current folder paths are too long for sort files"},
 
     // Sort runs
     {224, "SortTreeToFile()"},
@@ -150,6 +151,7 @@ constexpr StringEntry kStringTable[] = {
     {243, "fread() failed on base file"},
     {244, "fwrite() failed on search file - disk may be full"},
     {245, "fclose() failed"},
+    {246, "No titles match the search keys."},
 
     // Description lists
     {248, "InitDescLists()"},
@@ -387,7 +389,8 @@ constexpr StringEntry kStringTable[] = {
     // File boxes: a name that is a folder's (a format with the name).
     {1202, "%s is a folder, not a file."},
 
-    // Direct printing: a port that refused the text.
+    // Direct printing: a port that cannot be opened or refused the text.
+    {1261, "Cannot open printer handle %s:\n%s.\nNothing was printed."},
     {1262, "Could not write to the printer port %s:\n%s.\nThe printout is incomplete."},
 
     // Case translation: what keeps the catalog whole when a step of putting

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "catalog/recordwindow.h"
 #include "files/recordstream.h"
 
 namespace {
@@ -141,11 +142,14 @@ void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counter
     long shownAt = job.clock ? job.clock() : 0;
     bool readFailed = false;
     bool writeFailed = false;
+    bool fragment = false;
     for (;;) {
         CatalogRecord record;
         int error = 0;
         if (!reader.Next(record, error)) {
-            readFailed = error != 0;
+            // A catalog ending in part of a record is searched up to it.
+            fragment = reader.EndedInFragment();
+            readFailed = error != 0 && !fragment;
             break;
         }
         ++counters.recordsIn;
@@ -184,4 +188,5 @@ void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counter
     show();
     if (fs.Close(in) != 0) report(IDS_SEARCH_CLOSE);
     if (fs.Close(out) != 0) report(IDS_SEARCH_CLOSE);
+    if (fragment) reports.push_back({IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION});
 }

@@ -15,6 +15,7 @@ enum : int {
     IDS_SEARCH_READ = 243,
     IDS_SEARCH_WRITE = 244,
     IDS_SEARCH_CLOSE = 245,
+    IDS_SEARCH_NO_MATCH = 246,
 };
 
 // The search keys. Each lives in its own field of a keys record, which
@@ -74,4 +75,6 @@ struct SearchJob {
 // a read fails (the result keeps the matches found so far), a write fails
 // (the result is left empty rather than holding part of a record), a close
 // fails. A result named like the catalog is refused rather than truncated.
+// A catalog that ends in part of a record is searched in every complete
+// record, and then reported as the record count reports it.
 void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counters, Reports& reports);

@@ -133,7 +133,7 @@ std::string ResultPath() {
 
 }  // namespace
 
-void MwpSearchFile(const std::string& result, const std::string& catalog, HWND dialog) {
+int MwpSearchFile(const std::string& result, const std::string& catalog, HWND dialog) {
     SearchJob job;
     job.catalog = catalog;
     job.result = result;
@@ -147,19 +147,27 @@ void MwpSearchFile(const std::string& result, const std::string& catalog, HWND d
     Reports reports;
     SearchRecords(ProgramFileSystem(), job, counters, reports);
     ShowReports(dialog, reports, MB_ICONEXCLAMATION);
+    // The fraction a catalog may end in is reported, but the pass read
+    // every complete record all the same.
+    for (const Report& r : reports)
+        if (r.caption == IDS_SEARCH_CAPTION) return -1;
+    return static_cast<int>(counters.recordsOut);
 }
 
 void ShowSearchResult(HWND window, HWND dialog) {
     std::string result = ResultPath();
     TheView.savedCursor = SetCursor(TheView.waitCursor);
-    MwpSearchFile(result, std::string(CurrentCatalog.Path()), dialog);
+    int matches = MwpSearchFile(result, std::string(CurrentCatalog.Path()), dialog);
     SetCursor(TheView.savedCursor);
 
     // The count stays the displayed file's own until the result is shown.
     int total = FileRecords(window, result, kRecordSize);
     if (total == 0) {
-        // Nothing matched. The view stays as it was, unless it showed the
-        // result of an earlier search, which this one has just emptied.
+        // A pass that failed has said why already.
+        if (matches == 0)
+            ErrorBox(dialog, IDS_SEARCH_NO_MATCH, IDS_SEARCH_CAPTION, MB_ICONINFORMATION);
+        // The view stays as it was, unless it showed the result of an
+        // earlier search, which this one has just emptied.
         if (DisplayedFile.Path() == result) ViewShowCatalog(window);
         return;
     }

@@ -11,11 +11,12 @@ BOOL SEARCHDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The search pass: the records of `catalog` that match the keys in
 // EditRecord go to `result`, with the counters shown in `dialog`, which
-// owns the messages of its failures.
-void MwpSearchFile(const std::string& result, const std::string& catalog, HWND dialog);
+// owns the messages of its failures. The number of matches, or -1 after a
+// failure of the pass.
+int MwpSearchFile(const std::string& result, const std::string& catalog, HWND dialog);
 
 // The main window's UM_SEARCH: searches the current catalog and shows the
-// result, unless nothing matched.
+// result; when nothing matched it says so and the view stays.
 void ShowSearchResult(HWND window, HWND dialog);
 
 enum : int {

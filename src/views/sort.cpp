@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "catalog/recordwindow.h"
 #include "files/recordstream.h"
 
 namespace {
@@ -158,6 +159,7 @@ struct Sorter {
         Tree tree;
         tree.nodes.reserve(static_cast<std::size_t>(job.runRecords));
         RecordReader in(fs, fd);
+        bool fragment = false;
         for (;;) {
             if (!tree.nodes.empty() &&
                 (tree.lastDepth >= 32 || static_cast<int>(tree.nodes.size()) >= job.runRecords)) {
@@ -169,7 +171,9 @@ struct Sorter {
             CatalogRecord r;
             int error = 0;
             if (!in.Next(r, error)) {
-                if (error) {
+                // An input ending in part of a record is sorted up to it.
+                fragment = in.EndedInFragment();
+                if (error && !fragment) {
                     fs.Close(fd);
                     return Fail(IDS_SF_READ, IDS_SORTFILE_CAPTION);
                 }
@@ -195,6 +199,7 @@ struct Sorter {
         }
         output = queue.front();
         queue.clear();
+        if (fragment) reports.push_back({IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION});
         return true;
     }
 };

@@ -15,6 +15,7 @@ enum : int {
     IDS_SF_MEMORY = 220,
     IDS_SF_READ = 221,
     IDS_SF_CLOSE_INPUT = 222,
+    IDS_SF_NO_FOLDER = 223,
     IDS_TREE_CAPTION = 224,
     IDS_TREE_WRITE = 225,
     IDS_MERGE_READ_1 = 229,
@@ -61,7 +62,9 @@ struct SortJob {
 std::string NewTempName(FileSystem& fs, const std::string& folder);
 
 // Sorts the records of job.input into a new temporary file, whose name goes
-// to `output`. The input must be a valid catalog. False after a failure,
-// with its reports; the temporary files are then removed again.
+// to `output`. An input that ends in part of a record is sorted in every
+// complete record, and the fraction is reported as the record count
+// reports it. False after a failure, with its reports; the temporary files
+// are then removed again.
 bool SortRecords(FileSystem& fs, const SortJob& job, SortCounters& counters, Reports& reports,
                  std::string& output);

@@ -30,13 +30,27 @@ void ShowCount(HWND dialog, int id, unsigned value) {
     SetDlgItemText(dialog, id, text);
 }
 
+// Whether every work name the sort can make in `folder` fits the sort file
+// name once fully qualified; a name cut short there would name another file,
+// and the sorted file would never be deleted.
+bool FitsSortFileName(const std::string& folder) {
+    std::string longest = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    longest += "lx999999";
+    static_assert(kNameSize == OpenedFile::kPathSize);
+    OpenedFile parsed;
+    return OpenFile(longest.c_str(), parsed, OF_PARSE) != HFILE_ERROR;
+}
+
 // Where the runs go: the folder TMP names when it exists, else the
-// current one.
-std::string TempFolder(const std::string& current) {
+// current one; empty when neither has a name short enough.
+std::string TempFolder() {
     const char* tmp = std::getenv("TMP");
     struct stat st;
-    if (tmp && *tmp && ::stat(tmp, &st) == 0 && S_ISDIR(st.st_mode)) return tmp;
-    return current;
+    if (tmp && *tmp && ::stat(tmp, &st) == 0 && S_ISDIR(st.st_mode) && FitsSortFileName(tmp))
+        return tmp;
+    char cwd[4096] = {};
+    std::string current = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+    return FitsSortFileName(current) ? current : std::string();
 }
 
 void SetSortFileName(const std::string& name) {
@@ -49,15 +63,23 @@ void SetSortFileName(const std::string& name) {
 }  // namespace
 
 int SortFile(const std::string& input, char key, HWND dialog) {
-    char cwd[80] = {};
-    if (!::getcwd(cwd, sizeof cwd)) std::snprintf(cwd, sizeof cwd, ".");
+    std::string folder = TempFolder();
     FileSystem& fs = ProgramFileSystem();
     // The previous sort and any search result are stale from here on.
     fs.Remove(SortFileName);
     fs.Remove(SearchFileName);
-    std::string folder = TempFolder(cwd);
+    if (folder.empty()) {
+        ErrorBox(dialog, IDS_SF_NO_FOLDER, IDS_SORTFILE_CAPTION, MB_ICONEXCLAMATION);
+        return 0;
+    }
 
-    if (FileRecords(dialog, input, kRecordSize) == 0) {
+    // A catalog ending in part of a record is still sorted, every complete
+    // record of it; the sort reports the fraction when it is done.
+    Reports counted;
+    int records = CountFileRecords(fs, input, kRecordSize, counted);
+    bool fragmentOnly = counted == Reports{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}};
+    if (records == 0 && !fragmentOnly) {
+        ShowReports(dialog, counted, MB_ICONEXCLAMATION);
         std::string name = NewTempName(fs, folder);
         int fd = -1;
         if (fs.Open(name, FileSystem::Mode::CreateWrite, fd) == 0) fs.Close(fd);
@@ -87,10 +109,8 @@ int SortFile(const std::string& input, char key, HWND dialog) {
         std::memcpy(RangeStart, range.start, 5);
         std::memcpy(RangeEnd, range.end, 5);
     }
-    if (!ok) {
-        ShowReports(dialog, reports, MB_ICONEXCLAMATION);
-        return 0;
-    }
+    ShowReports(dialog, reports, MB_ICONEXCLAMATION);
+    if (!ok) return 0;
     SetSortFileName(output);
     return 1;
 }
@@ -107,11 +127,14 @@ void ShowSortedView(HWND window, char key, HWND dialog) {
     RestoreClassCursor(window);
     if (!sorted) {
         ErrorBox(window, IDS_SORT_ERROR, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
-    } else {
-        w.totalRecords = FileRecords(window, SortFileName, kRecordSize);
-        if (w.totalRecords == 0) return;
-        ViewLoadFileStart(SortFileName, w.totalRecords);
+        // The sort deleted the sorted file or search result the view may
+        // have shown; the catalog itself is still there.
+        SendMessage(window, UM_SHOWCATALOG, IDM_VIEW_TITLE, 0);
+        return;
     }
+    w.totalRecords = FileRecords(window, SortFileName, kRecordSize);
+    if (w.totalRecords == 0) return;
+    ViewLoadFileStart(SortFileName, w.totalRecords);
     ViewShowFromTop(window);
 }
 

@@ -14,7 +14,8 @@ extern char RangeEnd[5];
 int SortFile(const std::string& input, char key, HWND dialog);
 
 // The main window's sorted views: year order (view kind 312) and location
-// order (313), with the progress shown in `dialog`.
+// order (313), with the progress shown in `dialog`. After a failed sort the
+// view shows the catalog (311).
 void ShowSortedView(HWND window, char key, HWND dialog);
 
 // The Whole Catalog dialog.

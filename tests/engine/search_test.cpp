@@ -1,3 +1,5 @@
+#include "views/search.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -5,9 +7,9 @@
 #include <functional>
 #include <set>
 
+#include "catalog/recordwindow.h"
 #include "testfiles.h"
 #include "transactions/fieldrules.h"
-#include "views/search.h"
 
 namespace {
 
@@ -312,11 +314,21 @@ TEST_F(SearchPass, WriteFailureLeavesTheResultEmpty) {
     EXPECT_EQ(folder_.Read("found.dat"), "");
 }
 
-TEST_F(SearchPass, CatalogEndingInAFractionIsAReadFailure) {
-    folder_.Write("cat.dat", catalog_.substr(0, 3 * kRecordSize + 100));
-    Run();
-    EXPECT_EQ(reports_, (Reports{{IDS_SEARCH_READ, IDS_SEARCH_CAPTION}}));
-    EXPECT_EQ(folder_.Read("found.dat"), "");
+TEST_F(SearchPass, CatalogEndingInAFractionSearchesEveryCompleteRecord) {
+    // Inside the first chunk read, beyond it, alone in a chunk of its own,
+    // and a file without one complete record.
+    for (std::size_t records : {3u, 1200u, 1024u, 0u}) {
+        SCOPED_TRACE(std::to_string(records) + " records");
+        folder_.Write("cat.dat", catalog_.substr(0, records * kRecordSize) + std::string(100, 'x'));
+        Run();
+        std::size_t matches = (records + 2) / 3;
+        EXPECT_EQ(folder_.Read("found.dat"), expected_.substr(0, matches * kRecordSize));
+        EXPECT_EQ(counters_.recordsIn, records);
+        EXPECT_EQ(counters_.recordsOut, matches);
+        // Reported as any reader of the catalog reports its size, once the
+        // search is done.
+        EXPECT_EQ(reports_, (Reports{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}}));
+    }
 }
 
 TEST_F(SearchPass, ResultNamedLikeTheCatalogIsRefused) {

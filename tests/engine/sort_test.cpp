@@ -1,10 +1,12 @@
+#include "views/sort.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "catalog/recordwindow.h"
 #include "testfiles.h"
-#include "views/sort.h"
 
 namespace {
 
@@ -29,10 +31,11 @@ std::string Titles(const std::string& bytes) {
 
 class Sort : public ::testing::Test {
 protected:
-    bool Run(char key, const std::vector<CatalogRecord>& records, FileSystem& fs = PosixFileSystem()) {
+    bool Run(char key, const std::vector<CatalogRecord>& records,
+             FileSystem& fs = PosixFileSystem(), const std::string& tail = {}) {
         std::string bytes;
         for (const CatalogRecord& r : records) bytes += Bytes(r);
-        folder_.Write("cat.dat", bytes);
+        folder_.Write("cat.dat", bytes + tail);
         SortJob job;
         job.input = folder_.File("cat.dat");
         job.key = key;
@@ -111,6 +114,24 @@ TEST_F(Sort, EqualKeysAcrossRunsTakeTheSecondRunFirst) {
 TEST_F(Sort, EmptyInputGivesAnEmptyResult) {
     ASSERT_TRUE(Run('Y', {}));
     EXPECT_EQ(Output(), "");
+}
+
+TEST_F(Sort, InputEndingInAFractionSortsEveryCompleteRecord) {
+    // Within the first chunk read and beyond it.
+    for (int count : {3, 1100}) {
+        SCOPED_TRACE(count);
+        std::vector<CatalogRecord> records;
+        for (int i = count; i-- > 0;)
+            records.push_back(At("t" + std::to_string(i), "1900", std::to_string(i + 1)));
+        ASSERT_TRUE(Run('L', records, PosixFileSystem(), std::string(100, 'x')));
+        std::string expected;
+        for (auto r = records.rbegin(); r != records.rend(); ++r) expected += Bytes(*r);
+        EXPECT_EQ(Output(), expected);
+        EXPECT_EQ(counters_.recordsIn, static_cast<unsigned>(count));
+        EXPECT_EQ(reports_, (Reports{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}}));
+        std::filesystem::remove(output_);
+        EXPECT_EQ(TempFilesLeft(), 0u);
+    }
 }
 
 TEST_F(Sort, FailuresRemoveTheTemporaryFiles) {

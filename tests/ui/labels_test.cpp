@@ -326,7 +326,9 @@ TEST_F(LabelsTest, FailuresAreReported) {
     setenv("LUMITAPE_LPT1", (folder_ / "missing" / "lpt1").c_str(), 1);
     ThePrinterChoice.DirectPort = 1;
     PrintLabels();
-    EXPECT_EQ(MessageTexts(), (Lines{"Cannot open printer handle"}));
+    EXPECT_EQ(MessageTexts(),
+              (Lines{"Cannot open printer handle " + (folder_ / "missing" / "lpt1").string() +
+                     ":\nNo such file or directory.\nNothing was printed."}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpPrintFileDirect()");
     EXPECT_TRUE(IsWindowEnabled(window_));
 }

@@ -320,9 +320,20 @@ TEST_F(PrintingTest, DirectPortThatCannotBeOpenedIsReported) {
     setenv("LUMITAPE_LPT1", (folder_ / "missing" / "lpt1").c_str(), 1);
     ThePrinterChoice.DirectPort = 1;
     RunPrintCommand();
-    EXPECT_EQ(MessageTexts(), (Lines{"Cannot open printer handle"}));
+    EXPECT_EQ(MessageTexts(),
+              (Lines{"Cannot open printer handle " + (folder_ / "missing" / "lpt1").string() +
+                     ":\nNo such file or directory.\nNothing was printed."}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpPrintFileDirect()");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
     EXPECT_TRUE(IsWindowEnabled(window_));
+
+    // The second port, which is a folder here.
+    TestDriver::ClearMessageBoxes();
+    setenv("LUMITAPE_LPT2", folder_.c_str(), 1);
+    ThePrinterChoice.DirectPort = 2;
+    RunPrintCommand();
+    EXPECT_EQ(MessageTexts(), (Lines{"Cannot open printer handle " + folder_.string() +
+                                     ":\nIs a directory.\nNothing was printed."}));
 }
 
 TEST_F(PrintingTest, PrinterReportLinesAndPageBreaks) {

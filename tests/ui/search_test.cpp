@@ -205,14 +205,28 @@ TEST_F(SearchTest, KeysAreJoinedByAnd) {
     EXPECT_EQ(ReadFile("lumisrch.dat"), Bytes({3}));
 }
 
-TEST_F(SearchTest, NoMatchLeavesTheView) {
+TEST_F(SearchTest, NoMatchIsSaidAndLeavesTheView) {
     Search([](HWND box) { TypeTitle(box, "zebra"); });
     EXPECT_EQ(counters_, (std::vector<std::string>{"5", "0"}));
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "No titles match the search keys.");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpSearchFile()");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONINFORMATION);
     EXPECT_EQ(ReadFile("lumisrch.dat"), "");
     EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
     EXPECT_EQ(Shown(), "Alien;Colonel Mustard;Lone Star;Star Wars;Vertigo;");
     EXPECT_EQ(TheRecordWindow.totalRecords, 5);
-    EXPECT_TRUE(MessageTexts().empty());
+
+    // A search that could not read the catalog found nothing, but says why
+    // instead.
+    TestDriver::ClearMessageBoxes();
+    std::filesystem::remove(folder_ / "lumidata.dat");
+    std::filesystem::remove(folder_ / "lumisrch.dat");
+    Search([](HWND box) { TypeTitle(box, "zebra"); });
+    ASSERT_FALSE(MessageTexts().empty());
+    EXPECT_EQ(MessageTexts()[0], "Unable to open base file");
+    for (const std::string& text : MessageTexts())
+        EXPECT_NE(text, "No titles match the search keys.");
 }
 
 TEST_F(SearchTest, NoMatchAfterAResultShowsTheCatalogAgain) {
@@ -220,10 +234,25 @@ TEST_F(SearchTest, NoMatchAfterAResultShowsTheCatalogAgain) {
     ASSERT_EQ(TheRecordWindow.totalRecords, 3);
     // The earlier result is overwritten, so the view cannot go on showing it.
     Search([](HWND box) { TypeTitle(box, "zebra"); });
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"No titles match the search keys."}));
     EXPECT_EQ(ReadFile("lumisrch.dat"), "");
     EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
     EXPECT_EQ(Shown(), "Alien;Colonel Mustard;Lone Star;Star Wars;Vertigo;");
     EXPECT_EQ(TheRecordWindow.totalRecords, 5);
+}
+
+TEST_F(SearchTest, CatalogEndingInAFractionIsSearchedWholeAndReported) {
+    WriteFile("lumidata.dat", catalog_ + std::string(100, 'x'));
+    Search([](HWND box) { TypeTitle(box, "star"); });
+    EXPECT_EQ(counters_, (std::vector<std::string>{"5", "3"}));
+    EXPECT_EQ(ReadFile("lumisrch.dat"), Bytes({1, 2, 3}));
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+              "Found fractional record\nFile cannot be valid Lumitape data file");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "FileRecords()");
+    EXPECT_EQ(std::string(DisplayedFile.Path()), ResultPath());
+    EXPECT_EQ(Shown(), "Colonel Mustard;Lone Star;Star Wars;");
+    EXPECT_EQ(ReadFile("lumidata.dat"), catalog_ + std::string(100, 'x'));
 }
 
 TEST_F(SearchTest, NewSearchStartsWithoutKeysAndReadsTheCatalogNotTheView) {

@@ -1,7 +1,9 @@
+#include <cerrno>
+#include <filesystem>
+
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
 #include "files/filesystem.h"
-#include <cerrno>
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "uitest.h"
@@ -31,6 +33,55 @@ protected:
         UiTest::TearDown();
     }
     std::string Shown(int i) const { return std::string(TheRecordWindow.buffer[i].title, 4); }
+    std::string ShownTitles() const {
+        std::string titles;
+        for (int i = 0; i < TheRecordWindow.recordsInBuffer; ++i) titles += Shown(i);
+        return titles;
+    }
+    // The Whole Catalog box, an order chosen by its mnemonic and confirmed.
+    void SortBy(Qt::Key mnemonic) {
+        TestDriver::OnDialog("WholeCatBox", [mnemonic](HWND box) {
+            TestDriver::PressKey(box, mnemonic, Qt::AltModifier);
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        TestDriver::PressKey(window_, Qt::Key_W, Qt::ControlModifier);
+    }
+    // Sort work files anywhere below the test's folder.
+    std::vector<std::string> WorkFiles() const {
+        std::vector<std::string> found;
+        for (auto& e : std::filesystem::recursive_directory_iterator(folder_))
+            if (e.path().filename().string().rfind("lx", 0) == 0)
+                found.push_back(e.path().string());
+        return found;
+    }
+};
+
+// A folder where no file can be created, as a read-only or full TMP.
+class RefusingFolder : public FileSystem {
+public:
+    explicit RefusingFolder(std::string folder) : folder_(std::move(folder)) {}
+    int Open(const std::string& path, Mode mode, int& fd) override {
+        if (mode == Mode::CreateWrite && path.rfind(folder_, 0) == 0) return EROFS;
+        return base_.Open(path, mode, fd);
+    }
+    int Close(int fd) override { return base_.Close(fd); }
+    int Read(int fd, void* b, std::size_t n, std::size_t& got) override {
+        return base_.Read(fd, b, n, got);
+    }
+    int Write(int fd, const void* b, std::size_t n) override { return base_.Write(fd, b, n); }
+    int Seek(int fd, std::int64_t o, int w, std::int64_t& p) override {
+        return base_.Seek(fd, o, w, p);
+    }
+    int Sync(int fd) override { return base_.Sync(fd); }
+    int Link(const std::string& a, const std::string& b) override { return base_.Link(a, b); }
+    int Rename(const std::string& a, const std::string& b) override { return base_.Rename(a, b); }
+    int Remove(const std::string& path) override { return base_.Remove(path); }
+    int SyncFolder(const std::string& path) override { return base_.SyncFolder(path); }
+    bool Exists(const std::string& path) override { return base_.Exists(path); }
+
+private:
+    std::string folder_;
+    FileSystem& base_ = PosixFileSystem();
 };
 
 }  // namespace
@@ -102,4 +153,86 @@ TEST_F(WholeCatTest, FailedSortIsReported) {
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"fread() failed", "Sort Error"}));
     EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
     EXPECT_EQ(ReadFile("lumidata.dat").size(), 3 * 384u);
+}
+
+TEST_F(WholeCatTest, FailedSortShowsTheCatalog) {
+    // The view shows a sorted file, which the next sort deletes first.
+    SortBy(Qt::Key_Y);
+    ASSERT_EQ(std::string(DisplayedFile.Path()), std::string(SortFileName));
+    SendMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 1));
+    ASSERT_EQ(TheView.recordSelected, 1);
+
+    RefusingFolder readOnly(folder_.string());
+    SetProgramFileSystem(&readOnly);
+    SortBy(Qt::Key_C);
+    SetProgramFileSystem(nullptr);
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"Unable to open output file for sort", "Sort Error"}));
+    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_TITLE);
+    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(ShownTitles(), "AlieCasaVert");
+    EXPECT_EQ(TheRecordWindow.totalRecords, 3);
+    EXPECT_EQ(TheView.recordSelected, 0);
+    EXPECT_TRUE(WorkFiles().empty());
+
+    // Reloading the view reads the catalog, without a word.
+    TestDriver::ClearMessageBoxes();
+    SendMessage(window_, UM_REFILLBUFFER, 0, 0);
+    TestDriver::PressKey(window_, Qt::Key_PageDown);
+    TestDriver::Paint(window_);
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(ShownTitles(), "AlieCasaVert");
+}
+
+TEST_F(WholeCatTest, CatalogEndingInAFractionIsSortedWholeAndReported) {
+    std::string catalog = ReadFile("lumidata.dat") + std::string(100, 'x');
+    WriteFile("lumidata.dat", catalog);
+    SortBy(Qt::Key_Y);
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+              "Found fractional record\nFile cannot be valid Lumitape data file");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "FileRecords()");
+    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_YEAR);
+    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(SortFileName));
+    EXPECT_EQ(ShownTitles(), "CasaVertAlie");
+    EXPECT_EQ(TheRecordWindow.totalRecords, 3);
+    EXPECT_EQ(ReadFile("lumidata.dat"), catalog);
+}
+
+TEST_F(WholeCatTest, TmpTooLongForTheSortFileNameIsNotUsed) {
+    // The longest work name is "lx" and six digits after the folder and a
+    // slash; the sort file name holds 127 characters.
+    for (std::size_t length : {118u, 126u}) {
+        SCOPED_TRACE(length);
+        std::filesystem::path tmp =
+            folder_ / std::string(length - folder_.string().size() - 1, 't');
+        std::filesystem::create_directories(tmp);
+        setenv("TMP", tmp.c_str(), 1);
+        SortBy(Qt::Key_Y);
+        SortBy(Qt::Key_C);
+        EXPECT_TRUE(MessageTexts().empty());
+        EXPECT_EQ(ShownTitles(), "CasaAlieVert");
+        std::string used = length <= 118 ? tmp.string() : folder_.string();
+        EXPECT_EQ(std::string(SortFileName).rfind(used + "/lx", 0), 0u) << SortFileName;
+        EXPECT_EQ(WorkFiles(), (std::vector<std::string>{SortFileName}));
+        std::filesystem::remove_all(tmp);
+    }
+    Stop();
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(WholeCatTest, NoFolderShortEnoughForTheSortIsReported) {
+    std::filesystem::path deep = folder_ / std::string(60, 'd') / std::string(60, 'd');
+    std::filesystem::create_directories(deep);
+    setenv("TMP", deep.c_str(), 1);
+    std::filesystem::current_path(deep);
+    SortBy(Qt::Key_Y);
+    std::filesystem::current_path(folder_);
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"TMP and current folder paths are too long for sort files",
+                                        "Sort Error"}));
+    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_TITLE);
+    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(ShownTitles(), "AlieCasaVert");
+    EXPECT_TRUE(WorkFiles().empty());
 }
