@@ -68,7 +68,84 @@ protected:
         SendMessage(window_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     }
 
+    // The arrow keys move the focus round the group of a radio button and
+    // click the button they reach, which is how the keyboard chooses one.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        int step = 0;
+        switch (key->key()) {
+            case Qt::Key_Down:
+            case Qt::Key_Right: step = 1; break;
+            case Qt::Key_Up:
+            case Qt::Key_Left: step = -1; break;
+            default: return false;
+        }
+        HWND self = ControlOf(watched);
+        if (!self) return false;
+        std::vector<HWND> stops;
+        for (HWND c : GroupOf(self))
+            if (c == self || TakesFocus(c)) stops.push_back(c);
+        auto pos = std::find(stops.begin(), stops.end(), self);
+        auto n = static_cast<std::ptrdiff_t>(stops.size());
+        HWND next = stops[static_cast<std::size_t>((pos - stops.begin() + step + n) % n)];
+        if (next == self) return true;
+        next->widget->setFocus(Qt::OtherFocusReason);
+        if (auto* radio = qobject_cast<QRadioButton*>(next->widget.data())) radio->click();
+        return true;
+    }
+
+    // Tab passes a group of radio buttons as one stop and enters it on the
+    // button that is checked.
+    bool focusNextPrevChild(bool next) override {
+        HWND from = ControlOf(focusWidget());
+        std::vector<HWND> fromGroup;
+        if (IsRadio(from)) fromGroup = GroupOf(from);
+        for (std::size_t tries = 0; tries <= window_->controlOrder.size(); ++tries) {
+            if (!QDialog::focusNextPrevChild(next)) return false;
+            HWND now = ControlOf(focusWidget());
+            if (!IsRadio(now)) return true;
+            if (std::find(fromGroup.begin(), fromGroup.end(), now) != fromGroup.end()) continue;
+            for (HWND c : GroupOf(now))
+                if (c != now && IsRadio(c) && TakesFocus(c) &&
+                    qobject_cast<QRadioButton*>(c->widget.data())->isChecked()) {
+                    c->widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    break;
+                }
+            return true;
+        }
+        return true;
+    }
+
 private:
+    HWND ControlOf(QObject* object) const {
+        for (QObject* o = object; o && o != this; o = o->parent())
+            for (HWND c : window_->controlOrder)
+                if (c->widget == o) return c;
+        return nullptr;
+    }
+    static bool IsRadio(HWND c) {
+        return c && c->widget && qobject_cast<QRadioButton*>(c->widget.data());
+    }
+    bool TakesFocus(HWND c) const {
+        return c->widget && c->widget->isEnabled() && c->widget->isVisibleTo(this) &&
+               (c->widget->focusPolicy() & Qt::TabFocus);
+    }
+    // The controls from the one that starts the group of `c` up to the
+    // next one that starts another.
+    std::vector<HWND> GroupOf(HWND c) const {
+        const auto& order = window_->controlOrder;
+        auto pos = std::find(order.begin(), order.end(), c);
+        if (pos == order.end()) return {c};
+        auto first = pos;
+        while (first != order.begin() && !((*first)->controlStyle & WS_GROUP_)) --first;
+        auto last = pos + 1;
+        while (last != order.end() && !((*last)->controlStyle & WS_GROUP_)) ++last;
+        return {first, last};
+    }
+
     HWND window_;
 };
 
@@ -446,6 +523,7 @@ HWND BuildDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, DialogWidget
         Register(control);
         if (ct.id != -1) window->controls[ct.id] = control;
         window->controlOrder.push_back(control);
+        if (qobject_cast<QRadioButton*>(w)) w->installEventFilter(dialog);
         // A static's mnemonic moves to the control after it.
         if (pendingBuddy && ct.cls != ControlTemplate::Class::Static) {
             pendingBuddy->setBuddy(w);

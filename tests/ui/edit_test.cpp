@@ -278,6 +278,50 @@ TEST_F(EditTest, ChoiceDialogs) {
     EXPECT_EQ(EditRecord.color, 0);
 }
 
+// Arrow keys choose in every code box of the Add dialog: Down twice from
+// "[none]" reaches the second entry, and Return stores its code.
+TEST_F(EditTest, CodeBoxesChooseByArrowKeys) {
+    StartWithCatalog();
+    struct Box {
+        int checkBox;
+        int shownId;
+        const char* name;
+        ListId list;
+        char CatalogRecord::*code;
+    };
+    const Box boxes[] = {
+        {202, 255, "SubjectBox", ListId::Subjects, &CatalogRecord::subject},
+        {203, 256, "FormBox", ListId::Forms, &CatalogRecord::form},
+        {204, 257, "RatingBox", ListId::Ratings, &CatalogRecord::rating},
+        {208, 254, "MPAABox", ListId::MpaaCodes, &CatalogRecord::mpaa},
+        {209, 267, "ColorBox", ListId::ColorTypes, &CatalogRecord::color},
+        {210, 268, "SoundBox", ListId::SoundTypes, &CatalogRecord::sound},
+        {211, 269, "FormatBox", ListId::Formats, &CatalogRecord::format},
+    };
+    std::vector<std::string> shown;
+    TestDriver::OnDialog("ACDBox", [&](HWND acd) {
+        for (const Box& b : boxes) {
+            TestDriver::OnDialog(b.name, [](HWND box) {
+                TestDriver::PressKey(box, Qt::Key_Down);
+                TestDriver::PressKey(box, Qt::Key_Down);
+                EXPECT_EQ(IsDlgButtonChecked(box, IDC_CHOICE_FIRST + 1), BST_CHECKED);
+                EXPECT_EQ(IsDlgButtonChecked(box, IDC_CHOICE_NONE), BST_UNCHECKED);
+                TestDriver::PressKey(box, Qt::Key_Return);
+            });
+            TestDriver::Click(acd, b.checkBox);
+            shown.push_back(GetDlgItemText(acd, b.shownId));
+        }
+        TestDriver::Click(acd, IDOK);
+    });
+    TestDriver::PressKey(window_, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_NE(PendingTransactions, nullptr);
+    for (std::size_t i = 0; i < std::size(boxes); ++i) {
+        EXPECT_EQ(PendingTransactions->record.*boxes[i].code, 'B') << boxes[i].name;
+        ASSERT_LT(i, shown.size());
+        EXPECT_EQ(shown[i], ListOf(boxes[i].list).Slot(1)) << boxes[i].name;
+    }
+}
+
 TEST_F(EditTest, TypedTextIsStoredAsSingleBytes) {
     StartWithCatalog();
     int result = RunField("TitleBox", TITLEDLG, [](HWND box) {

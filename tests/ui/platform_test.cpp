@@ -121,6 +121,83 @@ TEST(PlatformStatics, AmpersandPrefix) {
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
 
+namespace {
+
+const DialogTemplate kRadioTest = {
+    "PlatformRadioTest",
+    "Radio buttons",
+    160,
+    120,
+    {
+        {C::Edit, "", 30, 8, 8, 100, 12, WS_TABSTOP_ | WS_BORDER_ | WS_GROUP_},
+        {C::Button, "A", 40, 8, 24, 60, 10, BS_RADIOBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "B", 41, 8, 36, 60, 10, BS_RADIOBUTTON | WS_TABSTOP_},
+        {C::Button, "C", 42, 8, 48, 60, 10, BS_RADIOBUTTON | WS_TABSTOP_ | WS_DISABLED_},
+        {C::Button, "D", 43, 8, 60, 60, 10, BS_RADIOBUTTON | WS_TABSTOP_},
+        {C::Button, "E", 50, 80, 24, 60, 10, BS_AUTORADIOBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "F", 51, 80, 36, 60, 10, BS_AUTORADIOBUTTON | WS_TABSTOP_},
+        {C::Button, "O&K", 1, 56, 100, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+    },
+};
+
+std::vector<int> g_clicked;
+
+// Plain radio buttons are checked by the procedure when they report a click.
+BOOL RadioProc(HWND d, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) CheckRadioButton(d, 40, 43, 41);
+    if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return message == WM_INITDIALOG;
+    int id = LOWORD(wParam);
+    g_clicked.push_back(id);
+    if (id >= 40 && id <= 43) CheckRadioButton(d, 40, 43, id);
+    if (id == IDOK) EndDialog(d, 1);
+    return 1;
+}
+
+}  // namespace
+
+// A group of radio buttons is one stop for Tab, which lands on its checked
+// button; the arrow keys go round the group's enabled buttons and click
+// each one they reach.
+TEST(PlatformRadioButtons, KeyboardMovesAndChoosesWithinTheGroup) {
+    AddDialogTemplate(&kRadioTest);
+    TestDriver::Install();
+    g_clicked.clear();
+    TestDriver::OnDialog("PlatformRadioTest", [](HWND d) {
+        auto press = [d](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            TestDriver::PressKey(d, key, mods);
+            return GetDlgCtrlID(GetFocus());
+        };
+        auto checked = [d] {
+            std::vector<int> ids;
+            for (int id : {40, 41, 42, 43, 50, 51})
+                if (IsDlgButtonChecked(d, id)) ids.push_back(id);
+            return ids;
+        };
+        EXPECT_EQ(press(Qt::Key_Tab), 41);
+        EXPECT_EQ(press(Qt::Key_Down), 43);  // the disabled one is passed over
+        EXPECT_EQ(checked(), (std::vector<int>{43}));
+        EXPECT_EQ(press(Qt::Key_Down), 40);  // round to the top
+        EXPECT_EQ(press(Qt::Key_Up), 43);
+        EXPECT_EQ(press(Qt::Key_Right), 40);
+        EXPECT_EQ(press(Qt::Key_Left), 43);
+        EXPECT_EQ(g_clicked, (std::vector<int>{43, 40, 43, 40, 43}));
+        EXPECT_EQ(press(Qt::Key_Tab), 50);  // no button checked yet: the first
+        EXPECT_EQ(press(Qt::Key_Down), 51);
+        EXPECT_EQ(checked(), (std::vector<int>{43, 51}));  // automatic ones check themselves
+        EXPECT_EQ(press(Qt::Key_Tab), IDOK);
+        EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), 51);
+        EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), 43);
+        EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), 30);
+        EXPECT_EQ(checked(), (std::vector<int>{43, 51}));  // Tab clicks nothing
+        g_clicked.clear();
+        press(Qt::Key_Tab);
+        press(Qt::Key_Return);
+        EXPECT_EQ(g_clicked, (std::vector<int>{IDOK}));
+    });
+    EXPECT_EQ(DialogBox("PlatformRadioTest", nullptr, RadioProc, 0), 1);
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
 TEST(Cp1252, RoundTripOfEveryByte) {
     std::string all;
     for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
