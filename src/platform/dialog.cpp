@@ -508,6 +508,7 @@ HWND BuildDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, DialogWidget
     dialog->setFont(DialogFont());
     QFontMetrics fm(dialog->font());
     dialog->setFixedSize(UnitsX(t->cx, fm), UnitsY(t->cy, fm));
+    ManageTopLevel(dialog);
     window->widget = dialog;
     Register(window);
 

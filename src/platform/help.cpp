@@ -19,6 +19,7 @@
 #include "platform/helpfile.h"
 #include "platform/msgbox.h"
 #include "platform/testdriver.h"
+#include "platform/toplevel.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ public:
         setAttribute(Qt::WA_QuitOnClose, false);
         setObjectName("LumitapeHelp");
         resize(640, 600);
+        ManageTopLevel(this);
 
         back_ = new QPushButton("&Back");
         auto* index = new QPushButton("&Index");

@@ -24,6 +24,7 @@
 #include "platform/icons.h"
 #include "platform/keys.h"
 #include "platform/mainwidget.h"
+#include "platform/toplevel.h"
 #include "platform/window_p.h"
 #include "resources/menus.h"
 
@@ -661,6 +662,7 @@ MainWidget::MainWidget(HWND window, unsigned style) : QWidget(nullptr), window_(
     vbar_->installEventFilter(new NonClientFilter(window, HTVSCROLL));
     hbar_->installEventFilter(new NonClientFilter(window, HTHSCROLL));
     setFocusProxy(client_);
+    ManageTopLevel(this);
 }
 
 QScrollBar* MainWidget::Bar(int bar) const { return bar == SB_VERT ? vbar_ : hbar_; }

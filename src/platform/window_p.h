@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/toplevel.h"
 #include "platform/types.h"
 
 class QEventLoop;

@@ -1,0 +1,84 @@
+#include <QApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QWidget>
+#include <sstream>
+
+#include "platform/dialog.h"
+#include "platform/help.h"
+#include "platform/window_p.h"
+#include "transactions/fielddlgs_dlg.h"
+#include "uitest.h"
+
+namespace {
+
+const std::string kHelpFile = LUMITAPE_BINARY_DIR "/lumiwin.hlp";
+
+QWidget* HelpWindowWidget() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "LumitapeHelp") return w;
+    return nullptr;
+}
+
+std::string Describe(const QRect& r) {
+    std::ostringstream s;
+    s << r.width() << "x" << r.height() << "+" << r.x() << "+" << r.y();
+    return s.str();
+}
+
+// The frame of a window lies whole within the screen's free area.
+::testing::AssertionResult OnScreen(const QRect& frame) {
+    QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    if (available.contains(frame)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "frame " << Describe(frame) << " outside " << Describe(available);
+}
+
+class TopLevelTest : public UiTest {
+protected:
+    void TearDown() override {
+        WinHelp(nullptr, kHelpFile.c_str(), HELP_QUIT, 0);
+        UiTest::TearDown();
+    }
+};
+
+}  // namespace
+
+// However large a window wants to be, it opens whole on the screen: the
+// main window, a large dialog and the help window.
+TEST_F(TopLevelTest, WindowsFitTheScreen) {
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_TRUE(OnScreen(window_->widget->frameGeometry()));
+
+    QRect subject;
+    TestDriver::OnDialog("SubjectBox", [&](HWND box) {
+        subject = box->widget->frameGeometry();
+        TestDriver::Click(box, IDCANCEL);
+    });
+    EXPECT_EQ(DialogBox("SubjectBox", window_, SUBJECTDLG, 0), 0);
+    EXPECT_TRUE(OnScreen(subject));
+
+    TestDriver::Uninstall();  // the help window appears only without the driver
+    ASSERT_TRUE(WinHelp(window_, kHelpFile.c_str(), HELP_INDEX, 0));
+    QWidget* help = HelpWindowWidget();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(OnScreen(help->frameGeometry()));
+}
+
+// The same on a screen of half the size, as a scaled display gives: every
+// one of these windows would be larger than it.
+TEST(TopLevelAtDoubleScale, WindowsFitTheScreen) {
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) GTEST_SKIP() << "already scaled";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_SCALE_FACTOR", "2");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=TopLevelTest.WindowsFitTheScreen"});
+    ASSERT_TRUE(child.waitForFinished(-1));
+    std::string output = child.readAll().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
