@@ -196,7 +196,7 @@ void ShowTopic(int context, bool remember) {
     if (TestDriver::Active()) return;
     HelpWindow* w = Window();
     w->Render();
-    if (w->isMinimized()) w->showNormal();
+    if (w->isMinimized()) RestoreFromMinimized(w);
     w->show();
     // Without a window manager there is nothing to raise above.
     if (QGuiApplication::platformName() != "offscreen") {

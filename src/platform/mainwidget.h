@@ -41,6 +41,9 @@ public:
     HWND Handle() const { return window_; }
     void SetClassCursor(const QCursor& cursor);
     const QCursor& ClassCursor() const { return classCursor_; }
+    // True while the window tells its procedure of a restore that has
+    // already happened.
+    bool ReportingRestore() const { return reportingRestore_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -59,4 +62,5 @@ private:
     QWidget* menuHolder_ = nullptr;
     QCursor classCursor_;
     bool wasMinimized_ = false;
+    bool reportingRestore_ = false;
 };

@@ -5,9 +5,12 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 
 namespace {
+
+constexpr const char* kMaximizedBeforeMinimize = "maximizedBeforeMinimize";
 
 QMargins FrameMargins(const QWidget* w) {
     QRect frame = w->frameGeometry(), inner = w->geometry();
@@ -93,6 +96,13 @@ protected:
                     Fit(w, true);
                 }
                 break;
+            case QEvent::WindowStateChange: {
+                Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+                if (w->isMinimized() && !(old & Qt::WindowMinimized))
+                    w->setProperty(kMaximizedBeforeMinimize,
+                                   bool((old | w->windowState()) & Qt::WindowMaximized));
+                break;
+            }
             default: break;
         }
         return false;
@@ -106,3 +116,10 @@ private:
 }  // namespace
 
 void ManageTopLevel(QWidget* window) { window->installEventFilter(new TopLevelKeeper(window)); }
+
+void RestoreFromMinimized(QWidget* window) {
+    if (window->property(kMaximizedBeforeMinimize).toBool())
+        window->showMaximized();
+    else
+        window->showNormal();
+}

@@ -3,5 +3,9 @@
 class QWidget;
 
 // What every top-level window (main window, dialog, help window) gets from
-// the platform: its frame stays within the screen's available area.
+// the platform: its frame stays within the screen's available area, and a
+// minimised window remembers whether it was maximised.
 void ManageTopLevel(QWidget* window);
+
+// Shows a minimised window as it was before: maximised if it was.
+void RestoreFromMinimized(QWidget* window);

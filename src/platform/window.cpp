@@ -374,7 +374,13 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
             if (!main->isMinimized()) main->showMinimized();
             break;
         case SC_RESTORE:
-            if (main->isMinimized() || main->isMaximized()) main->showNormal();
+            // A minimised window comes back as it was before, maximised
+            // if it was; a maximised one becomes normal. The window
+            // manager's own restore is already done when it is reported.
+            if (main->isMinimized())
+                RestoreFromMinimized(main);
+            else if (main->isMaximized() && !main->ReportingRestore())
+                main->showNormal();
             break;
         case SC_MAXIMIZE:
             if (!main->isMaximized()) main->showMaximized();
@@ -784,6 +790,8 @@ void MainWidget::changeEvent(QEvent* event) {
         SendMessage(window_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     } else if (!minimized && wasMinimized_) {
         wasMinimized_ = false;
+        reportingRestore_ = true;
         SendMessage(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
+        reportingRestore_ = false;
     }
 }

@@ -82,3 +82,52 @@ TEST(TopLevelAtDoubleScale, WindowsFitTheScreen) {
     EXPECT_EQ(child.exitCode(), 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
+
+// A maximised window that is minimised comes back maximised, whether the
+// system menu or the window manager minimised and restored it; restoring
+// a maximised window makes it normal.
+TEST_F(TopLevelTest, RestoreAfterMinimizeKeepsMaximized) {
+    ASSERT_NE(Start(), nullptr);
+    QWidget* main = window_->widget;
+    SendMessage(window_, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(main->isMaximized());
+    SendMessage(window_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(window_));
+    SendMessage(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(window_));
+    EXPECT_TRUE(main->isMaximized());
+
+    // A window manager reports the new state alone.
+    main->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(IsIconic(window_));
+    EXPECT_EQ(GetWindowText(window_), "Lumitape");
+    main->setWindowState(Qt::WindowMaximized);
+    EXPECT_TRUE(main->isMaximized());
+    EXPECT_NE(GetWindowText(window_), "Lumitape");  // the clock title is back
+    main->setWindowState(Qt::WindowMinimized);
+    SendMessage(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(window_));
+    EXPECT_TRUE(main->isMaximized());
+
+    SendMessage(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(main->isMaximized());
+    SendMessage(window_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    SendMessage(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(window_));
+    EXPECT_FALSE(main->isMaximized());
+}
+
+// The help window, minimised while maximised, comes back maximised with
+// the next topic asked for.
+TEST_F(TopLevelTest, HelpComesBackMaximized) {
+    TestDriver::Uninstall();
+    ASSERT_TRUE(WinHelp(nullptr, kHelpFile.c_str(), HELP_CONTEXT, 101));
+    QWidget* help = HelpWindowWidget();
+    ASSERT_NE(help, nullptr);
+    help->showMaximized();
+    help->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(help->isMinimized());
+    ASSERT_TRUE(WinHelp(nullptr, kHelpFile.c_str(), HELP_CONTEXT, 105));
+    EXPECT_FALSE(help->isMinimized());
+    EXPECT_TRUE(help->isMaximized());
+}
