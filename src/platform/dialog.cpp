@@ -149,11 +149,43 @@ private:
     HWND window_;
 };
 
+// Where each piece of a line split at its tabs starts, and where the last
+// ends: a tab moves on to the next stop right of the text so far; past the
+// last stop, stops repeat at the last spacing.
+std::vector<int> TabColumns(const QStringList& parts, const std::vector<int>& stopsPx,
+                            const QFontMetrics& fm) {
+    std::vector<int> columns;
+    int x = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            int found = -1;
+            for (int s : stopsPx)
+                if (s > x) {
+                    found = s;
+                    break;
+                }
+            if (found < 0) {
+                int step = stopsPx.size() >= 2   ? stopsPx.back() - stopsPx[stopsPx.size() - 2]
+                           : stopsPx.size() == 1 ? stopsPx.back()
+                                                 : fm.averageCharWidth() * 8;
+                if (step <= 0) step = fm.averageCharWidth() * 8;
+                found = x + step - (x % step);
+            }
+            x = found;
+        }
+        columns.push_back(x);
+        x += fm.horizontalAdvance(parts[i]);
+    }
+    columns.push_back(x);
+    return columns;
+}
+
 // Lines with tab characters drawn at the list's tab stops.
 class TabDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     std::vector<int> stopsPx;
+    static constexpr int kIndent = 2;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -167,37 +199,23 @@ public:
                             ? opt.palette.color(QPalette::HighlightedText)
                             : opt.palette.color(QPalette::Text));
         QStringList parts = text.split('\t');
-        QFontMetrics fm(opt.font);
-        int x = opt.rect.left() + 2;
-        int column = 0;
-        for (int i = 0; i < parts.size(); ++i) {
-            if (i > 0) {
-                int next = x;
-                // The next stop right of the text so far; past the last
-                // stop, stops repeat at the last spacing.
-                int base = opt.rect.left() + 2;
-                int found = -1;
-                for (int s : stopsPx)
-                    if (base + s > x) {
-                        found = base + s;
-                        break;
-                    }
-                if (found < 0) {
-                    int step = stopsPx.size() >= 2 ? stopsPx.back() - stopsPx[stopsPx.size() - 2]
-                               : stopsPx.size() == 1 ? stopsPx.back()
-                                                     : fm.averageCharWidth() * 8;
-                    if (step <= 0) step = fm.averageCharWidth() * 8;
-                    found = x + step - ((x - base) % step);
-                }
-                next = found;
-                x = next;
-                ++column;
-            }
+        std::vector<int> columns = TabColumns(parts, stopsPx, QFontMetrics(opt.font));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            int x = opt.rect.left() + kIndent + columns[i];
             painter->drawText(QRect(x, opt.rect.top(), opt.rect.right() - x, opt.rect.height()),
                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, parts[i]);
-            x += fm.horizontalAdvance(parts[i]);
         }
         painter->restore();
+    }
+    // As wide as the line drawn at the stops, so that a list scrolls
+    // sideways over what it shows.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.contains('\t')) return size;
+        size.setWidth(TabColumns(text.split('\t'), stopsPx, QFontMetrics(option.font)).back() +
+                      2 * kIndent);
+        return size;
     }
 };
 
@@ -274,8 +292,30 @@ protected:
 
 QFont DialogFont() { return QApplication::font(); }
 
-int UnitsX(int du, const QFontMetrics& fm) { return (du * fm.averageCharWidth() + 2) / 4; }
-int UnitsY(int du, const QFontMetrics& fm) { return (du * fm.height() + 4) / 8; }
+// Dialog units of a font: a quarter of its average character width across,
+// measured over "A".."Z" and "a".."z" as dialog units always were (the
+// font's own average figure is often far narrower than its letters), and
+// an eighth of its height down.
+class DialogUnits {
+public:
+    explicit DialogUnits(const QFont& font) {
+        QFontMetricsF fm(font);
+        static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        charWidth_ = fm.horizontalAdvance(letters) / letters.size();
+        charHeight_ = QFontMetrics(font).height();
+    }
+    int X(int du) const { return static_cast<int>(std::lround(du * charWidth_ / 4)); }
+    int Y(int du) const { return static_cast<int>(std::lround(du * charHeight_ / 8)); }
+    // A rectangle's edges are placed each on its own, so that controls that
+    // meet in units meet on the screen too.
+    QRect Rect(int x, int y, int cx, int cy) const {
+        return QRect(QPoint(X(x), Y(y)), QPoint(X(x + cx) - 1, Y(y + cy) - 1));
+    }
+
+private:
+    qreal charWidth_ = 0;
+    int charHeight_ = 0;
+};
 
 // What a static with the '&' prefix shows of its text.
 QString ShownWithPrefixes(const QString& text) {
@@ -345,7 +385,7 @@ void Notify(HWND dialog, int id, UINT code) {
 }
 
 QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
-                      const QFontMetrics& fm) {
+                      const DialogUnits& units) {
     QWidget* w = nullptr;
     int id = t.id;
     QString text = FromCp1252(t.text);
@@ -466,6 +506,8 @@ QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
         auto* list = new QListWidget(parent);
         list->setItemDelegate(new TabDelegate(list));
         list->setUniformItemSizes(true);
+        // Only a list made with a horizontal scroll bar scrolls sideways.
+        if (!(t.style & WS_HSCROLL_)) list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         if (t.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
             list->setSelectionMode(t.style & LBS_MULTIPLESEL ? QAbstractItemView::MultiSelection
                                                              : QAbstractItemView::ExtendedSelection);
@@ -478,7 +520,7 @@ QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
     }
     }
     if (auto* button = qobject_cast<QAbstractButton*>(w)) button->installEventFilter(new MnemonicClick(button));
-    w->setGeometry(UnitsX(t.x, fm), UnitsY(t.y, fm), UnitsX(t.cx, fm), UnitsY(t.cy, fm));
+    w->setGeometry(units.Rect(t.x, t.y, t.cx, t.cy));
     if (t.style & WS_DISABLED_) w->setEnabled(false);
     bool focusable = t.style & WS_TABSTOP_;
     if (!focusable && t.cls != ControlTemplate::Class::Static &&
@@ -506,15 +548,19 @@ HWND BuildDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, DialogWidget
     dialog = new DialogWidget(window, ownerWidget);
     dialog->setWindowTitle(FromCp1252(t->caption));
     dialog->setFont(DialogFont());
-    QFontMetrics fm(dialog->font());
-    dialog->setFixedSize(UnitsX(t->cx, fm), UnitsY(t->cy, fm));
+    DialogUnits units(dialog->font());
+    QString caption = dialog->windowTitle();
+    // Never so narrow that the title bar cuts the caption.
+    dialog->setFixedSize(
+        std::max(units.X(t->cx), caption.isEmpty() ? 0 : CaptionWidth(caption, dialog->font())),
+        units.Y(t->cy));
     ManageTopLevel(dialog);
     window->widget = dialog;
     Register(window);
 
     QLabel* pendingBuddy = nullptr;
     for (const ControlTemplate& ct : t->controls) {
-        QWidget* w = BuildControl(window, dialog, ct, fm);
+        QWidget* w = BuildControl(window, dialog, ct, units);
         auto* control = new Window;
         control->kind = Window::Kind::Control;
         control->id = ct.id;
@@ -825,15 +871,32 @@ void ListSetTabStops(HWND dialog, int id, const std::vector<int>& stops) {
     if (!l) return;
     auto* d = dynamic_cast<TabDelegate*>(l->itemDelegate());
     if (!d) return;
-    QFontMetrics fm(l->font());
+    DialogUnits units(l->font());
     d->stopsPx.clear();
-    for (int s : stops) d->stopsPx.push_back(UnitsX(s, fm));
+    for (int s : stops) d->stopsPx.push_back(units.X(s));
     l->viewport()->update();
+}
+
+int platform_internal::CaptionWidth(const QString& caption, const QFont& font) {
+    // Title bars often show their caption in bold, beside the window's
+    // icon and its buttons.
+    QFont bold = font;
+    bold.setBold(true);
+    QFontMetrics fm(bold);
+    return fm.horizontalAdvance(caption) + 6 * fm.height();
+}
+
+std::vector<int> platform_internal::TabbedTextColumns(QListWidget* list, const QString& text) {
+    auto* d = list ? dynamic_cast<TabDelegate*>(list->itemDelegate()) : nullptr;
+    std::vector<int> columns = TabColumns(text.split('\t'), d ? d->stopsPx : std::vector<int>{},
+                                          QFontMetrics(list->font()));
+    for (int& x : columns) x += TabDelegate::kIndent;
+    return columns;
 }
 
 void ListSetHorizontalExtent(HWND dialog, int id, int pixels) {
     auto* l = ControlWidget<QListWidget>(dialog, id);
-    if (!l) return;
+    if (!l || !(Control(dialog, id)->controlStyle & WS_HSCROLL_)) return;
     l->setHorizontalScrollBarPolicy(pixels > l->viewport()->width() ? Qt::ScrollBarAsNeeded
                                                                      : Qt::ScrollBarAlwaysOff);
     l->setProperty("extent", pixels);

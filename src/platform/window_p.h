@@ -17,6 +17,7 @@ class QMenuBar;
 class QScrollBar;
 class QAction;
 class MainWidget;
+class QListWidget;
 
 struct Window {
     enum class Kind { Main, Dialog, Control };
@@ -69,5 +70,10 @@ HWND HandleOfWidget(QWidget* widget);
 bool HoldsFileNames(HWND control);
 bool QuitRequested();
 int QuitCode();
+// The width a window needs for its title bar to show the whole caption.
+int CaptionWidth(const QString& caption, const QFont& font);
+// Where a list line's pieces between tabs start, as drawn at the list's tab
+// stops, and where its last piece ends, in pixels from the text's left.
+std::vector<int> TabbedTextColumns(QListWidget* list, const QString& text);
 
 }  // namespace platform_internal

@@ -45,6 +45,8 @@ const DialogTemplate* FindDialogTemplate(const char* name) {
     return nullptr;
 }
 
+const std::vector<const DialogTemplate*>& AllDialogTemplates() { return Templates(); }
+
 void AddDialogTemplate(const DialogTemplate* dialog) {
     if (dialog && !FindDialogTemplate(dialog->name.c_str())) Templates().push_back(dialog);
 }

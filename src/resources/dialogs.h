@@ -71,3 +71,5 @@ struct DialogTemplate {
 const DialogTemplate* FindDialogTemplate(const char* name);
 // For the program's own templates defined in other files.
 void AddDialogTemplate(const DialogTemplate* dialog);
+// Every template known, the program's own first.
+const std::vector<const DialogTemplate*>& AllDialogTemplates();

@@ -15,15 +15,15 @@ ControlTemplate Ok(int x, int y) {
 
 // Labels with their values beside them, one row each.
 DialogTemplate InfoBox(const char* name, const char* caption,
-                       const std::vector<std::pair<const char*, int>>& rows) {
-    DialogTemplate d{name, caption, 220, 0, {}};
+                       const std::vector<std::pair<const char*, int>>& rows, int valueWidth = 92) {
+    DialogTemplate d{name, caption, 128 + valueWidth, 0, {}};
     int y = 8;
     for (const auto& [label, id] : rows) {
         d.controls.push_back({C::Static, label, -1, 8, y, 110, 9, SS_LEFT});
-        d.controls.push_back({C::Static, "", id, 120, y, 92, 9, SS_LEFT});
+        d.controls.push_back({C::Static, "", id, 120, y, valueWidth, 9, SS_LEFT});
         y += 12;
     }
-    d.controls.push_back(Ok(86, y + 6));
+    d.controls.push_back(Ok((d.cx - 48) / 2, y + 6));
     d.cy = y + 28;
     return d;
 }
@@ -65,7 +65,10 @@ const std::vector<DialogTemplate>& AboutDialogTemplates() {
                  {"Math Coprocessor", 231},
                  {"Windows Mode", 232},
                  {"Protected Mode", 233},
-                 {"EMS Frame", 234}}),
+                 {"EMS Frame", 234}},
+                // Room for the processor's full name, some forty
+                // characters.
+                170),
         InfoBox("DisplayBox", "System Information - Display",
                 {{"Width in millimeters:", 240},
                  {"Height in millimeters:", 241},

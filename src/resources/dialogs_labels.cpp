@@ -32,7 +32,7 @@ const DialogTemplate kPrintLabelsBox = {
     "PrintLabelsBox",
     "Print Labels",
     260,
-    220,
+    232,
     {
         {C::Static, "Labels", -1, 8, 6, 20, 20, SS_ICON},
         {C::Static, "Print Labels", -1, 36, 12, 100, 10, SS_LEFT},
@@ -54,10 +54,12 @@ const DialogTemplate kPrintLabelsBox = {
         {C::Button, "Single title per label", 904, 16, 131, 110, 10,
          BS_RADIOBUTTON | WS_TABSTOP_ | WS_GROUP_},
         {C::Button, "Multiple titles per label", 905, 130, 131, 116, 10, BS_RADIOBUTTON | WS_TABSTOP_},
-        {C::Button, "Label Stock", -1, 8, 148, 244, 48, BS_GROUPBOX},
-        {C::ListBox, "", 903, 16, 159, 228, 34, LBS_NOTIFY | LBS_USETABSTOPS | WS_TABSTOP_ | WS_GROUP_},
-        {C::Button, "OK", 1, 130, 200, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
-        {C::Button, "Cancel", 2, 196, 200, 56, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+        // The list shows all five stocks.
+        {C::Button, "Label Stock", -1, 8, 148, 244, 60, BS_GROUPBOX},
+        {C::ListBox, "", 903, 16, 159, 228, 46,
+         LBS_NOTIFY | LBS_USETABSTOPS | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "OK", 1, 130, 212, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Cancel", 2, 196, 212, 56, 14, BS_PUSHBUTTON | WS_TABSTOP_},
     },
 };
 

@@ -1,0 +1,242 @@
+#include "tools/dialogtour.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "app/viewstate.h"
+#include "platform/dialog.h"
+#include "platform/testdriver.h"
+#include "platform/window.h"
+#include "platform/window_p.h"
+#include "printing/printfile_dlg.h"
+#include "printing/printsetup_dlg.h"
+#include "resources/commands.h"
+#include "resources/dialogs.h"
+#include "transactions/acd_dlg.h"
+
+namespace {
+
+// What a button or a static shows of a text with '&' mnemonics.
+QString Shown(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && ++i == text.size()) break;
+        shown += text[i];
+    }
+    return shown;
+}
+
+std::string Quoted(const QString& text) { return "\"" + text.toStdString() + "\""; }
+
+std::string Lacks(const QString& text, const char* what, int need, int has) {
+    return Quoted(text) + " " + what + " needs " + std::to_string(need) + " px, has " +
+           std::to_string(has);
+}
+
+void CheckLabel(QLabel* label, std::vector<std::string>& faults) {
+    QString text = label->text();
+    if (text.isEmpty() || !label->pixmap().isNull()) return;
+    QFontMetrics fm(label->font());
+    QRect room = label->contentsRect();
+    int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+    QRect need = fm.boundingRect(QRect(0, 0, room.width(), 1 << 20), flags, text);
+    if (need.width() > room.width())
+        faults.push_back(Lacks(text, "across", need.width(), room.width()));
+    if (need.height() > room.height())
+        faults.push_back(Lacks(text, "down", need.height(), room.height()));
+}
+
+void CheckButton(QAbstractButton* button, std::vector<std::string>& faults) {
+    QString text = Shown(button->text());
+    if (text.isEmpty()) return;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = button->rect();
+    option.text = button->text();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QCheckBox*>(button)) contents = QStyle::SE_CheckBoxContents;
+    if (qobject_cast<QRadioButton*>(button)) contents = QStyle::SE_RadioButtonContents;
+    QRect room = button->style()->subElementRect(contents, &option, button);
+    QFontMetrics fm(button->font());
+    int need = fm.horizontalAdvance(text);
+    if (need > room.width()) faults.push_back(Lacks(text, "across", need, room.width()));
+    if (fm.height() > room.height())
+        faults.push_back(Lacks(text, "down", fm.height(), room.height()));
+}
+
+void CheckGroupBox(QGroupBox* group, std::vector<std::string>& faults) {
+    QString text = Shown(group->title());
+    if (text.isEmpty()) return;
+    QFontMetrics fm(group->font());
+    // The title sits inside the frame, clear of its corners.
+    int need = fm.horizontalAdvance(text) + 2 * fm.averageCharWidth();
+    if (need > group->width()) faults.push_back(Lacks(text, "across", need, group->width()));
+}
+
+void CheckList(QListWidget* list, unsigned style, std::vector<std::string>& faults) {
+    if (list->count() == 0) return;
+    QString first = Quoted(list->item(0)->text()).c_str();
+    int rows = list->count() * list->sizeHintForRow(0);
+    if (!(style & WS_VSCROLL_) && rows > list->viewport()->height())
+        faults.push_back("list of " + std::to_string(list->count()) + " rows needs " +
+                         std::to_string(rows) + " px down, has " +
+                         std::to_string(list->viewport()->height()));
+    if (style & WS_HSCROLL_) return;
+    if (list->horizontalScrollBar()->isVisibleTo(list))
+        faults.push_back("list " + first.toStdString() + " shows a horizontal scroll bar");
+    std::map<std::size_t, std::vector<int>> columnsByCount;
+    for (int i = 0; i < list->count(); ++i) {
+        QString text = list->item(i)->text();
+        std::vector<int> columns = platform_internal::TabbedTextColumns(list, text);
+        if (columns.back() > list->viewport()->width())
+            faults.push_back(Lacks(text, "across", columns.back(), list->viewport()->width()));
+        columns.pop_back();
+        auto [known, added] = columnsByCount.emplace(columns.size(), columns);
+        if (!added && known->second != columns)
+            faults.push_back(Quoted(text) + " has its columns out of line with the rows above");
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> UnfitTexts(HWND dialog) {
+    std::vector<std::string> faults;
+    if (!IsWindow(dialog) || !dialog->widget) return {"no dialog"};
+    QWidget* box = dialog->widget;
+    QString caption = box->windowTitle();
+    // Beside its title, often in bold, a title bar holds the window's menu
+    // and buttons.
+    QFont bold = box->font();
+    bold.setBold(true);
+    QFontMetrics fm(bold);
+    int captionNeed = fm.horizontalAdvance(caption) + 4 * fm.height();
+    if (!caption.isEmpty() && captionNeed > box->width())
+        faults.push_back("caption " + Lacks(caption, "across", captionNeed, box->width()));
+    for (HWND c : dialog->controlOrder) {
+        QWidget* w = c->widget;
+        if (!w || !w->isVisibleTo(box)) continue;
+        std::vector<std::string> found;
+        if (!box->rect().contains(w->geometry())) found.push_back("reaches out of the dialog");
+        if (auto* label = qobject_cast<QLabel*>(w)) CheckLabel(label, found);
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) CheckButton(button, found);
+        if (auto* group = qobject_cast<QGroupBox*>(w)) CheckGroupBox(group, found);
+        if (auto* list = qobject_cast<QListWidget*>(w)) CheckList(list, c->controlStyle, found);
+        for (const std::string& f : found)
+            faults.push_back(dialog->templateName + " control " + std::to_string(c->id) + ": " + f);
+    }
+    return faults;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The field boxes of the Add/Change/Delete dialog, by their check boxes.
+constexpr int kFieldBoxes[] = {200, 201, 207, 265, 305, 262, 263, 264, 206,
+                               202, 203, 204, 208, 209, 210, 211, 212};
+constexpr int kCommentSearchKey = 212;
+
+void Close(HWND dialog, int button) {
+    if (!IsWindow(dialog) || dialog->ended) return;
+    if (GetDlgItem(dialog, button))
+        TestDriver::Click(dialog, button);
+    else
+        EndDialog(dialog, 0);
+}
+
+}  // namespace
+
+std::set<std::string> TourDialogs(HWND window, const std::function<void(HWND dialog)>& visit) {
+    std::set<std::string> visited;
+    // What the tour does in a dialog once it has been seen; without an
+    // entry it presses Cancel.
+    std::map<std::string, std::function<void(HWND)>> act;
+    auto cancel = [](HWND d) { Close(d, IDCANCEL); };
+    act["AboutBox"] = act["AuthorBox"] = [](HWND d) { Close(d, IDOK); };
+    act["MemoryBox"] = act["DisplayBox"] = act["ClientAreaBox"] = act["ShowRecordBox"] =
+        act["AboutBox"];
+    act["ACDBox"] = [cancel](HWND d) {
+        // A deletion is queued, for Review and Update to show.
+        if (IsDlgButtonChecked(d, IDC_ACD_DELETE) == BST_CHECKED) {
+            TestDriver::Click(d, IDOK);
+            return;
+        }
+        for (int id : kFieldBoxes) TestDriver::Click(d, id);
+        cancel(d);
+    };
+    act["SearchBox"] = [cancel](HWND d) {
+        TestDriver::Click(d, kCommentSearchKey);
+        cancel(d);
+    };
+    act[kPrinterSetupTemplate] = [](HWND d) {
+        // Labels and reports then go to a plain file as to a direct port.
+        int line = ListFindString(d, IDC_PRSETUP_LIST, -1, "Direct to LPT1:");
+        if (line != LB_ERR) TestDriver::ChooseListLine(d, IDC_PRSETUP_LIST, line);
+        TestDriver::Click(d, IDC_PRSETUP_OK);
+    };
+    act["PrintFileBox"] = act["LabelSortBox"] = [](HWND d) { TestDriver::Click(d, IDOK); };
+    act["PrintLabelsBox"] = [cancel](HWND d) {
+        TestDriver::Click(d, IDC_CHANGE_PRINTER);
+        cancel(d);
+    };
+    act["AbortBox"] = [](HWND) {};
+    act["FileConvertOldFileBox"] = [](HWND d) {
+        TestDriver::Type(d, 601, "BASEFILE.DAT");
+        TestDriver::Click(d, IDOK);
+    };
+    act["FileConvertNewFileBox"] = [](HWND d) {
+        TestDriver::Type(d, 601, "converted.dat");
+        TestDriver::Click(d, IDOK);
+    };
+
+    std::function<void(HWND)> script = [&](HWND d) {
+        // The bitmap boxes draw their picture on the first tick.
+        if (d->templateName == "AboutBox" || d->templateName == "AuthorBox")
+            SendMessage(d, WM_TIMER, 1, 0);
+        visited.insert(d->templateName);
+        visit(d);
+        auto it = act.find(d->templateName);
+        (it != act.end() ? it->second : cancel)(d);
+    };
+    // Some boxes open more than once (the printer setup, the field boxes
+    // of both the edit and the search dialog).
+    for (const DialogTemplate* t : AllDialogTemplates())
+        for (int i = 0; i < 4; ++i) TestDriver::OnDialog(t->name, script);
+
+    TestDriver::PrinterProfile profile;
+    profile.defaultDevice = "Office Jet,PRNDRV,LPT1:";
+    profile.devices = {{"Office Jet", "PRNDRV,LPT1:"}, {"Laser", "PS,LPT2:"}};
+    profile.drivers = {"PRNDRV", "PS"};
+    TestDriver::SetPrinterProfile(profile);
+    setenv("LUMITAPE_LPT1", (fs::current_path() / "lpt1.txt").c_str(), 1);
+    std::ofstream(fs::current_path() / "lpt1.txt");
+    // A version 4 file of three blank records to convert.
+    std::ofstream(fs::current_path() / "BASEFILE.DAT", std::ios::binary)
+        << std::string(3 * 183, ' ');
+
+    auto command = [&](int id) {
+        SendMessage(window, WM_COMMAND, id, 0);
+        TestDriver::DrainPostedMessages();
+    };
+    for (int id : {IDM_ABOUT, IDM_AUTHOR, IDM_MEMORY, IDM_DISPLAY, IDM_CLIENTAREA}) command(id);
+    // A record selected and shown, then changed.
+    SendMessage(window, WM_LBUTTONDOWN, 0, MAKELPARAM(10, 8 * TheView.lineHeight + 2));
+    SendMessage(window, WM_RBUTTONDOWN, 0, MAKELPARAM(10, 8 * TheView.lineHeight + 2));
+    for (int id : {IDM_CHANGE, IDM_DELETE, IDM_SEARCH, IDM_WHOLECATALOG, IDM_CUST_MPAA,
+                   IDM_TRANSLATECASE, IDM_NEW, IDM_OPEN, IDM_SAVEAS, IDM_UPDATE, IDM_REVIEW,
+                   IDM_PRINTERSETUP, IDM_PRINT, IDM_LABELS, IDM_CONVERT})
+        command(id);
+    return visited;
+}
