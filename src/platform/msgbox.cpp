@@ -1,59 +1,135 @@
 #include "platform/msgbox.h"
 
-#include <QMessageBox>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/cp1252.h"
+#include "platform/msgbox_p.h"
 #include "platform/testdriver.h"
-#include "platform/window_p.h"
+#include "platform/toplevel.h"
 #include "platform/window.h"
+#include "platform/window_p.h"
 
 namespace {
 
 struct ButtonSpec {
-    QMessageBox::StandardButton button;
+    QDialogButtonBox::StandardButton button;
     int result;
 };
 
 std::vector<ButtonSpec> ButtonsOf(UINT style) {
     switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
-    case MB_YESNOCANCEL:
-        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-    case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
-    default: return {{QMessageBox::Ok, IDOK}};
+        case MB_OKCANCEL:
+            return {{QDialogButtonBox::Ok, IDOK}, {QDialogButtonBox::Cancel, IDCANCEL}};
+        case MB_YESNOCANCEL:
+            return {{QDialogButtonBox::Yes, IDYES},
+                    {QDialogButtonBox::No, IDNO},
+                    {QDialogButtonBox::Cancel, IDCANCEL}};
+        case MB_YESNO: return {{QDialogButtonBox::Yes, IDYES}, {QDialogButtonBox::No, IDNO}};
+        default: return {{QDialogButtonBox::Ok, IDOK}};
     }
 }
 
-}  // namespace
+// The lines of a text at a width: broken at blanks, and anywhere in a word
+// longer than the line, such as a path.
+std::vector<QString> Wrapped(const QString& text, const QFont& font, int width) {
+    std::vector<QString> lines;
+    for (const QString& paragraph : text.split('\n')) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool any = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.push_back(paragraph.mid(line.textStart(), line.textLength()));
+            any = true;
+        }
+        layout.endLayout();
+        if (!any) lines.push_back(QString());
+    }
+    return lines;
+}
 
-namespace {
+// The message, wrapped to the width it is given when built.
+class MessageText : public QWidget {
+public:
+    MessageText(const QString& text, int maxWidth, QWidget* parent) : QWidget(parent) {
+        setProperty("text", text);
+        QFontMetrics fm(font());
+        int natural = 0;
+        for (const QString& paragraph : text.split('\n'))
+            natural = std::max(natural, fm.horizontalAdvance(paragraph));
+        int width = std::max(1, std::min(natural + 1, maxWidth));
+        lines_ = Wrapped(text, font(), width);
+        setFixedSize(width, static_cast<int>(lines_.size()) * fm.lineSpacing());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QFontMetrics fm(font());
+        int y = fm.ascent();
+        for (const QString& line : lines_) {
+            painter.drawText(0, y, line);
+            y += fm.lineSpacing();
+        }
+    }
+
+private:
+    std::vector<QString> lines_;
+};
+
+class MessageBoxWidget : public QDialog {
+public:
+    using QDialog::QDialog;
+    std::vector<std::pair<QPushButton*, int>> buttons;
+
+    // Escape and the close box give the box's Cancel, or its only button; a
+    // Yes/No question needs an answer.
+    void reject() override {
+        for (const auto& [button, result] : buttons)
+            if (result == IDCANCEL || buttons.size() == 1) {
+                done(result);
+                return;
+            }
+    }
+
+protected:
+    // A button's letter alone presses it, as in every message box.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)))
+            for (const auto& [button, result] : buttons) {
+                QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+                if (!mnemonic.isEmpty() && mnemonic[0].key() == event->key()) {
+                    button->click();
+                    return;
+                }
+            }
+        QDialog::keyPressEvent(event);
+    }
+};
 
 int ShowBox(HWND owner, const QString& text, const std::string& title, UINT style) {
-    auto buttons = ButtonsOf(style);
-    QMessageBox box(IsWindow(owner) ? owner->widget.data() : nullptr);
-    box.setWindowTitle(FromCp1252(title));
-    box.setText(text);
-    switch (style & MB_ICONMASK) {
-    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
-    }
-    QMessageBox::StandardButtons set;
-    for (const ButtonSpec& b : buttons) set |= b.button;
-    box.setStandardButtons(set);
-    box.setDefaultButton(buttons.front().button);
-    if (buttons.size() > 1 && buttons.back().result == IDCANCEL)
-        box.setEscapeButton(buttons.back().button);
+    std::unique_ptr<QDialog> box = platform_internal::BuildMessageBox(owner, text, title, style);
     platform_internal::EnterModal();
-    int shown = box.exec();
+    int result = box->exec();
     platform_internal::LeaveModal();
-    for (const ButtonSpec& b : buttons)
-        if (b.button == shown) return b.result;
-    // Closed without a button: the box's cancel, or its only button.
+    if (result != QDialog::Rejected) return result;
+    // Gone without a button: the box's cancel, or its only button.
+    auto buttons = ButtonsOf(style);
     return buttons.size() == 1 ? buttons.front().result : IDCANCEL;
 }
 
@@ -72,6 +148,71 @@ int Show(HWND owner, std::string_view text, const QString& shown, const char* ca
 }
 
 }  // namespace
+
+std::unique_ptr<QDialog> platform_internal::BuildMessageBox(HWND owner, const QString& text,
+                                                            const std::string& title, UINT style) {
+    QWidget* ownerWidget = IsWindow(owner) ? owner->widget.data() : nullptr;
+    auto box = std::make_unique<MessageBoxWidget>(ownerWidget);
+    QString caption = FromCp1252(title);
+    box->setWindowTitle(caption);
+    QStyle* look = box->style();
+
+    QStyle::StandardPixmap pixmap = QStyle::SP_CustomBase;
+    switch (style & MB_ICONMASK) {
+        case MB_ICONHAND: pixmap = QStyle::SP_MessageBoxCritical; break;
+        case MB_ICONQUESTION: pixmap = QStyle::SP_MessageBoxQuestion; break;
+        case MB_ICONEXCLAMATION: pixmap = QStyle::SP_MessageBoxWarning; break;
+        case MB_ICONASTERISK: pixmap = QStyle::SP_MessageBoxInformation; break;
+        default: break;
+    }
+    auto* layout = new QGridLayout(box.get());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    int iconSpace = 0;
+    if (pixmap != QStyle::SP_CustomBase) {
+        int size = look->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
+        auto* icon = new QLabel(box.get());
+        icon->setPixmap(look->standardIcon(pixmap, nullptr, box.get()).pixmap(size, size));
+        layout->addWidget(icon, 0, 0, Qt::AlignTop);
+        iconSpace = size + layout->horizontalSpacing();
+    }
+
+    // The text runs some sixty characters wide at most, and never so wide
+    // that the box leaves the screen.
+    QScreen* screen = ownerWidget ? ownerWidget->screen() : QGuiApplication::primaryScreen();
+    int screenWidth = screen ? screen->availableGeometry().width() : 640;
+    QMargins margins = layout->contentsMargins();
+    // What a window manager's frame may take on either side.
+    constexpr int kFrameAllowance = 16;
+    int room = screenWidth - kFrameAllowance - margins.left() - margins.right() - iconSpace;
+    QFontMetrics fm(box->font());
+    int measure = std::max(fm.height(), std::min(fm.horizontalAdvance(QString(64, 'x')), room));
+    auto* message = new MessageText(text, measure, box.get());
+    // A line or two stands level with the icon.
+    layout->addWidget(message, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
+
+    auto* row = new QDialogButtonBox(box.get());
+    row->setCenterButtons(true);
+    for (const ButtonSpec& spec : ButtonsOf(style)) {
+        QPushButton* button = row->addButton(spec.button);
+        // Plain buttons, like those of every dialog.
+        button->setIcon(QIcon());
+        int result = spec.result;
+        QObject::connect(button, &QPushButton::clicked, box.get(),
+                         [b = box.get(), result] { b->done(result); });
+        box->buttons.push_back({button, result});
+    }
+    box->buttons.front().first->setDefault(true);
+    box->buttons.front().first->setFocus();
+    layout->addWidget(row, 1, 0, 1, 2);
+
+    // Wide enough that the title bar shows the whole caption, as far as the
+    // screen allows.
+    int captionWidth = std::min(CaptionWidth(caption, box->font()), screenWidth - kFrameAllowance);
+    layout->setColumnMinimumWidth(
+        1, std::max(0, captionWidth - margins.left() - margins.right() - iconSpace));
+    ManageTopLevel(box.get());
+    return box;
+}
 
 int MessageBox(HWND owner, std::string_view text, const char* caption, UINT style) {
     return Show(owner, text, FromCp1252(text), caption, style);

@@ -1,17 +1,22 @@
 #include <QApplication>
+#include <QKeyEvent>
+#include <QProcess>
 #include <QScreen>
 #include <QTextLayout>
+#include <QTimer>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/dialog.h"
+#include "platform/msgbox_p.h"
 #include "platform/window_p.h"
 #include "resources/dialogs.h"
 #include "tools/dialogtour.h"
 #include "uitest.h"
 
-// The same checks run at QT_SCALE_FACTOR=2 (see CMakeLists.txt).
-
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
@@ -19,11 +24,57 @@ std::string Joined(const std::vector<std::string>& lines) {
     return all;
 }
 
+// Set in a program started by RunAgain on a screen of a desktop's size.
+constexpr char kDesktop[] = "LUMITAPE_TEST_DESKTOP";
+
+// Runs tests again in a program of their own at a scale, on the
+// platform's own small screen or on one of `screen` device pixels.
+::testing::AssertionResult RunAgain(const std::string& filter, int scale, QSize screen = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_SCALE_FACTOR", QString::number(scale));
+    QString platform = "offscreen";
+    fs::path config =
+        fs::temp_directory_path() /
+        ("lumitape-screen-" + std::to_string(QCoreApplication::applicationPid()) + ".json");
+    if (screen.isValid()) {
+        std::ofstream(config) << "{\"screens\": [{\"name\": \"desktop\", \"x\": 0, \"y\": 0, "
+                              << "\"width\": " << screen.width()
+                              << ", \"height\": " << screen.height()
+                              << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}";
+        platform += ":configfile=" + QString::fromStdString(config.string());
+        env.insert(kDesktop, "1");
+    }
+    env.insert("QT_QPA_PLATFORM", platform);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromStdString("--gtest_filter=" + filter)});
+    bool finished = child.waitForFinished(-1);
+    std::string output = child.readAll().toStdString();
+    fs::remove(config);
+    if (finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+        output.find("[  PASSED  ]") != std::string::npos &&
+        output.find("SKIPPED") == std::string::npos)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at scale " << scale << ":\n" << output;
+}
+
 }  // namespace
+
+// The dialogs are laid out for a desktop of 1280 by 900 or more; on one,
+// at scale 1 and at scale 2, every dialog shows its texts whole.
+TEST(DialogFit, OnADesktopAtScale1And2) {
+    if (qEnvironmentVariableIsSet(kDesktop)) GTEST_SKIP() << "already on the desktop";
+    for (int scale : {1, 2})
+        EXPECT_TRUE(RunAgain("DialogsOnDesktop.*:DialogTourOnDesktop.*", scale,
+                             QSize(1280 * scale, 900 * scale)));
+}
 
 // Every template, built as it stands, shows its captions, labels and
 // button texts whole.
-TEST(DialogFit, EveryTemplateShowsItsTexts) {
+TEST(DialogsOnDesktop, EveryTemplateShowsItsTexts) {
+    if (!qEnvironmentVariableIsSet(kDesktop)) GTEST_SKIP() << "run by DialogFit on a desktop";
     TestDriver::Uninstall();
     TestDriver::Install();
     std::vector<std::string> faults;
@@ -42,13 +93,14 @@ TEST(DialogFit, EveryTemplateShowsItsTexts) {
     TestDriver::Install();
 }
 
-class DialogTourTest : public UiTest {};
+class DialogTourOnDesktop : public UiTest {};
 
 // Opened by the program as a user opens them, with what their procedures
 // put in them (counters, printer names, the label stocks), every dialog
 // still shows its texts whole, and every template is reached.
-TEST_F(DialogTourTest, EveryDialogAsOpenedShowsItsTexts) {
-    std::filesystem::copy_file(LUMITAPE_BINARY_DIR "/lumidemo.dat", folder_ / "lumidemo.dat");
+TEST_F(DialogTourOnDesktop, EveryDialogAsOpenedShowsItsTexts) {
+    if (!qEnvironmentVariableIsSet(kDesktop)) GTEST_SKIP() << "run by DialogFit on a desktop";
+    fs::copy_file(LUMITAPE_BINARY_DIR "/lumidemo.dat", folder_ / "lumidemo.dat");
     ASSERT_NE(Start(), nullptr);
     std::vector<std::string> faults;
     std::set<std::string> visited = TourDialogs(window_, [&](HWND dialog) {
@@ -64,3 +116,114 @@ TEST_F(DialogTourTest, EveryDialogAsOpenedShowsItsTexts) {
     TestDriver::Install();
 }
 
+namespace {
+
+struct LongMessage {
+    const char* text;
+    const char* caption;
+    UINT style;
+};
+
+const std::string kLongPath = "/home/collector/films/archive/" + std::string(60, 'x') +
+                              "/cassettes-of-the-seventies/lumidata.dat";
+
+}  // namespace
+
+// A long message, a path without blanks among it, wraps inside a box no
+// wider than the screen, and a box is wide enough for its caption; here and
+// on the half as wide screen of scale 2.
+TEST(MessageBoxFit, AtScale2) {
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) GTEST_SKIP() << "already scaled";
+    EXPECT_TRUE(RunAgain("MessageBoxFit.LongTextsWrapWithinTheScreen", 2));
+}
+
+TEST(MessageBoxFit, LongTextsWrapWithinTheScreen) {
+    ASSERT_GE(kLongPath.size(), 120u);
+    const std::string open = "Error 36 opening " + kLongPath + ".";
+    const std::string create = "Cannot create " + kLongPath + "?";
+    const std::string words =
+        "The catalog could not be written because the folder that holds it is full; "
+        "free some space on the disk and run the update again, your edits stay pending.";
+    const LongMessage cases[] = {
+        {open.c_str(), "FileRecords()", MB_ICONHAND | MB_OK},
+        {create.c_str(), "EditFile", MB_ICONHAND | MB_OK},
+        {words.c_str(), "Update()", MB_ICONEXCLAMATION | MB_OKCANCEL},
+        {"Cannot open base file", "TranslateCaseDlg()", MB_ICONEXCLAMATION | MB_OK},
+        {"Save current changes?", "File Change Requested", MB_ICONQUESTION | MB_YESNOCANCEL},
+    };
+    int screen = QApplication::primaryScreen()->availableGeometry().width();
+    for (const LongMessage& c : cases) {
+        std::unique_ptr<QDialog> box =
+            platform_internal::BuildMessageBox(nullptr, c.text, c.caption, c.style);
+        box->show();
+        QApplication::processEvents();
+        EXPECT_LE(box->frameGeometry().width(), screen) << c.text;
+        // A title bar shows its caption, often in bold, beside the
+        // window's buttons.
+        QFont bold = box->font();
+        bold.setBold(true);
+        QFontMetrics fm(bold);
+        EXPECT_GE(box->width(), fm.horizontalAdvance(c.caption) + 4 * fm.height()) << c.caption;
+        // The widget that shows the text holds all its lines, wrapped at
+        // its width (a word longer than the line breaks anywhere).
+        QWidget* shown = nullptr;
+        for (QWidget* w : box->findChildren<QWidget*>())
+            if (w->property("text").toString() == QString::fromStdString(c.text)) shown = w;
+        ASSERT_NE(shown, nullptr) << c.text;
+        QTextLayout layout(QString::fromStdString(c.text), shown->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(shown->width());
+            ++lines;
+        }
+        layout.endLayout();
+        EXPECT_LE(lines * QFontMetrics(shown->font()).lineSpacing(), shown->height() + 1) << c.text;
+        QRect inBox(shown->mapTo(box.get(), QPoint(0, 0)), shown->size());
+        EXPECT_TRUE(box->rect().contains(inBox)) << c.text;
+        box->hide();
+    }
+}
+
+// The box's keys, pressed while it runs: a button's letter, Return on the
+// default button, Escape for Cancel or the only button; a Yes/No question
+// ignores Escape.
+TEST(MessageBoxKeys, AnswerAsTheButtons) {
+    const struct {
+        UINT style;
+        std::vector<int> keys;
+        int result;
+    } cases[] = {
+        {MB_YESNOCANCEL, {Qt::Key_N}, IDNO},
+        {MB_YESNOCANCEL, {Qt::Key_Return}, IDYES},
+        {MB_YESNOCANCEL, {Qt::Key_Escape}, IDCANCEL},
+        {MB_YESNO, {Qt::Key_Escape, Qt::Key_Y}, IDYES},
+        {MB_OKCANCEL, {Qt::Key_Escape}, IDCANCEL},
+        {MB_OK, {Qt::Key_Escape}, IDOK},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<QDialog> box = platform_internal::BuildMessageBox(
+            nullptr, "Save current changes?", "Question", c.style);
+        QDialog* shown = box.get();
+        std::vector<int> pressed;
+        QTimer::singleShot(0, shown, [shown, keys = c.keys, &pressed] {
+            QApplication::setActiveWindow(shown);
+            for (int key : keys) {
+                QWidget* target = shown->focusWidget() ? shown->focusWidget() : shown;
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(target, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+                QApplication::sendEvent(target, &release);
+                pressed.push_back(key);
+                if (!shown->isVisible()) break;
+            }
+            // A key that did not end the box fails the case, not the run.
+            if (shown->isVisible()) shown->done(-1);
+        });
+        EXPECT_EQ(box->exec(), c.result) << c.style << " after " << c.keys.size() << " keys";
+        EXPECT_EQ(pressed.size(), c.keys.size()) << c.style;
+    }
+}
