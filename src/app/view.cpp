@@ -58,7 +58,7 @@ void EnsureInWindow(HWND window, int r) {
     RefillBuffer(window, w, std::string(DisplayedFile.Path()));
 }
 
-// The record under a click at height y; false when the window is empty.
+// The record under a click at height y; false when the row shows none.
 bool ClickedRecord(HWND window, int y) {
     RecordWindow& w = TheRecordWindow;
     if (w.recordsInBuffer <= 0) return false;
@@ -73,11 +73,9 @@ bool ClickedRecord(HWND window, int y) {
     } else {
         ReportFormat(window);
     }
-    // Compared unsigned: a row before the window or past its end takes the
-    // last record held.
-    if (static_cast<unsigned>(w.currentIndex) > static_cast<unsigned>(w.recordsInBuffer - 1))
-        w.currentIndex = w.recordsInBuffer - 1;
-    return true;
+    // The empty top row of the short format and the rows below the last
+    // record show nothing to take; the selection stays as it was.
+    return w.currentIndex >= 0 && w.currentIndex < w.recordsInBuffer;
 }
 
 // The height of the top row that shows a record: in the short format the

@@ -1,11 +1,16 @@
-#include <algorithm>
-
 #include "app/view.h"
+
+#include <QTest>
+#include <algorithm>
+#include <optional>
+
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
 #include "files/filesystem.h"
 #include "platform/dialog.h"
+#include "platform/mainwidget.h"
 #include "platform/menu.h"
+#include "platform/window_p.h"
 #include "resources/commands.h"
 #include "uitest.h"
 
@@ -138,6 +143,74 @@ TEST_F(ViewTest, SpaceAndEnterTakeTheRecordOnTheTopRow) {
         });
         TestDriver::PressKey(window_, Qt::Key_Return);
         EXPECT_EQ(shown, "        " + title + "  ") << c.format << " " << c.code;
+    }
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(ViewTest, ClickOnARowWithoutARecordTakesNothing) {
+    // 200 records on 20 lines; the end of the file lies beyond the first
+    // window. No record: row 0 of the short format at the top of the file,
+    // and the rows below the last record at the end of the file.
+    struct Case {
+        int format;
+        UINT code;
+        int thumb;
+        int row;
+        std::optional<int> record;
+    } cases[] = {
+        {IDM_SHORTFORMAT, SB_TOP, 0, 0, std::nullopt},
+        {IDM_SHORTFORMAT, SB_TOP, 0, 1, 0},
+        {IDM_SHORTFORMAT, SB_THUMBPOSITION, 5, 0, 4},
+        {IDM_SHORTFORMAT, SB_BOTTOM, 0, 18, 199},
+        {IDM_SHORTFORMAT, SB_BOTTOM, 0, 19, std::nullopt},
+        {IDM_LONGFORMAT, SB_TOP, 0, 0, 0},
+        {IDM_LONGFORMAT, SB_TOP, 0, 19, 2},
+        {IDM_LONGFORMAT, SB_BOTTOM, 0, 15, 199},
+        {IDM_LONGFORMAT, SB_BOTTOM, 0, 16, std::nullopt},
+        {IDM_LONGFORMAT, SB_BOTTOM, 0, 19, std::nullopt},
+    };
+    StartWith(200, 20);
+    QWidget* client = platform_internal::MainOf(window_)->Client();
+    for (const Case& c : cases) {
+        std::string trace = std::to_string(c.format) + " " + std::to_string(c.code) + " row " +
+                            std::to_string(c.row);
+        // A record selected elsewhere first, which a click on no record keeps.
+        SendMessage(window_, WM_COMMAND, IDM_LONGFORMAT, 0);
+        Scroll(SB_THUMBPOSITION, 100);
+        TestDriver::Paint(window_);
+        TestDriver::PressKey(window_, Qt::Key_Space);
+        ASSERT_EQ(MenuText(IDM_STATUS_SELECTED), "Film 100 [2000]");
+
+        SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(c.format), 0);
+        Scroll(SB_TOP);
+        TestDriver::Paint(window_);
+        Scroll(c.code, c.thumb);
+        TestDriver::Paint(window_);
+        QPoint at(30, c.row * TheView.lineHeight + TheView.lineHeight / 2);
+        int expected = c.record.value_or(100);
+        std::string film = "Film " + std::to_string(expected);
+        std::string title = film + " [" + std::to_string(1900 + expected) + "]";
+
+        QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, at);
+        TestDriver::DrainPostedMessages();
+        EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), title) << trace;
+        EXPECT_EQ(Trimmed(FieldText(SelectedRecord.title)), film) << trace;
+        EXPECT_EQ(TheView.recordSelected, 1) << trace;
+
+        std::string shown;
+        if (c.record)
+            TestDriver::OnDialog("ShowRecordBox", [&](HWND dialog) {
+                shown = GetDlgItemText(dialog, IDC_SHOWRECORD_FIRST);
+                TestDriver::Click(dialog, IDOK);
+            });
+        TestDriver::ClearOpenedDialogs();
+        QTest::mouseClick(client, Qt::RightButton, Qt::NoModifier, at);
+        TestDriver::DrainPostedMessages();
+        if (c.record) {
+            EXPECT_EQ(shown, "        " + title + "  ") << trace;
+        } else {
+            EXPECT_TRUE(TestDriver::OpenedDialogs().empty()) << trace;
+        }
     }
     EXPECT_TRUE(MessageTexts().empty());
 }
