@@ -258,13 +258,25 @@ void SetDialogFormat(HWND dialog, int format) {
     CheckDlgButton(dialog, IDM_SHORTFORMAT, format == IDM_SHORTFORMAT ? BST_CHECKED : BST_UNCHECKED);
 }
 
+void ViewDropWindow() {
+    RecordWindow& w = TheRecordWindow;
+    w.firstRecord = 0;
+    w.recordsInBuffer = 0;
+    w.totalRecords = 0;
+    w.bytesRead = 0;
+    TheView.recordsInView = 0;
+}
+
 void ViewShowCatalog(HWND window) {
     RecordWindow& w = TheRecordWindow;
     w.viewKind = VIEW_TITLE;
     std::string path(CurrentCatalog.Path());
-    w.totalRecords = FileRecords(window, path, kRecordSize);
+    // Nothing of the file shown before may stay: a catalog that cannot be
+    // read shows no records.
+    ViewDropWindow();
+    int total = FileRecords(window, path, kRecordSize);
     DisplayedFile.SetPath(path);
-    ViewLoadFileStart(path, w.totalRecords);
+    ViewLoadFileStart(path, total);
     ViewShowFromTop(window);
 }
 

@@ -15,6 +15,9 @@ void ViewSelect(HWND window, int y);
 void ViewShowRecord(HWND window, int y);
 // Loads the catalog itself, in its own order, from its first record.
 void ViewShowCatalog(HWND window);
+// Empties the window of records, whose file has changed under it: nothing
+// is shown until it is loaded again.
+void ViewDropWindow();
 // Reloads the window of records at its current first record.
 void ViewRefill(HWND window);
 // Loads the first records of `path`, which holds `totalRecords`, into the

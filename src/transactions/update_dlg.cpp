@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/errorbox.h"
+#include "app/view.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "files/filesystem.h"
@@ -56,6 +57,9 @@ void Finish(HWND dialog) {
     FreeTransactions(PendingTransactions);
     std::string path(CurrentCatalog.Path());
     OpenFile(path.c_str(), CurrentCatalog, OF_EXIST);
+    // The records the view holds are of a file now replaced or deleted:
+    // none of them is painted again before the reload.
+    ViewDropWindow();
     PostMessage(GetParent(dialog), UM_SHOWCATALOG, IDM_VIEW_TITLE, 0);
 }
 

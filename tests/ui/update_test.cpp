@@ -283,6 +283,66 @@ TEST_F(UpdateTest, CatalogDeletedWhileRunningTakesTheAdditions) {
     }
 }
 
+// Whatever the pass wrote, the view then shows the catalog as it is now
+// from its first record, and no record of the window loaded before.
+TEST_F(UpdateTest, AfterThePassTheViewShowsTheCatalogAsItIsNow) {
+    struct Case {
+        bool saveAs;
+        bool deleted;
+        std::vector<std::string> shown;
+        std::string records;
+    } cases[] = {
+        {false, false, {"Alien", "Heat"}, "4"},
+        {true, false, {"Alien", "Vertigo"}, "3"},
+        {false, true, {"Heat"}, "1"},
+        {true, true, {}, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.saveAs ? "Save As" : "Update") + (c.deleted ? ", deleted" : ""));
+        StartWith({MakeRecord("Alien", "1979"), MakeRecord("Vertigo", "1958"),
+                   MakeRecord("Zardoz", "1974")});
+        TestDriver::SetClientSize(window_, 700, 16 * TheView.lineHeight);
+        TestDriver::PressKey(window_, Qt::Key_Down);
+        TestDriver::Paint(window_);
+        if (c.deleted) std::filesystem::remove(folder_ / "lumidata.dat");
+        TestDriver::ClearMessageBoxes();
+        Queue('A', MakeRecord("Heat", "1995"));
+        if (c.saveAs)
+            TestDriver::OnDialog("SaveAsBox", [](HWND box) {
+                TestDriver::Type(box, IDC_FILE_NAME, "copy");
+                TestDriver::PressKey(box, Qt::Key_Return);
+            });
+        auto titlesShown = [this] {
+            std::vector<std::string> titles;
+            for (const auto& t : TestDriver::Paint(window_)) {
+                auto bracket = t.text.find(" [");
+                if (t.y % (8 * TheView.lineHeight) == 0 && bracket != std::string::npos)
+                    titles.push_back(t.text.substr(8, bracket - 8));
+            }
+            return titles;
+        };
+        std::vector<std::string> beforeReload{"not painted"};
+        TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+            TestDriver::Click(box, IDOK);
+            // The reload the pass posted is still queued: nothing of the
+            // file the view held may be painted meanwhile.
+            beforeReload = titlesShown();
+        });
+        if (c.saveAs)
+            TestDriver::PressKey(window_, Qt::Key_F6, Qt::ShiftModifier);
+        else
+            TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+        TestDriver::DrainPostedMessages();
+        EXPECT_EQ(beforeReload, std::vector<std::string>{});
+        EXPECT_EQ(titlesShown(), c.shown);
+        EXPECT_EQ(TheView.vertPos, 0);
+        EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), c.records);
+        Stop();
+        for (const char* name : {"lumidata.dat", "lumidata.bak", "copy.dat"})
+            std::filesystem::remove(folder_ / name);
+    }
+}
+
 TEST_F(UpdateTest, UnreadableCatalogKeepsEverything) {
     StartWith({MakeRecord("Alien", "1979")});
     Queue('A', MakeRecord("Heat", "1995"));
