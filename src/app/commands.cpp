@@ -40,11 +40,15 @@ void ClearSelection(HWND window) {
 }
 
 void Update(HWND window) {
-    if (DialogBox("UpdateBox", window, UPDATEDLG, 0) == -1)
-        ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    int result = DialogBox("UpdateBox", window, UPDATEDLG, 0);
+    if (result == -1) ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
     SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
-    SetStatusCount(window, IDM_STATUS_RECORDS,
-                   FileRecords(window, std::string(CurrentCatalog.Path()), kRecordSize));
+    // A pass that ran has posted the reload of the view, which counts the
+    // catalog and shows the count: counted here too, a missing catalog
+    // would be reported twice.
+    if (result != 1)
+        SetStatusCount(window, IDM_STATUS_RECORDS,
+                       FileRecords(window, std::string(CurrentCatalog.Path()), kRecordSize));
     SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
     InvalidateRect(window, nullptr, true);
     UpdateWindow(window);

@@ -275,6 +275,7 @@ void ViewShowCatalog(HWND window) {
     // read shows no records.
     ViewDropWindow();
     int total = FileRecords(window, path, kRecordSize);
+    SetStatusCount(window, IDM_STATUS_RECORDS, total);
     DisplayedFile.SetPath(path);
     ViewLoadFileStart(path, total);
     ViewShowFromTop(window);

@@ -13,7 +13,8 @@ void ViewHScroll(HWND window, UINT code, int thumb);
 bool ViewKeyDown(HWND window, UINT key);
 void ViewSelect(HWND window, int y);
 void ViewShowRecord(HWND window, int y);
-// Loads the catalog itself, in its own order, from its first record.
+// Loads the catalog itself, in its own order, from its first record, and
+// shows its record count in the menu bar.
 void ViewShowCatalog(HWND window);
 // Empties the window of records, whose file has changed under it: nothing
 // is shown until it is loaded again.

@@ -273,10 +273,10 @@ TEST_F(UpdateTest, CatalogDeletedWhileRunningTakesTheAdditions) {
         EXPECT_FALSE(Exists("lumidata.bak"));
         EXPECT_EQ(PendingTransactions, nullptr);
         EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
-        // Only the catalog that stays missing after Save As is reported, as
-        // the view and the record count look for it.
+        // Only the catalog that stays missing after Save As is reported,
+        // once, though the view and the record count both look for it.
         std::vector<std::string> told;
-        if (saveAs) told.assign(2, "Could not open file");
+        if (saveAs) told.assign(1, "Could not open file");
         EXPECT_EQ(MessageTexts(), told);
         Stop();
         std::filesystem::remove(folder_ / written);
@@ -337,6 +337,9 @@ TEST_F(UpdateTest, AfterThePassTheViewShowsTheCatalogAsItIsNow) {
         EXPECT_EQ(titlesShown(), c.shown);
         EXPECT_EQ(TheView.vertPos, 0);
         EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), c.records);
+        std::vector<std::string> told;
+        if (c.saveAs && c.deleted) told.assign(1, "Could not open file");
+        EXPECT_EQ(MessageTexts(), told);
         Stop();
         for (const char* name : {"lumidata.dat", "lumidata.bak", "copy.dat"})
             std::filesystem::remove(folder_ / name);
