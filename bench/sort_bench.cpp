@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "benchcatalog.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 #include "views/sort.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "benchcatalog.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
 

@@ -10,11 +10,11 @@
 #include "app/viewstate.h"
 #include "benchcatalog.h"
 #include "catalog/catalogfiles.h"
-#include "files/filesystem.h"
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
 #include "resources/commands.h"
+#include "storage/filesystem.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "files/report.h"
 #include "platform/types.h"
+#include "storage/report.h"
 
 // Shows string `messageId` under caption `captionId` (each at most 79
 // characters; string 0 stands in for an id without text) and returns the

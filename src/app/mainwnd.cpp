@@ -13,7 +13,7 @@
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "descriptions/desclists_wnd.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 #include "platform/dc.h"
 #include "platform/help.h"
 #include "platform/menu.h"

@@ -9,7 +9,7 @@
 #include "catalog/catalogfiles.h"
 #include "catalog/displaylines.h"
 #include "catalog/displaylines_wnd.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"

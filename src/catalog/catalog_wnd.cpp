@@ -1,7 +1,7 @@
 #include "catalog/catalog_wnd.h"
 
 #include "app/errorbox.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 
 int FileRecords(HWND owner, const std::string& path, int recordSize) {
     Reports reports;

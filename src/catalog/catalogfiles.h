@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalog/recordwindow.h"
-#include "files/openedfile.h"
+#include "storage/openedfile.h"
 
 // The program's file roles.
 enum : int {

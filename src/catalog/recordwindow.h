@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "catalog/record.h"
-#include "files/filesystem.h"
-#include "files/report.h"
+#include "storage/filesystem.h"
+#include "storage/report.h"
 
 // String ids of the record counting and window loading groups.
 enum : int {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "descriptions/desclists.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 
 // Customizing one description list: the set the user edits, and writing or
 // deleting the list's configuration file. The lists themselves change only

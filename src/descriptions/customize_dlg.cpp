@@ -9,7 +9,7 @@
 #include "descriptions/customize.h"
 #include "descriptions/desclists.h"
 #include "descriptions/desclists_wnd.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
 #include "platform/window.h"

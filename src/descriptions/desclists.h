@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "files/filesystem.h"
-#include "files/report.h"
+#include "storage/filesystem.h"
+#include "storage/report.h"
 
 // The 42 codes a coded field can hold; position i of every list has code
 // CodeAlphabet[i]. Byte 0 in a record means no value.

@@ -2,8 +2,8 @@
 
 #include "app/errorbox.h"
 #include "descriptions/desclists.h"
-#include "files/filesystem.h"
 #include "platform/window.h"
+#include "storage/filesystem.h"
 
 int InitDescLists() {
     Report failure;

@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "files/filenames.h"
-#include "files/recordstream.h"
+#include "storage/filenames.h"
+#include "storage/recordstream.h"
 #include "transactions/recordkey.h"
 
 namespace {

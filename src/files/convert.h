@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "catalog/record.h"
-#include "files/filesystem.h"
-#include "files/report.h"
+#include "storage/filesystem.h"
+#include "storage/report.h"
 
 // Catalog files of versions 4 and 5: headerless files of shorter records,
 // known by their names alone.

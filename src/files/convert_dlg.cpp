@@ -10,7 +10,7 @@
 #include "catalog/catalogfiles.h"
 #include "files/convert.h"
 #include "files/filedlgs_dlg.h"
-#include "files/filenames.h"
+#include "storage/filenames.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/openfile.h"

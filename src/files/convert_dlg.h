@@ -1,7 +1,7 @@
 #pragma once
 
-#include "files/openedfile.h"
 #include "platform/types.h"
+#include "storage/openedfile.h"
 
 // The old catalog file chosen for conversion (its full path once chosen).
 // The new file is held in PendingCatalog, which it does not make current.

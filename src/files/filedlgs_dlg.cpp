@@ -4,7 +4,7 @@
 
 #include "app/errorbox.h"
 #include "catalog/catalogfiles.h"
-#include "files/filenames.h"
+#include "storage/filenames.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/openfile.h"

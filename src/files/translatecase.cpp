@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "files/recordstream.h"
-#include "files/replacefile.h"
+#include "storage/recordstream.h"
+#include "storage/replacefile.h"
 #include "transactions/update.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalog/record.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 #include "transactions/pending.h"
 
 // String ids of the case translation's group.

@@ -6,7 +6,7 @@
 
 #include "app/errorbox.h"
 #include "catalog/catalogfiles.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 #include "files/translatecase.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"

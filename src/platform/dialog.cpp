@@ -31,7 +31,7 @@
 #include "platform/testdriver.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
-#include "files/filenames.h"
+#include "storage/filenames.h"
 #include "resources/dialogs.h"
 
 using namespace platform_internal;

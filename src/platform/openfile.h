@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/openedfile.h"
+#include "storage/openedfile.h"
 
 // Opening files by name, filling an opened-file record with the fully
 // qualified path and, on failure, the system's error code.

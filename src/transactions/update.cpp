@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "catalog/recordwindow.h"
-#include "files/recordstream.h"
-#include "files/replacefile.h"
+#include "storage/recordstream.h"
+#include "storage/replacefile.h"
 #include "transactions/recordkey.h"
 
 std::string WithExtension(const std::string& name, const char* extension) {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "files/filesystem.h"
-#include "files/report.h"
+#include "storage/filesystem.h"
+#include "storage/report.h"
 #include "transactions/pending.h"
 
 enum : int {

@@ -9,7 +9,7 @@
 #include "app/view.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/openfile.h"

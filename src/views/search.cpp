@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "catalog/recordwindow.h"
-#include "files/recordstream.h"
+#include "storage/recordstream.h"
 
 namespace {
 

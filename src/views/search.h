@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "catalog/record.h"
-#include "files/filesystem.h"
-#include "files/report.h"
+#include "storage/filesystem.h"
+#include "storage/report.h"
 
 enum : int {
     IDS_SEARCH_CAPTION = 240,

@@ -10,7 +10,7 @@
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "descriptions/desclists.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "platform/openfile.h"
 #include "platform/timer.h"

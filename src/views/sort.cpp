@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catalog/recordwindow.h"
-#include "files/recordstream.h"
+#include "storage/recordstream.h"
 
 namespace {
 

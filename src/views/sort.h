@@ -4,8 +4,8 @@
 #include <string>
 
 #include "catalog/record.h"
-#include "files/filesystem.h"
-#include "files/report.h"
+#include "storage/filesystem.h"
+#include "storage/report.h"
 
 enum : int {
     IDS_SORTFILE_CAPTION = 216,

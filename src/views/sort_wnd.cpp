@@ -12,7 +12,7 @@
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "platform/openfile.h"
 #include "platform/window.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "files/filenames.h"
+#include "storage/filenames.h"
 #include "transactions/update.h"
 
 TEST(FileNames, ExtensionsSplitsAndPatterns) {

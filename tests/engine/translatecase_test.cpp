@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "files/replacefile.h"
+#include "storage/replacefile.h"
 #include "files/translatecase.h"
 #include "testfiles.h"
 #include "transactions/pending.h"

@@ -3,7 +3,7 @@
 #include "catalog/catalogfiles.h"
 #include "files/convert_dlg.h"
 #include "files/filedlgs_dlg.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "uitest.h"

@@ -3,10 +3,10 @@
 #include "app/viewstate.h"
 #include "descriptions/customize_dlg.h"
 #include "descriptions/desclists.h"
-#include "files/filesystem.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "resources/strings.h"
+#include "storage/filesystem.h"
 #include "uitest.h"
 // Qt's headers last: its "slots" keyword would rename DescriptionList's
 // member.

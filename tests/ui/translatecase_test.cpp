@@ -4,7 +4,7 @@
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 #include "files/translatecase_dlg.h"
 #include "platform/dialog.h"
 #include "platform/window_p.h"

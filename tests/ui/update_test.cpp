@@ -4,7 +4,7 @@
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
 #include "files/filedlgs_dlg.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "transactions/fielddlgs_dlg.h"

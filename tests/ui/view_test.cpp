@@ -6,7 +6,7 @@
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "platform/mainwidget.h"
 #include "platform/menu.h"

@@ -3,7 +3,7 @@
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "uitest.h"

@@ -1,4 +1,4 @@
-#include "files/replacefile.h"
+#include "storage/replacefile.h"
 
 #include <cerrno>
 #include <vector>

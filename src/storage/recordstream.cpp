@@ -1,4 +1,4 @@
-#include "files/recordstream.h"
+#include "storage/recordstream.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "files/filenames.h"
+#include "storage/filenames.h"
 
 std::string AddExtension(const std::string& name, const std::string& extension) {
     return name.find('.') == std::string::npos ? name + extension : name;

@@ -1,4 +1,4 @@
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 
 // Where putting a finished file in place stopped.
 enum class ReplaceStep {

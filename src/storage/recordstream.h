@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "catalog/record.h"
-#include "files/filesystem.h"
+#include "storage/filesystem.h"
 
 // Records read from an open file in large chunks; records put back are
 // read again first.
