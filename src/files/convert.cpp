@@ -208,7 +208,7 @@ ConvertResult ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
         return r;
     };
     try {
-        RecordWriter writer(fs, out);
+        RecordWriter<CatalogRecord> writer(fs, out);
         for (const CatalogRecord& record : records) {
             if (writer.Write(record) != 0) return abandon(IDS_CNV_WRITE, IDS_CNV_CLOSE_ALL);
             ++r.records;

@@ -138,8 +138,8 @@ CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, Cas
         return CaseOutcome::Failed;
     };
 
-    std::optional<RecordReader> reader;
-    std::optional<RecordWriter> writer;
+    std::optional<RecordReader<CatalogRecord>> reader;
+    std::optional<RecordWriter<CatalogRecord>> writer;
     try {
         reader.emplace(fs, in);
     } catch (const std::bad_alloc&) {

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <cerrno>
 #include <deque>
+#include <type_traits>
 #include <vector>
 
-#include "catalog/record.h"
 #include "storage/filesystem.h"
 
-// Records read from an open file in large chunks; records put back are
-// read again first.
+// Records of a fixed size, read as the bytes they are in the file, from an
+// open file in large chunks; records put back are read again first.
+template <class Record>
 class RecordReader {
+    static_assert(std::is_trivially_copyable_v<Record>);
+
 public:
     static constexpr std::size_t kChunk = 512;
     RecordReader(FileSystem& fs, int fd) : fs_(fs), fd_(fd) {}
@@ -16,8 +20,36 @@ public:
     // False at the end of the file, or with `error` set when a read failed
     // or the file ends in a fraction of a record. Every complete record
     // before such a fraction is still delivered first.
-    bool Next(CatalogRecord& record, int& error);
-    void PutBack(const CatalogRecord& record) { putBack_.push_front(record); }
+    bool Next(Record& record, int& error) {
+        if (!putBack_.empty()) {
+            record = putBack_.front();
+            putBack_.pop_front();
+            return true;
+        }
+        if (next_ == count_) {
+            if (fragment_) error = EIO;
+            if (fd_ < 0 || ended_) return false;
+            std::size_t got = 0;
+            buffer_.resize(kChunk);
+            if (int e = fs_.Read(fd_, buffer_.data(), kChunk * sizeof(Record), got)) {
+                error = e;
+                return false;
+            }
+            count_ = got / sizeof(Record);
+            next_ = 0;
+            if (count_ < kChunk) ended_ = true;
+            // The complete records before a fraction still count; the
+            // fraction shows once they are delivered.
+            if (got % sizeof(Record) != 0) fragment_ = true;
+            if (count_ == 0) {
+                if (fragment_) error = EIO;
+                return false;
+            }
+        }
+        record = buffer_[next_++];
+        return true;
+    }
+    void PutBack(const Record& record) { putBack_.push_front(record); }
     // Whether the end met was a fraction of a record rather than a failed
     // read.
     bool EndedInFragment() const { return fragment_; }
@@ -25,27 +57,35 @@ public:
 private:
     FileSystem& fs_;
     int fd_;
-    std::vector<CatalogRecord> buffer_;
+    std::vector<Record> buffer_;
     std::size_t count_ = 0, next_ = 0;
     bool ended_ = false;
     bool fragment_ = false;
-    std::deque<CatalogRecord> putBack_;
+    std::deque<Record> putBack_;
 };
 
 // Records written to an open file in large chunks.
+template <class Record>
 class RecordWriter {
+    static_assert(std::is_trivially_copyable_v<Record>);
+
 public:
     static constexpr std::size_t kChunk = 512;
     RecordWriter(FileSystem& fs, int fd) : fs_(fs), fd_(fd) { buffer_.reserve(kChunk); }
     // 0 or the error of the write that failed.
-    int Write(const CatalogRecord& record) {
+    int Write(const Record& record) {
         buffer_.push_back(record);
         return buffer_.size() == kChunk ? Flush() : 0;
     }
-    int Flush();
+    int Flush() {
+        if (buffer_.empty()) return 0;
+        int e = fs_.Write(fd_, buffer_.data(), buffer_.size() * sizeof(Record));
+        buffer_.clear();
+        return e;
+    }
 
 private:
     FileSystem& fs_;
     int fd_;
-    std::vector<CatalogRecord> buffer_;
+    std::vector<Record> buffer_;
 };

@@ -59,7 +59,8 @@ struct Pass {
     }
 };
 
-bool Merge(Pass& p, RecordReader& old, RecordWriter& out, const TransactionNode* t) {
+bool Merge(Pass& p, RecordReader<CatalogRecord>& old, RecordWriter<CatalogRecord>& out,
+           const TransactionNode* t) {
     CatalogRecord o;
     int readError = 0;
     bool haveO = old.Next(o, readError);
@@ -163,8 +164,8 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
     };
 
     try {
-        RecordReader old(fs, oldFd);
-        RecordWriter out(fs, newFd);
+        RecordReader<CatalogRecord> old(fs, oldFd);
+        RecordWriter<CatalogRecord> out(fs, newFd);
         if (!Merge(p, old, out, list)) return abandon();
     } catch (const std::bad_alloc&) {
         p.Fail(IDS_UPD_MEMORY);

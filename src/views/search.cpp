@@ -137,8 +137,8 @@ void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counter
         report(IDS_SEARCH_OPEN_OUTPUT);
         return;
     }
-    RecordReader reader(fs, in);
-    RecordWriter writer(fs, out);
+    RecordReader<CatalogRecord> reader(fs, in);
+    RecordWriter<CatalogRecord> writer(fs, out);
     long shownAt = job.clock ? job.clock() : 0;
     bool readFailed = false;
     bool writeFailed = false;

@@ -51,7 +51,8 @@ struct Tree {
     }
 
     // In order; false when a write failed.
-    bool Write(RecordWriter& out, int at, unsigned& written, const std::function<void()>& tick) {
+    bool Write(RecordWriter<CatalogRecord>& out, int at, unsigned& written,
+               const std::function<void()>& tick) {
         if (at < 0) return true;
         const Node& n = nodes[static_cast<std::size_t>(at)];
         if (!Write(out, n.left, written, tick)) return false;
@@ -85,7 +86,7 @@ struct Sorter {
         if (fs.Open(name, FileSystem::Mode::CreateWrite, fd) != 0)
             return Fail(IDS_SF_OPEN_RUN, IDS_SORTFILE_CAPTION);
         queue.push_back(name);
-        RecordWriter out(fs, fd);
+        RecordWriter<CatalogRecord> out(fs, fd);
         bool written = tree.Write(out, tree.nodes.empty() ? -1 : 0, counters.recordsOut, [this] { Show(); });
         if (written) written = out.Flush() == 0;
         Show();
@@ -122,8 +123,8 @@ struct Sorter {
             fs.Close(f2);
             return fs.Close(f3);
         };
-        RecordReader in1(fs, f1), in2(fs, f2);
-        RecordWriter out(fs, f3);
+        RecordReader<CatalogRecord> in1(fs, f1), in2(fs, f2);
+        RecordWriter<CatalogRecord> out(fs, f3);
         CatalogRecord r1, r2;
         int e1 = 0, e2 = 0;
         bool have1 = in1.Next(r1, e1), have2 = in2.Next(r2, e2);
@@ -158,7 +159,7 @@ struct Sorter {
             return Fail(IDS_SF_OPEN_INPUT, IDS_SORTFILE_CAPTION);
         Tree tree;
         tree.nodes.reserve(static_cast<std::size_t>(job.runRecords));
-        RecordReader in(fs, fd);
+        RecordReader<CatalogRecord> in(fs, fd);
         bool fragment = false;
         for (;;) {
             if (!tree.nodes.empty() &&
