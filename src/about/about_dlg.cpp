@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 #include "app/mainwnd.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
@@ -91,8 +91,7 @@ void ShowBitmapBox(HWND window, int command) {
     KillTimer(window, kClockTimer);
     if (!SetTimer(window, kClockTimer, 1000, about ? AboutTick : AuthorTick))
         ErrorBox(window, IDS_NO_TIMER, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
-    if (DialogBox(about ? "AboutBox" : "AuthorBox", window, about ? ABOUTDLG : AUTHORDLG, 0) == -1)
-        ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    RunDialog(about ? "AboutBox" : "AuthorBox", window, about ? ABOUTDLG : AUTHORDLG);
     KillTimer(window, kClockTimer);
     if (!SetTimer(window, kClockTimer, kClockInterval, nullptr))
         ErrorBox(window, IDS_NO_TIMER, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);

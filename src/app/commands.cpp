@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 #include "app/mainwnd.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
@@ -40,8 +40,7 @@ void ClearSelection(HWND window) {
 }
 
 void Update(HWND window) {
-    int result = DialogBox("UpdateBox", window, UPDATEDLG, 0);
-    if (result == -1) ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    int result = RunDialog("UpdateBox", window, UPDATEDLG);
     SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
     // A pass that ran has posted the reload of the view, which counts the
     // catalog and shows the count: counted here too, a missing catalog
@@ -57,8 +56,7 @@ void Update(HWND window) {
 }
 
 void Review(HWND window) {
-    if (DialogBox("ReviewBox", window, REVIEWDLG, 0) == -1)
-        ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    RunDialog("ReviewBox", window, REVIEWDLG);
     SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
 }
 
@@ -72,8 +70,7 @@ void EditCommand(HWND window, int command) {
         return;
     }
     std::memset(&EditRecord, ' ', sizeof EditRecord);
-    if (DialogBox("ACDBox", window, ACDDLG, command) == -1)
-        ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    RunDialog("ACDBox", window, ACDDLG, command);
     SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
 }
 
@@ -144,23 +141,19 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_REVIEW: Review(window); break;
     case IDM_NEW:
         PendingCatalog.Clear();
-        switch (DialogBox("NewFileBox", window, NEWFILEDLG, 0)) {
-        case -1: ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION); break;
+        switch (RunDialog("NewFileBox", window, NEWFILEDLG)) {
+        case -1: break;
         case 1: SendMessage(window, UM_FILECHANGE, 0, 0); break;
         default: PendingCatalog.Clear(); break;
         }
         break;
     case IDM_OPEN:
-        switch (DialogBox("OpenBox", window, OPENDLG, 0)) {
-        case -1: ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION); break;
-        case 1: SendMessage(window, UM_FILECHANGE, 0, 0); break;
-        default: break;
-        }
+        if (RunDialog("OpenBox", window, OPENDLG) == 1) SendMessage(window, UM_FILECHANGE, 0, 0);
         break;
     case IDM_SAVEAS:
         SaveAsTarget.Clear();
-        switch (DialogBox("SaveAsBox", window, SAVEASDLG, 0)) {
-        case -1: ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION); break;
+        switch (RunDialog("SaveAsBox", window, SAVEASDLG)) {
+        case -1: break;
         case 1: SendMessage(window, WM_COMMAND, IDM_UPDATE, 0); break;
         default: SaveAsTarget.Clear(); break;
         }
@@ -172,8 +165,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_VIEW_YEAR: SendMessage(window, UM_SORTYEAR, wParam, lParam); break;
     case IDM_VIEW_CASSETTE: SendMessage(window, UM_SORTCASSETTE, wParam, lParam); break;
     case IDM_WHOLECATALOG:
-        if (DialogBox("WholeCatBox", window, WHOLECATDLG, 0) == -1)
-            ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        RunDialog("WholeCatBox", window, WHOLECATDLG);
         SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
         break;
     case IDM_CUST_SUBJECTS:
@@ -188,19 +180,16 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         DialogBox("CustomizeDescsBox", window, CUSTOMIZEDESCSDLG, static_cast<LPARAM>(LOWORD(wParam)));
         break;
     case IDM_TRANSLATECASE:
-        if (DialogBox("TranslateCaseBox", window, TRANSLATECASEDLG, 0) == -1)
-            ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        RunDialog("TranslateCaseBox", window, TRANSLATECASEDLG);
         break;
     case IDM_CONVERT: MwpFileConvert(window); break;
     case IDM_SEARCH:
         // Keys never carry over from an earlier search or edit.
         std::memset(&EditRecord, ' ', sizeof EditRecord);
-        if (DialogBox("SearchBox", window, SEARCHDLG, 0) == -1)
-            ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        RunDialog("SearchBox", window, SEARCHDLG);
         break;
     case IDM_PRINT:
-        if (DialogBox("PrintFileBox", window, PRINTFILEDLG, 0) == -1)
-            ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        RunDialog("PrintFileBox", window, PRINTFILEDLG);
         break;
     case IDM_PRINTFILE:
         if (ThePrinterChoice.DirectPort != 0)
@@ -225,9 +214,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
                      {IDM_DISPLAY, "DisplayBox", DISPLAYDLG},
                      {IDM_CLIENTAREA, "ClientAreaBox", CLIENTAREADLG}};
         for (const auto& b : boxes)
-            if (b.command == static_cast<int>(LOWORD(wParam)) &&
-                DialogBox(b.name, window, b.proc, 0) == -1)
-                ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+            if (b.command == static_cast<int>(LOWORD(wParam))) RunDialog(b.name, window, b.proc);
         break;
     }
     case IDM_CLEARSELECTION:

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/contexthelp.h"
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 #include "app/view.h"
 #include "views/sort_wnd.h"
 #include "views/search_dlg.h"

@@ -8,15 +8,14 @@ inline constexpr char kMainClassName[] = "LumiWClass";
 inline constexpr UINT kClockTimer = 1;
 inline constexpr UINT kClockInterval = 60000;
 
-// String ids of the main window's group.
+// String ids of the main window's group (the caption and "DialogBox() failed",
+// which every part reports with, are in platform/errorbox.h).
 enum : int {
-    IDS_MAIN_CAPTION = 1,
     IDS_NO_MEMORY = 2,
     IDS_NO_TIMER = 3,
     IDS_BAD_DATA_FILE = 4,
     IDS_BAD_DEMO_FILE = 5,
     IDS_BAD_FORMAT = 6,
-    IDS_DIALOG_FAILED = 7,
     IDS_NO_SELECTION = 8,
     IDS_BAD_EDIT_CODE = 9,
     IDS_NO_DESCLISTS = 13,

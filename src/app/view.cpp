@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 #include "app/mainwnd.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
@@ -215,8 +215,7 @@ void ViewSelect(HWND window, int y) {
 void ViewShowRecord(HWND window, int y) {
     if (!ClickedRecord(window, y)) return;
     RecordShown = &TheRecordWindow.buffer[TheRecordWindow.currentIndex];
-    if (DialogBox("ShowRecordBox", window, SHOWRECORDDLG, 0) == -1)
-        ErrorBox(window, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    RunDialog("ShowRecordBox", window, SHOWRECORDDLG);
     RecordShown = nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "catalog/catalog_wnd.h"
 
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 #include "storage/filesystem.h"
 
 int FileRecords(HWND owner, const std::string& path, int recordSize) {

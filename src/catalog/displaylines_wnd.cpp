@@ -1,7 +1,7 @@
 #include "catalog/displaylines_wnd.h"
 
-#include "app/errorbox.h"
 #include "catalog/displaylines.h"
+#include "platform/errorbox.h"
 #include "platform/window.h"
 
 void disp_rec(HDC dc, int x, int y, int dataLine, const CatalogRecord& record) {

@@ -1,7 +1,7 @@
 #include "descriptions/desclists_wnd.h"
 
-#include "app/errorbox.h"
 #include "descriptions/desclists.h"
+#include "platform/errorbox.h"
 #include "platform/window.h"
 #include "storage/filesystem.h"
 

@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 #include "app/mainwnd.h"
 #include "catalog/catalogfiles.h"
 #include "files/convert.h"
@@ -178,9 +178,7 @@ void Convert(HWND dialog) {
 // Runs one box of the command and returns how it ended; one that cannot be
 // created is reported and gives -1.
 int RunBox(HWND window, const char* name, DLGPROC proc) {
-    int result = DialogBox(name, window, proc, 0);
-    if (result == -1) ErrorBox(window, IDS_DIALOG_FAILED, IDS_CNV_COMMAND_CAPTION, MB_ICONEXCLAMATION);
-    return result;
+    return RunDialog(name, window, proc, 0, IDS_CNV_COMMAND_CAPTION);
 }
 
 }  // namespace

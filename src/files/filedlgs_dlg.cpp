@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 #include "catalog/catalogfiles.h"
 #include "storage/filenames.h"
 #include "platform/dialog.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 #include "catalog/catalogfiles.h"
 #include "storage/filesystem.h"
 #include "files/translatecase.h"

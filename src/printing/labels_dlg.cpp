@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 #include "app/mainwnd.h"
 #include "catalog/catalogfiles.h"
 #include "platform/dialog.h"
@@ -247,12 +247,9 @@ void DirectLabelJob(HWND main, RecordWindow& view) {
 
 void MwpLabels(HWND main) {
     if (TheRecordWindow.viewKind != VIEW_CASSETTE) {
-        int sorted = DialogBox("LabelSortBox", main, LABELSORTDLG, 0);
-        if (sorted == -1) ErrorBox(main, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
-        if (sorted != 1) return;
+        if (RunDialog("LabelSortBox", main, LABELSORTDLG) != 1) return;
     }
-    if (DialogBox("PrintLabelsBox", main, PRINTLABELSDLG, 0) == -1)
-        ErrorBox(main, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    RunDialog("PrintLabelsBox", main, PRINTLABELSDLG);
 }
 
 void MwpPrintLabels(HWND main) {

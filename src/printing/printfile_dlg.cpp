@@ -11,7 +11,7 @@
 #include <cstring>
 #include <functional>
 
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "platform/dialog.h"

@@ -1,6 +1,6 @@
 #include "printing/printsetup_dlg.h"
 
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"

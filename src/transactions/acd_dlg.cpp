@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 #include "app/mainwnd.h"
 #include "app/viewstate.h"
 #include "descriptions/desclists.h"
@@ -205,12 +205,7 @@ void OnFieldBox(HWND dialog, const FieldRow& f) {
         CheckDlgButton(dialog, f.box, BST_UNCHECKED);
         return;
     }
-    int result = DialogBox(f.dialog, dialog, f.proc, 0);
-    if (result == -1) {
-        ErrorBox(dialog, IDS_DIALOG_FAILED, IDS_ACD_CAPTION, MB_ICONEXCLAMATION);
-        return;
-    }
-    if (result == 1) {
+    if (RunDialog(f.dialog, dialog, f.proc, 0, IDS_ACD_CAPTION) == 1) {
         ShowField(dialog, f);
         CheckDlgButton(dialog, f.box, BST_CHECKED);
     }

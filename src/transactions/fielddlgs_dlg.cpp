@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
 #include "platform/window.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/errorbox.h"
 #include "app/view.h"
+#include "platform/errorbox.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "storage/filesystem.h"

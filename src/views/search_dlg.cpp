@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 #include "app/mainwnd.h"
 #include "app/view.h"
 #include "app/viewstate.h"
@@ -102,12 +102,7 @@ void OnKeyBox(HWND dialog, const KeyBox& k) {
         SetDlgItemText(dialog, k.box, k.cleared);
         return;
     }
-    int result = DialogBox(k.dialog, dialog, k.proc, 0);
-    if (result == -1) {
-        ErrorBox(dialog, IDS_DIALOG_FAILED, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
-        return;
-    }
-    if (result != 1) return;
+    if (RunDialog(k.dialog, dialog, k.proc) != 1) return;
     CheckDlgButton(dialog, k.box, BST_CHECKED);
     SetDlgItemText(dialog, k.box, KeyText(k));
 }

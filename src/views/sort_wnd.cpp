@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 #include "app/mainwnd.h"
 #include "app/view.h"
 #include "app/viewstate.h"

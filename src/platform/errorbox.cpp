@@ -1,5 +1,6 @@
-#include "app/errorbox.h"
+#include "platform/errorbox.h"
 
+#include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 
@@ -21,4 +22,10 @@ int ErrorBox(HWND owner, int messageId, int captionId, UINT style) {
 
 void ShowReports(HWND owner, const Reports& reports, UINT style) {
     for (const Report& r : reports) ErrorBox(owner, r.message, r.caption, style);
+}
+
+int RunDialog(const char* templateName, HWND owner, DLGPROC proc, LPARAM param, int caption) {
+    int result = DialogBox(templateName, owner, proc, param);
+    if (result == -1) ErrorBox(owner, IDS_DIALOG_FAILED, caption, MB_ICONEXCLAMATION);
+    return result;
 }

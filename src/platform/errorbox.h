@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/types.h"
+#include "storage/report.h"
+
+// The main window's string group holds the two texts that every part
+// reports with.
+enum : int {
+    IDS_MAIN_CAPTION = 1,   // "MainWndProc()"
+    IDS_DIALOG_FAILED = 7,  // "DialogBox() failed"
+};
+
+// Shows string `messageId` under caption `captionId` (each at most 79
+// characters; string 0 stands in for an id without text) and returns the
+// button pressed.
+int ErrorBox(HWND owner, int messageId, int captionId, UINT style);
+
+// Shows each report of an engine routine in turn.
+void ShowReports(HWND owner, const Reports& reports, UINT style);
+
+// Runs a modal dialog owned by `owner` and returns its result; a dialog
+// that cannot be created is reported ("DialogBox() failed" under
+// `caption`) and gives -1.
+int RunDialog(const char* templateName, HWND owner, DLGPROC proc, LPARAM param = 0,
+              int caption = IDS_MAIN_CAPTION);
