@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/errorbox.h"
-#include "app/mainwnd.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
+#include "platform/errorbox.h"
 #include "platform/sysinfo.h"
 #include "platform/timer.h"
 #include "platform/window.h"

@@ -5,6 +5,7 @@
 #include "catalog/catalogfiles.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "resources/commands.h"
 
 void UpdateClockTitle(HWND window) {
     if (TheView.minimized) return;

@@ -6,8 +6,6 @@
 #include "app/contexthelp.h"
 #include "platform/errorbox.h"
 #include "app/view.h"
-#include "views/sort_wnd.h"
-#include "views/search_dlg.h"
 #include "printing/labels_dlg.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
@@ -25,8 +23,6 @@
 #include "resources/commands.h"
 
 ViewState TheView;
-CatalogRecord SelectedRecord{};
-HWND MainWindow = nullptr;
 std::string HelpFilePath;
 HCURSOR HelpCursor = nullptr;
 
@@ -64,7 +60,6 @@ void ChooseCatalog(HWND window) {
 }
 
 LRESULT OnCreate(HWND window) {
-    MainWindow = window;
     LoadString(IDS_DATA_FILE, DataFileName, kNameSize);
     LoadString(IDS_DEMO_FILE, DemoFileName, kNameSize);
     LoadString(IDS_SEARCH_FILE, SearchFileName, kNameSize);
@@ -129,7 +124,6 @@ LRESULT OnDestroy(HWND window) {
     ProgramFileSystem().Remove(SearchFileName);
     ProgramFileSystem().Remove(SortFileName);
     KillTimer(window, kClockTimer);
-    if (MainWindow == window) MainWindow = nullptr;
     PostQuitMessage(0);
     return 0;
 }

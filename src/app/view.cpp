@@ -15,6 +15,10 @@
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "resources/commands.h"
+#include "views/search.h"
+#include "views/search_dlg.h"
+#include "views/sort.h"
+#include "views/sort_wnd.h"
 
 namespace {
 
@@ -107,7 +111,7 @@ void ViewPaint(HWND window) {
             // Each record on the screen is drawn, also one just past the
             // end of the window; rows past the end of the file need no move.
             int record = TheView.vertPos + i / 8;
-            if (record < TheView.recordsInView) EnsureInWindow(window, record);
+            if (record < TheRecordWindow.recordsInView) EnsureInWindow(window, record);
             int index = record - w.firstRecord;
             w.currentIndex = index;
             if (index >= 0 && index < w.recordsInBuffer) disp_rec(dc, x, y, i % 8, w.buffer[index]);
@@ -117,7 +121,7 @@ void ViewPaint(HWND window) {
         int first = ps.paint.top / lineHeight + TheView.vertPos - 1;
         if (first < 0) first = 0;
         int end = ps.paint.bottom / lineHeight + TheView.vertPos;
-        if (end > TheView.recordsInView) end = TheView.recordsInView;
+        if (end > TheRecordWindow.recordsInView) end = TheRecordWindow.recordsInView;
         for (int j = first; j < end; ++j) {
             EnsureInWindow(window, j);
             int index = j - w.firstRecord;
@@ -236,7 +240,8 @@ bool ViewLoadFileStart(const std::string& path, int totalRecords) {
     int loaded = static_cast<int>(got / kRecordSize);
     w.recordsInBuffer = loaded < totalRecords ? loaded : totalRecords;
     DisplayedFile.SetPath(path);
-    TheView.recordsInView = w.recordsInBuffer > w.totalRecords ? w.recordsInBuffer : w.totalRecords;
+    TheRecordWindow.recordsInView =
+        w.recordsInBuffer > w.totalRecords ? w.recordsInBuffer : w.totalRecords;
     return true;
 }
 
@@ -247,36 +252,64 @@ void ViewShowFromTop(HWND window) {
     SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
 }
 
-void SetDialogFormat(HWND dialog, int format) {
-    HWND owner = GetParent(dialog);
-    SendMessage(owner, WM_COMMAND, static_cast<WPARAM>(format), 0);
-    // The view is redrawn in its new format at once, not piece by piece
-    // as the dialog uncovers it.
-    InvalidateRect(owner, nullptr, true);
-    CheckDlgButton(dialog, IDM_LONGFORMAT, format == IDM_LONGFORMAT ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, IDM_SHORTFORMAT, format == IDM_SHORTFORMAT ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void ViewDropWindow() {
-    RecordWindow& w = TheRecordWindow;
-    w.firstRecord = 0;
-    w.recordsInBuffer = 0;
-    w.totalRecords = 0;
-    w.bytesRead = 0;
-    TheView.recordsInView = 0;
-}
-
 void ViewShowCatalog(HWND window) {
     RecordWindow& w = TheRecordWindow;
     w.viewKind = VIEW_TITLE;
     std::string path(CurrentCatalog.Path());
     // Nothing of the file shown before may stay: a catalog that cannot be
     // read shows no records.
-    ViewDropWindow();
+    TheRecordWindow.Drop();
     int total = FileRecords(window, path, kRecordSize);
     SetStatusCount(window, IDM_STATUS_RECORDS, total);
     DisplayedFile.SetPath(path);
     ViewLoadFileStart(path, total);
+    ViewShowFromTop(window);
+}
+
+void ShowSortedView(HWND window, char key, HWND dialog) {
+    RecordWindow& w = TheRecordWindow;
+    w.viewKind = key == kLocationOrder ? VIEW_CASSETTE : VIEW_YEAR;
+    TheView.savedCursor = SetCursor(TheView.waitCursor);
+    if (key == kLocationOrder && !w.buffer.empty()) {
+        std::memcpy(RangeStart, w.buffer[0].cassette, 5);
+        std::memcpy(RangeEnd, w.buffer[0].cassette, 5);
+    }
+    bool sorted = SortFile(std::string(CurrentCatalog.Path()), key, dialog) == 1;
+    RestoreClassCursor(window);
+    if (!sorted) {
+        ErrorBox(window, IDS_SORT_ERROR, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        // The sort deleted the sorted file or search result the view may
+        // have shown; the catalog itself is still there.
+        SendMessage(window, UM_SHOWCATALOG, IDM_VIEW_TITLE, 0);
+        return;
+    }
+    w.totalRecords = FileRecords(window, SortFileName, kRecordSize);
+    if (w.totalRecords == 0) return;
+    ViewLoadFileStart(SortFileName, w.totalRecords);
+    ViewShowFromTop(window);
+}
+
+void ShowSearchResult(HWND window, HWND dialog) {
+    std::string result = SearchResultPath();
+    TheView.savedCursor = SetCursor(TheView.waitCursor);
+    int matches = MwpSearchFile(result, std::string(CurrentCatalog.Path()), dialog);
+    SetCursor(TheView.savedCursor);
+
+    // The count stays the displayed file's own until the result is shown.
+    int total = FileRecords(window, result, kRecordSize);
+    if (total == 0) {
+        // A pass that failed has said why already.
+        if (matches == 0)
+            ErrorBox(dialog, IDS_SEARCH_NO_MATCH, IDS_SEARCH_CAPTION, MB_ICONINFORMATION);
+        // The view stays as it was, unless it showed the result of an
+        // earlier search, which this one has just emptied.
+        if (DisplayedFile.Path() == result) ViewShowCatalog(window);
+        return;
+    }
+    if (!ViewLoadFileStart(result, total)) {
+        ErrorBox(window, IDS_NO_SEARCH_FILE, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        return;
+    }
     ViewShowFromTop(window);
 }
 

@@ -16,9 +16,6 @@ void ViewShowRecord(HWND window, int y);
 // Loads the catalog itself, in its own order, from its first record, and
 // shows its record count in the menu bar.
 void ViewShowCatalog(HWND window);
-// Empties the window of records, whose file has changed under it: nothing
-// is shown until it is loaded again.
-void ViewDropWindow();
 // Reloads the window of records at its current first record.
 void ViewRefill(HWND window);
 // Loads the first records of `path`, which holds `totalRecords`, into the
@@ -28,9 +25,13 @@ bool ViewLoadFileStart(const std::string& path, int totalRecords);
 // Shows the view from its first record, repainted at once, with no record
 // selected.
 void ViewShowFromTop(HWND window);
-// The display format chosen in a dialog: the view takes it and is redrawn
-// at once, and the dialog's radio buttons 700 and 701 show it.
-void SetDialogFormat(HWND dialog, int format);
+// The main window's sorted views: year order (view kind 312) and location
+// order (313), with the progress shown in `dialog`. After a failed sort the
+// view shows the catalog (311).
+void ShowSortedView(HWND window, char key, HWND dialog);
+// The main window's UM_SEARCH: searches the current catalog and shows the
+// result; when nothing matched it says so and the view stays.
+void ShowSearchResult(HWND window, HWND dialog);
 
 // The Show Record dialog.
 BOOL SHOWRECORDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

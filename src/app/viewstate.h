@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "catalog/record.h"
 #include "platform/menu.h"
 #include "platform/window.h"
 
@@ -30,14 +29,9 @@ struct ViewState {
     int vertMax = 0;
     std::string title;
     int format = 700;
-    int recordsInView = 0;
 };
 
 extern ViewState TheView;
-// A copy of the record selected in the view; all zero when none is.
-extern CatalogRecord SelectedRecord;
 
-// The main window, once created.
-extern HWND MainWindow;
 extern std::string HelpFilePath;
 extern HCURSOR HelpCursor;

@@ -9,3 +9,4 @@ char SortFileName[kNameSize] = {};
 char DataFileName[kNameSize] = {};
 char DemoFileName[kNameSize] = {};
 RecordWindow TheRecordWindow;
+CatalogRecord SelectedRecord{};

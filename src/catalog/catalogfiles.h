@@ -31,3 +31,6 @@ extern char DataFileName[kNameSize];
 extern char DemoFileName[kNameSize];
 
 extern RecordWindow TheRecordWindow;
+// A copy of the record selected in the view, which Change and Delete start
+// from; all zero when none is.
+extern CatalogRecord SelectedRecord;

@@ -34,6 +34,8 @@ struct RecordWindow {
     int viewKind = VIEW_TITLE;
     int currentIndex = 0;
     int recordsInBuffer = 0;
+    // The records the view may show: the file's, or those held when more.
+    int recordsInView = 0;
 
     void Allocate() { buffer.assign(kWindowRecords, CatalogRecord{}); }
     void Free() { buffer.clear(); buffer.shrink_to_fit(); }
@@ -45,6 +47,16 @@ struct RecordWindow {
         viewKind = VIEW_TITLE;
         currentIndex = 0;
         recordsInBuffer = 0;
+        recordsInView = 0;
+    }
+    // Forgets the records held, whose file has changed under them: nothing
+    // is shown until the window is loaded again.
+    void Drop() {
+        firstRecord = 0;
+        recordsInBuffer = 0;
+        totalRecords = 0;
+        bytesRead = 0;
+        recordsInView = 0;
     }
 };
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/viewstate.h"
 #include "catalog/record.h"
 #include "descriptions/customize.h"
 #include "descriptions/desclists.h"
@@ -80,10 +79,10 @@ void RecallItem(HWND dialog) {
 }
 
 // Every list is built again from the files as they now are; records drawn
-// from here on show the new texts.
-void RebuildLists() {
+// from here on, in the main window that owns the dialog, show the new texts.
+void RebuildLists(HWND dialog) {
     InitDescLists();
-    InvalidateRect(MainWindow, nullptr, true);
+    InvalidateRect(GetParent(dialog), nullptr, true);
 }
 
 void AcceptSet(HWND dialog) {
@@ -93,13 +92,13 @@ void AcceptSet(HWND dialog) {
     // A set that cannot be written is not reported: the lists are rebuilt
     // from the files that are there, whose own failures InitDescLists shows.
     WriteDescriptionSet(ProgramFileSystem(), g_list, lines);
-    RebuildLists();
+    RebuildLists(dialog);
     EndDialog(dialog, 1);
 }
 
 void RestoreSet(HWND dialog) {
     RestoreDefaultSet(ProgramFileSystem(), g_list);
-    RebuildLists();
+    RebuildLists(dialog);
     EndDialog(dialog, 1);
 }
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/errorbox.h"
-#include "app/mainwnd.h"
 #include "catalog/catalogfiles.h"
 #include "files/convert.h"
 #include "files/filedlgs_dlg.h"

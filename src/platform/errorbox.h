@@ -3,10 +3,10 @@
 #include "platform/types.h"
 #include "storage/report.h"
 
-// The main window's string group holds the two texts that every part
-// reports with.
+// Texts of the main window's string group that other parts report with.
 enum : int {
     IDS_MAIN_CAPTION = 1,   // "MainWndProc()"
+    IDS_NO_TIMER = 3,       // the clock's timer could not be had
     IDS_DIALOG_FAILED = 7,  // "DialogBox() failed"
 };
 

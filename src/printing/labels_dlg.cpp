@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "platform/errorbox.h"
-#include "app/mainwnd.h"
 #include "catalog/catalogfiles.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"

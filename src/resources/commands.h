@@ -56,3 +56,8 @@ enum : unsigned {
     UM_SORTCASSETTE = 1032,
     UM_SORTYEAR = 1033,
 };
+
+// The main window's clock: timer 1 rewrites the title every minute. The
+// About and author boxes take the timer over while they are open.
+inline constexpr unsigned kClockTimer = 1;
+inline constexpr unsigned kClockInterval = 60000;

@@ -6,11 +6,10 @@
 #include <new>
 #include <string>
 
-#include "platform/errorbox.h"
-#include "app/mainwnd.h"
-#include "app/viewstate.h"
+#include "catalog/catalogfiles.h"
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
+#include "platform/errorbox.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/commands.h"

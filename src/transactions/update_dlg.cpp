@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/view.h"
 #include "platform/errorbox.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
@@ -59,7 +58,7 @@ void Finish(HWND dialog) {
     OpenFile(path.c_str(), CurrentCatalog, OF_EXIST);
     // The records the view holds are of a file now replaced or deleted:
     // none of them is painted again before the reload.
-    ViewDropWindow();
+    TheRecordWindow.Drop();
     PostMessage(GetParent(dialog), UM_SHOWCATALOG, IDM_VIEW_TITLE, 0);
 }
 

@@ -4,10 +4,6 @@
 #include <ctime>
 
 #include "platform/errorbox.h"
-#include "app/mainwnd.h"
-#include "app/view.h"
-#include "app/viewstate.h"
-#include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "descriptions/desclists.h"
 #include "storage/filesystem.h"
@@ -19,6 +15,7 @@
 #include "transactions/editrecord.h"
 #include "transactions/fielddlgs_dlg.h"
 #include "views/search.h"
+#include "views/sort_wnd.h"
 
 namespace {
 
@@ -118,15 +115,13 @@ long SecondOfDay() {
     return now.tm_hour * 3600L + now.tm_min * 60L + now.tm_sec;
 }
 
-// The result's fully qualified name, so that the view keeps reading the
-// same file wherever the current folder moves.
-std::string ResultPath() {
+}  // namespace
+
+std::string SearchResultPath() {
     OpenedFile parsed;
     if (OpenFile(SearchFileName, parsed, OF_PARSE) == HFILE_ERROR) return SearchFileName;
     return std::string(parsed.Path());
 }
-
-}  // namespace
 
 int MwpSearchFile(const std::string& result, const std::string& catalog, HWND dialog) {
     SearchJob job;
@@ -147,30 +142,6 @@ int MwpSearchFile(const std::string& result, const std::string& catalog, HWND di
     for (const Report& r : reports)
         if (r.caption == IDS_SEARCH_CAPTION) return -1;
     return static_cast<int>(counters.recordsOut);
-}
-
-void ShowSearchResult(HWND window, HWND dialog) {
-    std::string result = ResultPath();
-    TheView.savedCursor = SetCursor(TheView.waitCursor);
-    int matches = MwpSearchFile(result, std::string(CurrentCatalog.Path()), dialog);
-    SetCursor(TheView.savedCursor);
-
-    // The count stays the displayed file's own until the result is shown.
-    int total = FileRecords(window, result, kRecordSize);
-    if (total == 0) {
-        // A pass that failed has said why already.
-        if (matches == 0)
-            ErrorBox(dialog, IDS_SEARCH_NO_MATCH, IDS_SEARCH_CAPTION, MB_ICONINFORMATION);
-        // The view stays as it was, unless it showed the result of an
-        // earlier search, which this one has just emptied.
-        if (DisplayedFile.Path() == result) ViewShowCatalog(window);
-        return;
-    }
-    if (!ViewLoadFileStart(result, total)) {
-        ErrorBox(window, IDS_NO_SEARCH_FILE, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
-        return;
-    }
-    ViewShowFromTop(window);
 }
 
 BOOL SEARCHDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

@@ -15,12 +15,11 @@ BOOL SEARCHDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // failure of the pass.
 int MwpSearchFile(const std::string& result, const std::string& catalog, HWND dialog);
 
-// The main window's UM_SEARCH: searches the current catalog and shows the
-// result; when nothing matched it says so and the view stays.
-void ShowSearchResult(HWND window, HWND dialog);
+// The search result's fully qualified name, so that the view keeps reading
+// the same file wherever the current folder moves.
+std::string SearchResultPath();
 
 enum : int {
     IDC_SEARCH_RECORDS_IN = 300,
     IDC_SEARCH_RECORDS_OUT = 301,
-    IDS_NO_SEARCH_FILE = 11,
 };

@@ -7,9 +7,6 @@
 #include <unistd.h>
 
 #include "platform/errorbox.h"
-#include "app/mainwnd.h"
-#include "app/view.h"
-#include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "storage/filesystem.h"
@@ -115,27 +112,15 @@ int SortFile(const std::string& input, char key, HWND dialog) {
     return 1;
 }
 
-void ShowSortedView(HWND window, char key, HWND dialog) {
-    RecordWindow& w = TheRecordWindow;
-    w.viewKind = key == kLocationOrder ? VIEW_CASSETTE : VIEW_YEAR;
-    TheView.savedCursor = SetCursor(TheView.waitCursor);
-    if (key == kLocationOrder && !w.buffer.empty()) {
-        std::memcpy(RangeStart, w.buffer[0].cassette, 5);
-        std::memcpy(RangeEnd, w.buffer[0].cassette, 5);
-    }
-    bool sorted = SortFile(std::string(CurrentCatalog.Path()), key, dialog) == 1;
-    RestoreClassCursor(window);
-    if (!sorted) {
-        ErrorBox(window, IDS_SORT_ERROR, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
-        // The sort deleted the sorted file or search result the view may
-        // have shown; the catalog itself is still there.
-        SendMessage(window, UM_SHOWCATALOG, IDM_VIEW_TITLE, 0);
-        return;
-    }
-    w.totalRecords = FileRecords(window, SortFileName, kRecordSize);
-    if (w.totalRecords == 0) return;
-    ViewLoadFileStart(SortFileName, w.totalRecords);
-    ViewShowFromTop(window);
+void SetDialogFormat(HWND dialog, int format) {
+    HWND owner = GetParent(dialog);
+    SendMessage(owner, WM_COMMAND, static_cast<WPARAM>(format), 0);
+    // The view is redrawn in its new format at once, not piece by piece
+    // as the dialog uncovers it.
+    InvalidateRect(owner, nullptr, true);
+    CheckDlgButton(dialog, IDM_LONGFORMAT, format == IDM_LONGFORMAT ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDM_SHORTFORMAT,
+                   format == IDM_SHORTFORMAT ? BST_CHECKED : BST_UNCHECKED);
 }
 
 namespace {

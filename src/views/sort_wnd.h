@@ -13,10 +13,9 @@ extern char RangeEnd[5];
 // 1 on success, 0 after a reported failure.
 int SortFile(const std::string& input, char key, HWND dialog);
 
-// The main window's sorted views: year order (view kind 312) and location
-// order (313), with the progress shown in `dialog`. After a failed sort the
-// view shows the catalog (311).
-void ShowSortedView(HWND window, char key, HWND dialog);
+// The display format chosen in a dialog: the main window takes it (command
+// 700 or 701) and is redrawn at once, and the dialog's radio buttons show it.
+void SetDialogFormat(HWND dialog, int format);
 
 // The Whole Catalog dialog.
 BOOL WHOLECATDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -26,5 +25,4 @@ enum : int {
     IDC_SORT_RECORDS_OUT = 301,
     IDC_SORT_MERGE_COUNT = 302,
     IDC_SORT_TEMP_FILES = 304,
-    IDS_SORT_ERROR = 12,
 };

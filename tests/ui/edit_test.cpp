@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "app/viewstate.h"
+#include "catalog/catalogfiles.h"
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"

@@ -104,7 +104,7 @@ TEST_F(SearchTest, TitleKeyByKeyboardShowsTheResult) {
     EXPECT_EQ(Shown(), "Colonel Mustard;Lone Star;Star Wars;");
     EXPECT_EQ(TheRecordWindow.totalRecords, 3);
     EXPECT_EQ(TheRecordWindow.firstRecord, 0);
-    EXPECT_EQ(TheView.recordsInView, 3);
+    EXPECT_EQ(TheRecordWindow.recordsInView, 3);
     EXPECT_EQ(TheRecordWindow.viewKind, VIEW_TITLE);
     // The catalog's own count stays in the menu bar; the selection goes.
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "5");
