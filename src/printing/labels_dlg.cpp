@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "printing/printerchoice.h"
 #include "printing/printfile_dlg.h"
+#include "printing/printjob_dlg.h"
 #include "printing/printsetup_dlg.h"
 #include "printing/report.h"
 #include "resources/commands.h"

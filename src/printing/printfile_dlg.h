@@ -1,11 +1,6 @@
 #pragma once
 
-#include <cstdio>
-#include <functional>
-#include <string>
-
 #include "catalog/recordwindow.h"
-#include "platform/dc.h"
 #include "platform/types.h"
 
 enum : int {
@@ -14,64 +9,16 @@ enum : int {
     IDC_PRINTFILE_DRIVER = 286,
     IDC_PRINTFILE_PORT = 287,
     IDC_CHANGE_PRINTER = 507,
-    IDC_ABORT_PAGE = 400,
-    IDC_ABORT_RECORD = 401,
-    IDC_ABORT_STATUS = 426,
-    IDC_ABORT_TITLE = 603,
     IDS_PRINTFILE_CAPTION = 432,
     IDS_PRINTFILE_NO_DC = 433,
-    IDS_PRINTJOB_CAPTION = 436,
-    IDS_PRINTJOB_NO_START = 437,
-    IDS_PRINTJOB_NO_ABORTBOX = 438,
-    IDS_DIRECTJOB_CAPTION = 473,
-    IDS_DIRECTJOB_NO_STREAM = 475,
-    IDS_DIRECTJOB_OPEN_FAILED = 1261,
-    IDS_DIRECTJOB_WRITE_FAILED = 1262,
 };
 
 // The report's title: 31 characters, blank-padded once the user typed it.
 extern char ReportTitle[32];
-// Set by the progress box's Cancel; every job clears it first.
-extern bool AbortFlag;
-// The progress box of the running job, or null.
-extern HWND AbortDialog;
-// What the progress box shows as the job's name.
-extern std::string PrintJobTitle;
 
 BOOL PRINTFILEDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL ABORTDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL ABORTPROC(HDC dc, int code);
 
 // The report of the displayed file, through the printer driver or as
 // plain text to the chosen parallel port.
 void ReportJob(HWND main, RecordWindow& view);
 void DirectReportJob(HWND main, RecordWindow& view);
-
-// The frame every print job shares.
-void SetItemNumber(HWND box, int id, int value);
-// Reads the displayed file window by window and hands each record to
-// `print` while it says to go on; `more` is asked after each window. The
-// view's own place is kept.
-void ForEachRecord(HWND main, RecordWindow& view, const std::function<bool(const CatalogRecord&)>& print,
-                   const std::function<bool()>& more);
-// Opens the progress box and disables the main window; false after
-// reporting `failText` when the box cannot be had.
-bool OpenAbortBox(HWND main, int failText, int failCaption);
-void CloseAbortBox(HWND main);
-// Starts a job through the printer: the abort procedure, the document
-// named PrintJobTitle and the progress box. False after reporting why not,
-// with the context deleted.
-bool StartPrinterJob(HWND main, HDC dc, int noStartText, int noBoxText, int caption);
-// Ends a job through the printer: the last page and the document unless
-// it failed or was cancelled, then the progress box and the context go,
-// and the view reloads its window.
-void FinishPrinterJob(HWND main, HDC dc, int result);
-// Ends a job straight to a port: the last page end unless it failed or was
-// cancelled, the stream closed, the progress box gone, a failed write
-// reported with the port and the system's reason, and the view reloaded.
-void FinishDirectJob(HWND main, FILE* stream, bool failed, int error);
-// Opens the chosen parallel port; null after reporting why not, with the
-// port and the system's reason when the port itself cannot be opened.
-FILE* OpenDirectPort(HWND main);
-// Lets waiting messages through, the progress box's Cancel among them.
-void LetMessagesThrough();

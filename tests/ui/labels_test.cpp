@@ -9,6 +9,7 @@
 #include "printing/labels_dlg.h"
 #include "printing/printerchoice.h"
 #include "printing/printfile_dlg.h"
+#include "printing/printjob_dlg.h"
 #include "printing/printsetup_dlg.h"
 #include "resources/commands.h"
 #include "uitest.h"
