@@ -1,6 +1,7 @@
+#include "app/clock.h"
+
 #include <cstdio>
 
-#include "app/mainwnd.h"
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
 #include "platform/timer.h"

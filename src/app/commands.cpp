@@ -1,3 +1,5 @@
+#include "app/commands.h"
+
 #include <cstdio>
 #include <cstring>
 

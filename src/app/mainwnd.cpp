@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/clock.h"
+#include "app/commands.h"
 #include "app/contexthelp.h"
 #include "platform/errorbox.h"
 #include "app/view.h"

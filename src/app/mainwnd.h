@@ -35,13 +35,5 @@ int WinMain(bool firstInstance, int showState);
 // name when that directory takes more than 115 characters.
 std::string HelpPathFor(const std::string& modulePath);
 
-// Handlers of the other main window files.
-LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam);
-void UpdateClockTitle(HWND window);
-LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam);
-// Exit: asks first when transactions are pending; also the window's close.
-void LeaveProgram(HWND window);
-// Makes the catalog chosen by New or Open the current one.
-void FileChange(HWND window);
 // Writes a number into a status item of the menu bar and redraws it.
 void SetStatusCount(HWND window, int item, int count);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/types.h"
+
+// The main window's command table: WM_COMMAND from the menu, the
+// accelerators and the dialogs.
+LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam);
+// Exit: asks first when transactions are pending; also the window's close.
+void LeaveProgram(HWND window);
+// Makes the catalog chosen by New or Open the current one (UM_FILECHANGE).
+void FileChange(HWND window);
