@@ -159,6 +159,7 @@ ConvertResult ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
         return r;
     }
     const std::int64_t count = length / static_cast<std::int64_t>(size);
+    r.oldRecords = count;
     if (count > kMaxRecords) {
         fs.Close(in);
         return c.FailWith(IDS_CNV_TOO_MANY, oldPath, 0);

@@ -120,9 +120,11 @@ struct ConvertResult {
     };
     Outcome outcome = Outcome::Failed;
     int records = 0;  // records converted so far
+    std::int64_t oldRecords = 0;  // records of the old file, once measured
     // Stream failures, each shown under IDS_CONVERT_CAPTION.
     Reports reports;
-    // A formatted message (ids from 1283) with its file and error, or 0.
+    // A formatted message (ids from 1283) with its file and error (for
+    // IDS_CNV_TOO_MANY, oldRecords), or 0.
     int message = 0;
     std::string file;
     int error = 0;

@@ -127,7 +127,10 @@ void ShowFormatted(HWND dialog, const ConvertResult& r) {
     std::string format(StringText(r.message));
     std::string reason = r.error ? std::strerror(r.error) : "";
     char text[700];
-    if (r.error)
+    if (r.message == IDS_CNV_TOO_MANY)
+        std::snprintf(text, sizeof text, format.c_str(), r.file.c_str(),
+                      static_cast<long long>(r.oldRecords));
+    else if (r.error)
         std::snprintf(text, sizeof text, format.c_str(), r.file.c_str(), reason.c_str());
     else
         std::snprintf(text, sizeof text, format.c_str(), r.file.c_str());

@@ -376,15 +376,21 @@ constexpr StringEntry kStringTable[] = {
     {512, "Lumitape Report"},
     {513, "Lumitape Labels"},
 
+    // Add/Change/Delete: an addition the catalog has no room for (a format
+    // with the catalog's name and its records with the pending changes).
+    {1035, "With the pending changes, %s holds %ld records: a catalog holds at most 32767.\nThis title was not added. Delete some titles or withdraw additions with Review first."},
+
     // Update: what keeps the catalog whole when a step of putting the new
-    // file in place fails. Formats with the file name and the system's
-    // reason, shown in plain message boxes with larger buffers.
+    // file in place fails, or when the result would be too large. Formats
+    // with the file name and the system's reason (or the record count),
+    // shown in plain message boxes with larger buffers.
     {1105, "Could not finish the new catalog %s:\n%s.\nThe catalog is unchanged; the transactions are still pending."},
     {1106, "Could not keep the previous catalog as %s:\n%s.\nThe catalog is unchanged; the transactions are still pending."},
     {1107, "Could not put the new catalog in place as %s:\n%s.\nThe catalog is unchanged; the transactions are still pending."},
     {1108, "%s is not a valid Lumitape data file and is left as it is.\nThe transactions are still pending."},
     {1109, "The catalog %s has been updated, but the system could not confirm that it is safely on disk:\n%s."},
     {1110, "Could not read the catalog %s:\n%s.\nIt is left as it is; the transactions are still pending."},
+    {1111, "%s would hold %ld records, more than the 32767 a catalog can hold.\nNothing was written; the transactions are still pending. Withdraw additions with Review or delete some titles, then update again."},
 
     // File boxes: a name that is a folder's (a format with the name).
     {1202, "%s is a folder, not a file."},
@@ -403,7 +409,7 @@ constexpr StringEntry kStringTable[] = {
     // Conversion of an old catalog: formats with the file name (and the
     // system's reason), shown in plain message boxes.
     {1283, "%s is the file being converted.\nThe converted file needs another name."},
-    {1284, "%s holds more than 32767 records, more than a catalog can hold.\nNothing was converted."},
+    {1284, "%s holds %lld records, more than the 32767 a catalog can hold.\nNothing was converted. Split it into parts of at most 32767 records, each under the same name in a folder of its own, and convert each part."},
     {1285, "Could not put the converted file in place as %s:\n%s.\nThat file is unchanged."},
     {1286, "The converted file %s is complete, but the system could not confirm that it is safely on disk:\n%s."},
     {1287, "%s is the catalog that is open.\nThe converted file needs another name."},

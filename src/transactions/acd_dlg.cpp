@@ -7,13 +7,16 @@
 #include <string>
 
 #include "catalog/catalogfiles.h"
+#include "catalog/recordwindow.h"
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
+#include "platform/msgbox.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/commands.h"
 #include "resources/strings.h"
+#include "storage/filesystem.h"
 #include "transactions/editrecord.h"
 #include "transactions/fielddlgs_dlg.h"
 #include "transactions/pending.h"
@@ -172,6 +175,29 @@ TransactionNode* NewNode(HWND dialog, char code, const CatalogRecord& record) {
     }
 }
 
+// An update refuses a catalog of more than kMaxRecords records; an addition
+// that would make one is refused here, before it is queued. A change gives
+// back the record it takes, and a node that replaces a listed one adds
+// nothing.
+bool RoomForAddition(HWND dialog) {
+    int change = ProjectedChange(PendingTransactions, 'A', EditRecord);
+    if (g_command == IDM_CHANGE)
+        change += ProjectedChange(PendingTransactions, 'D', SelectedRecord);
+    if (change <= 0) return true;
+    const std::string catalog(CurrentCatalog.Path());
+    Reports unreadable;  // an update reports those
+    long records = ProjectedRecords(
+        CountFileRecords(ProgramFileSystem(), catalog, static_cast<int>(kRecordSize), unreadable),
+        PendingTransactions);
+    if (records + change <= kMaxRecords) return true;
+    char text[400];
+    std::snprintf(text, sizeof text, std::string(StringText(IDS_ACD_CATALOG_FULL)).c_str(),
+                  catalog.c_str(), records);
+    MessageBoxNamingFile(dialog, text, std::string(StringText(IDS_ACD_CAPTION)).c_str(),
+                         MB_ICONEXCLAMATION);
+    return false;
+}
+
 void OnOk(HWND dialog) {
     if (g_command != IDM_ADD && g_command != IDM_CHANGE && g_command != IDM_DELETE) {
         ErrorBox(dialog, IDS_ACD_BAD_CODE, IDS_ACD_CAPTION, MB_ICONEXCLAMATION);
@@ -185,6 +211,7 @@ void OnOk(HWND dialog) {
         EndDialog(dialog, 1);
         return;
     }
+    if (!RoomForAddition(dialog)) return EndDialog(dialog, 0);
     std::memcpy(EditRecord.entryDate, g_entryDate, sizeof EditRecord.entryDate);
     TransactionNode* added = NewNode(dialog, 'A', EditRecord);
     if (!added) return EndDialog(dialog, 0);

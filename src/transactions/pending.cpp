@@ -34,6 +34,21 @@ int CountTransactions(const TransactionNode* list) {
     return n;
 }
 
+long ProjectedRecords(long catalogRecords, const TransactionNode* list) {
+    for (; list; list = list->next)
+        catalogRecords += list->code == 'A' ? 1 : list->code == 'D' ? -1 : 0;
+    return catalogRecords;
+}
+
+int ProjectedChange(const TransactionNode* list, char code, const CatalogRecord& record) {
+    TransactionNode node;
+    node.code = code;
+    node.record = record;
+    for (; list; list = list->next)
+        if (CompareTransactions(*list, node) == 0) return 0;
+    return code == 'A' ? 1 : -1;
+}
+
 TransactionNode* RemoveMarkedTransactions(TransactionNode* head) {
     TransactionNode** link = &head;
     while (*link) {

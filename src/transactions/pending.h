@@ -23,6 +23,13 @@ int CompareTransactions(const TransactionNode& a, const TransactionNode& b);
 TransactionNode* InsertTransaction(TransactionNode* head, TransactionNode* node);
 
 int CountTransactions(const TransactionNode* list);
+// The records a catalog of `catalogRecords` would hold after an update with
+// `list`, taking every "D" to remove one: the catalog, plus the additions,
+// less the deletions.
+long ProjectedRecords(long catalogRecords, const TransactionNode* list);
+// What inserting a node of `code` and the key of `record` adds to that: 0
+// when it would replace a listed node, else 1 for an "A" and -1 for a "D".
+int ProjectedChange(const TransactionNode* list, char code, const CatalogRecord& record);
 // Unlinks and frees every node whose code is 0; returns the new head.
 TransactionNode* RemoveMarkedTransactions(TransactionNode* head);
 // Frees every node and empties the list.

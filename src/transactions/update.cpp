@@ -59,8 +59,9 @@ struct Pass {
     }
 };
 
-bool Merge(Pass& p, RecordReader<CatalogRecord>& old, RecordWriter<CatalogRecord>& out,
-           const TransactionNode* t) {
+// `put` takes each record of the result in turn; false stops the pass.
+bool Merge(Pass& p, RecordReader<CatalogRecord>& old,
+           const std::function<bool(const CatalogRecord&)>& put, const TransactionNode* t) {
     CatalogRecord o;
     int readError = 0;
     bool haveO = old.Next(o, readError);
@@ -71,7 +72,7 @@ bool Merge(Pass& p, RecordReader<CatalogRecord>& old, RecordWriter<CatalogRecord
         return readError == 0;
     };
     auto write = [&](const CatalogRecord& r) {
-        if (out.Write(r) != 0) return false;
+        if (!put(r)) return false;
         ++p.counters.written;
         return true;
     };
@@ -115,8 +116,28 @@ bool Merge(Pass& p, RecordReader<CatalogRecord>& old, RecordWriter<CatalogRecord
         }
     }
     p.Show();
-    if (out.Flush() != 0) return p.Fail(IDS_UPD_WRITE_NEW);
     return true;
+}
+
+// The records the pass would write, found by merging without writing; -1
+// after a failure. Only needed when the additions alone could take the
+// result past the limit.
+long ResultRecords(Pass& p, int oldFd, const TransactionNode* list) {
+    long adds = 0;
+    for (const TransactionNode* t = list; t; t = t->next) adds += t->code == 'A';
+    if (p.counters.oldRecords + adds <= kMaxRecords) return p.counters.oldRecords + adds;
+    UpdateCounters counted = p.counters;
+    const std::function<void(const UpdateCounters&)> unseen;
+    Pass dry{p.fs, p.names, unseen, counted, p.failure};
+    RecordReader<CatalogRecord> old(p.fs, oldFd);
+    auto countOnly = [](const CatalogRecord&) { return true; };
+    if (!Merge(dry, old, countOnly, list)) return -1;
+    std::int64_t start = 0;
+    if (oldFd >= 0 && p.fs.Seek(oldFd, 0, 0, start) != 0) {
+        p.Fail(IDS_UPD_READ_OLD);
+        return -1;
+    }
+    return counted.written;
 }
 
 }  // namespace
@@ -149,6 +170,21 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         }
     }
 
+    // A catalog of more records cannot be opened again: nothing is written.
+    try {
+        long result = ResultRecords(p, oldFd, list);
+        if (result < 0 || result > kMaxRecords) {
+            closeOld();
+            if (result < 0) return false;
+            p.Fail(IDS_UPD_TOO_MANY, names.newFile);
+            failure.records = result;
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        closeOld();
+        return p.Fail(IDS_UPD_MEMORY);
+    }
+
     int newFd = -1;
     if (fs.Open(names.workFile, FileSystem::Mode::CreateWrite, newFd) != 0) {
         closeOld();
@@ -166,7 +202,12 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
     try {
         RecordReader<CatalogRecord> old(fs, oldFd);
         RecordWriter<CatalogRecord> out(fs, newFd);
-        if (!Merge(p, old, out, list)) return abandon();
+        auto put = [&out](const CatalogRecord& r) { return out.Write(r) == 0; };
+        if (!Merge(p, old, put, list)) return abandon();
+        if (out.Flush() != 0) {
+            p.Fail(IDS_UPD_WRITE_NEW);
+            return abandon();
+        }
     } catch (const std::bad_alloc&) {
         p.Fail(IDS_UPD_MEMORY);
         return abandon();

@@ -23,6 +23,7 @@ enum : int {
     IDS_UPD_INVALID_OLD = 1108,
     IDS_UPD_NOT_CONFIRMED = 1109,
     IDS_UPD_UNREADABLE_OLD = 1110,
+    IDS_UPD_TOO_MANY = 1111,
 };
 
 // The files of one update pass.
@@ -48,12 +49,13 @@ struct UpdateCounters {
 };
 
 // Why a pass failed: a string id, and for the formatted messages the file
-// and the system's error code. `reports` holds what counting the old file
-// found.
+// and the system's error code, or for IDS_UPD_TOO_MANY the records the
+// result would hold. `reports` holds what counting the old file found.
 struct UpdateFailure {
     int message = 0;
     std::string file;
     int error = 0;
+    long records = 0;
     Reports reports;
 };
 
@@ -63,7 +65,8 @@ struct UpdateFailure {
 // holds its old or its new complete contents. The list is only read; the
 // caller frees it after a complete pass. A catalog that is not there
 // counts as empty; one that cannot be read or is not a valid catalog is
-// left alone. `progress` sees the counters at every step. False on
+// left alone, and so is everything when the result would hold more than
+// kMaxRecords records. `progress` sees the counters at every step. False on
 // failure, with the reason; a false return with failure.message
 // IDS_UPD_NOT_CONFIRMED means that the new catalog is in place but the
 // folder could not be flushed.

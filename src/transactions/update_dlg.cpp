@@ -43,6 +43,8 @@ void ShowFailure(HWND dialog, const UpdateFailure& f) {
     std::string reason = f.error ? std::strerror(f.error) : "";
     if (f.message == IDS_UPD_INVALID_OLD)
         std::snprintf(text, sizeof text, format.c_str(), f.file.c_str());
+    else if (f.message == IDS_UPD_TOO_MANY)
+        std::snprintf(text, sizeof text, format.c_str(), f.file.c_str(), f.records);
     else
         std::snprintf(text, sizeof text, format.c_str(), f.file.c_str(), reason.c_str());
     MessageBoxNamingFile(dialog, text, std::string(StringText(IDS_UPDATE_CAPTION)).c_str(),

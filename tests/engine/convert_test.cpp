@@ -290,6 +290,7 @@ TEST_F(ConvertFileTest, RefusedBeforeAnythingIsWritten) {
     ConvertResult many = Convert(PosixFileSystem(), "basefile.dat");
     EXPECT_EQ(many.outcome, ConvertResult::Outcome::Failed);
     EXPECT_EQ(many.message, IDS_CNV_TOO_MANY);
+    EXPECT_EQ(many.oldRecords, kMaxRecords + 1);
     EXPECT_EQ(many.file, folder_.File("basefile.dat"));
     EXPECT_EQ(folder_.Read("new.dat"), "prior");
 

@@ -265,3 +265,71 @@ TEST_F(UpdatePass, UnreadableCatalogIsNotReplaced) {
         EXPECT_EQ(CountTransactions(list_), 1);
     }
 }
+
+// A catalog holds at most 32767 records: a pass whose result would hold
+// more writes nothing at all, and the transactions stay as they were.
+TEST_F(UpdatePass, NoResultAboveTheRecordLimit) {
+    std::string full;
+    full.reserve(static_cast<std::size_t>(kMaxRecords) * kRecordSize);
+    auto film = [](long i) {
+        char title[32];
+        std::snprintf(title, sizeof title, "Film %05ld", i);
+        return R(title, "2000");
+    };
+    for (long i = 0; i < kMaxRecords; ++i) full += Bytes(film(i));
+    const CatalogRecord added = R("Zardoz", "1974");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<char, CatalogRecord>> queued;
+        const char* target;
+        int result;  // the records the result would hold; 0 when it is written
+    } cases[] = {
+        {"one addition", {{'A', added}}, "", kMaxRecords + 1},
+        {"one addition, saved as", {{'A', added}}, "copy.dat", kMaxRecords + 1},
+        // A deletion that meets no record removes nothing.
+        {"addition and idle deletion",
+         {{'A', added}, {'D', R("Missing", "2001")}},
+         "",
+         kMaxRecords + 1},
+        {"two additions and a deletion",
+         {{'A', added}, {'A', R("Alien", "1979")}, {'D', film(7)}},
+         "",
+         kMaxRecords + 1},
+        // A change takes one record and gives one back.
+        {"a change", {{'D', film(7)}, {'A', R("Film 00007", "2000", "edited")}}, "", 0},
+        {"addition and deletion", {{'A', added}, {'D', film(9)}}, "copy.dat", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder_.Write("cat.dat", full);
+        folder_.Write("copy.dat", "prior");
+        std::filesystem::remove(folder_.File("cat.bak"));
+        FreeTransactions(list_);
+        for (const auto& [code, record] : c.queued) Queue(code, record);
+        std::string queuedBefore;
+        for (const TransactionNode* n = list_; n; n = n->next)
+            queuedBefore += n->code + Bytes(n->record);
+        const std::string target = *c.target ? folder_.File(c.target) : "";
+        bool ok = Run(PosixFileSystem(), target);
+        std::string queuedAfter;
+        for (const TransactionNode* n = list_; n; n = n->next)
+            queuedAfter += n->code + Bytes(n->record);
+        EXPECT_EQ(queuedAfter, queuedBefore);
+        const std::string written = folder_.Read(*c.target ? c.target : "cat.dat");
+        if (c.result == 0) {
+            EXPECT_TRUE(ok) << failure_.message;
+            EXPECT_EQ(written.size(), full.size());
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(failure_.message, IDS_UPD_TOO_MANY);
+        EXPECT_EQ(failure_.records, c.result);
+        EXPECT_EQ(failure_.file, names_.newFile);
+        EXPECT_TRUE(folder_.Read("cat.dat") == full);
+        EXPECT_EQ(folder_.Read("copy.dat"), "prior");
+        EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak")));
+        EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
+        EXPECT_FALSE(std::filesystem::exists(folder_.File("copy.dat.new")));
+        EXPECT_EQ(counters_.written, 0);
+    }
+}

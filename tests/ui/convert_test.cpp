@@ -300,3 +300,26 @@ TEST_F(ConvertTest, FoldersAreRefusedAsFileNames) {
               (std::vector<std::string>{"FileConvertOldFileBox", "FileConvertNewFileBox"}));
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / "films.dat"));
 }
+
+// An old file of more records than a catalog holds is refused with its
+// count before anything is written.
+TEST_F(ConvertTest, TooManyRecordsAreRefusedWithTheirCount) {
+    std::string big;
+    big.reserve(32768 * old_.size() / 3);
+    const std::string record = OldRecord("Vertigo", "1958", "12", 'D');
+    for (int i = 0; i < 32768; ++i) big += record;
+    WriteFile("BASEFIL5.DAT", big);
+    ASSERT_NE(Start(), nullptr);
+    ChooseFiles("BASEFIL5.DAT", "new.dat");
+    TestDriver::OnDialog("FileConvertBox",
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::PressKey(window_, Qt::Key_F9);
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{
+                  (folder_ / "BASEFIL5.DAT").string() +
+                  " holds 32768 records, more than the 32767 a catalog can hold.\nNothing was "
+                  "converted. Split it into parts of at most 32767 records, each under the same "
+                  "name in a folder of its own, and convert each part."}));
+    EXPECT_EQ(ReadFile("new.dat"), "");  // as the new-file box made it
+    EXPECT_EQ(ReadFile("BASEFIL5.DAT"), big);
+}

@@ -334,3 +334,65 @@ TEST_F(EditTest, TypedTextIsStoredAsSingleBytes) {
     EXPECT_EQ(std::string(EditRecord.title, 8), "Am\xE9lie \x80");
     EXPECT_EQ(EditRecord.title[8], ' ');
 }
+
+// An addition that would take the catalog, with what is pending, past
+// 32767 records is refused at once; changes, deletions and an addition that
+// replaces a pending one are not.
+TEST_F(EditTest, FullCatalogRefusesAnAddition) {
+    WriteFile("lumidata.dat", FilmCatalog(32767));
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::SetClock(Day(2026, 12, 22));
+    auto add = [this](const char* title) {
+        TestDriver::ClearMessageBoxes();
+        TestDriver::OnDialog("ACDBox", [title](HWND acd) {
+            TestDriver::OnDialog("TitleBox", [title](HWND box) {
+                TestDriver::Type(box, IDC_TITLE_EDIT, title);
+                TestDriver::PressKey(box, Qt::Key_Return);
+            });
+            TestDriver::PressKey(acd, Qt::Key_I, Qt::AltModifier);
+            TestDriver::PressKey(acd, Qt::Key_Return);
+        });
+        TestDriver::PressKey(window_, Qt::Key_A, Qt::ControlModifier);
+    };
+    auto queued = [this] {
+        std::string codes;
+        for (const TransactionNode* n = PendingTransactions; n; n = n->next)
+            codes += std::string(1, n->code) + Trimmed(FieldText(n->record.title)) + " ";
+        return codes;
+    };
+    const std::string refusal =
+        " holds 32767 records: a catalog holds at most 32767.\nThis title was not added. "
+        "Delete some titles or withdraw additions with Review first.";
+    const std::string catalog = (folder_ / "lumidata.dat").string();
+
+    add("Zardoz");
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "With the pending changes, " + catalog + refusal);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "ACD()");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONEXCLAMATION);
+    EXPECT_EQ(queued(), "");
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
+    // The dialog ended: the driver left nothing open.
+    EXPECT_TRUE(TestDriver::Problems().empty());
+
+    // A change gives back the record it takes.
+    SelectRecord(0);
+    TestDriver::OnDialog("ACDBox", [](HWND acd) { TestDriver::PressKey(acd, Qt::Key_Return); });
+    TestDriver::PressKey(window_, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(queued(), "DFilm 00000 AFilm 00000 ");
+
+    // A deletion makes room for one addition, which may then be made again.
+    SelectRecord(1);
+    TestDriver::OnDialog("ACDBox", [](HWND acd) { TestDriver::PressKey(acd, Qt::Key_Return); });
+    TestDriver::PressKey(window_, Qt::Key_D, Qt::ControlModifier);
+    add("Zardoz");
+    add("zardoz");
+    EXPECT_TRUE(TestDriver::MessageBoxes().empty());
+    EXPECT_EQ(queued(), "DFilm 00000 AFilm 00000 DFilm 00001 Azardoz ");
+
+    add("Alien");
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "With the pending changes, " + catalog + refusal);
+    EXPECT_EQ(queued(), "DFilm 00000 AFilm 00000 DFilm 00001 Azardoz ");
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "4");
+}

@@ -1,9 +1,11 @@
 #include "uitest.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/mainwnd.h"
 #include "platform/keys.h"
@@ -79,4 +81,15 @@ CatalogRecord MakeRecord(const std::string& title, const std::string& year) {
     StoreLeft(r.title, title);
     StoreRight(r.year, year);
     return r;
+}
+
+std::string FilmCatalog(long count) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(count) * kRecordSize);
+    for (long i = 0; i < count; ++i) {
+        char title[32];
+        std::snprintf(title, sizeof title, "Film %05ld", i);
+        bytes += RecordBytes(MakeRecord(title, "2000"));
+    }
+    return bytes;
 }

@@ -38,3 +38,5 @@ protected:
 // Records as stored bytes.
 std::string RecordBytes(const CatalogRecord& r);
 CatalogRecord MakeRecord(const std::string& title, const std::string& year);
+// The bytes of a catalog of `count` records in key order, "Film 00000" on.
+std::string FilmCatalog(long count);

@@ -368,3 +368,49 @@ TEST_F(UpdateTest, UnreadableCatalogKeepsEverything) {
     EXPECT_FALSE(Exists("lumidata.bak"));
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
 }
+
+// An update or Save As whose result would hold more than 32767 records
+// writes nothing, says so, and keeps the transactions.
+TEST_F(UpdateTest, FullCatalogTakesNoMoreRecords) {
+    const std::string full = FilmCatalog(32767);
+    WriteFile("lumidata.dat", full);
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::ClearMessageBoxes();
+    Queue('A', MakeRecord("Zardoz", "1974"));
+    for (bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "Save As" : "Update");
+        TestDriver::ClearMessageBoxes();
+        if (saveAs)
+            TestDriver::OnDialog("SaveAsBox", [](HWND box) {
+                TestDriver::Type(box, IDC_FILE_NAME, "copy");
+                TestDriver::PressKey(box, Qt::Key_Return);
+            });
+        TestDriver::OnDialog("UpdateBox",
+                             [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+        if (saveAs)
+            TestDriver::PressKey(window_, Qt::Key_F6, Qt::ShiftModifier);
+        else
+            TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+        TestDriver::DrainPostedMessages();
+        const std::string result = (folder_ / (saveAs ? "copy.dat" : "lumidata.dat")).string();
+        ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+        EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+                  result +
+                      " would hold 32768 records, more than the 32767 a catalog can hold.\n"
+                      "Nothing was written; the transactions are still pending. Withdraw "
+                      "additions with Review or delete some titles, then update again.");
+        EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Update()");
+        EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONEXCLAMATION);
+        EXPECT_TRUE(ReadFile("lumidata.dat") == full);
+        EXPECT_FALSE(Exists("lumidata.bak"));
+        EXPECT_FALSE(Exists("lumidata.new"));
+        // The name chosen for Save As exists, empty, as the box made it.
+        if (saveAs) {
+            EXPECT_EQ(ReadFile("copy.dat"), "");
+        }
+        ASSERT_EQ(CountTransactions(PendingTransactions), 1);
+        EXPECT_EQ(std::string(PendingTransactions->record.title, 6), "Zardoz");
+        EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
+        EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "32767");
+    }
+}
