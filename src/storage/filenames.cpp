@@ -34,27 +34,44 @@ std::size_t LetterLength(const char* s) {
 // Only ASCII letters fold: bytes of UTF-8 letters must compare as they are.
 char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool Match(const char* n, const char* p) {
-    while (*p) {
-        if (*p == '*') {
-            for (const char* rest = n;; rest += LetterLength(rest)) {
-                if (Match(rest, p + 1)) return true;
-                if (!*rest) return false;
-            }
-        }
-        if (!*n) return false;
+// Whether the pattern letter at `p` ("?" or a letter) takes the name's
+// letter at `n`, which is `letter` bytes long.
+bool TakesLetter(const char* p, const char* n, std::size_t letter) {
+    if (*p == '?') return true;
+    if (LetterLength(p) != letter) return false;
+    for (std::size_t i = 0; i < letter; ++i)
+        if (FoldAscii(p[i]) != FoldAscii(n[i])) return false;
+    return true;
+}
+
+// Every letter of the pattern but "*" takes exactly one letter of the name,
+// so only the last star seen needs to be tried again, each time with one
+// letter more: the stars before it can take no better share of the name.
+bool Match(const char* n, const char* p, MatchSteps& steps) {
+    const char* starP = nullptr;  // the pattern after the last star
+    const char* starN = nullptr;  // where the name goes on after that star
+    while (*n) {
+        if (++steps.taken >= steps.limit) return false;
         std::size_t letter = LetterLength(n);
-        if (*p == '?') {
-            ++p;
+        if (*p == '*') {
+            starP = ++p;
+            starN = n;
+        } else if (*p && TakesLetter(p, n, letter)) {
+            p += *p == '?' ? 1 : letter;
+            n += letter;
+        } else if (starP) {
+            starN += LetterLength(starN);
+            n = starN;
+            p = starP;
         } else {
-            if (LetterLength(p) != letter) return false;
-            for (std::size_t i = 0; i < letter; ++i)
-                if (FoldAscii(p[i]) != FoldAscii(n[i])) return false;
-            p += letter;
+            return false;
         }
-        n += letter;
     }
-    return *n == '\0';
+    while (*p == '*') {
+        ++p;
+        ++steps.taken;
+    }
+    return *p == '\0';
 }
 
 }  // namespace
@@ -70,5 +87,10 @@ std::string LimitName(const std::string& name, std::size_t limit) {
 }
 
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
-    return Match(name.c_str(), pattern.c_str());
+    MatchSteps unlimited;
+    return Match(name.c_str(), pattern.c_str(), unlimited);
+}
+
+bool MatchesPattern(const std::string& name, const std::string& pattern, MatchSteps& steps) {
+    return Match(name.c_str(), pattern.c_str(), steps);
 }

@@ -14,5 +14,15 @@ bool HasWildcards(const std::string& name);
 std::string LimitName(const std::string& name, std::size_t limit);
 // Whether a file name matches a pattern of "*" and "?", without regard to
 // case as the old catalog names were written. Both are UTF-8: "?" takes one
-// letter, and a byte that is no part of a letter counts as one.
+// letter, and a byte that is no part of a letter counts as one. The time
+// grows with the name times the longest stretch of the pattern between two
+// stars, never with the number of stars.
 bool MatchesPattern(const std::string& name, const std::string& pattern);
+
+// The steps of a match (letters compared, stars tried), for tests that hold
+// the matcher to its bound: a match gives up, unmatched, at `limit` steps.
+struct MatchSteps {
+    std::size_t taken = 0;
+    std::size_t limit = static_cast<std::size_t>(-1);
+};
+bool MatchesPattern(const std::string& name, const std::string& pattern, MatchSteps& steps);

@@ -50,6 +50,39 @@ TEST(FileNames, ExtensionsSplitsAndPatterns) {
         EXPECT_EQ(MatchesPattern(p.name, p.pattern), p.matches) << p.name << " " << p.pattern;
 }
 
+// However many stars a pattern has, a match takes steps in proportion to
+// the name and the pattern, never to the ways the stars could share out the
+// name: "***********x" against one long name froze the Open box.
+TEST(FileNames, StarsMatchInLinearSteps) {
+    const std::string name = std::string(119, 'a') + "caf\xc3\xa9.dat";  // 127 letters
+    const std::string stars(1000, '*');
+    std::string alternating;
+    for (int i = 0; i < 500; ++i) alternating += "*a";
+    struct Case {
+        std::string pattern;
+        bool matches;
+    } cases[] = {
+        {stars, true},
+        {stars + "x", false},
+        {stars + ".DAT", true},
+        {stars + "?.dat", true},
+        {stars + "\xc3.dat", false},
+        {"x" + stars, false},
+        {alternating + "*x", false},
+        {alternating.substr(0, 238) + "*caf?.dat", true},  // 119 of them
+        {alternating.substr(0, 240) + "*caf?.dat", false},
+        {"***********x", false},
+    };
+    for (const Case& c : cases) {
+        MatchSteps steps;
+        steps.limit = 1000000;
+        const std::string shown =
+            c.pattern.size() > 20 ? "..." + c.pattern.substr(c.pattern.size() - 20) : c.pattern;
+        EXPECT_EQ(MatchesPattern(name, c.pattern, steps), c.matches) << shown;
+        EXPECT_LE(steps.taken, 2 * (127 + c.pattern.size())) << shown;
+    }
+}
+
 TEST(FileNames, TypedNamesAreCutBetweenLetters) {
     EXPECT_EQ(LimitName("films.dat", 127), "films.dat");
     EXPECT_EQ(LimitName(std::string(130, 'x'), 127), std::string(127, 'x'));
