@@ -378,7 +378,7 @@ constexpr StringEntry kStringTable[] = {
 
     // Add/Change/Delete: an addition the catalog has no room for (a format
     // with the catalog's name and its records with the pending changes).
-    {1035, "With the pending changes, %s holds %ld records: a catalog holds at most 32767.\nThis title was not added. Delete some titles or withdraw additions with Review first."},
+    {1035, "With the pending changes, %s holds %ld records: a catalog holds at most 32767.\nThis title cannot be added: cancel, then delete some titles or withdraw additions with Review."},
 
     // Update: what keeps the catalog whole when a step of putting the new
     // file in place fails, or when the result would be too large. Formats

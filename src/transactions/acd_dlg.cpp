@@ -211,7 +211,9 @@ void OnOk(HWND dialog) {
         EndDialog(dialog, 1);
         return;
     }
-    if (!RoomForAddition(dialog)) return EndDialog(dialog, 0);
+    // A refused addition keeps the box open, so what was typed is not lost
+    // until the user cancels.
+    if (!RoomForAddition(dialog)) return;
     std::memcpy(EditRecord.entryDate, g_entryDate, sizeof EditRecord.entryDate);
     TransactionNode* added = NewNode(dialog, 'A', EditRecord);
     if (!added) return EndDialog(dialog, 0);

@@ -351,6 +351,11 @@ TEST_F(EditTest, FullCatalogRefusesAnAddition) {
             });
             TestDriver::PressKey(acd, Qt::Key_I, Qt::AltModifier);
             TestDriver::PressKey(acd, Qt::Key_Return);
+            // A refused title stays in the open box until the user cancels.
+            if (!TestDriver::MessageBoxes().empty()) {
+                EXPECT_EQ(Trimmed(FieldText(EditRecord.title)), title);
+                TestDriver::PressKey(acd, Qt::Key_Escape);
+            }
         });
         TestDriver::PressKey(window_, Qt::Key_A, Qt::ControlModifier);
     };
@@ -361,8 +366,8 @@ TEST_F(EditTest, FullCatalogRefusesAnAddition) {
         return codes;
     };
     const std::string refusal =
-        " holds 32767 records: a catalog holds at most 32767.\nThis title was not added. "
-        "Delete some titles or withdraw additions with Review first.";
+        " holds 32767 records: a catalog holds at most 32767.\nThis title cannot be added: "
+        "cancel, then delete some titles or withdraw additions with Review.";
     const std::string catalog = (folder_ / "lumidata.dat").string();
 
     add("Zardoz");
@@ -372,7 +377,7 @@ TEST_F(EditTest, FullCatalogRefusesAnAddition) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONEXCLAMATION);
     EXPECT_EQ(queued(), "");
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
-    // The dialog ended: the driver left nothing open.
+    // The box was closed by Escape, not left open.
     EXPECT_TRUE(TestDriver::Problems().empty());
 
     // A change gives back the record it takes.
