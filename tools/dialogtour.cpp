@@ -128,7 +128,9 @@ std::vector<std::string> UnfitTexts(HWND dialog) {
         QWidget* w = c->widget;
         if (!w || !w->isVisibleTo(box)) continue;
         std::vector<std::string> found;
-        if (!box->rect().contains(w->geometry())) found.push_back("reaches out of the dialog");
+        // A dialog that scrolls holds its controls on a page of its own.
+        if (!w->parentWidget()->rect().contains(w->geometry()))
+            found.push_back("reaches out of the dialog");
         if (auto* label = qobject_cast<QLabel*>(w)) CheckLabel(label, found);
         if (auto* button = qobject_cast<QAbstractButton*>(w)) CheckButton(button, found);
         if (auto* group = qobject_cast<QGroupBox*>(w)) CheckGroupBox(group, found);

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShortcutEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -41,6 +42,9 @@ namespace {
 class DialogWidget : public QDialog {
 public:
     explicit DialogWidget(HWND window, QWidget* parent) : QDialog(parent), window_(window) {}
+    // How much smaller than the program's font its font is, to fit the
+    // screen; its icons and fixed-pitch texts shrink alike.
+    qreal fontScale = 1;
     // Escape and the close box ask the procedure for Cancel, as the
     // dialog's own code decides what Cancel means.
     void reject() override {
@@ -292,6 +296,24 @@ protected:
 
 QFont DialogFont() { return QApplication::font(); }
 
+// The smallest font a dialog is made smaller to, to fit the screen; one
+// that does not fit even so scrolls.
+constexpr qreal kSmallestPoints = 6;
+
+qreal FontScale(HWND dialog) {
+    auto* box = IsWindow(dialog) ? dynamic_cast<DialogWidget*>(dialog->widget.data()) : nullptr;
+    return box ? box->fontScale : 1;
+}
+
+// The system's fixed-pitch font, as much smaller as the dialog's own.
+QFont FixedFont(HWND dialog) {
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    qreal scale = FontScale(dialog);
+    if (scale < 1 && fixed.pointSizeF() > 0)
+        fixed.setPointSizeF(std::max(kSmallestPoints, fixed.pointSizeF() * scale));
+    return fixed;
+}
+
 // Dialog units of a font: a quarter of its average character width across,
 // measured over "A".."Z" and "a".."z" as dialog units always were (the
 // font's own average figure is often far narrower than its letters), and
@@ -446,7 +468,7 @@ QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
         break;
     }
     case ControlTemplate::Class::Edit: {
-        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QFont fixed = FixedFont(dialog);
         if (t.style & ES_MULTILINE) {
             auto* edit = new BoundedTextEdit(parent);
             edit->setPlainText(text);
@@ -487,8 +509,9 @@ QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
         auto* label = new QLabel(parent);
         unsigned type = t.style & SS_TYPEMASK;
         if (type == SS_ICON) {
-            label->setPixmap(IconPixmap(t.text.c_str(), 32));
-            label->setFixedSize(32, 32);
+            int size = static_cast<int>(std::lround(32 * FontScale(dialog)));
+            label->setPixmap(IconPixmap(t.text.c_str(), size));
+            label->setFixedSize(size, size);
         } else {
             SetLabelText(label, text, t.style);
             label->setTextFormat(Qt::PlainText);
@@ -537,6 +560,88 @@ QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
 
 namespace {
 
+// The size of a dialog in a font, never so narrow that the title bar cuts
+// the caption unless the screen is narrower.
+QSize DialogSize(const DialogTemplate* t, const QFont& font, int screenWidth) {
+    DialogUnits units(font);
+    QString caption = FromCp1252(t->caption);
+    int captionWidth = caption.isEmpty() ? 0 : std::min(CaptionWidth(caption, font), screenWidth);
+    return {std::max(units.X(t->cx), captionWidth), units.Y(t->cy)};
+}
+
+bool Within(QSize size, QSize room) {
+    return size.width() <= room.width() && size.height() <= room.height();
+}
+
+// The dialog font, or where the dialog would not fit the screen in it, the
+// largest smaller one in which it does, down to the smallest readable.
+QFont FittingFont(const DialogTemplate* t, QSize room) {
+    QFont font = DialogFont();
+    if (Within(DialogSize(t, font, room.width()), room)) return font;
+    qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+    while (points > kSmallestPoints) {
+        points = std::max(kSmallestPoints, points - 0.5);
+        font.setPointSizeF(points);
+        if (Within(DialogSize(t, font, room.width()), room)) break;
+    }
+    return font;
+}
+
+// The view of a dialog's page that scrolls. The control that takes the
+// focus scrolls into view, with a margin round it where the view has
+// room, else as much of it as the view holds from its start, where its
+// text begins.
+class PageView : public QScrollArea {
+public:
+    PageView(QWidget* parent, QMargins margins) : QScrollArea(parent), margins_(margins) {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && widget() && widget()->isAncestorOf(now)) Show(now);
+        });
+    }
+
+protected:
+    // Tab and Backtab move on as in any dialog; the focus that changes
+    // scrolls.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+private:
+    void Show(QWidget* control) {
+        QRect r(control->mapTo(widget(), QPoint(0, 0)), control->size());
+        Show(horizontalScrollBar(), r.left(), r.right() + 1, margins_.left(), viewport()->width());
+        Show(verticalScrollBar(), r.top(), r.bottom() + 1, margins_.top(), viewport()->height());
+    }
+    static void Show(QScrollBar* bar, int start, int end, int margin, int view) {
+        if (end - start + 2 * margin > view)
+            bar->setValue(start);
+        else if (start - margin < bar->value())
+            bar->setValue(start - margin);
+        else if (end + margin > bar->value() + view)
+            bar->setValue(end + margin - view);
+    }
+
+    QMargins margins_;
+};
+
+// Where a dialog does not fit the screen even in the smallest font, its
+// controls go on a page of the template's size that scrolls inside it.
+QWidget* ScrollingPage(QDialog* dialog, QSize page, QSize room, const DialogUnits& units) {
+    auto* view = new PageView(dialog, QMargins(units.X(4), units.Y(4), units.X(4), units.Y(4)));
+    auto* content = new QWidget;
+    content->setFixedSize(page);
+    view->setWidget(content);
+    int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    bool across = page.width() > room.width(), down = page.height() > room.height();
+    down = down || (across && page.height() + bar > room.height());
+    across = across || (down && page.width() + bar > room.width());
+    QSize size(std::min(room.width(), page.width() + (down ? bar : 0)),
+               std::min(room.height(), page.height() + (across ? bar : 0)));
+    dialog->setFixedSize(size);
+    view->setGeometry(0, 0, size.width(), size.height());
+    return content;
+}
+
 // The dialog and its controls, built from the template and not yet shown.
 HWND BuildDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, DialogWidget*& dialog) {
     auto* window = new Window;
@@ -547,20 +652,27 @@ HWND BuildDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, DialogWidget
     QWidget* ownerWidget = IsWindow(owner) ? owner->widget.data() : nullptr;
     dialog = new DialogWidget(window, ownerWidget);
     dialog->setWindowTitle(FromCp1252(t->caption));
-    dialog->setFont(DialogFont());
+    // Controls have their places in dialog units, so a dialog too large
+    // for the screen is built whole in a smaller font rather than cut.
+    QSize room = RoomOnScreen(dialog);
+    QFont font = FittingFont(t, room);
+    dialog->setFont(font);
+    if (font != DialogFont())
+        dialog->fontScale = QFontInfo(font).pointSizeF() / QFontInfo(DialogFont()).pointSizeF();
     DialogUnits units(dialog->font());
-    QString caption = dialog->windowTitle();
-    // Never so narrow that the title bar cuts the caption.
-    dialog->setFixedSize(
-        std::max(units.X(t->cx), caption.isEmpty() ? 0 : CaptionWidth(caption, dialog->font())),
-        units.Y(t->cy));
+    QSize size = DialogSize(t, font, room.width());
+    QWidget* page = dialog;
+    if (Within(size, room))
+        dialog->setFixedSize(size);
+    else
+        page = ScrollingPage(dialog, size, room, units);
     ManageTopLevel(dialog);
     window->widget = dialog;
     Register(window);
 
     QLabel* pendingBuddy = nullptr;
     for (const ControlTemplate& ct : t->controls) {
-        QWidget* w = BuildControl(window, dialog, ct, units);
+        QWidget* w = BuildControl(window, page, ct, units);
         auto* control = new Window;
         control->kind = Window::Kind::Control;
         control->id = ct.id;
@@ -765,8 +877,7 @@ void EditFitText(HWND dialog, int id, int columns, int rows) {
 }
 
 void SetFixedFont(HWND dialog, int id) {
-    if (HWND c = Control(dialog, id); c && c->widget)
-        c->widget->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (HWND c = Control(dialog, id); c && c->widget) c->widget->setFont(FixedFont(dialog));
 }
 
 int ListAddString(HWND dialog, int id, std::string_view text) {

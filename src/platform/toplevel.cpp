@@ -29,17 +29,20 @@ QMargins ExpectedFrame(const QWidget* w) {
     return own;
 }
 
+QScreen* ScreenOf(const QWidget* w) {
+    return w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+}
+
 // Clamps the size so that the frame fits the available area, and the
 // place, once the window has one, so that the whole frame is on it.
 void Fit(QWidget* w, bool place) {
     if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = ScreenOf(w);
     if (!screen) return;
     QRect available = screen->availableGeometry();
     QMargins m = ExpectedFrame(w);
-    QSize room(available.width() - m.left() - m.right(), available.height() - m.top() - m.bottom());
-    room = room.expandedTo(QSize(1, 1));
+    QSize room = RoomOnScreen(w);
     QSize size = w->size().boundedTo(room);
     if (size != w->size()) {
         if (w->minimumSize() == w->maximumSize()) {
@@ -114,6 +117,16 @@ private:
 };
 
 }  // namespace
+
+QSize RoomOnScreen(const QWidget* window) {
+    QScreen* screen = ScreenOf(window);
+    if (!screen) return {640, 480};
+    QRect available = screen->availableGeometry();
+    QMargins m = ExpectedFrame(window);
+    return QSize(available.width() - m.left() - m.right(),
+                 available.height() - m.top() - m.bottom())
+        .expandedTo(QSize(1, 1));
+}
 
 void ManageTopLevel(QWidget* window) { window->installEventFilter(new TopLevelKeeper(window)); }
 

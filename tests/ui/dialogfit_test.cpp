@@ -1,7 +1,11 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextLayout>
 #include <QTimer>
 #include <filesystem>
@@ -24,12 +28,16 @@ std::string Joined(const std::vector<std::string>& lines) {
     return all;
 }
 
-// Set in a program started by RunAgain on a screen of a desktop's size.
+// Set in a program started by RunAgain on a screen of a desktop's size,
+// or on one smaller than the larger dialogs.
 constexpr char kDesktop[] = "LUMITAPE_TEST_DESKTOP";
+constexpr char kSmallScreen[] = "LUMITAPE_TEST_SMALL_SCREEN";
 
 // Runs tests again in a program of their own at a scale, on the
-// platform's own small screen or on one of `screen` device pixels.
-::testing::AssertionResult RunAgain(const std::string& filter, int scale, QSize screen = {}) {
+// platform's own small screen or on one of `screen` device pixels, where
+// `marker` is set.
+::testing::AssertionResult RunAgain(const std::string& filter, int scale, QSize screen = {},
+                                    const char* marker = kDesktop) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_SCALE_FACTOR", QString::number(scale));
     QString platform = "offscreen";
@@ -42,7 +50,7 @@ constexpr char kDesktop[] = "LUMITAPE_TEST_DESKTOP";
                               << ", \"height\": " << screen.height()
                               << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}";
         platform += ":configfile=" + QString::fromStdString(config.string());
-        env.insert(kDesktop, "1");
+        env.insert(marker, "1");
     }
     env.insert("QT_QPA_PLATFORM", platform);
     QProcess child;
@@ -57,7 +65,9 @@ constexpr char kDesktop[] = "LUMITAPE_TEST_DESKTOP";
         output.find("[  PASSED  ]") != std::string::npos &&
         output.find("SKIPPED") == std::string::npos)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "at scale " << scale << ":\n" << output;
+    return ::testing::AssertionFailure()
+           << "at scale " << scale << " on " << screen.width() << "x" << screen.height() << ":\n"
+           << output;
 }
 
 }  // namespace
@@ -83,6 +93,9 @@ TEST(DialogsOnDesktop, EveryTemplateShowsItsTexts) {
         TestDriver::OnDialog(t->name, [&](HWND dialog) {
             ++built;
             for (const std::string& f : UnfitTexts(dialog)) faults.push_back(f);
+            // It fits, so it keeps the font it always had.
+            if (dialog->widget->font() != QApplication::font())
+                faults.push_back(t->name + " is not in the program's font");
             EndDialog(dialog, 0);
         });
         DialogBox(t->name.c_str(), nullptr, nullptr, 0);
@@ -118,6 +131,159 @@ TEST_F(DialogTourOnDesktop, EveryDialogAsOpenedShowsItsTexts) {
 
 namespace {
 
+// Where a control shows in its dialog: its rectangle as the edges of its
+// parents cut it.
+QRect ShownPart(QWidget* w, QWidget* box) {
+    QRect shown(w->mapTo(box, QPoint(0, 0)), w->size());
+    for (QWidget* p = w->parentWidget(); p && p != box; p = p->parentWidget())
+        shown &= QRect(p->mapTo(box, QPoint(0, 0)), p->size());
+    return shown & box->rect();
+}
+
+QScrollArea* ScrollAreaOf(QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p)) return area;
+    return nullptr;
+}
+
+// A control shows whole, or in a dialog that scrolls, as much of it as
+// the view holds from its start, where its text begins.
+bool InView(QWidget* w, QWidget* box) {
+    QRect shown = ShownPart(w, box);
+    QRect whole(w->mapTo(box, QPoint(0, 0)), w->size());
+    QScrollArea* area = ScrollAreaOf(w);
+    QSize most = area ? w->size().boundedTo(area->viewport()->size()) : w->size();
+    return shown.topLeft() == whole.topLeft() && shown.size() == most;
+}
+
+// Moves the scroll bars of a dialog that scrolls to the control's start.
+void ScrollTo(QWidget* w) {
+    QScrollArea* area = ScrollAreaOf(w);
+    if (!area) return;
+    QPoint at = w->mapTo(area->widget(), QPoint(0, 0));
+    area->horizontalScrollBar()->setValue(at.x());
+    area->verticalScrollBar()->setValue(at.y());
+}
+
+// Every control of the dialog shows whole, or comes into view when the
+// dialog scrolls to it; Tab takes the focus round all the stops and each
+// comes into view; the dialog lies on the screen in a readable font.
+std::vector<std::string> UnreachableControls(HWND dialog) {
+    std::vector<std::string> faults;
+    QWidget* box = dialog->widget;
+    const std::string name = dialog->templateName;
+    QRect available = box->screen()->availableGeometry();
+    if (!available.contains(box->frameGeometry()))
+        faults.push_back(name + " is larger than the screen");
+    if (box->font().pointSizeF() < 6)
+        faults.push_back(name + " is in a font of " + std::to_string(box->font().pointSizeF()) +
+                         " pt");
+    for (const std::string& f : UnfitTexts(dialog)) faults.push_back(f);
+    QApplication::setActiveWindow(box);
+    QWidget* first = box->focusWidget();
+    if (!first) faults.push_back(name + " has no control with the focus");
+    for (std::size_t i = 0; first && i <= dialog->controlOrder.size(); ++i) {
+        QWidget* focused = box->focusWidget();
+        if (!InView(focused, box))
+            faults.push_back(
+                name + " has the focus out of view on control " +
+                std::to_string(GetDlgCtrlID(platform_internal::HandleOfWidget(focused))));
+        QTest::keyClick(focused, Qt::Key_Tab);
+        if (box->focusWidget() == first) break;
+    }
+    for (HWND c : dialog->controlOrder) {
+        QWidget* w = c->widget;
+        if (!w || !w->isVisibleTo(box)) continue;
+        ScrollTo(w);
+        if (!InView(w, box))
+            faults.push_back(name + " control " + std::to_string(c->id) + " cannot be seen");
+    }
+    return faults;
+}
+
+// A press and release of the left button where the control shows, as
+// the window system delivers them: a button the dialog's edges hide gets
+// nothing. Its dialog scrolls to it first, as a user would.
+void ClickWithMouse(HWND dialog, int id) {
+    QWidget* box = dialog->widget;
+    QWidget* w = GetDlgItem(dialog, id)->widget;
+    ScrollTo(w);
+    // A check box answers on its box and its text, which start at its left.
+    QPoint inside =
+        qobject_cast<QCheckBox*>(w) ? QPoint(w->height() / 2, w->height() / 2) : w->rect().center();
+    QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, w->mapTo(box, inside));
+}
+
+// Check boxes of the fields, in both dialogs.
+constexpr int kSubjectField = 202;
+constexpr int kCommentField = 212;
+
+}  // namespace
+
+// On a screen smaller than a dialog, the dialog still shows every control
+// whole: on the platform's own screen, and at scale 2 on a desktop and on
+// a small screen.
+TEST(DialogFit, OnSmallScreens) {
+    if (qEnvironmentVariableIsSet(kSmallScreen)) GTEST_SKIP() << "already on a small screen";
+    const struct {
+        int scale;
+        QSize screen;
+    } cases[] = {{1, {800, 600}}, {2, {1280, 900}}, {2, {800, 600}}};
+    for (const auto& c : cases)
+        EXPECT_TRUE(RunAgain("SmallScreen.*", c.scale, c.screen, kSmallScreen));
+}
+
+class SmallScreen : public UiTest {};
+
+// The Add/Change/Delete box, the Search box and the Subject and Comment
+// boxes they open (the comment in a fixed-pitch font), through the
+// program's commands; a mouse click on each OK ends its box.
+TEST_F(SmallScreen, LargeDialogsShowEveryControl) {
+    if (!qEnvironmentVariableIsSet(kSmallScreen)) GTEST_SKIP() << "run by DialogFit";
+    fs::copy_file(LUMITAPE_BINARY_DIR "/lumidemo.dat", folder_ / "lumidemo.dat");
+    ASSERT_NE(Start(), nullptr);
+    std::vector<std::string> faults;
+    std::vector<std::string> ended;
+    auto checkAndClickOk = [&](HWND d) {
+        for (const std::string& f : UnreachableControls(d)) faults.push_back(f);
+        ClickWithMouse(d, IDOK);
+        if (d->ended) ended.push_back(d->templateName);
+    };
+    // What a field's box gave marks the field's check box.
+    auto openField = [&](HWND d, int field) {
+        ClickWithMouse(d, field);
+        if (IsDlgButtonChecked(d, field) != BST_CHECKED)
+            faults.push_back(d->templateName + " did not take field " + std::to_string(field));
+    };
+    for (int i = 0; i < 2; ++i)
+        TestDriver::OnDialog("SubjectBox", [&](HWND d) {
+            TestDriver::Click(d, 100);  // the first subject
+            checkAndClickOk(d);
+        });
+    TestDriver::OnDialog("CommentTextBox", [&](HWND d) {
+        TestDriver::Type(d, 225, "Taped off the air");
+        checkAndClickOk(d);
+    });
+    TestDriver::OnDialog("ACDBox", [&](HWND d) {
+        openField(d, kSubjectField);
+        openField(d, kCommentField);
+        checkAndClickOk(d);
+    });
+    TestDriver::OnDialog("SearchBox", [&](HWND d) {
+        openField(d, kSubjectField);
+        checkAndClickOk(d);
+    });
+    TestDriver::PressKey(window_, Qt::Key_A, Qt::ControlModifier);
+    TestDriver::DrainPostedMessages();
+    TestDriver::PressKey(window_, Qt::Key_S, Qt::ControlModifier);
+    TestDriver::DrainPostedMessages();
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
+    EXPECT_EQ(ended, (std::vector<std::string>{"SubjectBox", "CommentTextBox", "ACDBox",
+                                               "SubjectBox", "SearchBox"}));
+}
+
+namespace {
+
 struct LongMessage {
     const char* text;
     const char* caption;
@@ -130,8 +296,8 @@ const std::string kLongPath = "/home/collector/films/archive/" + std::string(60,
 }  // namespace
 
 // A long message, a path without blanks among it, wraps inside a box no
-// wider than the screen, and a box is wide enough for its caption; here and
-// on the half as wide screen of scale 2.
+// wider than the screen, the box lies whole on the screen, and it is wide
+// enough for its caption; here and on the half as large screen of scale 2.
 TEST(MessageBoxFit, AtScale2) {
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) GTEST_SKIP() << "already scaled";
     EXPECT_TRUE(RunAgain("MessageBoxFit.LongTextsWrapWithinTheScreen", 2));
@@ -151,13 +317,15 @@ TEST(MessageBoxFit, LongTextsWrapWithinTheScreen) {
         {"Cannot open base file", "TranslateCaseDlg()", MB_ICONEXCLAMATION | MB_OK},
         {"Save current changes?", "File Change Requested", MB_ICONQUESTION | MB_YESNOCANCEL},
     };
-    int screen = QApplication::primaryScreen()->availableGeometry().width();
+    QRect available = QApplication::primaryScreen()->availableGeometry();
+    int screen = available.width();
     for (const LongMessage& c : cases) {
         std::unique_ptr<QDialog> box =
             platform_internal::BuildMessageBox(nullptr, c.text, c.caption, c.style);
         box->show();
         QApplication::processEvents();
         EXPECT_LE(box->frameGeometry().width(), screen) << c.text;
+        EXPECT_TRUE(available.contains(box->frameGeometry())) << c.text;
         // A title bar shows its caption, often in bold, beside the
         // window's buttons.
         QFont bold = box->font();
