@@ -76,12 +76,13 @@ void EditCommand(HWND window, int command) {
     SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
 }
 
+// The record count of the new catalog comes with the view's load that
+// follows, which counts it: counted here too, a missing or invalid catalog
+// would be reported twice.
 void TakeOverPendingCatalog(HWND window) {
     CurrentCatalog = PendingCatalog;
     DisplayedFile = CurrentCatalog;
     TheView.menu = GetMenu(window);
-    SetStatusCount(window, IDM_STATUS_RECORDS,
-                   FileRecords(window, std::string(CurrentCatalog.Path()), kRecordSize));
 }
 
 }  // namespace

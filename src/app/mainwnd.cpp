@@ -111,8 +111,9 @@ LRESULT OnCreate(HWND window) {
     DisplayedFile = CurrentCatalog;
 
     TheView.menu = GetMenu(window);
-    SetStatusCount(window, IDM_STATUS_RECORDS,
-                   FileRecords(window, std::string(CurrentCatalog.Path()), kRecordSize));
+    // The record count comes with the view's load below, which counts the
+    // catalog: counted here too, a missing or invalid catalog would be
+    // reported twice.
 
     PostMessage(window, WM_TIMER, kClockTimer, 0);
     SendMessage(window, UM_SHOWCATALOG, 0, 0);

@@ -50,6 +50,27 @@ TEST_F(FileDialogTest, NewWithTheDefaultTakenAsksForAName) {
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "westerns.dat").string());
 }
 
+// New may take an existing file as it is; one that is no catalog is told
+// once, though both the record count and the view look at it.
+TEST_F(FileDialogTest, NewOnAnInvalidFileReportsItOnce) {
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("Alien", "1979")));
+    WriteFile("broken.dat", std::string(385, 'x'));
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::OnDialog("NewFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "broken");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::PressKey(window_, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{
+                  "Replace existing broken.dat?",
+                  "Found fractional record\nFile cannot be valid Lumitape data file"}));
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "broken.dat").string());
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
+    EXPECT_EQ(TheRecordWindow.recordsInBuffer, 0);
+    EXPECT_EQ(ReadFile("broken.dat").size(), 385u);
+}
+
 TEST_F(FileDialogTest, OpenListsFoldersAndRejectsABadFile) {
     WriteFile("lumidata.dat", "");
     std::filesystem::create_directory(folder_ / "more");

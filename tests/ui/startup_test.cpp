@@ -40,28 +40,39 @@ TEST_F(StartupTest, DataFileWinsOverDemonstration) {
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
 }
 
-TEST_F(StartupTest, FractionalDataFileIsReportedAndCountsZero) {
-    WriteFile("lumidata.dat", std::string(385, 'x'));
-    ASSERT_NE(Start(), nullptr);
-    const auto& boxes = TestDriver::MessageBoxes();
-    ASSERT_GE(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "LUMIDATA.DAT is not a valid Lumitape data file");
-    EXPECT_EQ(boxes[0].caption, "MainWndProc()");
-    EXPECT_EQ(boxes[0].style & MB_ICONMASK, MB_ICONHAND);
-    EXPECT_EQ(boxes[1].text, "Found fractional record\nFile cannot be valid Lumitape data file");
-    EXPECT_EQ(boxes[1].caption, "FileRecords()");
-    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
-    // The program goes on, and the file is left as it was.
-    EXPECT_TRUE(IsWindow(window_));
-    EXPECT_EQ(ReadFile("lumidata.dat").size(), 385u);
-}
-
-TEST_F(StartupTest, FractionalDemonstrationFileGivesItsOwnMessage) {
-    WriteFile("lumidemo.dat", std::string(383, 'x'));
-    ASSERT_NE(Start(), nullptr);
-    ASSERT_FALSE(MessageTexts().empty());
-    EXPECT_EQ(MessageTexts()[0], "LUMIDEMO.DAT is not a valid Lumitape data file");
-    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
+// Each problem of the catalog is told once, though both the record count
+// and the view look at the file.
+TEST_F(StartupTest, InvalidCatalogIsReportedOnceAndCountsZero) {
+    const std::string fractional =
+        "Found fractional record\nFile cannot be valid Lumitape data file";
+    struct Case {
+        const char* name;
+        std::size_t size;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"lumidata.dat", 385, {"LUMIDATA.DAT is not a valid Lumitape data file", fractional}},
+        {"lumidemo.dat", 383, {"LUMIDEMO.DAT is not a valid Lumitape data file", fractional}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDriver::ClearMessageBoxes();
+        std::filesystem::remove(folder_ / "lumidata.dat");
+        WriteFile(c.name, std::string(c.size, 'x'));
+        ASSERT_NE(Start(), nullptr);
+        EXPECT_EQ(MessageTexts(), c.told);
+        const auto& boxes = TestDriver::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].caption, "MainWndProc()");
+        EXPECT_EQ(boxes[0].style & MB_ICONMASK, MB_ICONHAND);
+        EXPECT_EQ(boxes[1].caption, "FileRecords()");
+        EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
+        EXPECT_EQ(TheRecordWindow.recordsInBuffer, 0);
+        // The program goes on, and the file is left as it was.
+        EXPECT_TRUE(IsWindow(window_));
+        EXPECT_EQ(ReadFile(c.name).size(), c.size);
+        Stop();
+        std::filesystem::remove(folder_ / c.name);
+    }
 }
 
 TEST_F(StartupTest, UnreadableDataFileShowsOpenError) {
@@ -80,8 +91,9 @@ TEST_F(StartupTest, CatalogThatCannotBeCreatedShowsOpenError) {
     std::filesystem::create_directory(deep);
     std::filesystem::current_path(deep);
     ASSERT_NE(Start(), nullptr);
-    ASSERT_FALSE(TestDriver::MessageBoxes().empty());
-    EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "Error 36 opening lumidata.dat.");
+    // The catalog that is not there is told once by the count as well.
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"Error 36 opening lumidata.dat.", "Could not open file"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Error");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONHAND);
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
