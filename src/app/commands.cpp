@@ -99,6 +99,11 @@ void FileChange(HWND window) {
             // Edits the update did not apply (cancelled or failed) belong
             // to this catalog: it stays current with them.
             if (PendingTransactions) return;
+            // The pass has queued the reload of the catalog it rewrote:
+            // delivered after the take-over, it would load the new
+            // catalog a second time and report its faults twice.
+            while (PeekAndDispatchMessage()) {
+            }
             TakeOverPendingCatalog(window);
             PostMessage(window, WM_TIMER, kClockTimer, 0);
             break;

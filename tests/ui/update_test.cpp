@@ -240,6 +240,30 @@ TEST_F(UpdateTest, FileChangeKeepsTheCatalogWhenItsUpdateDoesNotRun) {
     EXPECT_EQ(ReadFile("other.dat"), "");
 }
 
+// Yes applies the edits to the old catalog, then the new one is shown;
+// its fault is told once, though the pass asked for a reload of its own.
+TEST_F(UpdateTest, FileChangeAfterTheUpdateShowsTheNewCatalogOnce) {
+    StartWith({MakeRecord("Alien", "1979")});
+    WriteFile("broken.dat", std::string(385, 'x'));
+    Queue('A', MakeRecord("Vertigo", "1958"));
+    PendingCatalog.SetPath((folder_ / "broken.dat").string());
+    TestDriver::AnswerMessageBoxes({IDYES});
+    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    SendMessage(window_, UM_FILECHANGE, 0, 0);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(ReadFile("lumidata.dat"), RecordBytes(MakeRecord("Alien", "1979")) +
+                                            RecordBytes(MakeRecord("Vertigo", "1958")));
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "broken.dat").string());
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{
+                  "Save current changes : " + (folder_ / "lumidata.dat").string(),
+                  "Found fractional record\nFile cannot be valid Lumitape data file"}));
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
+    EXPECT_EQ(TheRecordWindow.recordsInBuffer, 0);
+    EXPECT_TRUE(PendingCatalog.Empty());
+}
+
 // The catalog deleted while the program runs is an empty one: Update and
 // Save As write the additions instead of keeping them from being saved.
 TEST_F(UpdateTest, CatalogDeletedWhileRunningTakesTheAdditions) {
