@@ -1,7 +1,10 @@
 #include "storage/filenames.h"
 
 std::string AddExtension(const std::string& name, const std::string& extension) {
-    return name.find('.') == std::string::npos ? name + extension : name;
+    // A dot in a folder of the path ("../westerns") is no extension.
+    std::size_t start = name.find_last_of("/\\:");
+    start = start == std::string::npos ? 0 : start + 1;
+    return name.find('.', start) == std::string::npos ? name + extension : name;
 }
 
 void SplitPath(const std::string& path, std::string& directory, std::string& name) {

@@ -4,7 +4,8 @@
 
 // Names typed in the file dialogs.
 
-// Appends `extension` (".dat") when the name has no "." anywhere.
+// Appends `extension` (".dat") when the name after its last separator has
+// no ".".
 std::string AddExtension(const std::string& name, const std::string& extension);
 // The directory part (up to and with the last separator: "/", "\" or ":")
 // and the name after it; no separator: all name.

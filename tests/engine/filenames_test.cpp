@@ -4,9 +4,24 @@
 #include "transactions/update.h"
 
 TEST(FileNames, ExtensionsSplitsAndPatterns) {
-    EXPECT_EQ(AddExtension("films", ".dat"), "films.dat");
-    EXPECT_EQ(AddExtension("films.old", ".dat"), "films.old");
-    EXPECT_EQ(AddExtension("my.dir/films", ".dat"), "my.dir/films");  // a dot anywhere counts
+    // Only a dot in the name itself counts, never one in its folders.
+    struct Extension {
+        const char* typed;
+        const char* completed;
+    } extensions[] = {
+        {"films", "films.dat"},
+        {"films.old", "films.old"},
+        {".hidden", ".hidden"},
+        {"../westerns", "../westerns.dat"},
+        {"./westerns", "./westerns.dat"},
+        {"films.old/westerns", "films.old/westerns.dat"},
+        {"my.dir/films.bak", "my.dir/films.bak"},
+        {"/home/u.v/films", "/home/u.v/films.dat"},
+        {"A:\\OLD.DIR\\BASEFILE", "A:\\OLD.DIR\\BASEFILE.dat"},
+        {"sub/..", "sub/.."},
+    };
+    for (const Extension& e : extensions)
+        EXPECT_EQ(AddExtension(e.typed, ".dat"), e.completed) << e.typed;
     struct Split {
         const char* path;
         const char* folder;

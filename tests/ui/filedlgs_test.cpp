@@ -148,7 +148,7 @@ TEST_F(FileDialogTest, FoldersAreRefusedAsFileNames) {
         std::vector<std::string> names;
     } cases[] = {
         {"NewFileBox", IDM_NEW, {"films.dat", "..", "more/"}},
-        {"SaveAsBox", IDM_SAVEAS, {"films.dat", "./more"}},
+        {"SaveAsBox", IDM_SAVEAS, {"films.dat", "./more/", "more/.."}},
         {"OpenBox", IDM_OPEN, {"films.dat", ".."}},
     };
     for (const Case& c : cases) {
