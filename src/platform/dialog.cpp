@@ -75,6 +75,8 @@ protected:
     // The arrow keys move the focus round the group of a radio button and
     // click the button they reach, which is how the keyboard chooses one.
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Shortcut)
+            return Mnemonic(static_cast<QShortcutEvent*>(event)->key());
         if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -88,7 +90,7 @@ protected:
             default: return false;
         }
         HWND self = ControlOf(watched);
-        if (!self) return false;
+        if (!IsRadio(self)) return false;
         std::vector<HWND> stops;
         for (HWND c : GroupOf(self))
             if (c == self || TakesFocus(c)) stops.push_back(c);
@@ -124,6 +126,69 @@ protected:
     }
 
 private:
+    // A mnemonic that one control alone has chooses it: a button is
+    // clicked, a label or group box passes the focus to the control it
+    // names. One that several share only moves the focus, to the next of
+    // them after the control that has it, so each press reaches another.
+    bool Mnemonic(const QKeySequence& key) {
+        std::vector<HWND> sharing;
+        for (HWND c : window_->controlOrder)
+            if (QKeySequence::mnemonic(MnemonicText(c)) == key && FocusFor(c)) sharing.push_back(c);
+        if (sharing.empty()) return false;
+        if (sharing.size() == 1) {
+            HWND c = sharing.front();
+            QWidget* target = FocusFor(c);
+            target->setFocus(Qt::ShortcutFocusReason);
+            if (auto* button = qobject_cast<QAbstractButton*>(target)) button->click();
+            return true;
+        }
+        const auto& order = window_->controlOrder;
+        auto from = std::find(order.begin(), order.end(), ControlOf(focusWidget()));
+        std::size_t start =
+            from == order.end() ? 0 : static_cast<std::size_t>(from - order.begin()) + 1;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            HWND c = order[(start + i) % order.size()];
+            if (std::find(sharing.begin(), sharing.end(), c) == sharing.end()) continue;
+            QWidget* target = FocusFor(c);
+            if (target == focusWidget()) continue;
+            target->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+        return true;
+    }
+    // The text whose '&' letter is the control's mnemonic; none for a
+    // static that shows its ampersands or names no control.
+    static QString MnemonicText(HWND c) {
+        QWidget* w = c->widget.data();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+        if (auto* group = qobject_cast<QGroupBox*>(w)) return group->title();
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy()) return label->text();
+        return {};
+    }
+    // Where a mnemonic of `c` puts the focus: the control itself, the one a
+    // label names, or the first after a group box (a radio group is entered
+    // on its checked button, as Tab does). Null when that cannot take it.
+    QWidget* FocusFor(HWND c) const {
+        QWidget* w = c->widget.data();
+        if (!w || !w->isEnabled() || !w->isVisibleTo(this)) return nullptr;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            HWND buddy = ControlOf(label->buddy());
+            return buddy && TakesFocus(buddy) ? buddy->widget.data() : nullptr;
+        }
+        if (!qobject_cast<QGroupBox*>(w)) return w;
+        const auto& order = window_->controlOrder;
+        for (auto it = std::find(order.begin(), order.end(), c); it != order.end(); ++it) {
+            if (*it == c || !TakesFocus(*it)) continue;
+            if (IsRadio(*it))
+                for (HWND r : GroupOf(*it))
+                    if (IsRadio(r) && TakesFocus(r) &&
+                        qobject_cast<QRadioButton*>(r->widget.data())->isChecked())
+                        return r->widget.data();
+            return (*it)->widget.data();
+        }
+        return nullptr;
+    }
+
     HWND ControlOf(QObject* object) const {
         for (QObject* o = object; o && o != this; o = o->parent())
             for (HWND c : window_->controlOrder)
@@ -273,24 +338,6 @@ public:
         int text = static_cast<int>(std::ceil(fm.horizontalAdvance(QString(columns, 'M'))));
         int lines = static_cast<int>(std::ceil(rows * fm.lineSpacing()));
         resize(text + margin + 1, lines + margin);
-    }
-};
-
-// A button's mnemonic clicks it at once, as a dialog's keyboard interface
-// does, rather than after the short press animation Qt shows.
-class MnemonicClick : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Shortcut) return false;
-        auto* shortcut = static_cast<QShortcutEvent*>(event);
-        auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (!button || shortcut->isAmbiguous() || !button->isEnabled()) return false;
-        button->setFocus(Qt::ShortcutFocusReason);
-        button->click();
-        return true;
     }
 };
 
@@ -542,7 +589,6 @@ QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
         break;
     }
     }
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) button->installEventFilter(new MnemonicClick(button));
     w->setGeometry(units.Rect(t.x, t.y, t.cx, t.cy));
     if (t.style & WS_DISABLED_) w->setEnabled(false);
     bool focusable = t.style & WS_TABSTOP_;
@@ -682,7 +728,8 @@ HWND BuildDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, DialogWidget
         Register(control);
         if (ct.id != -1) window->controls[ct.id] = control;
         window->controlOrder.push_back(control);
-        if (qobject_cast<QRadioButton*>(w)) w->installEventFilter(dialog);
+        // Mnemonics and the arrow keys of radio buttons are the dialog's.
+        w->installEventFilter(dialog);
         // A static's mnemonic moves to the control after it.
         if (pendingBuddy && ct.cls != ControlTemplate::Class::Static) {
             pendingBuddy->setBuddy(w);

@@ -198,6 +198,55 @@ TEST(PlatformRadioButtons, KeyboardMovesAndChoosesWithinTheGroup) {
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
 
+namespace {
+
+const DialogTemplate kMnemonicTest = {
+    "PlatformMnemonicTest",
+    "Mnemonics",
+    200,
+    120,
+    {
+        {C::Static, "&Name:", -1, 8, 8, 30, 10, SS_LEFT},
+        {C::Edit, "", 30, 40, 8, 100, 12, WS_TABSTOP_ | WS_BORDER_},
+        {C::Button, "R&ecord Format", -1, 8, 24, 100, 40, BS_GROUPBOX},
+        {C::Button, "Long", 40, 16, 36, 60, 10, BS_RADIOBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Short", 41, 16, 48, 60, 10, BS_RADIOBUTTON | WS_TABSTOP_},
+        {C::Button, "&Year", 50, 120, 36, 60, 10, BS_CHECKBOX | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "&Undo", 60, 8, 100, 48, 14, BS_PUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Canc&el", 2, 64, 100, 48, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+        {C::Button, "&Exit", 61, 120, 100, 48, 14, BS_PUSHBUTTON | WS_TABSTOP_ | WS_DISABLED_},
+    },
+};
+
+}  // namespace
+
+// A letter that several controls share takes the focus on to the next of
+// them at each press, and clicks none; a group box passes the focus to its
+// first control. A letter of one control alone chooses it, as before.
+TEST(PlatformMnemonics, ASharedLetterMovesTheFocusInTurn) {
+    AddDialogTemplate(&kMnemonicTest);
+    TestDriver::Install();
+    g_clicked.clear();
+    TestDriver::OnDialog("PlatformMnemonicTest", [](HWND d) {
+        auto press = [d](int key) {
+            TestDriver::PressKey(d, key, Qt::AltModifier);
+            return GetDlgCtrlID(GetFocus());
+        };
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), 30);
+        EXPECT_EQ(press(Qt::Key_E), 41);  // the checked button of the group
+        EXPECT_EQ(press(Qt::Key_E), IDCANCEL);
+        EXPECT_EQ(press(Qt::Key_E), 41);  // round again, past the disabled one
+        EXPECT_EQ(g_clicked, std::vector<int>{});
+        EXPECT_EQ(press(Qt::Key_N), 30);
+        EXPECT_EQ(press(Qt::Key_Y), 50);
+        EXPECT_EQ(press(Qt::Key_U), 60);
+        EXPECT_EQ(g_clicked, (std::vector<int>{50, 60}));
+        EndDialog(d, 1);
+    });
+    EXPECT_EQ(DialogBox("PlatformMnemonicTest", nullptr, RadioProc, 0), 1);
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
 TEST(Cp1252, RoundTripOfEveryByte) {
     std::string all;
     for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));

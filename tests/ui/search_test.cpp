@@ -304,3 +304,24 @@ TEST_F(SearchTest, MissingCatalogIsReportedAndAnEarlierResultShownAgain) {
     EXPECT_EQ(std::string(DisplayedFile.Path()), ResultPath());
     EXPECT_EQ(Shown(), "Colonel Mustard;Lone Star;Star Wars;");
 }
+
+// "R&ecord Format" and "Canc&el" share their letter: Alt+E goes from one to
+// the other and cancels nothing; Return on Cancel then does.
+TEST_F(SearchTest, SharedMnemonicMovesBetweenFormatAndCancel) {
+    for (const char* name : {"SearchBox", "WholeCatBox"}) {
+        SCOPED_TRACE(name);
+        std::vector<int> focused;
+        TestDriver::OnDialog(name, [&focused](HWND box) {
+            for (int press = 0; press < 4; ++press) {
+                TestDriver::PressKey(box, Qt::Key_E, Qt::AltModifier);
+                focused.push_back(IsWindow(box) ? GetDlgCtrlID(GetFocus()) : 0);
+            }
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        SendMessage(window_, WM_COMMAND,
+                    std::string(name) == "SearchBox" ? IDM_SEARCH : IDM_WHOLECATALOG, 0);
+        EXPECT_EQ(focused, (std::vector<int>{IDM_LONGFORMAT, IDCANCEL, IDM_LONGFORMAT, IDCANCEL}));
+        EXPECT_FALSE(Exists("lumisrch.dat"));
+        EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    }
+}
