@@ -76,11 +76,18 @@ void EditCommand(HWND window, int command) {
     SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
 }
 
+// A file box, and the program in its own folder again when it has ended.
+int RunFileBox(const char* name, HWND window, DLGPROC proc) {
+    KeepProgramFolder here;
+    return RunDialog(name, window, proc);
+}
+
 // The record count of the new catalog comes with the view's load that
 // follows, which counts it: counted here too, a missing or invalid catalog
 // would be reported twice.
 void TakeOverPendingCatalog(HWND window) {
     CurrentCatalog = PendingCatalog;
+    EnterCatalogFolder(CurrentCatalog);
     DisplayedFile = CurrentCatalog;
     TheView.menu = GetMenu(window);
 }
@@ -149,18 +156,18 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_REVIEW: Review(window); break;
     case IDM_NEW:
         PendingCatalog.Clear();
-        switch (RunDialog("NewFileBox", window, NEWFILEDLG)) {
+        switch (RunFileBox("NewFileBox", window, NEWFILEDLG)) {
         case -1: break;
         case 1: SendMessage(window, UM_FILECHANGE, 0, 0); break;
         default: PendingCatalog.Clear(); break;
         }
         break;
     case IDM_OPEN:
-        if (RunDialog("OpenBox", window, OPENDLG) == 1) SendMessage(window, UM_FILECHANGE, 0, 0);
+        if (RunFileBox("OpenBox", window, OPENDLG) == 1) SendMessage(window, UM_FILECHANGE, 0, 0);
         break;
     case IDM_SAVEAS:
         SaveAsTarget.Clear();
-        switch (RunDialog("SaveAsBox", window, SAVEASDLG)) {
+        switch (RunFileBox("SaveAsBox", window, SAVEASDLG)) {
         case -1: break;
         case 1: SendMessage(window, WM_COMMAND, IDM_UPDATE, 0); break;
         default: SaveAsTarget.Clear(); break;

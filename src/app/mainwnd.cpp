@@ -66,6 +66,13 @@ LRESULT OnCreate(HWND window) {
     LoadString(IDS_DEMO_FILE, DemoFileName, kNameSize);
     LoadString(IDS_SEARCH_FILE, SearchFileName, kNameSize);
     LoadString(IDS_SORT_FILE, SortFileName, kNameSize);
+    // Work files are known by their full paths, so that they are deleted
+    // wherever the program has gone since.
+    for (char* name : {SearchFileName, SortFileName}) {
+        OpenedFile qualified;
+        if (OpenFile(name, qualified, OF_PARSE) != HFILE_ERROR)
+            std::snprintf(name, kNameSize, "%s", std::string(qualified.Path()).c_str());
+    }
 
     CurrentCatalog.Clear();
     CurrentCatalog.SetPath(DataFileName);

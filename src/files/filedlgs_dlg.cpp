@@ -1,6 +1,7 @@
 #include "files/filedlgs_dlg.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 #include "platform/errorbox.h"
 #include "catalog/catalogfiles.h"
@@ -227,6 +228,26 @@ int CheckFileName(HWND owner, std::string& accepted, const std::string& typed) {
     CloseFileHandle(fd);
     accepted = name;
     return 1;
+}
+
+KeepProgramFolder::KeepProgramFolder() {
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd)) folder_ = cwd;
+}
+
+KeepProgramFolder::~KeepProgramFolder() {
+    if (!folder_.empty() && ::chdir(folder_.c_str()) != 0) {
+        // The folder has gone: the program stays where the box left it.
+    }
+}
+
+void EnterCatalogFolder(const OpenedFile& catalog) {
+    std::string folder, name;
+    SplitPath(std::string(catalog.Path()), folder, name);
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+        // A catalog that could be opened is in a folder that can be
+        // entered; should it not be, the program stays where it is.
+    }
 }
 
 BOOL NEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/types.h"
+#include "storage/openedfile.h"
 
 // The New, Open and Save As dialogs: the chosen file goes to
 // PendingCatalog (New, Open) or SaveAsTarget (Save As).
@@ -34,6 +35,24 @@ std::string FileNameInField(HWND dialog);
 // A file list's notice: a chosen line goes into the name field (a folder
 // with the pattern after it), a double click opens it.
 void FileListNotice(HWND dialog, WPARAM wParam, const std::string& pattern);
+
+// Keeps the program's folder while file boxes run: a box moves through
+// folders as the user looks for a file, but leaves the program where it
+// was, beside its catalog.
+class KeepProgramFolder {
+public:
+    KeepProgramFolder();
+    ~KeepProgramFolder();
+    KeepProgramFolder(const KeepProgramFolder&) = delete;
+    KeepProgramFolder& operator=(const KeepProgramFolder&) = delete;
+
+private:
+    std::string folder_;
+};
+
+// Makes the folder of `catalog` the program's: the search result and the
+// description files live beside the catalog.
+void EnterCatalogFolder(const OpenedFile& catalog);
 
 enum : int {
     IDC_FILE_LIST = 600,

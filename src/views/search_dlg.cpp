@@ -6,6 +6,7 @@
 #include "platform/errorbox.h"
 #include "catalog/catalogfiles.h"
 #include "descriptions/desclists.h"
+#include "storage/filenames.h"
 #include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "platform/openfile.h"
@@ -118,9 +119,18 @@ long SecondOfDay() {
 }  // namespace
 
 std::string SearchResultPath() {
+    std::string folder, name;
+    SplitPath(SearchFileName, folder, name);
     OpenedFile parsed;
-    if (OpenFile(SearchFileName, parsed, OF_PARSE) == HFILE_ERROR) return SearchFileName;
-    return std::string(parsed.Path());
+    if (OpenFile(name.c_str(), parsed, OF_PARSE) == HFILE_ERROR) return SearchFileName;
+    std::string path(parsed.Path());
+    if (path != SearchFileName) {
+        // The program has followed its catalog to another folder: the
+        // result it left behind is stale.
+        ProgramFileSystem().Remove(SearchFileName);
+        std::snprintf(SearchFileName, kNameSize, "%s", path.c_str());
+    }
+    return path;
 }
 
 int MwpSearchFile(const std::string& result, const std::string& catalog, HWND dialog) {

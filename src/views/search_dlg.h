@@ -15,8 +15,9 @@ BOOL SEARCHDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // failure of the pass.
 int MwpSearchFile(const std::string& result, const std::string& catalog, HWND dialog);
 
-// The search result's fully qualified name, so that the view keeps reading
-// the same file wherever the current folder moves.
+// The fully qualified name of the next search result, in the program's
+// folder; it becomes SearchFileName, and a result left in another folder
+// is deleted.
 std::string SearchResultPath();
 
 enum : int {

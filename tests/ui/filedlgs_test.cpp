@@ -2,6 +2,7 @@
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
+#include "descriptions/customize_dlg.h"
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
@@ -269,5 +270,117 @@ TEST_F(FileDialogTest, SaveAsTheCatalogByAnotherNameKeepsTheBackup) {
         EXPECT_EQ(catalog.size(), (name[0] == 's' ? 2 : 3) * kRecordSize);
         EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "link.dat"));
         EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    }
+}
+
+namespace {
+
+// Moves a file box into a folder by a double click on its line.
+void EnterListedFolder(HWND box, const std::string& line) {
+    for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i)
+        if (ListGetText(box, IDC_FILE_LIST, i) == line) {
+            TestDriver::DoubleClickListLine(box, IDC_FILE_LIST, i);
+            TestDriver::DrainPostedMessages();
+            return;
+        }
+    ADD_FAILURE() << "no line " << line;
+}
+
+}  // namespace
+
+// A box moves through folders while the user looks for a file; cancelled,
+// it leaves the program where it was, and the description files are still
+// written beside the catalog.
+TEST_F(FileDialogTest, ACancelledBoxLeavesTheProgramsFolder) {
+    WriteFile("lumidata.dat", "");
+    std::filesystem::create_directory(folder_ / "more");
+    WriteFile("more/films.dat", "");
+    ASSERT_NE(Start(), nullptr);
+    for (auto [box, command] :
+         {std::pair{"OpenBox", IDM_OPEN}, {"FileConvertOldFileBox", IDM_CONVERT}}) {
+        SCOPED_TRACE(box);
+        std::string listed;
+        TestDriver::OnDialog(box, [&listed](HWND d) {
+            EnterListedFolder(d, "[more]");
+            listed = GetDlgItemText(d, IDC_FILE_FOLDER);
+            TestDriver::Click(d, IDCANCEL);
+        });
+        SendMessage(window_, WM_COMMAND, command, 0);
+        EXPECT_EQ(listed, (folder_ / "more").string());
+        EXPECT_EQ(std::filesystem::current_path(), folder_);
+    }
+    TestDriver::OnDialog("CustomizeDescsBox",
+                         [](HWND d) { TestDriver::Click(d, IDC_CUST_ACCEPT_SET); });
+    SendMessage(window_, WM_COMMAND, IDM_CUST_SUBJECTS, 0);
+    EXPECT_EQ(ReadFile("lumisubj.cfg").size(), 42u * 15);
+    EXPECT_FALSE(Exists("more/lumisubj.cfg"));
+}
+
+// The program follows the catalog it opens or creates to its folder, where
+// the description files then go; Save As leaves it beside the catalog.
+TEST_F(FileDialogTest, ACatalogElsewhereTakesTheProgramToItsFolder) {
+    WriteFile("lumidata.dat", "");
+    std::filesystem::create_directory(folder_ / "more");
+    WriteFile("more/films.dat", RecordBytes(MakeRecord("Heat", "1995")));
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::OnDialog("OpenBox", [](HWND d) {
+        TestDriver::Type(d, IDC_FILE_NAME, "more/films");
+        TestDriver::PressKey(d, Qt::Key_Return);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_OPEN, 0);
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "more" / "films.dat").string());
+    EXPECT_EQ(std::filesystem::current_path(), folder_ / "more");
+
+    TestDriver::OnDialog("SaveAsBox", [](HWND d) { TestDriver::Click(d, IDCANCEL); });
+    SendMessage(window_, WM_COMMAND, IDM_SAVEAS, 0);
+    EXPECT_EQ(std::filesystem::current_path(), folder_ / "more");
+    TestDriver::OnDialog("CustomizeDescsBox",
+                         [](HWND d) { TestDriver::Click(d, IDC_CUST_ACCEPT_SET); });
+    SendMessage(window_, WM_COMMAND, IDM_CUST_SUBJECTS, 0);
+    EXPECT_TRUE(Exists("more/lumisubj.cfg"));
+    EXPECT_FALSE(Exists("lumisubj.cfg"));
+
+    TestDriver::OnDialog("NewFileBox", [](HWND d) {
+        TestDriver::Type(d, IDC_FILE_NAME, "../fresh");
+        TestDriver::PressKey(d, Qt::Key_Return);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_NEW, 0);
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "more/../fresh.dat").string());
+    EXPECT_TRUE(Exists("fresh.dat"));
+    EXPECT_EQ(std::filesystem::current_path(), folder_);
+}
+
+// A search result is deleted at the end wherever the program has gone
+// since, and one left in another folder goes when the next search is made.
+TEST_F(FileDialogTest, SearchResultsAreDeletedWhereverTheyWereMade) {
+    std::string films = RecordBytes(MakeRecord("Heat", "1995"));
+    WriteFile("lumidata.dat", films);
+    std::filesystem::create_directory(folder_ / "more");
+    WriteFile("more/films.dat", films);
+    auto search = [this] {
+        TestDriver::OnDialog("SearchBox", [](HWND d) { TestDriver::PressKey(d, Qt::Key_Return); });
+        SendMessage(window_, WM_COMMAND, IDM_SEARCH, 0);
+    };
+    for (bool searchThere : {false, true}) {
+        SCOPED_TRACE(searchThere);
+        std::filesystem::current_path(folder_);
+        ASSERT_NE(Start(), nullptr);
+        search();
+        EXPECT_EQ(ReadFile("lumisrch.dat"), films);
+        TestDriver::OnDialog("OpenBox", [](HWND d) {
+            EnterListedFolder(d, "[more]");
+            TestDriver::Type(d, IDC_FILE_NAME, "films");
+            TestDriver::PressKey(d, Qt::Key_Return);
+        });
+        SendMessage(window_, WM_COMMAND, IDM_OPEN, 0);
+        ASSERT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "more" / "films.dat").string());
+        if (searchThere) {
+            search();
+            EXPECT_EQ(ReadFile("more/lumisrch.dat"), films);
+            EXPECT_FALSE(Exists("lumisrch.dat"));
+        }
+        Stop();
+        EXPECT_FALSE(Exists("lumisrch.dat"));
+        EXPECT_FALSE(Exists("more/lumisrch.dat"));
     }
 }

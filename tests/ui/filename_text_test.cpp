@@ -104,8 +104,8 @@ TEST_F(FileNameTextTest, OpenShowsNamesAsUtf8AndOpensTheirBytes) {
         TestDriver::Click(box, IDCANCEL);
     });
     SendMessage(window_, WM_COMMAND, IDM_OPEN, 0);
-    EXPECT_EQ(std::filesystem::current_path(), folder_ / kEte);
-    std::filesystem::current_path(folder_);
+    // Cancelled, the box leaves the program where it was.
+    EXPECT_EQ(std::filesystem::current_path(), folder_);
 }
 
 TEST_F(FileNameTextTest, NewCreatesTheTypedNameInUtf8) {
