@@ -21,9 +21,10 @@ void SortCatalog(benchmark::State& state, char key) {
     job.tempFolder = folder.string();
     for (auto _ : state) {
         SortCounters counters;
-        Reports reports;
+        Failures failures;
         std::string output;
-        if (!SortRecords(PosixFileSystem(), job, counters, reports, output)) state.SkipWithError("sort failed");
+        if (!SortRecords(PosixFileSystem(), job, counters, failures, output))
+            state.SkipWithError("sort failed");
         state.counters["runs"] = counters.tempFiles;
         fs::remove(output);
     }

@@ -72,7 +72,7 @@ const Key kKeys[] = {
 constexpr std::size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
 constexpr int kMaxComments = 3;
 
-struct Failure {
+struct SourceError {
     long line;
     std::string message;
 };
@@ -167,7 +167,7 @@ std::string Apply(Block& block, std::size_t k, std::string_view value) {
     return "internal error";
 }
 
-bool ReadSource(const char* path, std::vector<CatalogRecord>& records, Failure& failure) {
+bool ReadSource(const char* path, std::vector<CatalogRecord>& records, SourceError& failure) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         failure = {0, std::string("cannot open: ") + std::strerror(errno)};
@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<CatalogRecord> records;
-    Failure failure;
+    SourceError failure;
     if (!ReadSource(argv[1], records, failure)) {
         if (failure.line > 0)
             std::fprintf(stderr, "mkcatalog: %s:%ld: %s\n", argv[1], failure.line,

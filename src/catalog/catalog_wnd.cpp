@@ -4,15 +4,15 @@
 #include "storage/filesystem.h"
 
 int FileRecords(HWND owner, const std::string& path, int recordSize) {
-    Reports reports;
-    int count = CountFileRecords(ProgramFileSystem(), path, recordSize, reports);
-    ShowReports(owner, reports, MB_ICONEXCLAMATION);
+    Failures failures;
+    int count = CountFileRecords(ProgramFileSystem(), path, recordSize, failures);
+    ShowFailures(owner, failures, MB_ICONEXCLAMATION);
     return count;
 }
 
 int RefillBuffer(HWND owner, RecordWindow& window, const std::string& path) {
-    Reports reports;
-    LoadRecordWindow(ProgramFileSystem(), path, window, reports);
-    ShowReports(owner, reports, MB_ICONEXCLAMATION);
+    Failures failures;
+    LoadRecordWindow(ProgramFileSystem(), path, window, failures);
+    ShowFailures(owner, failures, MB_ICONEXCLAMATION);
     return 0;
 }

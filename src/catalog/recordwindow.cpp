@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-int CountFileRecords(FileSystem& fs, const std::string& path, int recordSize, Reports& reports) {
-    auto report = [&](int message) { reports.push_back({message, IDS_FILERECORDS_CAPTION}); };
+int CountFileRecords(FileSystem& fs, const std::string& path, int recordSize, Failures& failures) {
+    auto report = [&](int message) { failures.push_back({message, IDS_FILERECORDS_CAPTION}); };
     int fd = -1;
     if (fs.Open(path, FileSystem::Mode::Read, fd) != 0) {
         report(IDS_FR_OPEN);
@@ -27,11 +27,11 @@ int CountFileRecords(FileSystem& fs, const std::string& path, int recordSize, Re
 }
 
 void LoadRecordWindow(FileSystem& fs, const std::string& path, RecordWindow& window,
-                      Reports& reports) {
-    auto report = [&](int message) { reports.push_back({message, IDS_REFILL_CAPTION}); };
+                      Failures& failures) {
+    auto report = [&](int message) { failures.push_back({message, IDS_REFILL_CAPTION}); };
     window.recordsInBuffer = 0;
     if (window.buffer.size() != kWindowRecords) window.Allocate();
-    int count = CountFileRecords(fs, path, static_cast<int>(kRecordSize), reports);
+    int count = CountFileRecords(fs, path, static_cast<int>(kRecordSize), failures);
     if (count < window.firstRecord) {
         report(IDS_RB_OFFSET);
         return;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "catalog/record.h"
+#include "storage/failure.h"
 #include "storage/filesystem.h"
-#include "storage/report.h"
 
 // String ids of the record counting and window loading groups.
 enum : int {
@@ -62,11 +62,11 @@ struct RecordWindow {
 
 // Counts the records of `recordSize` bytes in a file. A file that cannot be
 // opened or closed, that ends in a fractional record or that holds more
-// than 32767 records counts 0, with the reasons in `reports`.
-int CountFileRecords(FileSystem& fs, const std::string& path, int recordSize, Reports& reports);
+// than 32767 records counts 0, with the reasons in `failures`.
+int CountFileRecords(FileSystem& fs, const std::string& path, int recordSize, Failures& failures);
 
 // Loads the records from window.firstRecord on into the window's buffer and
 // sets recordsInBuffer, never to more records than CountFileRecords finds;
-// failures go to `reports` and leave the window empty.
+// what fails goes to `failures` and leaves the window empty.
 void LoadRecordWindow(FileSystem& fs, const std::string& path, RecordWindow& window,
-                      Reports& reports);
+                      Failures& failures);

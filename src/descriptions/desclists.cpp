@@ -23,7 +23,7 @@ const ListId kInitOrder[kListCount] = {ListId::Subjects, ListId::ColorTypes, Lis
                                        ListId::Forms,    ListId::Ratings,    ListId::SoundTypes,
                                        ListId::MpaaCodes};
 
-bool FillFromDefaults(const ListInfo& info, DescriptionList& list, Report& failure) {
+bool FillFromDefaults(const ListInfo& info, DescriptionList& list, Failure& failure) {
     for (int i = 0; i < info.entries; ++i) {
         std::string_view text = StringText(info.firstDefaultId + i);
         if (text.empty()) {
@@ -37,7 +37,7 @@ bool FillFromDefaults(const ListInfo& info, DescriptionList& list, Report& failu
     return true;
 }
 
-bool FillFromFile(FileSystem& fs, const ListInfo& info, DescriptionList& list, Report& failure) {
+bool FillFromFile(FileSystem& fs, const ListInfo& info, DescriptionList& list, Failure& failure) {
     int fd = -1;
     bool opened = fs.Open(info.configFile, FileSystem::Mode::Read, fd) == 0;
     for (int i = 0; i < info.entries; ++i) {
@@ -71,7 +71,7 @@ const ListInfo& InfoOf(ListId id) { return kLists[static_cast<int>(id)]; }
 
 DescriptionList& ListOf(ListId id) { return DescriptionLists[static_cast<int>(id)]; }
 
-bool InitDescLists(FileSystem& fs, Report& failure) {
+bool InitDescLists(FileSystem& fs, Failure& failure) {
     try {
         for (ListId id : kInitOrder) {
             const ListInfo& info = InfoOf(id);

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "storage/failure.h"
 #include "storage/filesystem.h"
-#include "storage/report.h"
 
 // The 42 codes a coded field can hold; position i of every list has code
 // CodeAlphabet[i]. Byte 0 in a record means no value.
@@ -61,7 +61,7 @@ DescriptionList& ListOf(ListId id);
 // Formats, Forms, Ratings, Sound Types, MPAA Codes. Stops at the first
 // failure with its report and false; lists done before it keep their new
 // contents, the later ones what they held.
-bool InitDescLists(FileSystem& fs, Report& failure);
+bool InitDescLists(FileSystem& fs, Failure& failure);
 
 // The stored description of `code` in `list`, scanning the first
 // `positions` positions (the list's entry count when negative); empty when

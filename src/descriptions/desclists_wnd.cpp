@@ -6,7 +6,7 @@
 #include "storage/filesystem.h"
 
 int InitDescLists() {
-    Report failure;
+    Failure failure;
     if (InitDescLists(ProgramFileSystem(), failure)) return 1;
     ErrorBox(GetFocus(), failure.message, failure.caption, MB_ICONEXCLAMATION);
     return 0;

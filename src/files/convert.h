@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "catalog/record.h"
+#include "storage/failure.h"
 #include "storage/filesystem.h"
-#include "storage/report.h"
 
 // Catalog files of versions 4 and 5: headerless files of shorter records,
 // known by their names alone.
@@ -122,7 +122,7 @@ struct ConvertResult {
     int records = 0;  // records converted so far
     std::int64_t oldRecords = 0;  // records of the old file, once measured
     // Stream failures, each shown under IDS_CONVERT_CAPTION.
-    Reports reports;
+    Failures reports;
     // A formatted message (ids from 1283) with its file and error (for
     // IDS_CNV_TOO_MANY, oldRecords), or 0.
     int message = 0;

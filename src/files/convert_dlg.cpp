@@ -160,7 +160,7 @@ void Convert(HWND dialog) {
     ConvertResult r = ConvertOldCatalog(ProgramFileSystem(), oldPath, newPath,
                                         [dialog](int records) { ShowRecords(dialog, records); });
     ShowRecords(dialog, r.records);
-    ShowReports(dialog, r.reports, MB_ICONEXCLAMATION);
+    ShowFailures(dialog, r.reports, MB_ICONEXCLAMATION);
     if (r.message) ShowFormatted(dialog, r);
     switch (r.outcome) {
     case ConvertResult::Outcome::NotOldFile:

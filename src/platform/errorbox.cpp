@@ -1,8 +1,14 @@
 #include "platform/errorbox.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "resources/strings.h"
 
 namespace {
 
@@ -20,8 +26,33 @@ int ErrorBox(HWND owner, int messageId, int captionId, UINT style) {
     return MessageBox(owner, message, caption, style);
 }
 
-void ShowReports(HWND owner, const Reports& reports, UINT style) {
-    for (const Report& r : reports) ErrorBox(owner, r.message, r.caption, style);
+int ShowFailure(HWND owner, const Failure& failure, UINT style) {
+    if (failure.message < kFirstFormatId)
+        return ErrorBox(owner, failure.message, failure.caption, style);
+    std::string format(StringText(failure.message));
+    if (format.empty()) format = StringText(0);
+    // Every format of the string table is in the format table; its test
+    // holds each to the arguments given here.
+    const FormatEntry* entry = FindFormat(failure.message);
+    const FormatArguments arguments = entry ? entry->arguments : FormatArguments::FileAndReason;
+    const char* file = failure.file.c_str();
+    const char* reason = failure.error ? std::strerror(failure.error) : "";
+    auto print = [&](char* buffer, std::size_t size) {
+        if (arguments == FormatArguments::File)
+            return std::snprintf(buffer, size, format.c_str(), file);
+        if (arguments == FormatArguments::FileAndCount)
+            return std::snprintf(buffer, size, format.c_str(), file, failure.count);
+        return std::snprintf(buffer, size, format.c_str(), file, reason);
+    };
+    std::string text(static_cast<std::size_t>(std::max(print(nullptr, 0), 0)), '\0');
+    print(text.data(), text.size() + 1);
+    char caption[80];
+    LoadOrFallback(failure.caption, caption);
+    return MessageBoxNamingFile(owner, text, caption, style);
+}
+
+void ShowFailures(HWND owner, const Failures& failures, UINT style) {
+    for (const Failure& f : failures) ShowFailure(owner, f, style);
 }
 
 int RunDialog(const char* templateName, HWND owner, DLGPROC proc, LPARAM param, int caption) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/types.h"
-#include "storage/report.h"
+#include "storage/failure.h"
 
 // Texts of the main window's string group that other parts report with.
 enum : int {
@@ -15,8 +15,13 @@ enum : int {
 // button pressed.
 int ErrorBox(HWND owner, int messageId, int captionId, UINT style);
 
-// Shows each report of an engine routine in turn.
-void ShowReports(HWND owner, const Reports& reports, UINT style);
+// Shows a failure an engine routine handed back and returns the button
+// pressed: a plain text (an id below 1000) as ErrorBox shows it, a format
+// with the failure's file and, where the format takes it, the system's
+// reason for its error; file names are shown as UTF-8.
+int ShowFailure(HWND owner, const Failure& failure, UINT style = MB_ICONEXCLAMATION);
+// Shows each failure in turn.
+void ShowFailures(HWND owner, const Failures& failures, UINT style = MB_ICONEXCLAMATION);
 
 // Runs a modal dialog owned by `owner` and returns its result; a dialog
 // that cannot be created is reported ("DialogBox() failed" under

@@ -378,19 +378,36 @@ constexpr StringEntry kStringTable[] = {
 
     // Add/Change/Delete: an addition the catalog has no room for (a format
     // with the catalog's name and its records with the pending changes).
-    {1035, "With the pending changes, %s holds %ld records: a catalog holds at most 32767.\nThis title cannot be added: cancel, then delete some titles or withdraw additions with Review."},
+    {1035,
+     "With the pending changes, %s holds %lld records: a catalog holds at most 32767.\nThis title "
+     "cannot be added: cancel, then delete some titles or withdraw additions with Review."},
 
     // Update: what keeps the catalog whole when a step of putting the new
     // file in place fails, or when the result would be too large. Formats
     // with the file name and the system's reason (or the record count),
     // shown in plain message boxes with larger buffers.
-    {1105, "Could not finish the new catalog %s:\n%s.\nThe catalog is unchanged; the transactions are still pending."},
-    {1106, "Could not keep the previous catalog as %s:\n%s.\nThe catalog is unchanged; the transactions are still pending."},
-    {1107, "Could not put the new catalog in place as %s:\n%s.\nThe catalog is unchanged; the transactions are still pending."},
-    {1108, "%s is not a valid Lumitape data file and is left as it is.\nThe transactions are still pending."},
-    {1109, "The catalog %s has been updated, but the system could not confirm that it is safely on disk:\n%s."},
-    {1110, "Could not read the catalog %s:\n%s.\nIt is left as it is; the transactions are still pending."},
-    {1111, "%s would hold %ld records, more than the 32767 a catalog can hold.\nNothing was written; the transactions are still pending. Withdraw additions with Review or delete some titles, then update again."},
+    {1105,
+     "Could not finish the new catalog %s:\n%s.\nThe catalog is unchanged; the transactions are "
+     "still pending."},
+    {1106,
+     "Could not keep the previous catalog as %s:\n%s.\nThe catalog is unchanged; the transactions "
+     "are still pending."},
+    {1107,
+     "Could not put the new catalog in place as %s:\n%s.\nThe catalog is unchanged; the "
+     "transactions are still pending."},
+    {1108,
+     "%s is not a valid Lumitape data file and is left as it is.\nThe transactions are still "
+     "pending."},
+    {1109,
+     "The catalog %s has been updated, but the system could not confirm that it is safely on "
+     "disk:\n%s."},
+    {1110,
+     "Could not read the catalog %s:\n%s.\nIt is left as it is; the transactions are still "
+     "pending."},
+    {1111,
+     "%s would hold %lld records, more than the 32767 a catalog can hold.\nNothing was written; "
+     "the transactions are still pending. Withdraw additions with Review or delete some titles, "
+     "then update again."},
 
     // File boxes: a name that is a folder's (a format with the name).
     {1202, "%s is a folder, not a file."},
@@ -404,14 +421,21 @@ constexpr StringEntry kStringTable[] = {
     {1273, "Could not finish the new catalog %s:\n%s.\nThe catalog is unchanged."},
     {1274, "Could not keep the previous catalog as %s:\n%s.\nThe catalog is unchanged."},
     {1275, "Could not put the new catalog in place as %s:\n%s.\nThe catalog is unchanged."},
-    {1276, "The case of the catalog %s has been translated, but the system could not confirm that it is safely on disk:\n%s."},
+    {1276,
+     "The case of the catalog %s has been translated, but the system could not confirm that it is "
+     "safely on disk:\n%s."},
 
     // Conversion of an old catalog: formats with the file name (and the
     // system's reason), shown in plain message boxes.
     {1283, "%s is the file being converted.\nThe converted file needs another name."},
-    {1284, "%s holds %lld records, more than the 32767 a catalog can hold.\nNothing was converted. Split it into parts of at most 32767 records, each under the same name in a folder of its own, and convert each part."},
+    {1284,
+     "%s holds %lld records, more than the 32767 a catalog can hold.\nNothing was converted. Split "
+     "it into parts of at most 32767 records, each under the same name in a folder of its own, and "
+     "convert each part."},
     {1285, "Could not put the converted file in place as %s:\n%s.\nThat file is unchanged."},
-    {1286, "The converted file %s is complete, but the system could not confirm that it is safely on disk:\n%s."},
+    {1286,
+     "The converted file %s is complete, but the system could not confirm that it is safely on "
+     "disk:\n%s."},
     {1287, "%s is the catalog that is open.\nThe converted file needs another name."},
     {1288, "%s is where the catalog is being saved.\nThe converted file needs another name."},
 };
@@ -438,4 +462,43 @@ std::string_view StringText(int id) {
         kStringTable, end, id, [](const StringEntry& e, int key) { return e.id < key; });
     if (it == end || it->id != id) return {};
     return it->text;
+}
+
+constexpr FormatEntry kFormatTable[] = {
+    {1035, FormatArguments::FileAndCount},   // Add: the catalog has no room
+    {1105, FormatArguments::FileAndReason},  // update: finish the new catalog
+    {1106, FormatArguments::FileAndReason},  // update: keep the backup
+    {1107, FormatArguments::FileAndReason},  // update: replace the catalog
+    {1108, FormatArguments::File},           // update: not a valid catalog
+    {1109, FormatArguments::FileAndReason},  // update: not confirmed on disk
+    {1110, FormatArguments::FileAndReason},  // update: catalog unreadable
+    {1111, FormatArguments::FileAndCount},   // update: too many records
+    {1202, FormatArguments::File},           // file boxes: a folder's name
+    {1261, FormatArguments::FileAndReason},  // direct printing: open the port
+    {1262, FormatArguments::FileAndReason},  // direct printing: write to the port
+    {1273, FormatArguments::FileAndReason},  // case translation: finish the new catalog
+    {1274, FormatArguments::FileAndReason},  // case translation: keep the backup
+    {1275, FormatArguments::FileAndReason},  // case translation: replace the catalog
+    {1276, FormatArguments::FileAndReason},  // case translation: not confirmed on disk
+    {1283, FormatArguments::File},           // conversion: the file being converted
+    {1284, FormatArguments::FileAndCount},   // conversion: too many records
+    {1285, FormatArguments::FileAndReason},  // conversion: put in place
+    {1286, FormatArguments::FileAndReason},  // conversion: not confirmed on disk
+    {1287, FormatArguments::File},           // conversion: the open catalog
+    {1288, FormatArguments::File},           // conversion: the Save As target
+};
+
+static_assert(std::is_sorted(std::begin(kFormatTable), std::end(kFormatTable),
+                             [](const FormatEntry& a, const FormatEntry& b) {
+                                 return a.id < b.id;
+                             }),
+              "format table must be sorted by id");
+
+const std::size_t kFormatTableSize = std::size(kFormatTable);
+
+const FormatEntry* FindFormat(int id) {
+    const FormatEntry* end = kFormatTable + kFormatTableSize;
+    const FormatEntry* it = std::lower_bound(
+        kFormatTable, end, id, [](const FormatEntry& e, int key) { return e.id < key; });
+    return it == end || it->id != id ? nullptr : it;
 }

@@ -11,7 +11,6 @@
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
-#include "platform/msgbox.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/commands.h"
@@ -185,16 +184,12 @@ bool RoomForAddition(HWND dialog) {
         change += ProjectedChange(PendingTransactions, 'D', SelectedRecord);
     if (change <= 0) return true;
     const std::string catalog(CurrentCatalog.Path());
-    Reports unreadable;  // an update reports those
+    Failures unreadable;  // an update reports those
     long records = ProjectedRecords(
         CountFileRecords(ProgramFileSystem(), catalog, static_cast<int>(kRecordSize), unreadable),
         PendingTransactions);
     if (records + change <= kMaxRecords) return true;
-    char text[400];
-    std::snprintf(text, sizeof text, std::string(StringText(IDS_ACD_CATALOG_FULL)).c_str(),
-                  catalog.c_str(), records);
-    MessageBoxNamingFile(dialog, text, std::string(StringText(IDS_ACD_CAPTION)).c_str(),
-                         MB_ICONEXCLAMATION);
+    ShowFailure(dialog, {IDS_ACD_CATALOG_FULL, IDS_ACD_CAPTION, catalog, 0, records});
     return false;
 }
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "storage/failure.h"
 #include "storage/filesystem.h"
-#include "storage/report.h"
 #include "transactions/pending.h"
 
 enum : int {
@@ -56,7 +56,7 @@ struct UpdateFailure {
     std::string file;
     int error = 0;
     long records = 0;
-    Reports reports;
+    Failures reports;
 };
 
 // Merges the catalog with the transactions into the new file and puts it in

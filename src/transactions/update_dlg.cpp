@@ -33,7 +33,7 @@ void ShowCounters(HWND dialog, const UpdateCounters& c) {
 }
 
 void ShowFailure(HWND dialog, const UpdateFailure& f) {
-    ShowReports(dialog, f.reports, MB_ICONEXCLAMATION);
+    ShowFailures(dialog, f.reports, MB_ICONEXCLAMATION);
     if (f.message < 1000) {
         ErrorBox(dialog, f.message, IDS_UPDATE_CAPTION, MB_ICONEXCLAMATION);
         return;
@@ -44,7 +44,8 @@ void ShowFailure(HWND dialog, const UpdateFailure& f) {
     if (f.message == IDS_UPD_INVALID_OLD)
         std::snprintf(text, sizeof text, format.c_str(), f.file.c_str());
     else if (f.message == IDS_UPD_TOO_MANY)
-        std::snprintf(text, sizeof text, format.c_str(), f.file.c_str(), f.records);
+        std::snprintf(text, sizeof text, format.c_str(), f.file.c_str(),
+                      static_cast<long long>(f.records));
     else
         std::snprintf(text, sizeof text, format.c_str(), f.file.c_str(), reason.c_str());
     MessageBoxNamingFile(dialog, text, std::string(StringText(IDS_UPDATE_CAPTION)).c_str(),

@@ -119,9 +119,10 @@ void ClearKey(CatalogRecord& keys, SearchKey key) {
     }
 }
 
-void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counters, Reports& reports) {
+void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counters,
+                   Failures& failures) {
     counters = SearchCounters{};
-    auto report = [&](int message) { reports.push_back({message, IDS_SEARCH_CAPTION}); };
+    auto report = [&](int message) { failures.push_back({message, IDS_SEARCH_CAPTION}); };
     auto show = [&] {
         if (job.progress) job.progress(counters);
     };
@@ -188,5 +189,5 @@ void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counter
     show();
     if (fs.Close(in) != 0) report(IDS_SEARCH_CLOSE);
     if (fs.Close(out) != 0) report(IDS_SEARCH_CLOSE);
-    if (fragment) reports.push_back({IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION});
+    if (fragment) failures.push_back({IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION});
 }

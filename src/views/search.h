@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "catalog/record.h"
+#include "storage/failure.h"
 #include "storage/filesystem.h"
-#include "storage/report.h"
 
 enum : int {
     IDS_SEARCH_CAPTION = 240,
@@ -70,11 +70,12 @@ struct SearchJob {
 };
 
 // Copies the records of job.catalog that match job.keys, in their order,
-// into a new job.result. Failures go to `reports`: the catalog cannot be
+// into a new job.result. Failures go to `failures`: the catalog cannot be
 // opened (the result is then left as it was), the result cannot be created,
 // a read fails (the result keeps the matches found so far), a write fails
 // (the result is left empty rather than holding part of a record), a close
 // fails. A result named like the catalog is refused rather than truncated.
 // A catalog that ends in part of a record is searched in every complete
 // record, and then reported as the record count reports it.
-void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counters, Reports& reports);
+void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counters,
+                   Failures& failures);

@@ -144,12 +144,12 @@ int MwpSearchFile(const std::string& result, const std::string& catalog, HWND di
         ShowCount(dialog, IDC_SEARCH_RECORDS_OUT, c.recordsOut);
     };
     SearchCounters counters;
-    Reports reports;
-    SearchRecords(ProgramFileSystem(), job, counters, reports);
-    ShowReports(dialog, reports, MB_ICONEXCLAMATION);
+    Failures failures;
+    SearchRecords(ProgramFileSystem(), job, counters, failures);
+    ShowFailures(dialog, failures, MB_ICONEXCLAMATION);
     // The fraction a catalog may end in is reported, but the pass read
     // every complete record all the same.
-    for (const Report& r : reports)
+    for (const Failure& r : failures)
         if (r.caption == IDS_SEARCH_CAPTION) return -1;
     return static_cast<int>(counters.recordsOut);
 }

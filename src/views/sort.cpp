@@ -67,14 +67,14 @@ struct Sorter {
     FileSystem& fs;
     const SortJob& job;
     SortCounters& counters;
-    Reports& reports;
+    Failures& failures;
     std::deque<std::string> queue;
 
     void Show() {
         if (job.progress) job.progress(counters);
     }
     bool Fail(int message, int caption) {
-        reports.push_back({message, caption});
+        failures.push_back({message, caption});
         for (const std::string& name : queue) fs.Remove(name);
         queue.clear();
         return false;
@@ -200,7 +200,7 @@ struct Sorter {
         }
         output = queue.front();
         queue.clear();
-        if (fragment) reports.push_back({IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION});
+        if (fragment) failures.push_back({IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION});
         return true;
     }
 };
@@ -229,10 +229,10 @@ std::string NewTempName(FileSystem& fs, const std::string& folder) {
     return dir + "lx";
 }
 
-bool SortRecords(FileSystem& fs, const SortJob& job, SortCounters& counters, Reports& reports,
+bool SortRecords(FileSystem& fs, const SortJob& job, SortCounters& counters, Failures& failures,
                  std::string& output) {
     counters = SortCounters{};
-    Sorter sorter{fs, job, counters, reports, {}};
+    Sorter sorter{fs, job, counters, failures, {}};
     try {
         return sorter.Run(output);
     } catch (const std::bad_alloc&) {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "catalog/record.h"
+#include "storage/failure.h"
 #include "storage/filesystem.h"
-#include "storage/report.h"
 
 enum : int {
     IDS_SORTFILE_CAPTION = 216,
@@ -64,7 +64,7 @@ std::string NewTempName(FileSystem& fs, const std::string& folder);
 // Sorts the records of job.input into a new temporary file, whose name goes
 // to `output`. An input that ends in part of a record is sorted in every
 // complete record, and the fraction is reported as the record count
-// reports it. False after a failure, with its reports; the temporary files
+// reports it. False after a failure, with its failures; the temporary files
 // are then removed again.
-bool SortRecords(FileSystem& fs, const SortJob& job, SortCounters& counters, Reports& reports,
+bool SortRecords(FileSystem& fs, const SortJob& job, SortCounters& counters, Failures& failures,
                  std::string& output);

@@ -72,11 +72,11 @@ int SortFile(const std::string& input, char key, HWND dialog) {
 
     // A catalog ending in part of a record is still sorted, every complete
     // record of it; the sort reports the fraction when it is done.
-    Reports counted;
+    Failures counted;
     int records = CountFileRecords(fs, input, kRecordSize, counted);
-    bool fragmentOnly = counted == Reports{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}};
+    bool fragmentOnly = counted == Failures{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}};
     if (records == 0 && !fragmentOnly) {
-        ShowReports(dialog, counted, MB_ICONEXCLAMATION);
+        ShowFailures(dialog, counted, MB_ICONEXCLAMATION);
         std::string name = NewTempName(fs, folder);
         int fd = -1;
         if (fs.Open(name, FileSystem::Mode::CreateWrite, fd) == 0) fs.Close(fd);
@@ -99,14 +99,14 @@ int SortFile(const std::string& input, char key, HWND dialog) {
         ShowCount(dialog, IDC_SORT_TEMP_FILES, c.tempFiles);
     };
     SortCounters counters;
-    Reports reports;
+    Failures failures;
     std::string output;
-    bool ok = SortRecords(fs, job, counters, reports, output);
+    bool ok = SortRecords(fs, job, counters, failures, output);
     if (job.range) {
         std::memcpy(RangeStart, range.start, 5);
         std::memcpy(RangeEnd, range.end, 5);
     }
-    ShowReports(dialog, reports, MB_ICONEXCLAMATION);
+    ShowFailures(dialog, failures, MB_ICONEXCLAMATION);
     if (!ok) return 0;
     SetSortFileName(output);
     return 1;

@@ -296,7 +296,7 @@ TEST_F(ConvertFileTest, RefusedBeforeAnythingIsWritten) {
 
     // A file that cannot be opened.
     ConvertResult missing = Convert(PosixFileSystem(), "BASEFIL5.DAT");
-    EXPECT_EQ(missing.reports, (Reports{{IDS_CNV_OPEN_OLD, IDS_CONVERT_CAPTION}}));
+    EXPECT_EQ(missing.reports, (Failures{{IDS_CNV_OPEN_OLD, IDS_CONVERT_CAPTION}}));
     EXPECT_EQ(folder_.Read("new.dat"), "prior");
 }
 
@@ -396,7 +396,7 @@ TEST_F(ConvertFileTest, StreamFailuresAndTheirMessages) {
     folder_.Write("BASEFILE.DAT", V4(kCasablanca));
     struct Case {
         long call;  // the counted call that fails once: open, read, close, create, write, sync, close
-        Reports reports;
+        Failures reports;
     } cases[] = {
         {1, {{IDS_CNV_OPEN_OLD, IDS_CONVERT_CAPTION}}},
         {2, {{IDS_CNV_READ, IDS_CONVERT_CAPTION}}},
@@ -416,10 +416,11 @@ TEST_F(ConvertFileTest, StreamFailuresAndTheirMessages) {
         EXPECT_EQ(folder_.Read("new.dat"), "prior") << c.call;
     }
     // A read failure whose close fails too, and a write failure likewise.
-    for (auto [from, reports] : {std::pair{2L, Reports{{IDS_CNV_READ, IDS_CONVERT_CAPTION},
-                                                      {IDS_CNV_CLOSE, IDS_CONVERT_CAPTION}}},
-                                 std::pair{5L, Reports{{IDS_CNV_WRITE, IDS_CONVERT_CAPTION},
-                                                      {IDS_CNV_CLOSE_ALL, IDS_CONVERT_CAPTION}}}}) {
+    for (auto [from, reports] :
+         {std::pair{2L, Failures{{IDS_CNV_READ, IDS_CONVERT_CAPTION},
+                                 {IDS_CNV_CLOSE, IDS_CONVERT_CAPTION}}},
+          std::pair{5L, Failures{{IDS_CNV_WRITE, IDS_CONVERT_CAPTION},
+                                 {IDS_CNV_CLOSE_ALL, IDS_CONVERT_CAPTION}}}}) {
         FaultyFileSystem faulty(PosixFileSystem());
         faulty.FailAt(from, EIO, FaultyFileSystem::Kind::FromThenOn);
         EXPECT_EQ(Convert(faulty, "BASEFILE.DAT").reports, reports) << from;

@@ -17,7 +17,7 @@ std::string DefaultColors() {
 }
 
 void LoadLists() {
-    Report failure;
+    Failure failure;
     ASSERT_TRUE(InitDescLists(PosixFileSystem(), failure));
 }
 
@@ -151,7 +151,7 @@ TEST(Customize, FailedWritesLeaveTheOldFile) {
                         std::filesystem::exists(TemporaryConfigurationName(ListId::ColorTypes)));
                 }
                 // Whatever is left there, the next start can read it.
-                Report failure;
+                Failure failure;
                 EXPECT_TRUE(InitDescLists(PosixFileSystem(), failure));
             }
             EXPECT_TRUE(completed);

@@ -9,13 +9,13 @@ namespace {
 
 std::string Padded(const std::string& s) { return s + std::string(15 - s.size(), ' '); }
 
-bool Init(FileSystem& fs, Report& failure) { return InitDescLists(fs, failure); }
+bool Init(FileSystem& fs, Failure& failure) { return InitDescLists(fs, failure); }
 
 }  // namespace
 
 TEST(DescLists, DefaultsWithoutConfigurationFiles) {
     TempFolder folder;
-    Report failure;
+    Failure failure;
     ASSERT_TRUE(Init(PosixFileSystem(), failure));
     struct Case {
         ListId list;
@@ -41,7 +41,7 @@ TEST(DescLists, DefaultsWithoutConfigurationFiles) {
 
 TEST(DescLists, CodesOutsideAListHaveNoDescription) {
     TempFolder folder;
-    Report failure;
+    Failure failure;
     ASSERT_TRUE(Init(PosixFileSystem(), failure));
     EXPECT_EQ(DescriptionLookup(ListId::Ratings, 'I'), "");
     EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, '&'), "");
@@ -54,7 +54,7 @@ TEST(DescLists, ConfigurationFileReplacesASet) {
     std::string colors = Padded("Technicolor") + Padded("Monochrome") + Padded("Sepia") +
                          std::string("Hand\0colored   ", 15);
     folder.Write("lumicolr.cfg", colors + "trailing bytes are never read");
-    Report failure;
+    Failure failure;
     ASSERT_TRUE(Init(PosixFileSystem(), failure));
     EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Technicolor"));
     EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'C'), Padded("Sepia"));
@@ -65,14 +65,14 @@ TEST(DescLists, ConfigurationFileReplacesASet) {
 
 TEST(DescLists, ShortFileStopsTheCallAndSparesLaterLists) {
     TempFolder folder;
-    Report failure;
+    Failure failure;
     ASSERT_TRUE(Init(PosixFileSystem(), failure));
     // Mark a list after Color Types in the processing order.
     ListOf(ListId::Forms).slots[0] = 'Q';
     folder.Write("lumisubj.cfg", std::string(630, 's'));
     folder.Write("lumicolr.cfg", std::string(59, 'c'));
     EXPECT_FALSE(Init(PosixFileSystem(), failure));
-    EXPECT_EQ(failure, (Report{IDS_ID_READ, IDS_INITDESC_CAPTION}));
+    EXPECT_EQ(failure, (Failure{IDS_ID_READ, IDS_INITDESC_CAPTION}));
     EXPECT_EQ(DescriptionLookup(ListId::Subjects, 'A'), std::string(15, 's'));
     EXPECT_EQ(ListOf(ListId::Forms).slots[0], 'Q');
     EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Color"));
@@ -82,7 +82,7 @@ TEST(DescLists, FileFailures) {
     TempFolder folder;
     folder.Write("lumiratg.cfg", std::string(120, 'r'));
     FaultyFileSystem faulty(PosixFileSystem());
-    Report failure;
+    Failure failure;
     // Ratings is the only file: open, 8 reads, close.
     faulty.FailAt(1, EIO);
     EXPECT_FALSE(Init(faulty, failure));
@@ -100,7 +100,7 @@ TEST(DescLists, FileFailures) {
 
 TEST(DescLists, ScanLimitOfALookup) {
     TempFolder folder;
-    Report failure;
+    Failure failure;
     ASSERT_TRUE(Init(PosixFileSystem(), failure));
     // Scanning all 42 positions of a short list finds its empty slots.
     EXPECT_EQ(DescriptionLookup(ListId::Ratings, 'Z', 42), "");

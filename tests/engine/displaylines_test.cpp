@@ -10,7 +10,7 @@ namespace {
 class DisplayLines : public ::testing::Test {
 protected:
     void SetUp() override {
-        Report failure;
+        Failure failure;
         ASSERT_TRUE(InitDescLists(PosixFileSystem(), failure));
     }
     TempFolder folder_;  // no configuration files: the defaults

@@ -20,7 +20,7 @@ TEST(CountFileRecords, SizesAndTheirReports) {
     struct Case {
         std::size_t size;
         int count;
-        Reports reports;
+        Failures failures;
     } cases[] = {
         {0, 0, {}},
         {384, 1, {}},
@@ -33,31 +33,31 @@ TEST(CountFileRecords, SizesAndTheirReports) {
     for (const Case& c : cases) {
         folder.Write("cat.dat", "");
         std::filesystem::resize_file(folder.File("cat.dat"), c.size);
-        Reports reports;
-        EXPECT_EQ(CountFileRecords(PosixFileSystem(), "cat.dat", 384, reports), c.count) << c.size;
-        EXPECT_EQ(reports, c.reports) << c.size;
+        Failures failures;
+        EXPECT_EQ(CountFileRecords(PosixFileSystem(), "cat.dat", 384, failures), c.count) << c.size;
+        EXPECT_EQ(failures, c.failures) << c.size;
     }
 }
 
 TEST(CountFileRecords, MissingFileAndFailingClose) {
     TempFolder folder;
-    Reports reports;
-    EXPECT_EQ(CountFileRecords(PosixFileSystem(), "none.dat", 384, reports), 0);
-    EXPECT_EQ(reports, (Reports{{IDS_FR_OPEN, IDS_FILERECORDS_CAPTION}}));
+    Failures failures;
+    EXPECT_EQ(CountFileRecords(PosixFileSystem(), "none.dat", 384, failures), 0);
+    EXPECT_EQ(failures, (Failures{{IDS_FR_OPEN, IDS_FILERECORDS_CAPTION}}));
 
     folder.Write("cat.dat", Catalog(2));
     FaultyFileSystem faulty(PosixFileSystem());
     faulty.FailAt(2, EIO);  // the close after the open
-    reports.clear();
-    EXPECT_EQ(CountFileRecords(faulty, "cat.dat", 384, reports), 0);
-    EXPECT_EQ(reports, (Reports{{IDS_FR_CLOSE, IDS_FILERECORDS_CAPTION}}));
+    failures.clear();
+    EXPECT_EQ(CountFileRecords(faulty, "cat.dat", 384, failures), 0);
+    EXPECT_EQ(failures, (Failures{{IDS_FR_CLOSE, IDS_FILERECORDS_CAPTION}}));
 
     folder.Write("bad.dat", std::string(385, 'x'));
     faulty.FailAt(2, EIO);
-    reports.clear();
-    EXPECT_EQ(CountFileRecords(faulty, "bad.dat", 384, reports), 0);
-    EXPECT_EQ(reports, (Reports{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION},
-                                {IDS_FR_CLOSE, IDS_FILERECORDS_CAPTION}}));
+    failures.clear();
+    EXPECT_EQ(CountFileRecords(faulty, "bad.dat", 384, failures), 0);
+    EXPECT_EQ(failures, (Failures{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION},
+                                  {IDS_FR_CLOSE, IDS_FILERECORDS_CAPTION}}));
 }
 
 TEST(LoadRecordWindow, LoadsFromTheFirstRecord) {
@@ -68,7 +68,7 @@ TEST(LoadRecordWindow, LoadsFromTheFirstRecord) {
     struct Case {
         int first;
         int loaded;
-        Reports reports;
+        Failures failures;
     } cases[] = {
         {0, 150, {}},
         {100, 50, {}},
@@ -78,14 +78,14 @@ TEST(LoadRecordWindow, LoadsFromTheFirstRecord) {
     for (const Case& c : cases) {
         window.firstRecord = c.first;
         window.recordsInBuffer = 99;
-        Reports reports;
-        LoadRecordWindow(PosixFileSystem(), "cat.dat", window, reports);
+        Failures failures;
+        LoadRecordWindow(PosixFileSystem(), "cat.dat", window, failures);
         EXPECT_EQ(window.recordsInBuffer, c.loaded) << c.first;
-        EXPECT_EQ(reports, c.reports) << c.first;
+        EXPECT_EQ(failures, c.failures) << c.first;
     }
     window.firstRecord = 100;
-    Reports reports;
-    LoadRecordWindow(PosixFileSystem(), "cat.dat", window, reports);
+    Failures failures;
+    LoadRecordWindow(PosixFileSystem(), "cat.dat", window, failures);
     EXPECT_EQ(FieldText(window.buffer[0].title), "Film 100" + std::string(32, ' '));
     EXPECT_EQ(FieldText(window.buffer[49].title), "Film 149" + std::string(32, ' '));
 }
@@ -96,9 +96,9 @@ TEST(LoadRecordWindow, HoldsAtMost170Records) {
     RecordWindow window;
     window.Allocate();
     window.firstRecord = 200;
-    Reports reports;
-    LoadRecordWindow(PosixFileSystem(), "cat.dat", window, reports);
-    EXPECT_TRUE(reports.empty());
+    Failures failures;
+    LoadRecordWindow(PosixFileSystem(), "cat.dat", window, failures);
+    EXPECT_TRUE(failures.empty());
     EXPECT_EQ(window.recordsInBuffer, 170);
     EXPECT_EQ(FieldText(window.buffer[169].title), "Film 369" + std::string(32, ' '));
 }
@@ -109,10 +109,10 @@ TEST(LoadRecordWindow, RejectedFileReportsBothGroups) {
     RecordWindow window;
     window.Allocate();
     window.firstRecord = 1;
-    Reports reports;
-    LoadRecordWindow(PosixFileSystem(), "cat.dat", window, reports);
-    EXPECT_EQ(reports, (Reports{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION},
-                                {IDS_RB_OFFSET, IDS_REFILL_CAPTION}}));
+    Failures failures;
+    LoadRecordWindow(PosixFileSystem(), "cat.dat", window, failures);
+    EXPECT_EQ(failures, (Failures{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION},
+                                  {IDS_RB_OFFSET, IDS_REFILL_CAPTION}}));
     EXPECT_EQ(window.recordsInBuffer, 0);
 }
 
@@ -132,9 +132,9 @@ TEST(LoadRecordWindow, RejectedFileLoadsNothingFromItsStart) {
         std::filesystem::resize_file(folder.File("cat.dat"), c.size);
         RecordWindow window;
         window.Allocate();
-        Reports reports;
-        LoadRecordWindow(PosixFileSystem(), "cat.dat", window, reports);
-        EXPECT_EQ(reports, (Reports{{c.report, IDS_FILERECORDS_CAPTION}})) << c.size;
+        Failures failures;
+        LoadRecordWindow(PosixFileSystem(), "cat.dat", window, failures);
+        EXPECT_EQ(failures, (Failures{{c.report, IDS_FILERECORDS_CAPTION}})) << c.size;
         EXPECT_EQ(window.recordsInBuffer, 0) << c.size;
     }
 }
@@ -148,7 +148,7 @@ TEST(LoadRecordWindow, FailuresLeaveTheWindowEmpty) {
     // Calls: open and close to count, then open, read, close.
     struct Case {
         long failAt;
-        Reports reports;
+        Failures failures;
     } cases[] = {
         {3, {{IDS_RB_OPEN, IDS_REFILL_CAPTION}}},
         {5, {{IDS_RB_CLOSE, IDS_REFILL_CAPTION}}},
@@ -156,9 +156,9 @@ TEST(LoadRecordWindow, FailuresLeaveTheWindowEmpty) {
     for (const Case& c : cases) {
         faulty.FailAt(c.failAt, EIO);
         window.recordsInBuffer = 7;
-        Reports reports;
-        LoadRecordWindow(faulty, "cat.dat", window, reports);
-        EXPECT_EQ(reports, c.reports) << c.failAt;
+        Failures failures;
+        LoadRecordWindow(faulty, "cat.dat", window, failures);
+        EXPECT_EQ(failures, c.failures) << c.failAt;
         EXPECT_EQ(window.recordsInBuffer, 0) << c.failAt;
     }
 }

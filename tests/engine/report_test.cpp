@@ -29,7 +29,7 @@ CatalogRecord Film(const std::string& title) {
 class ReportLines : public ::testing::Test {
 protected:
     void SetUp() override {
-        Report failure;
+        Failure failure;
         ASSERT_TRUE(InitDescLists(PosixFileSystem(), failure));
     }
     TempFolder folder_;

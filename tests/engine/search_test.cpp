@@ -211,20 +211,20 @@ protected:
         job_.keys.subject = 'W';
     }
     void Run(FileSystem& fs = PosixFileSystem()) {
-        reports_.clear();
-        SearchRecords(fs, job_, counters_, reports_);
+        failures_.clear();
+        SearchRecords(fs, job_, counters_, failures_);
     }
 
     TempFolder folder_;
     std::string catalog_, expected_;
     SearchJob job_;
     SearchCounters counters_;
-    Reports reports_;
+    Failures failures_;
 };
 
 TEST_F(SearchPass, MatchesAreCopiedInCatalogOrder) {
     Run();
-    EXPECT_TRUE(reports_.empty());
+    EXPECT_TRUE(failures_.empty());
     EXPECT_EQ(folder_.Read("found.dat"), expected_);
     EXPECT_EQ(counters_.recordsIn, 1200u);
     EXPECT_EQ(counters_.recordsOut, 400u);
@@ -237,7 +237,7 @@ TEST_F(SearchPass, NoKeyCopiesTheWholeCatalogAndNoMatchLeavesItEmpty) {
     EXPECT_EQ(folder_.Read("found.dat"), catalog_);
     job_.keys.subject = 'Z';
     Run();
-    EXPECT_TRUE(reports_.empty());
+    EXPECT_TRUE(failures_.empty());
     EXPECT_TRUE(std::filesystem::exists(job_.result));
     EXPECT_EQ(folder_.Read("found.dat"), "");
     EXPECT_EQ(counters_.recordsOut, 0u);
@@ -266,13 +266,13 @@ TEST_F(SearchPass, FailuresAtEveryCall) {
         Run(faulty);
         std::string result = folder_.Read("found.dat");
         EXPECT_EQ(folder_.Read("cat.dat"), catalog_);
-        if (reports_.empty()) {
+        if (failures_.empty()) {
             EXPECT_EQ(result, expected_);
             break;
         }
-        ASSERT_EQ(reports_.size(), 1u);
-        EXPECT_EQ(reports_[0].caption, IDS_SEARCH_CAPTION);
-        int message = reports_[0].message;
+        ASSERT_EQ(failures_.size(), 1u);
+        EXPECT_EQ(failures_[0].caption, IDS_SEARCH_CAPTION);
+        int message = failures_[0].message;
         seen.insert(message);
         switch (message) {
         case IDS_SEARCH_OPEN_BASE:
@@ -298,7 +298,7 @@ TEST_F(SearchPass, ReadFailureKeepsTheMatchesOfTheChunksRead) {
     // Both opens, the first chunk of 512 records, then the second read.
     faulty.FailAt(4, EIO);
     Run(faulty);
-    EXPECT_EQ(reports_, (Reports{{IDS_SEARCH_READ, IDS_SEARCH_CAPTION}}));
+    EXPECT_EQ(failures_, (Failures{{IDS_SEARCH_READ, IDS_SEARCH_CAPTION}}));
     EXPECT_EQ(folder_.Read("found.dat"), expected_.substr(0, 171 * kRecordSize));
 }
 
@@ -309,7 +309,7 @@ TEST_F(SearchPass, WriteFailureLeavesTheResultEmpty) {
     // the second write.
     faulty.FailAt(6, ENOSPC);
     Run(faulty);
-    EXPECT_EQ(reports_, (Reports{{IDS_SEARCH_WRITE, IDS_SEARCH_CAPTION}}));
+    EXPECT_EQ(failures_, (Failures{{IDS_SEARCH_WRITE, IDS_SEARCH_CAPTION}}));
     EXPECT_TRUE(std::filesystem::exists(job_.result));
     EXPECT_EQ(folder_.Read("found.dat"), "");
 }
@@ -327,14 +327,14 @@ TEST_F(SearchPass, CatalogEndingInAFractionSearchesEveryCompleteRecord) {
         EXPECT_EQ(counters_.recordsOut, matches);
         // Reported as any reader of the catalog reports its size, once the
         // search is done.
-        EXPECT_EQ(reports_, (Reports{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}}));
+        EXPECT_EQ(failures_, (Failures{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}}));
     }
 }
 
 TEST_F(SearchPass, ResultNamedLikeTheCatalogIsRefused) {
     job_.result = job_.catalog;
     Run();
-    EXPECT_EQ(reports_, (Reports{{IDS_SEARCH_OPEN_OUTPUT, IDS_SEARCH_CAPTION}}));
+    EXPECT_EQ(failures_, (Failures{{IDS_SEARCH_OPEN_OUTPUT, IDS_SEARCH_CAPTION}}));
     EXPECT_EQ(folder_.Read("cat.dat"), catalog_);
 }
 

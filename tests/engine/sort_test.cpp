@@ -45,9 +45,9 @@ protected:
         job.progress = [this](const SortCounters& c) {
             if (tempFiles_.empty() || tempFiles_.back() != c.tempFiles) tempFiles_.push_back(c.tempFiles);
         };
-        reports_.clear();
+        failures_.clear();
         tempFiles_.clear();
-        return SortRecords(fs, job, counters_, reports_, output_);
+        return SortRecords(fs, job, counters_, failures_, output_);
     }
     std::string Output() const {
         std::ifstream in(output_, std::ios::binary);
@@ -63,7 +63,7 @@ protected:
     TempFolder folder_;
     CassetteRange range_{{' ', ' ', ' ', '5', 0}, {' ', ' ', ' ', '5', 0}};
     SortCounters counters_;
-    Reports reports_;
+    Failures failures_;
     std::string output_;
     std::vector<unsigned> tempFiles_;
 };
@@ -128,7 +128,7 @@ TEST_F(Sort, InputEndingInAFractionSortsEveryCompleteRecord) {
         for (auto r = records.rbegin(); r != records.rend(); ++r) expected += Bytes(*r);
         EXPECT_EQ(Output(), expected);
         EXPECT_EQ(counters_.recordsIn, static_cast<unsigned>(count));
-        EXPECT_EQ(reports_, (Reports{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}}));
+        EXPECT_EQ(failures_, (Failures{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}}));
         std::filesystem::remove(output_);
         EXPECT_EQ(TempFilesLeft(), 0u);
     }
@@ -150,7 +150,7 @@ TEST_F(Sort, FailuresRemoveTheTemporaryFiles) {
         if (ok) {
             EXPECT_EQ(Output().size(), 100u * 384);
         } else {
-            EXPECT_FALSE(reports_.empty()) << n;
+            EXPECT_FALSE(failures_.empty()) << n;
         }
         for (auto& e : std::filesystem::directory_iterator(folder_.File("tmp"))) std::filesystem::remove(e);
         ASSERT_LT(n, 100);

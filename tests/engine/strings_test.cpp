@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,51 @@ TEST(StringTable, TextsOtherCodeReliesOn) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StringText(c.id), c.text) << "id " << c.id;
+    }
+}
+
+// The conversions of a printf format, each as written ("%s", "%-5d" ...);
+// "%%" is none.
+std::vector<std::string> Conversions(std::string_view format) {
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        std::size_t end = format.find_first_of("diouxXeEfFgGaAcspn", i + 1);
+        if (end == std::string_view::npos) end = format.size() - 1;
+        found.emplace_back(format.substr(i, end - i + 1));
+        i = end;
+    }
+    return found;
+}
+
+// A failure is shown by passing its file as a C string, and for some
+// formats the system's reason after it, or a count as a long long: a format
+// that wants anything else would print garbage or read past its arguments.
+TEST(StringTable, EveryFormatTakesTheArgumentsItIsGiven) {
+    for (std::size_t i = 0; i < kFormatTableSize; ++i) {
+        const FormatEntry& f = kFormatTable[i];
+        EXPECT_GE(f.id, kFirstFormatId);
+        std::vector<std::string> given{"%s"};
+        if (f.arguments == FormatArguments::FileAndReason) given.push_back("%s");
+        if (f.arguments == FormatArguments::FileAndCount) given.push_back("%lld");
+        EXPECT_EQ(Conversions(StringText(f.id)), given) << "id " << f.id;
+        EXPECT_EQ(FindFormat(f.id), &f);
+    }
+    EXPECT_EQ(FindFormat(kFirstFormatId - 1), nullptr);
+}
+
+// Every text from the first format id on is shown as a format, so each must
+// say in the format table what it takes.
+TEST(StringTable, EveryFormatIdIsInTheFormatTable) {
+    for (std::size_t i = 0; i < kStringTableSize; ++i) {
+        int id = kStringTable[i].id;
+        if (id >= kFirstFormatId) {
+            EXPECT_NE(FindFormat(id), nullptr) << "id " << id;
+        }
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <string>
+
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/testdriver.h"
@@ -36,6 +39,76 @@ TEST(RunDialog, ReportsADialogThatCannotBeBuilt) {
     EXPECT_EQ(boxes[0].caption, "MainWndProc()");
     EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_ICONEXCLAMATION));
     EXPECT_EQ(boxes[1].caption, "ACD()");
+    EXPECT_TRUE(TestDriver::Problems().empty());
+    TestDriver::Uninstall();
+}
+
+// A failure is shown once, in one way: a plain text from the string table,
+// or a format that names the file and, where it takes one, the system's
+// reason. The file's bytes are shown as UTF-8, and a long name whole.
+TEST(ShowFailure, PlainTextsAndFormats) {
+    const std::string longName = "/" + std::string(700, 'd') + "/lumidata.dat";
+    struct Case {
+        Failure failure;
+        UINT style;
+        std::string text;
+        std::string caption;
+    } cases[] = {
+        {{IDS_DIALOG_FAILED, IDS_MAIN_CAPTION},
+         MB_ICONEXCLAMATION,
+         "DialogBox() failed",
+         "MainWndProc()"},
+        // An id without text falls back to string 0, as ErrorBox does.
+        {{15, kAcdCaption}, MB_ICONEXCLAMATION, "Invalid String ID", "ACD()"},
+        // A plain text ignores file and error.
+        {{7, 1, "a.dat", EIO}, MB_ICONSTOP, "DialogBox() failed", "MainWndProc()"},
+        {{1107, 104, "films.dat", ENOSPC},
+         MB_ICONEXCLAMATION,
+         "Could not put the new catalog in place as films.dat:\nNo space left on device.\n"
+         "The catalog is unchanged; the transactions are still pending.",
+         "Update()"},
+        {{1108, 104, "bris\xc3\xa9.dat", 0},
+         MB_ICONEXCLAMATION,
+         "bris\xc3\xa9.dat is not a valid Lumitape data file and is left as it is.\n"
+         "The transactions are still pending.",
+         "Update()"},
+        // A count in place of the reason.
+        {{1111, 104, "films.dat", 0, 32768},
+         MB_ICONEXCLAMATION,
+         "films.dat would hold 32768 records, more than the 32767 a catalog can hold.\n"
+         "Nothing was written; the transactions are still pending. Withdraw additions with "
+         "Review or delete some titles, then update again.",
+         "Update()"},
+        {{1262, 473, "/dev/full", ENOSPC},
+         MB_ICONSTOP,
+         "Could not write to the printer port /dev/full:\nNo space left on device.\n"
+         "The printout is incomplete.",
+         "MwpPrintFileDirect()"},
+        {{1286, 496, longName, EIO},
+         MB_ICONEXCLAMATION,
+         "The converted file " + longName +
+             " is complete, but the system could not confirm that it is safely on disk:\n"
+             "Input/output error.",
+         "MwpFileConvert()"},
+    };
+    TestDriver::Install();
+    for (const Case& c : cases) {
+        TestDriver::ClearMessageBoxes();
+        EXPECT_EQ(ShowFailure(nullptr, c.failure, c.style), IDOK);
+        const auto& boxes = TestDriver::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << c.failure.message;
+        EXPECT_EQ(boxes[0].text, c.text);
+        // On the screen as UTF-8, not as Windows-1252 ("brisÃ©").
+        EXPECT_EQ(boxes[0].shown, c.text);
+        EXPECT_EQ(boxes[0].caption, c.caption);
+        EXPECT_EQ(boxes[0].style, c.style);
+    }
+    TestDriver::ClearMessageBoxes();
+    ShowFailures(nullptr, {{IDS_DIALOG_FAILED, IDS_MAIN_CAPTION}, {1283, 496, "BASEFIL5.DAT"}});
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 2u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[1].text,
+              "BASEFIL5.DAT is the file being converted.\nThe converted file needs another name.");
+    EXPECT_EQ(TestDriver::MessageBoxes()[1].style, static_cast<UINT>(MB_ICONEXCLAMATION));
     EXPECT_TRUE(TestDriver::Problems().empty());
     TestDriver::Uninstall();
 }
