@@ -72,8 +72,8 @@ void Update(benchmark::State& state) {
         CopyCatalog(source, catalog);
         state.ResumeTiming();
         UpdateCounters counters;
-        UpdateFailure failure;
-        if (!RunUpdate(PosixFileSystem(), names, list, nullptr, counters, failure))
+        Failures failures;
+        if (!RunUpdate(PosixFileSystem(), names, list, nullptr, counters, failures))
             state.SkipWithError("update failed");
     }
     state.counters["transactions"] = CountTransactions(list);

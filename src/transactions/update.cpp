@@ -46,12 +46,10 @@ struct Pass {
     const UpdateNames& names;
     const std::function<void(const UpdateCounters&)>& progress;
     UpdateCounters& counters;
-    UpdateFailure& failure;
+    Failures& failures;
 
-    bool Fail(int message, const std::string& file = {}, int error = 0) {
-        failure.message = message;
-        failure.file = file;
-        failure.error = error;
+    bool Fail(int message, const std::string& file = {}, int error = 0, long long count = 0) {
+        failures.emplace_back(message, IDS_UPDATE_CAPTION, file, error, count);
         return false;
     }
     void Show() {
@@ -128,7 +126,7 @@ long ResultRecords(Pass& p, int oldFd, const TransactionNode* list) {
     if (p.counters.oldRecords + adds <= kMaxRecords) return p.counters.oldRecords + adds;
     UpdateCounters counted = p.counters;
     const std::function<void(const UpdateCounters&)> unseen;
-    Pass dry{p.fs, p.names, unseen, counted, p.failure};
+    Pass dry{p.fs, p.names, unseen, counted, p.failures};
     RecordReader<CatalogRecord> old(p.fs, oldFd);
     auto countOnly = [](const CatalogRecord&) { return true; };
     if (!Merge(dry, old, countOnly, list)) return -1;
@@ -143,10 +141,10 @@ long ResultRecords(Pass& p, int oldFd, const TransactionNode* list) {
 }  // namespace
 
 bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* list,
-               const std::function<void(const UpdateCounters&)>& progress,
-               UpdateCounters& counters, UpdateFailure& failure) {
-    Pass p{fs, names, progress, counters, failure};
-    failure = UpdateFailure{};
+               const std::function<void(const UpdateCounters&)>& progress, UpdateCounters& counters,
+               Failures& failures) {
+    Pass p{fs, names, progress, counters, failures};
+    failures.clear();
     counters = UpdateCounters{};
     counters.transactions = CountTransactions(list);
 
@@ -163,8 +161,8 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
     };
     if (!missing) {
         counters.oldRecords =
-            CountFileRecords(fs, names.oldFile, static_cast<int>(kRecordSize), failure.reports);
-        if (!failure.reports.empty()) {
+            CountFileRecords(fs, names.oldFile, static_cast<int>(kRecordSize), failures);
+        if (!failures.empty()) {
             closeOld();
             return p.Fail(IDS_UPD_INVALID_OLD, names.oldFile);
         }
@@ -176,9 +174,7 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         if (result < 0 || result > kMaxRecords) {
             closeOld();
             if (result < 0) return false;
-            p.Fail(IDS_UPD_TOO_MANY, names.newFile);
-            failure.records = result;
-            return false;
+            return p.Fail(IDS_UPD_TOO_MANY, names.newFile, 0, result);
         }
     } catch (const std::bad_alloc&) {
         closeOld();
@@ -249,4 +245,8 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
     case ReplaceStep::Confirm: return p.Fail(IDS_UPD_NOT_CONFIRMED, placed.file, placed.error);
     }
     return true;
+}
+
+bool UpdateInPlace(const Failures& failures) {
+    return !failures.empty() && failures.back().message == IDS_UPD_NOT_CONFIRMED;
 }

@@ -48,17 +48,6 @@ struct UpdateCounters {
     int written = 0;       // records written to the new file
 };
 
-// Why a pass failed: a string id, and for the formatted messages the file
-// and the system's error code, or for IDS_UPD_TOO_MANY the records the
-// result would hold. `reports` holds what counting the old file found.
-struct UpdateFailure {
-    int message = 0;
-    std::string file;
-    int error = 0;
-    long records = 0;
-    Failures reports;
-};
-
 // Merges the catalog with the transactions into the new file and puts it in
 // place: the previous catalog stays as the backup file, the result takes
 // the catalog's name (or the target's). The catalog under its name always
@@ -67,9 +56,14 @@ struct UpdateFailure {
 // counts as empty; one that cannot be read or is not a valid catalog is
 // left alone, and so is everything when the result would hold more than
 // kMaxRecords records. `progress` sees the counters at every step. False on
-// failure, with the reason; a false return with failure.message
-// IDS_UPD_NOT_CONFIRMED means that the new catalog is in place but the
-// folder could not be flushed.
+// failure, with what the old file's count found and, last, the pass's own
+// reason under IDS_UPDATE_CAPTION (for IDS_UPD_TOO_MANY with the records the
+// result would hold as its count); a last reason of IDS_UPD_NOT_CONFIRMED
+// means that the new catalog is in place but the folder could not be
+// flushed.
 bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* list,
-               const std::function<void(const UpdateCounters&)>& progress,
-               UpdateCounters& counters, UpdateFailure& failure);
+               const std::function<void(const UpdateCounters&)>& progress, UpdateCounters& counters,
+               Failures& failures);
+// Whether a pass that failed with `failures` still put the new catalog in
+// place.
+bool UpdateInPlace(const Failures& failures);

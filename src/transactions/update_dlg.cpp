@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "platform/errorbox.h"
@@ -10,11 +9,9 @@
 #include "catalog/catalogfiles.h"
 #include "storage/filesystem.h"
 #include "platform/dialog.h"
-#include "platform/msgbox.h"
 #include "platform/openfile.h"
 #include "platform/window.h"
 #include "resources/commands.h"
-#include "resources/strings.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
 
@@ -30,26 +27,6 @@ void ShowCounters(HWND dialog, const UpdateCounters& c) {
     SetDlgItemText(dialog, IDC_UPD_NEW_RECORDS, text);
     std::snprintf(text, sizeof text, "%d", c.transactions);
     SetDlgItemText(dialog, IDC_UPD_TRANSACTIONS, text);
-}
-
-void ShowFailure(HWND dialog, const UpdateFailure& f) {
-    ShowFailures(dialog, f.reports, MB_ICONEXCLAMATION);
-    if (f.message < 1000) {
-        ErrorBox(dialog, f.message, IDS_UPDATE_CAPTION, MB_ICONEXCLAMATION);
-        return;
-    }
-    std::string format(StringText(f.message));
-    char text[600];
-    std::string reason = f.error ? std::strerror(f.error) : "";
-    if (f.message == IDS_UPD_INVALID_OLD)
-        std::snprintf(text, sizeof text, format.c_str(), f.file.c_str());
-    else if (f.message == IDS_UPD_TOO_MANY)
-        std::snprintf(text, sizeof text, format.c_str(), f.file.c_str(),
-                      static_cast<long long>(f.records));
-    else
-        std::snprintf(text, sizeof text, format.c_str(), f.file.c_str(), reason.c_str());
-    MessageBoxNamingFile(dialog, text, std::string(StringText(IDS_UPDATE_CAPTION)).c_str(),
-                         MB_ICONEXCLAMATION);
 }
 
 void Finish(HWND dialog) {
@@ -72,15 +49,15 @@ void OnOk(HWND dialog) {
         return;
     }
     UpdateCounters counters;
-    UpdateFailure failure;
+    Failures failures;
     bool ok = RunUpdate(
         ProgramFileSystem(), g_names, PendingTransactions,
-        [dialog](const UpdateCounters& c) { ShowCounters(dialog, c); }, counters, failure);
+        [dialog](const UpdateCounters& c) { ShowCounters(dialog, c); }, counters, failures);
     ShowCounters(dialog, counters);
     if (!ok) {
-        ShowFailure(dialog, failure);
+        ShowFailures(dialog, failures);
         // In place but not confirmed on disk: the pass is done all the same.
-        if (failure.message == IDS_UPD_NOT_CONFIRMED) {
+        if (UpdateInPlace(failures)) {
             Finish(dialog);
             EndDialog(dialog, 1);
         } else {

@@ -322,9 +322,9 @@ TEST_F(ConvertFileTest, ConvertedCatalogTakesAnUpdate) {
     StoreRight(n->record.year, "1927");
     TransactionNode* list = InsertTransaction(nullptr, n);
     UpdateCounters counters;
-    UpdateFailure failure;
-    ASSERT_TRUE(RunUpdate(PosixFileSystem(), UpdateFileNames(folder_.File("new.dat"), ""), list, nullptr,
-                          counters, failure));
+    Failures failures;
+    ASSERT_TRUE(RunUpdate(PosixFileSystem(), UpdateFileNames(folder_.File("new.dat"), ""), list,
+                          nullptr, counters, failures));
     FreeTransactions(list);
     std::string after = folder_.Read("new.dat");
     ASSERT_EQ(after.size(), 3 * kRecordSize);

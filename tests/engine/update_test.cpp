@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "catalog/recordwindow.h"
 #include "testfiles.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
@@ -34,13 +35,13 @@ protected:
     }
     bool Run(FileSystem& fs, const std::string& target = "") {
         names_ = UpdateFileNames(folder_.File("cat.dat"), target);
-        return RunUpdate(fs, names_, list_, nullptr, counters_, failure_);
+        return RunUpdate(fs, names_, list_, nullptr, counters_, failures_);
     }
     TempFolder folder_;
     TransactionNode* list_ = nullptr;
     UpdateNames names_;
     UpdateCounters counters_;
-    UpdateFailure failure_;
+    Failures failures_;
 };
 
 const CatalogRecord kAlien = R("Alien", "1979");
@@ -85,7 +86,7 @@ TEST_F(UpdatePass, ChangesDeletionsAndAdditionsInKeyOrder) {
     Queue('A', alienRenamed);          // a change of title moves
     Queue('D', R("Missing", "2001"));  // nothing to delete: dropped
     Queue('A', R("Casablanca", "1942"));
-    ASSERT_TRUE(Run(PosixFileSystem())) << failure_.message;
+    ASSERT_TRUE(Run(PosixFileSystem())) << failures_.size();
     EXPECT_EQ(folder_.Read("cat.dat"),
               File({kBrazil, R("Casablanca", "1942"), heatEdited, kVertigo, alienRenamed}));
     EXPECT_EQ(folder_.Read("cat.bak"), File({kAlien, kBrazil, kHeat, kVertigo}));
@@ -141,8 +142,9 @@ TEST_F(UpdatePass, InvalidCatalogIsNotReplaced) {
     folder_.Write("cat.dat", std::string(385, 'x'));
     Queue('A', kAlien);
     EXPECT_FALSE(Run(PosixFileSystem()));
-    EXPECT_EQ(failure_.message, IDS_UPD_INVALID_OLD);
-    EXPECT_FALSE(failure_.reports.empty());
+    EXPECT_EQ(failures_,
+              (Failures{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION},
+                        {IDS_UPD_INVALID_OLD, IDS_UPDATE_CAPTION, folder_.File("cat.dat")}}));
     EXPECT_EQ(folder_.Read("cat.dat"), std::string(385, 'x'));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak")));
@@ -212,9 +214,9 @@ TEST_F(UpdatePass, FaultAtEveryStepKeepsTheCatalogWhole) {
                 // Only a failure the pass can live with: none is.
                 ADD_FAILURE() << "a failed step was not reported, n=" << n;
             } else {
-                EXPECT_NE(failure_.message, 0);
+                EXPECT_FALSE(failures_.empty());
                 // Unless the new catalog is already in place, it is the old one.
-                if (failure_.message != IDS_UPD_NOT_CONFIRMED) {
+                if (!UpdateInPlace(failures_)) {
                     EXPECT_EQ(now, oldBytes) << "n=" << n;
                 }
             }
@@ -235,15 +237,15 @@ TEST_F(UpdatePass, MissingCatalogIsEmpty) {
     Queue('A', kVertigo);
     Queue('D', kHeat);
     Queue('A', kAlien);
-    ASSERT_TRUE(Run(PosixFileSystem())) << failure_.message;
+    ASSERT_TRUE(Run(PosixFileSystem())) << failures_.size();
     EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, kVertigo}));
     EXPECT_EQ(folder_.Read("cat.bak"), File({kHeat}));
-    EXPECT_TRUE(failure_.reports.empty());
+    EXPECT_TRUE(failures_.empty());
     EXPECT_EQ(counters_.written, 2);
     EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
 
     std::filesystem::remove(folder_.File("cat.dat"));
-    ASSERT_TRUE(Run(PosixFileSystem(), folder_.File("copy.dat"))) << failure_.message;
+    ASSERT_TRUE(Run(PosixFileSystem(), folder_.File("copy.dat"))) << failures_.size();
     EXPECT_EQ(folder_.Read("copy.dat"), File({kAlien, kVertigo}));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.dat")));
 }
@@ -256,9 +258,8 @@ TEST_F(UpdatePass, UnreadableCatalogIsNotReplaced) {
         FaultyFileSystem faulty(PosixFileSystem());
         faulty.FailAt(1, EACCES);
         EXPECT_FALSE(Run(faulty, target));
-        EXPECT_EQ(failure_.message, IDS_UPD_UNREADABLE_OLD);
-        EXPECT_EQ(failure_.file, folder_.File("cat.dat"));
-        EXPECT_EQ(failure_.error, EACCES);
+        EXPECT_EQ(failures_, (Failures{{IDS_UPD_UNREADABLE_OLD, IDS_UPDATE_CAPTION,
+                                        folder_.File("cat.dat"), EACCES}}));
         EXPECT_EQ(folder_.Read("cat.dat"), File({kHeat}));
         EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak")));
         EXPECT_FALSE(std::filesystem::exists(folder_.File("copy.dat")));
@@ -317,14 +318,13 @@ TEST_F(UpdatePass, NoResultAboveTheRecordLimit) {
         EXPECT_EQ(queuedAfter, queuedBefore);
         const std::string written = folder_.Read(*c.target ? c.target : "cat.dat");
         if (c.result == 0) {
-            EXPECT_TRUE(ok) << failure_.message;
+            EXPECT_TRUE(ok) << failures_.size();
             EXPECT_EQ(written.size(), full.size());
             continue;
         }
         EXPECT_FALSE(ok);
-        EXPECT_EQ(failure_.message, IDS_UPD_TOO_MANY);
-        EXPECT_EQ(failure_.records, c.result);
-        EXPECT_EQ(failure_.file, names_.newFile);
+        EXPECT_EQ(failures_,
+                  (Failures{{IDS_UPD_TOO_MANY, IDS_UPDATE_CAPTION, names_.newFile, 0, c.result}}));
         EXPECT_TRUE(folder_.Read("cat.dat") == full);
         EXPECT_EQ(folder_.Read("copy.dat"), "prior");
         EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak")));

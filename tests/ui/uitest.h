@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/record.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
+#include "storage/filesystem.h"
 
 // Each test runs in a fresh folder of its own, with the test driver
 // answering for the user.
@@ -40,3 +43,24 @@ std::string RecordBytes(const CatalogRecord& r);
 CatalogRecord MakeRecord(const std::string& title, const std::string& year);
 // The bytes of a catalog of `count` records in key order, "Film 00000" on.
 std::string FilmCatalog(long count);
+
+// The real file system, except that once a file has been renamed to
+// `name`, its folder cannot be flushed (EIO): the rename stands but is not
+// confirmed on disk.
+class UnconfirmedRename : public FaultyFileSystem {
+public:
+    explicit UnconfirmedRename(std::string name)
+        : FaultyFileSystem(PosixFileSystem()), name_(std::move(name)) {}
+    int Rename(const std::string& from, const std::string& to) override {
+        int e = FaultyFileSystem::Rename(from, to);
+        renamed_ = renamed_ || (e == 0 && to == name_);
+        return e;
+    }
+    int SyncFolder(const std::string& path) override {
+        return renamed_ ? EIO : FaultyFileSystem::SyncFolder(path);
+    }
+
+private:
+    std::string name_;
+    bool renamed_ = false;
+};

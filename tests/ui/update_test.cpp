@@ -438,3 +438,34 @@ TEST_F(UpdateTest, FullCatalogTakesNoMoreRecords) {
         EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "32767");
     }
 }
+
+// The new catalog took the catalog's name but the folder could not be
+// flushed: the user is told, with the file and the system's reason, and the
+// pass counts as done.
+TEST_F(UpdateTest, ACatalogInPlaceButNotConfirmedEndsThePass) {
+    StartWith({MakeRecord("Alien", "1979")});
+    Queue('A', MakeRecord("Heat", "1995"));
+    const std::string catalog = (folder_ / "lumidata.dat").string();
+    UnconfirmedRename faulty(catalog);
+    TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+        SetProgramFileSystem(&faulty);
+        TestDriver::PressKey(box, Qt::Key_Return);
+        SetProgramFileSystem(nullptr);
+    });
+    TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(
+        MessageTexts(),
+        (std::vector<std::string>{"The catalog " + catalog +
+                                  " has been updated, but the system could not confirm that it is "
+                                  "safely on disk:\nInput/output error."}));
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Update()");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK,
+              static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(ReadFile("lumidata.dat"),
+              RecordBytes(MakeRecord("Alien", "1979")) + RecordBytes(MakeRecord("Heat", "1995")));
+    EXPECT_EQ(ReadFile("lumidata.bak"), old_);
+    EXPECT_EQ(PendingTransactions, nullptr);
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
+}
