@@ -107,11 +107,11 @@ CaseFileNames CaseTranslationFileNames(const std::string& catalog) {
 
 CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, CaseStyle titles,
                                  CaseStyle names, const std::function<void(int)>& progress,
-                                 int& processed, std::vector<CaseMessage>& messages) {
+                                 int& processed, Failures& failures) {
     processed = 0;
-    messages.clear();
+    failures.clear();
     auto report = [&](int id, const std::string& file = {}, int error = 0) {
-        messages.push_back(CaseMessage{id, file, error});
+        failures.emplace_back(id, IDS_TC_CAPTION, file, error);
     };
 
     int in = -1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/record.h"
+#include "storage/failure.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
 
@@ -69,16 +70,6 @@ struct CaseFileNames {
 // or removed as if it were one of them.
 CaseFileNames CaseTranslationFileNames(const std::string& catalog);
 
-// One message for the caller to show under IDS_TC_CAPTION: the plain ones
-// (ids below 1000) as they are, the others formatted with the file and the
-// system's reason.
-struct CaseMessage {
-    int id = 0;
-    std::string file;
-    int error = 0;
-    bool operator==(const CaseMessage&) const = default;
-};
-
 enum class CaseOutcome {
     Replaced,     // the translated catalog bears the catalog's name
     Unconfirmed,  // it does, but the folder could not be flushed
@@ -88,8 +79,9 @@ enum class CaseOutcome {
 // Copies the catalog record by record into the new file with the styles
 // applied, then puts it in the catalog's place with the previous catalog as
 // the backup. The catalog under its name always holds its old or its new
-// complete contents; after a failure the new file is removed. `progress`
-// sees the number of records processed after every record.
+// complete contents; after a failure the new file is removed, and what
+// failed is in `failures`, under IDS_TC_CAPTION. `progress` sees the number
+// of records processed after every record.
 CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, CaseStyle titles,
                                  CaseStyle names, const std::function<void(int)>& progress,
-                                 int& processed, std::vector<CaseMessage>& messages);
+                                 int& processed, Failures& failures);

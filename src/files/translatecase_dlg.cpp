@@ -1,7 +1,6 @@
 #include "files/translatecase_dlg.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "platform/errorbox.h"
@@ -9,11 +8,9 @@
 #include "storage/filesystem.h"
 #include "files/translatecase.h"
 #include "platform/dialog.h"
-#include "platform/msgbox.h"
 #include "platform/openfile.h"
 #include "platform/window.h"
 #include "resources/commands.h"
-#include "resources/strings.h"
 #include "transactions/pending.h"
 
 namespace {
@@ -29,21 +26,6 @@ CaseStyle CheckedStyle(HWND dialog, int normal, int upper) {
     if (IsDlgButtonChecked(dialog, normal) == BST_CHECKED) return CaseStyle::Normal;
     if (IsDlgButtonChecked(dialog, upper) == BST_CHECKED) return CaseStyle::Upper;
     return CaseStyle::Unchanged;
-}
-
-void ShowMessages(HWND dialog, const std::vector<CaseMessage>& messages) {
-    for (const CaseMessage& m : messages) {
-        if (m.id < 1000) {
-            ErrorBox(dialog, m.id, IDS_TC_CAPTION, MB_ICONEXCLAMATION);
-            continue;
-        }
-        std::string format(StringText(m.id));
-        std::string reason = m.error ? std::strerror(m.error) : "";
-        char text[600];
-        std::snprintf(text, sizeof text, format.c_str(), m.file.c_str(), reason.c_str());
-        MessageBoxNamingFile(dialog, text, std::string(StringText(IDS_TC_CAPTION)).c_str(),
-                             MB_ICONEXCLAMATION);
-    }
 }
 
 // The main window shows the rewritten catalog. A view of the catalog in its
@@ -71,12 +53,12 @@ void OnOk(HWND dialog) {
     CaseStyle names = CheckedStyle(dialog, IDC_TC_NAMES_NORMAL, IDC_TC_NAMES_UPPER);
     CaseFileNames files = CaseTranslationFileNames(std::string(CurrentCatalog.Path()));
     int processed = 0;
-    std::vector<CaseMessage> messages;
+    Failures failures;
     CaseOutcome outcome = TranslateCatalogCase(
         ProgramFileSystem(), files, titles, names, [dialog](int n) { ShowCount(dialog, n); },
-        processed, messages);
+        processed, failures);
     ShowCount(dialog, processed);
-    ShowMessages(dialog, messages);
+    ShowFailures(dialog, failures);
     if (outcome == CaseOutcome::Failed) return;  // the user may try again or cancel
     // A deletion still pending must go on naming its record as it now reads.
     TranslatePendingDeletions(PendingTransactions, titles, names);

@@ -198,14 +198,14 @@ protected:
         counts_.clear();
         return TranslateCatalogCase(
             fs, CaseTranslationFileNames(folder_.File(catalog)), titles, names,
-            [this](int n) { counts_.push_back(n); }, processed_, messages_);
+            [this](int n) { counts_.push_back(n); }, processed_, failures_);
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(folder_.File(name)); }
 
     TempFolder folder_;
     int processed_ = -1;
     std::vector<int> counts_;
-    std::vector<CaseMessage> messages_;
+    Failures failures_;
 };
 
 const CatalogRecord kRocky = Film("ROCKY II", "STALLONE,SYLVESTER", "AVILDSEN,JOHN G.");
@@ -227,7 +227,7 @@ TEST_F(CasePass, WholeCatalogInNormalCase) {
     EXPECT_FALSE(Exists("cat.new"));
     EXPECT_EQ(processed_, 3);
     EXPECT_EQ(counts_, (std::vector<int>{1, 2, 3}));
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(failures_.empty());
 }
 
 TEST_F(CasePass, UpperTitlesKeepNames) {
@@ -269,7 +269,7 @@ TEST_F(CasePass, CatalogNamedLikeItsBackupIsKept) {
 
 TEST_F(CasePass, UnreadableCatalogsAreLeftAlone) {
     EXPECT_EQ(Run(PosixFileSystem(), CaseStyle::Normal, CaseStyle::Normal), CaseOutcome::Failed);
-    EXPECT_EQ(messages_, (std::vector<CaseMessage>{{IDS_TC_OPEN_BASE, "", 0}}));
+    EXPECT_EQ(failures_, (Failures{{IDS_TC_OPEN_BASE, IDS_TC_CAPTION}}));
     EXPECT_FALSE(Exists("cat.new"));
 
     // A catalog ending in part of a record would lose those bytes.
@@ -277,7 +277,7 @@ TEST_F(CasePass, UnreadableCatalogsAreLeftAlone) {
     folder_.Write("cat.dat", odd);
     folder_.Write("cat.bak", "older");
     EXPECT_EQ(Run(PosixFileSystem(), CaseStyle::Normal, CaseStyle::Normal), CaseOutcome::Failed);
-    EXPECT_EQ(messages_, (std::vector<CaseMessage>{{IDS_TC_READ, "", 0}}));
+    EXPECT_EQ(failures_, (Failures{{IDS_TC_READ, IDS_TC_CAPTION}}));
     EXPECT_EQ(folder_.Read("cat.dat"), odd);
     EXPECT_EQ(folder_.Read("cat.bak"), "older");
     EXPECT_FALSE(Exists("cat.new"));
@@ -291,22 +291,34 @@ TEST_F(CasePass, MessagesOfEachFailedStep) {
     // 12 rename over catalog, 13 sync folder.
     struct Case {
         long call;
-        std::vector<CaseMessage> messages;
+        Failures failures;
         CaseOutcome outcome;
     } cases[] = {
-        {1, {{IDS_TC_OPEN_BASE, "", 0}}, CaseOutcome::Failed},
-        {2, {{IDS_TC_OPEN_NEW, "", 0}}, CaseOutcome::Failed},
-        {3, {{IDS_TC_READ, "", 0}}, CaseOutcome::Failed},
-        {4, {{IDS_TC_WRITE, "", 0}}, CaseOutcome::Failed},
-        {5, {{IDS_TC_FINISH_NEW, folder_.File("cat.new"), EIO}}, CaseOutcome::Failed},
-        {6, {{IDS_TC_CLOSE, "", 0}}, CaseOutcome::Failed},
-        {7, {{IDS_TC_CLOSE, "", 0}}, CaseOutcome::Failed},
-        {8, {{IDS_TC_KEEP_BACKUP, folder_.File("cat.bak"), EIO}}, CaseOutcome::Failed},
-        {9, {{IDS_TC_KEEP_BACKUP, folder_.File("cat.bak"), EIO}}, CaseOutcome::Failed},
-        {10, {{IDS_TC_KEEP_BACKUP, folder_.File("cat.bak"), EIO}}, CaseOutcome::Failed},
-        {11, {{IDS_TC_KEEP_BACKUP, folder_.File("cat.bak"), EIO}}, CaseOutcome::Failed},
-        {12, {{IDS_TC_REPLACE, folder_.File("cat.dat"), EIO}}, CaseOutcome::Failed},
-        {13, {{IDS_TC_NOT_CONFIRMED, folder_.File("cat.dat"), EIO}}, CaseOutcome::Unconfirmed},
+        {1, {{IDS_TC_OPEN_BASE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
+        {2, {{IDS_TC_OPEN_NEW, IDS_TC_CAPTION}}, CaseOutcome::Failed},
+        {3, {{IDS_TC_READ, IDS_TC_CAPTION}}, CaseOutcome::Failed},
+        {4, {{IDS_TC_WRITE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
+        {5,
+         {{IDS_TC_FINISH_NEW, IDS_TC_CAPTION, folder_.File("cat.new"), EIO}},
+         CaseOutcome::Failed},
+        {6, {{IDS_TC_CLOSE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
+        {7, {{IDS_TC_CLOSE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
+        {8,
+         {{IDS_TC_KEEP_BACKUP, IDS_TC_CAPTION, folder_.File("cat.bak"), EIO}},
+         CaseOutcome::Failed},
+        {9,
+         {{IDS_TC_KEEP_BACKUP, IDS_TC_CAPTION, folder_.File("cat.bak"), EIO}},
+         CaseOutcome::Failed},
+        {10,
+         {{IDS_TC_KEEP_BACKUP, IDS_TC_CAPTION, folder_.File("cat.bak"), EIO}},
+         CaseOutcome::Failed},
+        {11,
+         {{IDS_TC_KEEP_BACKUP, IDS_TC_CAPTION, folder_.File("cat.bak"), EIO}},
+         CaseOutcome::Failed},
+        {12, {{IDS_TC_REPLACE, IDS_TC_CAPTION, folder_.File("cat.dat"), EIO}}, CaseOutcome::Failed},
+        {13,
+         {{IDS_TC_NOT_CONFIRMED, IDS_TC_CAPTION, folder_.File("cat.dat"), EIO}},
+         CaseOutcome::Unconfirmed},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(folder_.File("cat.bak"));
@@ -315,7 +327,7 @@ TEST_F(CasePass, MessagesOfEachFailedStep) {
         FaultyFileSystem faulty(PosixFileSystem());
         faulty.FailAt(c.call, EIO);
         EXPECT_EQ(Run(faulty, CaseStyle::Normal, CaseStyle::Normal), c.outcome) << "call " << c.call;
-        EXPECT_EQ(messages_, c.messages) << "call " << c.call;
+        EXPECT_EQ(failures_, c.failures) << "call " << c.call;
         EXPECT_FALSE(Exists("cat.new")) << "call " << c.call;
         EXPECT_FALSE(Exists("cat.bak.tmp")) << "call " << c.call;
     }
@@ -324,7 +336,8 @@ TEST_F(CasePass, MessagesOfEachFailedStep) {
     FaultyFileSystem faulty(PosixFileSystem());
     faulty.FailAt(4, ENOSPC, FaultyFileSystem::Kind::FromThenOn);
     EXPECT_EQ(Run(faulty, CaseStyle::Normal, CaseStyle::Normal), CaseOutcome::Failed);
-    EXPECT_EQ(messages_, (std::vector<CaseMessage>{{IDS_TC_WRITE, "", 0}, {IDS_TC_CLOSE_ALL, "", 0}}));
+    EXPECT_EQ(failures_,
+              (Failures{{IDS_TC_WRITE, IDS_TC_CAPTION}, {IDS_TC_CLOSE_ALL, IDS_TC_CAPTION}}));
 }
 
 // Every counted file operation fails in turn, once, then as a full disk from
@@ -362,11 +375,11 @@ TEST_F(CasePass, FaultAtEveryStepKeepsTheCatalogWhole) {
                 ASSERT_EQ(outcome, CaseOutcome::Replaced);
                 EXPECT_EQ(now, newBytes);
                 EXPECT_EQ(backup, oldBytes);
-                EXPECT_TRUE(messages_.empty());
+                EXPECT_TRUE(failures_.empty());
                 break;
             }
             EXPECT_NE(outcome, CaseOutcome::Replaced) << "a failed step was not reported, n=" << n;
-            EXPECT_FALSE(messages_.empty()) << "n=" << n;
+            EXPECT_FALSE(failures_.empty()) << "n=" << n;
             if (outcome == CaseOutcome::Failed) {
                 EXPECT_EQ(now, oldBytes) << "n=" << n;
             } else {

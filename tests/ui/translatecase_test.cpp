@@ -157,6 +157,30 @@ TEST_F(TranslateCaseTest, AFailedRenameKeepsTheCatalogAndSaysWhy) {
     EXPECT_FALSE(Exists("lumidata.new"));
 }
 
+// The translated catalog took the catalog's name but the folder could not
+// be flushed: the user is told why, and the translation stands.
+TEST_F(TranslateCaseTest, ACatalogInPlaceButNotConfirmedIsShownAsTranslated) {
+    StartWith({kAlien, kFox});
+    const std::string catalog = (folder_ / "lumidata.dat").string();
+    UnconfirmedRename faulty(catalog);
+    EXPECT_EQ(RunDialog([&](HWND box) {
+                  SetProgramFileSystem(&faulty);
+                  TestDriver::Click(box, IDC_TC_TITLES_NORMAL);
+                  TestDriver::Click(box, IDOK);
+                  SetProgramFileSystem(nullptr);
+              }),
+              1);
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"The case of the catalog " + catalog +
+                                        " has been translated, but the system could not confirm "
+                                        "that it is safely on disk:\nInput/output error."}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "TranslateCaseDlg()");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK,
+              static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(ReadFile("lumidata.bak"), old_);
+    EXPECT_EQ(Shown(0), "Alien");
+}
+
 // A sorted view was made from the old catalog: afterwards the catalog itself
 // is shown, in its own order, and labels no longer take the old sort for
 // the current one.
