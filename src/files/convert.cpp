@@ -64,22 +64,20 @@ constexpr std::size_t kChunkRecords = 512;
 
 struct Conversion {
     FileSystem& fs;
-    ConvertResult& r;
+    Failures& failures;
 
-    ConvertResult& Fail(int message = 0) {
-        if (message) r.reports.push_back({message, IDS_CONVERT_CAPTION});
-        r.outcome = ConvertResult::Outcome::Failed;
-        return r;
+    ConvertOutcome Fail(int message) {
+        failures.emplace_back(message, IDS_CONVERT_CAPTION);
+        return ConvertOutcome::Failed;
     }
-    ConvertResult& FailWith(int message, const std::string& file, int error) {
-        r.message = message;
-        r.file = file;
-        r.error = error;
-        return Fail();
+    // A format that names the file.
+    ConvertOutcome FailWith(int message, const std::string& file, int error, long long count = 0) {
+        failures.emplace_back(message, IDS_CNV_COMMAND_CAPTION, file, error, count);
+        return ConvertOutcome::Failed;
     }
     // Closes a file after a failure; a close that fails too is reported.
     void CloseAfter(int fd, int closeMessage) {
-        if (fs.Close(fd) != 0) r.reports.push_back({closeMessage, IDS_CONVERT_CAPTION});
+        if (fs.Close(fd) != 0) failures.emplace_back(closeMessage, IDS_CONVERT_CAPTION);
     }
 };
 
@@ -130,17 +128,16 @@ CatalogRecord ConvertOldRecord(int version, const char* bytes) {
     return ConvertRecord(old);
 }
 
-ConvertResult ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
-                                const std::string& newPath,
-                                const std::function<void(int records)>& progress) {
-    ConvertResult r;
-    Conversion c{fs, r};
+ConvertOutcome ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
+                                 const std::string& newPath,
+                                 const std::function<void(int records)>& progress, int& converted,
+                                 Failures& failures) {
+    converted = 0;
+    failures.clear();
+    Conversion c{fs, failures};
     const int version = OldFileVersion(oldPath);
     const std::size_t size = OldRecordSize(version);
-    if (version == 0) {
-        r.outcome = ConvertResult::Outcome::NotOldFile;
-        return r;
-    }
+    if (version == 0) return ConvertOutcome::NotOldFile;
     // The result takes the new name only when complete: under the old
     // file's own name that would replace the file being converted.
     if (SameFilePath(oldPath, newPath)) return c.FailWith(IDS_CNV_SAME_FILE, newPath, 0);
@@ -151,18 +148,16 @@ ConvertResult ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
     if (fs.Seek(in, 0, 2, length) != 0 || fs.Seek(in, 0, 0, position) != 0) {
         c.Fail(IDS_CNV_READ);
         c.CloseAfter(in, IDS_CNV_CLOSE);
-        return r;
+        return ConvertOutcome::Failed;
     }
     if (length % static_cast<std::int64_t>(size) != 0) {
         fs.Close(in);
-        r.outcome = ConvertResult::Outcome::NotOldFile;
-        return r;
+        return ConvertOutcome::NotOldFile;
     }
     const std::int64_t count = length / static_cast<std::int64_t>(size);
-    r.oldRecords = count;
     if (count > kMaxRecords) {
         fs.Close(in);
-        return c.FailWith(IDS_CNV_TOO_MANY, oldPath, 0);
+        return c.FailWith(IDS_CNV_TOO_MANY, oldPath, 0, count);
     }
 
     std::vector<CatalogRecord> records;
@@ -177,7 +172,7 @@ ConvertResult ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
             if (fs.Read(in, input.data(), n * size, got) != 0 || got != n * size) {
                 c.Fail(IDS_CNV_READ);
                 c.CloseAfter(in, IDS_CNV_CLOSE);
-                return r;
+                return ConvertOutcome::Failed;
             }
             for (std::size_t i = 0; i < n; ++i)
                 records.push_back(ConvertOldRecord(version, input.data() + i * size));
@@ -186,7 +181,7 @@ ConvertResult ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
     } catch (const std::bad_alloc&) {
         c.Fail(IDS_CNV_INPUT_BUFFER);
         c.CloseAfter(in, IDS_CNV_CLOSE_ALL);
-        return r;
+        return ConvertOutcome::Failed;
     }
     // Everything was read, but a failing close leaves the read in doubt.
     if (fs.Close(in) != 0) return c.Fail(IDS_CNV_CLOSE);
@@ -202,18 +197,18 @@ ConvertResult ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
     int out = -1;
     if (!WorkFileName(fs, newPath, work) || fs.Open(work, FileSystem::Mode::CreateWrite, out) != 0)
         return c.Fail(IDS_CNV_CREATE_NEW);
-    auto abandon = [&](int message, int closeMessage) -> ConvertResult& {
+    auto abandon = [&](int message, int closeMessage) {
         c.Fail(message);
         c.CloseAfter(out, closeMessage);
         fs.Remove(work);
-        return r;
+        return ConvertOutcome::Failed;
     };
     try {
         RecordWriter<CatalogRecord> writer(fs, out);
         for (const CatalogRecord& record : records) {
             if (writer.Write(record) != 0) return abandon(IDS_CNV_WRITE, IDS_CNV_CLOSE_ALL);
-            ++r.records;
-            if (progress) progress(r.records);
+            ++converted;
+            if (progress) progress(converted);
         }
         if (writer.Flush() != 0) return abandon(IDS_CNV_WRITE, IDS_CNV_CLOSE_ALL);
     } catch (const std::bad_alloc&) {
@@ -230,12 +225,8 @@ ConvertResult ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
         return c.FailWith(IDS_CNV_REPLACE, newPath, e);
     }
     if (int e = fs.SyncFolder(newPath)) {
-        r.message = IDS_CNV_NOT_CONFIRMED;
-        r.file = newPath;
-        r.error = e;
-        r.outcome = ConvertResult::Outcome::NotConfirmed;
-        return r;
+        c.FailWith(IDS_CNV_NOT_CONFIRMED, newPath, e);
+        return ConvertOutcome::NotConfirmed;
     }
-    r.outcome = ConvertResult::Outcome::Converted;
-    return r;
+    return ConvertOutcome::Converted;
 }

@@ -111,23 +111,11 @@ CatalogRecord ConvertRecord(const Version5Record& old);
 CatalogRecord ConvertOldRecord(int version, const char* bytes);
 
 // What converting a file came to.
-struct ConvertResult {
-    enum class Outcome {
-        Converted,     // the new file is complete under its name
-        NotOldFile,    // no known version, or a length not a multiple of its records
-        Failed,        // nothing changed under the new name
-        NotConfirmed,  // in place, but the folder could not be flushed
-    };
-    Outcome outcome = Outcome::Failed;
-    int records = 0;  // records converted so far
-    std::int64_t oldRecords = 0;  // records of the old file, once measured
-    // Stream failures, each shown under IDS_CONVERT_CAPTION.
-    Failures reports;
-    // A formatted message (ids from 1283) with its file and error (for
-    // IDS_CNV_TOO_MANY, oldRecords), or 0.
-    int message = 0;
-    std::string file;
-    int error = 0;
+enum class ConvertOutcome {
+    Converted,     // the new file is complete under its name
+    NotOldFile,    // no known version, or a length not a multiple of its records
+    Failed,        // nothing changed under the new name
+    NotConfirmed,  // in place, but the folder could not be flushed
 };
 
 // Converts the old catalog `oldPath` into a catalog of 384-byte records
@@ -135,7 +123,10 @@ struct ConvertResult {
 // beside its name and takes the name only when it is complete, so the name
 // holds either what it held before or the whole result. The records are
 // put in record-key order (stably), the order the update's merge relies on.
-// `progress` sees the count after every record.
-ConvertResult ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
-                                const std::string& newPath,
-                                const std::function<void(int records)>& progress);
+// `progress` and `converted` see the count after every record. What failed
+// is in `failures`: the stream failures under IDS_CONVERT_CAPTION, the
+// formats with the file under IDS_CNV_COMMAND_CAPTION.
+ConvertOutcome ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
+                                 const std::string& newPath,
+                                 const std::function<void(int records)>& progress, int& converted,
+                                 Failures& failures);

@@ -1,7 +1,6 @@
 #include "files/convert_dlg.h"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -122,22 +121,6 @@ void ShowRecords(HWND dialog, int records) {
     SetDlgItemText(dialog, IDC_CNV_RECORDS, text);
 }
 
-// A message with the file and, when there is one, the system's reason.
-void ShowFormatted(HWND dialog, const ConvertResult& r) {
-    std::string format(StringText(r.message));
-    std::string reason = r.error ? std::strerror(r.error) : "";
-    char text[700];
-    if (r.message == IDS_CNV_TOO_MANY)
-        std::snprintf(text, sizeof text, format.c_str(), r.file.c_str(),
-                      static_cast<long long>(r.oldRecords));
-    else if (r.error)
-        std::snprintf(text, sizeof text, format.c_str(), r.file.c_str(), reason.c_str());
-    else
-        std::snprintf(text, sizeof text, format.c_str(), r.file.c_str());
-    std::string caption(StringText(IDS_CNV_COMMAND_CAPTION));
-    MessageBoxNamingFile(dialog, text, caption.c_str(), MB_ICONEXCLAMATION);
-}
-
 void Convert(HWND dialog) {
     const std::string oldPath(OldFileChoice.Path());
     const std::string newPath(PendingCatalog.Path());
@@ -157,20 +140,22 @@ void Convert(HWND dialog) {
         return;
     }
 
-    ConvertResult r = ConvertOldCatalog(ProgramFileSystem(), oldPath, newPath,
-                                        [dialog](int records) { ShowRecords(dialog, records); });
-    ShowRecords(dialog, r.records);
-    ShowFailures(dialog, r.reports, MB_ICONEXCLAMATION);
-    if (r.message) ShowFormatted(dialog, r);
-    switch (r.outcome) {
-    case ConvertResult::Outcome::NotOldFile:
+    int records = 0;
+    Failures failures;
+    ConvertOutcome outcome = ConvertOldCatalog(
+        ProgramFileSystem(), oldPath, newPath,
+        [dialog](int records) { ShowRecords(dialog, records); }, records, failures);
+    ShowRecords(dialog, records);
+    ShowFailures(dialog, failures);
+    switch (outcome) {
+    case ConvertOutcome::NotOldFile:
         // The file changed since it was measured above.
         Tell(dialog, kNotOld, oldPath, nullptr, MB_ICONHAND);
         EndDialog(dialog, 0);
         return;
-    case ConvertResult::Outcome::Failed: EndDialog(dialog, 0); return;
-    case ConvertResult::Outcome::Converted:
-    case ConvertResult::Outcome::NotConfirmed: break;
+    case ConvertOutcome::Failed: EndDialog(dialog, 0); return;
+    case ConvertOutcome::Converted:
+    case ConvertOutcome::NotConfirmed: break;
     }
     OpenFile(oldPath.c_str(), OldFileChoice, OF_PARSE);
     OpenFile(newPath.c_str(), PendingCatalog, OF_PARSE);

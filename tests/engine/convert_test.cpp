@@ -174,13 +174,17 @@ TEST(ConvertFile, KnownByNameAndLength) {
 
 class ConvertFileTest : public ::testing::Test {
 protected:
-    ConvertResult Convert(FileSystem& fs, const std::string& oldName, const std::string& newName = "new.dat") {
+    ConvertOutcome Convert(FileSystem& fs, const std::string& oldName,
+                           const std::string& newName = "new.dat") {
         seen_.clear();
-        return ConvertOldCatalog(fs, folder_.File(oldName), folder_.File(newName),
-                                 [this](int n) { seen_.push_back(n); });
+        return ConvertOldCatalog(
+            fs, folder_.File(oldName), folder_.File(newName), [this](int n) { seen_.push_back(n); },
+            records_, failures_);
     }
     TempFolder folder_;
     std::vector<int> seen_;
+    int records_ = 0;
+    Failures failures_;
 };
 
 // Ten version 5 records out of order: the result is in record-key order
@@ -204,10 +208,10 @@ TEST_F(ConvertFileTest, Version5FileInRecordKeyOrder) {
     std::string expected;
     for (int i : order) expected += conv(olds[i]);
 
-    ConvertResult r = Convert(PosixFileSystem(), "basefil5.dat");
-    EXPECT_EQ(r.outcome, ConvertResult::Outcome::Converted);
-    EXPECT_TRUE(r.reports.empty());
-    EXPECT_EQ(r.records, 10);
+    ConvertOutcome r = Convert(PosixFileSystem(), "basefil5.dat");
+    EXPECT_EQ(r, ConvertOutcome::Converted);
+    EXPECT_TRUE(failures_.empty());
+    EXPECT_EQ(records_, 10);
     EXPECT_EQ(seen_, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     std::string got = folder_.Read("new.dat");
     ASSERT_EQ(got.size(), 10 * kRecordSize);
@@ -234,9 +238,9 @@ TEST_F(ConvertFileTest, Version4FileOfManyChunksKeepsEqualKeysInOrder) {
     std::string expected;
     for (const std::string& run : byKey) expected += run;
     folder_.Write("BASEFILE.DAT", file);
-    ConvertResult r = Convert(PosixFileSystem(), "BASEFILE.DAT");
-    EXPECT_EQ(r.outcome, ConvertResult::Outcome::Converted);
-    EXPECT_EQ(r.records, 1300);
+    ConvertOutcome r = Convert(PosixFileSystem(), "BASEFILE.DAT");
+    EXPECT_EQ(r, ConvertOutcome::Converted);
+    EXPECT_EQ(records_, 1300);
     EXPECT_TRUE(folder_.Read("new.dat") == expected);
 }
 
@@ -254,8 +258,8 @@ TEST_F(ConvertFileTest, FilesThatAreNotOldCatalogsChangeNothing) {
     for (const Case& c : cases) {
         folder_.Write(c.name, c.bytes);
         folder_.Write("new.dat", "prior");
-        ConvertResult r = Convert(PosixFileSystem(), c.name);
-        EXPECT_EQ(r.outcome, ConvertResult::Outcome::NotOldFile) << c.name;
+        ConvertOutcome r = Convert(PosixFileSystem(), c.name);
+        EXPECT_EQ(r, ConvertOutcome::NotOldFile) << c.name;
         EXPECT_EQ(folder_.Read("new.dat"), "prior") << c.name;
         EXPECT_EQ(folder_.Read(c.name), c.bytes) << c.name;
         EXPECT_TRUE(seen_.empty());
@@ -266,9 +270,9 @@ TEST_F(ConvertFileTest, FilesThatAreNotOldCatalogsChangeNothing) {
 TEST_F(ConvertFileTest, EmptyOldFileGivesAnEmptyCatalog) {
     folder_.Write("BASEFILE.DAT", "");
     folder_.Write("new.dat", "prior");
-    ConvertResult r = Convert(PosixFileSystem(), "BASEFILE.DAT");
-    EXPECT_EQ(r.outcome, ConvertResult::Outcome::Converted);
-    EXPECT_EQ(r.records, 0);
+    ConvertOutcome r = Convert(PosixFileSystem(), "BASEFILE.DAT");
+    EXPECT_EQ(r, ConvertOutcome::Converted);
+    EXPECT_EQ(records_, 0);
     EXPECT_TRUE(std::filesystem::exists(folder_.File("new.dat")));
     EXPECT_EQ(folder_.Read("new.dat"), "");
 }
@@ -277,9 +281,11 @@ TEST_F(ConvertFileTest, RefusedBeforeAnythingIsWritten) {
     const std::string file = V4(kCasablanca);
     folder_.Write("BASEFILE.DAT", file);
     // The old file as its own result would be replaced.
-    ConvertResult same = Convert(PosixFileSystem(), "BASEFILE.DAT", "./BASEFILE.DAT");
-    EXPECT_EQ(same.outcome, ConvertResult::Outcome::Failed);
-    EXPECT_EQ(same.message, IDS_CNV_SAME_FILE);
+    ConvertOutcome same = Convert(PosixFileSystem(), "BASEFILE.DAT", "./BASEFILE.DAT");
+    EXPECT_EQ(same, ConvertOutcome::Failed);
+    EXPECT_EQ(
+        failures_,
+        (Failures{{IDS_CNV_SAME_FILE, IDS_CNV_COMMAND_CAPTION, folder_.File("./BASEFILE.DAT")}}));
     EXPECT_EQ(folder_.Read("BASEFILE.DAT"), file);
 
     // More records than a catalog holds.
@@ -287,24 +293,23 @@ TEST_F(ConvertFileTest, RefusedBeforeAnythingIsWritten) {
     for (int i = 0; i < kMaxRecords + 1; ++i) big += file;
     folder_.Write("basefile.dat", big);
     folder_.Write("new.dat", "prior");
-    ConvertResult many = Convert(PosixFileSystem(), "basefile.dat");
-    EXPECT_EQ(many.outcome, ConvertResult::Outcome::Failed);
-    EXPECT_EQ(many.message, IDS_CNV_TOO_MANY);
-    EXPECT_EQ(many.oldRecords, kMaxRecords + 1);
-    EXPECT_EQ(many.file, folder_.File("basefile.dat"));
+    ConvertOutcome many = Convert(PosixFileSystem(), "basefile.dat");
+    EXPECT_EQ(many, ConvertOutcome::Failed);
+    EXPECT_EQ(failures_, (Failures{{IDS_CNV_TOO_MANY, IDS_CNV_COMMAND_CAPTION,
+                                    folder_.File("basefile.dat"), 0, kMaxRecords + 1}}));
     EXPECT_EQ(folder_.Read("new.dat"), "prior");
 
     // A file that cannot be opened.
-    ConvertResult missing = Convert(PosixFileSystem(), "BASEFIL5.DAT");
-    EXPECT_EQ(missing.reports, (Failures{{IDS_CNV_OPEN_OLD, IDS_CONVERT_CAPTION}}));
+    EXPECT_EQ(Convert(PosixFileSystem(), "BASEFIL5.DAT"), ConvertOutcome::Failed);
+    EXPECT_EQ(failures_, (Failures{{IDS_CNV_OPEN_OLD, IDS_CONVERT_CAPTION}}));
     EXPECT_EQ(folder_.Read("new.dat"), "prior");
 }
 
 TEST_F(ConvertFileTest, AFileBesideTheNewNameIsLeftAlone) {
     folder_.Write("BASEFILE.DAT", V4(kCasablanca));
     folder_.Write("new.dat.cnv", "mine");
-    ConvertResult r = Convert(PosixFileSystem(), "BASEFILE.DAT");
-    EXPECT_EQ(r.outcome, ConvertResult::Outcome::Converted);
+    ConvertOutcome r = Convert(PosixFileSystem(), "BASEFILE.DAT");
+    EXPECT_EQ(r, ConvertOutcome::Converted);
     EXPECT_EQ(folder_.Read("new.dat.cnv"), "mine");
     EXPECT_EQ(folder_.Read("new.dat"), Bytes(Expected(kCasablancaNew)));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("new.dat.cnv1")));
@@ -314,7 +319,7 @@ TEST_F(ConvertFileTest, AFileBesideTheNewNameIsLeftAlone) {
 // addition in the wrong place; the converted file is in key order.
 TEST_F(ConvertFileTest, ConvertedCatalogTakesAnUpdate) {
     folder_.Write("BASEFILE.DAT", V4(OldTitled("Zorro", "1940")) + V4(OldTitled("Alien", "1979")));
-    ASSERT_EQ(Convert(PosixFileSystem(), "BASEFILE.DAT").outcome, ConvertResult::Outcome::Converted);
+    ASSERT_EQ(Convert(PosixFileSystem(), "BASEFILE.DAT"), ConvertOutcome::Converted);
     auto* n = new TransactionNode;
     n->code = 'A';
     BlankRecord(n->record);
@@ -345,7 +350,7 @@ TEST_F(ConvertFileTest, FaultAtEveryStepLeavesNoPartialFile) {
         file += V5(OldTitled(title, "2001"));
     }
     folder_.Write("BASEFIL5.DAT", file);
-    ASSERT_EQ(Convert(PosixFileSystem(), "BASEFIL5.DAT").outcome, ConvertResult::Outcome::Converted);
+    ASSERT_EQ(Convert(PosixFileSystem(), "BASEFIL5.DAT"), ConvertOutcome::Converted);
     result = folder_.Read("new.dat");
     ASSERT_EQ(result.size(), 700 * kRecordSize);
 
@@ -363,24 +368,25 @@ TEST_F(ConvertFileTest, FaultAtEveryStepLeavesNoPartialFile) {
             folder_.Write("new.dat", prior);
             FaultyFileSystem faulty(PosixFileSystem());
             faulty.FailAt(n, mode.error, mode.kind);
-            ConvertResult r = Convert(faulty, "BASEFIL5.DAT");
+            ConvertOutcome r = Convert(faulty, "BASEFIL5.DAT");
             std::string now = folder_.Read("new.dat");
             EXPECT_EQ(folder_.Read("BASEFIL5.DAT"), file) << "n=" << n;
             if (faulty.Failures() == 0) {
-                EXPECT_EQ(r.outcome, ConvertResult::Outcome::Converted);
+                EXPECT_EQ(r, ConvertOutcome::Converted);
                 EXPECT_EQ(now, result);
                 break;
             }
-            switch (r.outcome) {
-            case ConvertResult::Outcome::Failed:
-                EXPECT_TRUE(!r.reports.empty() || r.message != 0) << "n=" << n;
-                EXPECT_EQ(now, prior) << "n=" << n;
-                break;
-            case ConvertResult::Outcome::NotConfirmed:
-                EXPECT_EQ(r.message, IDS_CNV_NOT_CONFIRMED);
-                EXPECT_EQ(now, result) << "n=" << n;
-                break;
-            default: ADD_FAILURE() << "a failed step was not reported, n=" << n;
+            switch (r) {
+                case ConvertOutcome::Failed:
+                    EXPECT_FALSE(failures_.empty()) << "n=" << n;
+                    EXPECT_EQ(now, prior) << "n=" << n;
+                    break;
+                case ConvertOutcome::NotConfirmed:
+                    EXPECT_EQ(failures_, (Failures{{IDS_CNV_NOT_CONFIRMED, IDS_CNV_COMMAND_CAPTION,
+                                                    folder_.File("new.dat"), mode.error}}));
+                    EXPECT_EQ(now, result) << "n=" << n;
+                    break;
+                default: ADD_FAILURE() << "a failed step was not reported, n=" << n;
             }
             // (With every later call failing, not even the clean-up can run.)
             if (mode.kind == FaultyFileSystem::Kind::Once) {
@@ -396,7 +402,7 @@ TEST_F(ConvertFileTest, StreamFailuresAndTheirMessages) {
     folder_.Write("BASEFILE.DAT", V4(kCasablanca));
     struct Case {
         long call;  // the counted call that fails once: open, read, close, create, write, sync, close
-        Failures reports;
+        Failures failures;
     } cases[] = {
         {1, {{IDS_CNV_OPEN_OLD, IDS_CONVERT_CAPTION}}},
         {2, {{IDS_CNV_READ, IDS_CONVERT_CAPTION}}},
@@ -410,32 +416,34 @@ TEST_F(ConvertFileTest, StreamFailuresAndTheirMessages) {
         folder_.Write("new.dat", "prior");
         FaultyFileSystem faulty(PosixFileSystem());
         faulty.FailAt(c.call, EIO);
-        ConvertResult r = Convert(faulty, "BASEFILE.DAT");
-        EXPECT_EQ(r.outcome, ConvertResult::Outcome::Failed) << c.call;
-        EXPECT_EQ(r.reports, c.reports) << c.call;
+        ConvertOutcome r = Convert(faulty, "BASEFILE.DAT");
+        EXPECT_EQ(r, ConvertOutcome::Failed) << c.call;
+        EXPECT_EQ(failures_, c.failures) << c.call;
         EXPECT_EQ(folder_.Read("new.dat"), "prior") << c.call;
     }
     // A read failure whose close fails too, and a write failure likewise.
-    for (auto [from, reports] :
+    for (auto [from, failures] :
          {std::pair{2L, Failures{{IDS_CNV_READ, IDS_CONVERT_CAPTION},
                                  {IDS_CNV_CLOSE, IDS_CONVERT_CAPTION}}},
           std::pair{5L, Failures{{IDS_CNV_WRITE, IDS_CONVERT_CAPTION},
                                  {IDS_CNV_CLOSE_ALL, IDS_CONVERT_CAPTION}}}}) {
         FaultyFileSystem faulty(PosixFileSystem());
         faulty.FailAt(from, EIO, FaultyFileSystem::Kind::FromThenOn);
-        EXPECT_EQ(Convert(faulty, "BASEFILE.DAT").reports, reports) << from;
+        EXPECT_EQ(Convert(faulty, "BASEFILE.DAT"), ConvertOutcome::Failed) << from;
+        EXPECT_EQ(failures_, failures) << from;
     }
     // The rename, and the flush of the folder after it.
     FaultyFileSystem faulty(PosixFileSystem());
     faulty.FailAt(8, EACCES);
-    ConvertResult r = Convert(faulty, "BASEFILE.DAT");
-    EXPECT_EQ(r.message, IDS_CNV_REPLACE);
-    EXPECT_EQ(r.file, folder_.File("new.dat"));
-    EXPECT_EQ(r.error, EACCES);
+    EXPECT_EQ(Convert(faulty, "BASEFILE.DAT"), ConvertOutcome::Failed);
+    EXPECT_EQ(
+        failures_,
+        (Failures{{IDS_CNV_REPLACE, IDS_CNV_COMMAND_CAPTION, folder_.File("new.dat"), EACCES}}));
     EXPECT_EQ(folder_.Read("new.dat"), "prior");
     faulty.FailAt(9, EIO);
-    r = Convert(faulty, "BASEFILE.DAT");
-    EXPECT_EQ(r.outcome, ConvertResult::Outcome::NotConfirmed);
-    EXPECT_EQ(r.message, IDS_CNV_NOT_CONFIRMED);
+    EXPECT_EQ(Convert(faulty, "BASEFILE.DAT"), ConvertOutcome::NotConfirmed);
+    EXPECT_EQ(
+        failures_,
+        (Failures{{IDS_CNV_NOT_CONFIRMED, IDS_CNV_COMMAND_CAPTION, folder_.File("new.dat"), EIO}}));
     EXPECT_EQ(folder_.Read("new.dat"), Bytes(Expected(kCasablancaNew)));
 }

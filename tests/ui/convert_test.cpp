@@ -323,3 +323,64 @@ TEST_F(ConvertTest, TooManyRecordsAreRefusedWithTheirCount) {
     EXPECT_EQ(ReadFile("new.dat"), "");  // as the new-file box made it
     EXPECT_EQ(ReadFile("BASEFIL5.DAT"), big);
 }
+
+namespace {
+
+// Refuses (EACCES) to rename anything over `name`.
+class RefusedRename : public FaultyFileSystem {
+public:
+    explicit RefusedRename(std::string name)
+        : FaultyFileSystem(PosixFileSystem()), name_(std::move(name)) {}
+    int Rename(const std::string& from, const std::string& to) override {
+        return to == name_ ? EACCES : FaultyFileSystem::Rename(from, to);
+    }
+
+private:
+    std::string name_;
+};
+
+}  // namespace
+
+// A step that names the file is told with the file and the system's reason
+// under the command's caption: the converted file could not take its name,
+// or took it without the folder being flushed.
+TEST_F(ConvertTest, FailuresThatNameTheNewFileSayWhy) {
+    WriteFile("BASEFIL5.DAT", old_);
+    ASSERT_NE(Start(), nullptr);
+    const std::string target = (folder_ / "new.dat").string();
+    RefusedRename refused(target);
+    UnconfirmedRename unconfirmed(target);
+    struct Case {
+        FileSystem* fs;
+        std::string text;
+        bool converted;
+    } cases[] = {
+        {&refused,
+         "Could not put the converted file in place as " + target +
+             ":\nPermission denied.\nThat file is unchanged.",
+         false},
+        {&unconfirmed,
+         "The converted file " + target +
+             " is complete, but the system could not confirm that it is safely on disk:\n"
+             "Input/output error.",
+         true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder_ / "new.dat");
+        TestDriver::ClearMessageBoxes();
+        SetProgramFileSystem(c.fs);
+        ChooseFiles("BASEFIL5.DAT", "new");
+        TestDriver::OnDialog("FileConvertBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+        SendMessage(window_, WM_COMMAND, IDM_CONVERT, 0);
+        SetProgramFileSystem(nullptr);
+        EXPECT_EQ(MessageTexts(), (std::vector<std::string>{c.text}));
+        ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+        EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpFileConvert()");
+        EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK,
+                  static_cast<UINT>(MB_ICONEXCLAMATION));
+        // The new-file box made it empty; a failed conversion leaves it so.
+        EXPECT_EQ(ReadFile("new.dat").size(), c.converted ? 3 * kRecordSize : 0);
+        EXPECT_FALSE(Exists("new.dat.cnv"));
+        EXPECT_EQ(ReadFile("BASEFIL5.DAT"), old_);
+    }
+}
