@@ -201,15 +201,12 @@ CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, Cas
         return abandon(0);
     }
 
-    ReplaceResult placed = ReplaceFileKeepingBackup(fs, files.newFile, files.catalog, files.backupFile);
-    switch (placed.failedAt) {
-    case ReplaceStep::None: return CaseOutcome::Replaced;
-    case ReplaceStep::KeepBackup: report(IDS_TC_KEEP_BACKUP, placed.file, placed.error); break;
-    case ReplaceStep::Replace: report(IDS_TC_REPLACE, placed.file, placed.error); break;
-    case ReplaceStep::Confirm:
-        report(IDS_TC_NOT_CONFIRMED, placed.file, placed.error);
-        return CaseOutcome::Unconfirmed;
-    }
+    Failure placed = ReplaceFileKeepingBackup(
+        fs, files.newFile, files.catalog, files.backupFile,
+        {IDS_TC_CAPTION, IDS_TC_KEEP_BACKUP, IDS_TC_REPLACE, IDS_TC_NOT_CONFIRMED});
+    if (placed.Ok()) return CaseOutcome::Replaced;
+    failures.push_back(placed);
+    if (placed.message == IDS_TC_NOT_CONFIRMED) return CaseOutcome::Unconfirmed;
     fs.Remove(files.newFile);
     return CaseOutcome::Failed;
 }

@@ -35,20 +35,19 @@ bool LinkUnsupported(int error) {
            error == ENOSYS;
 }
 
-ReplaceResult Failed(ReplaceStep step, const std::string& file, int error) {
-    return ReplaceResult{step, file, error};
-}
-
 }  // namespace
 
-ReplaceResult ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work,
-                                       const std::string& target, const std::string& backup) {
+Failure ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work, const std::string& target,
+                                 const std::string& backup, const ReplaceMessages& messages) {
+    auto failed = [&](int message, const std::string& file, int error) {
+        return Failure(message, messages.caption, file, error);
+    };
     const std::string spare = backup.empty() ? std::string() : backup + ".tmp";
     // Removing the "old backup" would remove the target itself, and a work
     // file under the target's name has already overwritten it.
     if (work == target || backup == target || spare == target ||
         (!backup.empty() && (backup == work || spare == work)))
-        return Failed(ReplaceStep::KeepBackup, backup.empty() ? work : backup, EINVAL);
+        return failed(messages.keepBackup, backup.empty() ? work : backup, EINVAL);
 
     if (!backup.empty()) {
         // The previous file gets a second name beside the backup first, so
@@ -63,10 +62,10 @@ ReplaceResult ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work,
         if (!e) e = fs.SyncFolder(backup);
         if (e) {
             fs.Remove(spare);
-            return Failed(ReplaceStep::KeepBackup, backup, e);
+            return failed(messages.keepBackup, backup, e);
         }
     }
-    if (int e = fs.Rename(work, target)) return Failed(ReplaceStep::Replace, target, e);
-    if (int e = fs.SyncFolder(target)) return Failed(ReplaceStep::Confirm, target, e);
+    if (int e = fs.Rename(work, target)) return failed(messages.replace, target, e);
+    if (int e = fs.SyncFolder(target)) return failed(messages.confirm, target, e);
     return {};
 }

@@ -232,19 +232,13 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
     // Save As writes a file of its own and keeps no backup; a catalog that
     // was not there has none to keep, and the older backup stays.
     const bool keepBackup = !names.toTarget && !missing;
-    ReplaceResult placed = ReplaceFileKeepingBackup(fs, names.workFile, names.newFile,
-                                                    keepBackup ? names.backupFile : std::string());
-    switch (placed.failedAt) {
-    case ReplaceStep::None: break;
-    case ReplaceStep::KeepBackup:
-        p.Fail(IDS_UPD_KEEP_BACKUP, placed.file, placed.error);
-        return abandon();
-    case ReplaceStep::Replace:
-        p.Fail(IDS_UPD_REPLACE, placed.file, placed.error);
-        return abandon();
-    case ReplaceStep::Confirm: return p.Fail(IDS_UPD_NOT_CONFIRMED, placed.file, placed.error);
-    }
-    return true;
+    Failure placed = ReplaceFileKeepingBackup(
+        fs, names.workFile, names.newFile, keepBackup ? names.backupFile : std::string(),
+        {IDS_UPDATE_CAPTION, IDS_UPD_KEEP_BACKUP, IDS_UPD_REPLACE, IDS_UPD_NOT_CONFIRMED});
+    if (placed.Ok()) return true;
+    failures.push_back(placed);
+    // In place, if not confirmed: there is no work file left to remove.
+    return UpdateInPlace(failures) ? false : abandon();
 }
 
 bool UpdateInPlace(const Failures& failures) {

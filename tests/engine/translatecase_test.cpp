@@ -398,10 +398,9 @@ TEST(ReplaceFileKeepingBackup, RefusesNamesThatCoincide) {
     TempFolder folder;
     folder.Write("a.dat", "catalog");
     folder.Write("a.new", "new");
-    ReplaceResult r = ReplaceFileKeepingBackup(PosixFileSystem(), folder.File("a.new"), folder.File("a.dat"),
-                                               folder.File("a.dat"));
-    EXPECT_EQ(r.failedAt, ReplaceStep::KeepBackup);
-    EXPECT_EQ(r.error, EINVAL);
+    Failure r = ReplaceFileKeepingBackup(PosixFileSystem(), folder.File("a.new"),
+                                         folder.File("a.dat"), folder.File("a.dat"), {1, 2, 3, 4});
+    EXPECT_EQ(r, Failure(2, 1, folder.File("a.dat"), EINVAL));
     EXPECT_EQ(folder.Read("a.dat"), "catalog");
     EXPECT_EQ(folder.Read("a.new"), "new");
 }
