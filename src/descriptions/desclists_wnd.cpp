@@ -8,6 +8,6 @@
 int InitDescLists() {
     Failure failure;
     if (InitDescLists(ProgramFileSystem(), failure)) return 1;
-    ErrorBox(GetFocus(), failure.message, failure.caption, MB_ICONEXCLAMATION);
+    ShowFailure(GetFocus(), failure);
     return 0;
 }

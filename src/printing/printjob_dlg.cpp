@@ -12,13 +12,11 @@
 #include "catalog/catalogfiles.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
-#include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "platform/window.h"
 #include "printing/printerchoice.h"
 #include "printing/report.h"
 #include "resources/commands.h"
-#include "resources/strings.h"
 
 bool AbortFlag = false;
 HWND AbortDialog = nullptr;
@@ -32,11 +30,9 @@ int ChosenPort() { return ThePrinterChoice.DirectPort == 2 ? 2 : 1; }
 
 // A failure of the chosen port, with its path and the system's reason.
 void ShowPortFailure(HWND main, int format, int error) {
-    char text[400];
-    std::snprintf(text, sizeof text, std::string(StringText(format)).c_str(),
-                  DirectPortPath(ChosenPort()).c_str(), std::strerror(error ? error : EIO));
-    MessageBoxNamingFile(main, text, std::string(StringText(IDS_DIRECTJOB_CAPTION)).c_str(),
-                         MB_ICONSTOP);
+    ShowFailure(main,
+                {format, IDS_DIRECTJOB_CAPTION, DirectPortPath(ChosenPort()), error ? error : EIO},
+                MB_ICONSTOP);
 }
 
 }  // namespace
