@@ -29,6 +29,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/icons.h"
+#include "platform/problems.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
@@ -406,10 +407,14 @@ void SetLabelText(QLabel* label, const QString& text, unsigned style) {
     }
 }
 
+// A live dialog asked for an id it lacks is a fault of the caller (a
+// template and a procedure that disagree): it is reported, not passed over.
 HWND Control(HWND dialog, int id) {
     if (!IsWindow(dialog)) return nullptr;
     auto it = dialog->controls.find(id);
-    return it == dialog->controls.end() ? nullptr : it->second;
+    if (it != dialog->controls.end()) return it->second;
+    ReportProblem("dialog \"" + dialog->templateName + "\" has no control " + std::to_string(id));
+    return nullptr;
 }
 
 // A file name that is not UTF-8 cannot be shown as it is: its control
@@ -445,7 +450,13 @@ QListWidgetItem* ListLine(HWND c, std::string_view text) {
 template <typename W>
 W* ControlWidget(HWND dialog, int id) {
     HWND c = Control(dialog, id);
-    return c ? qobject_cast<W*>(c->widget.data()) : nullptr;
+    if (!c || !c->widget) return nullptr;
+    W* w = qobject_cast<W*>(c->widget.data());
+    if (!w)
+        ReportProblem("control " + std::to_string(id) + " of dialog \"" + dialog->templateName +
+                      "\" is a " + c->widget->metaObject()->className() + ", not a " +
+                      W::staticMetaObject.className());
+    return w;
 }
 
 void Notify(HWND dialog, int id, UINT code) {
@@ -726,7 +737,8 @@ HWND BuildDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, DialogWidget
         control->widget = w;
         control->controlStyle = ct.style;
         Register(control);
-        if (ct.id != -1) window->controls[ct.id] = control;
+        if (ct.id != -1 && !window->controls.emplace(ct.id, control).second)
+            ReportProblem("dialog \"" + t->name + "\" has two controls " + std::to_string(ct.id));
         window->controlOrder.push_back(control);
         // Mnemonics and the arrow keys of radio buttons are the dialog's.
         w->installEventFilter(dialog);
@@ -1072,7 +1084,7 @@ bool DlgDirList(HWND dialog, const std::string& pathPattern, int listId, int sta
     if (error) return false;
     // What a listing lists and shows are file names, whatever the template says.
     for (int id : {listId, staticId})
-        if (HWND c = Control(dialog, id)) c->controlStyle |= TEXT_FILENAMES;
+        if (HWND c = id ? Control(dialog, id) : nullptr) c->controlStyle |= TEXT_FILENAMES;
     if (staticId) SetDlgItemText(dialog, staticId, here.string());
     if (!listId) return true;
     std::vector<std::string> files, folders;

@@ -4,6 +4,7 @@
 #include "catalog/catalogfiles.h"
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
+#include "platform/problems.h"
 #include "resources/commands.h"
 #include "transactions/acd_dlg.h"
 #include "transactions/editrecord.h"
@@ -249,7 +250,11 @@ TEST_F(EditTest, ChoiceDialogs) {
     StartWithCatalog();
     std::vector<std::string> labels;
     int result = RunField("MPAABox", MPAADLG, [&](HWND box) {
-        for (int i = 0; i < 8; ++i) labels.push_back(GetDlgItemText(box, IDC_CHOICE_FIRST + i));
+        for (int i = 0; i < 7; ++i) labels.push_back(GetDlgItemText(box, IDC_CHOICE_FIRST + i));
+        // The seven codes have seven buttons, no eighth.
+        EXPECT_EQ(GetDlgItem(box, IDC_CHOICE_FIRST + 7), nullptr);
+        EXPECT_EQ(TakeProblems(),
+                  std::vector<std::string>{"dialog \"MPAABox\" has no control 107"});
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_CHOICE_NONE), BST_CHECKED);
         TestDriver::Click(box, IDC_CHOICE_FIRST + 2);
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_CHOICE_NONE), BST_UNCHECKED);
@@ -259,7 +264,6 @@ TEST_F(EditTest, ChoiceDialogs) {
     EXPECT_EQ(EditRecord.mpaa, 'C');
     EXPECT_EQ(labels[0], "MPAA G Rated   ");
     EXPECT_EQ(labels[6], "MPAA NC17 Rated");
-    EXPECT_EQ(labels[7], "");  // the eighth entry has no button
 
     EditRecord.subject = '&';
     TestDriver::OnDialog("SubjectBox", [](HWND box) {

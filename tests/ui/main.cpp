@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/problems.h"
 #include "platform/testdriver.h"
 
 namespace {
@@ -13,11 +14,22 @@ void QuietHandler(QtMsgType type, const QMessageLogContext&, const QString& mess
     if (type != QtDebugMsg) fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+// A problem the platform reported during a test (a control id its dialog
+// lacks ...) fails that test, whichever fixture it uses. Listeners hear of
+// a test's end before the printer does, so the failure is shown with it.
+class ProblemCheck : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { TakeProblems(); }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (const std::string& problem : TakeProblems()) ADD_FAILURE() << "platform: " << problem;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(QuietHandler);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProblemCheck);
     // Headless unless told otherwise, also when CTest lists the tests.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

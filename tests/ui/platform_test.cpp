@@ -1,5 +1,6 @@
 #include "platform/cp1252.h"
 #include "platform/dialog.h"
+#include "platform/problems.h"
 #include "resources/dialogs.h"
 #include "uitest.h"
 #include <QLabel>
@@ -85,6 +86,52 @@ TEST(PlatformLists, ProgramEditsDoNotNotify) {
     });
     EXPECT_EQ(DialogBox("PlatformListTest", nullptr, ListProc, 0), 1);
     EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
+// A procedure and a template that disagree on an id are found out at the
+// call: each lookup of an id the dialog lacks, or of a control of another
+// kind, is reported; the call itself finds nothing, as before.
+TEST(PlatformControls, AnIdTheDialogLacksIsReported) {
+    AddDialogTemplate(&kListTest);
+    TestDriver::Install();
+    TestDriver::OnDialog("PlatformListTest", [](HWND d) {
+        EXPECT_EQ(GetDlgItem(d, 12), nullptr);
+        SetDlgItemText(d, 13, "text");
+        EXPECT_EQ(ListAddString(d, 14, "line"), LB_ERR);
+        EXPECT_EQ(ListAddString(d, IDOK, "line"), LB_ERR);
+        EXPECT_EQ(TakeProblems(), (std::vector<std::string>{
+                                      "dialog \"PlatformListTest\" has no control 12",
+                                      "dialog \"PlatformListTest\" has no control 13",
+                                      "dialog \"PlatformListTest\" has no control 14",
+                                      "control 1 of dialog \"PlatformListTest\" is a QPushButton, "
+                                      "not a QListWidget",
+                                  }));
+        EXPECT_EQ(ListAddString(d, 10, "line"), 0);
+        EXPECT_TRUE(ProblemLog().empty());
+        EndDialog(d, 1);
+    });
+    EXPECT_EQ(DialogBox("PlatformListTest", nullptr, ListProc, 0), 1);
+}
+
+const DialogTemplate kTwinTest = {
+    "PlatformTwinTest",
+    "Twins",
+    120,
+    40,
+    {
+        {C::Static, "", 20, 8, 8, 40, 10, SS_LEFT},
+        {C::Static, "", 20, 8, 20, 40, 10, SS_LEFT},
+    },
+};
+
+// Two controls of one id leave one of them out of reach.
+TEST(PlatformControls, ATemplateWithTwoControlsOfOneIdIsReported) {
+    AddDialogTemplate(&kTwinTest);
+    TestDriver::Install();
+    TestDriver::OnDialog("PlatformTwinTest", [](HWND d) { EndDialog(d, 1); });
+    EXPECT_EQ(DialogBox("PlatformTwinTest", nullptr, nullptr, 0), 1);
+    EXPECT_EQ(TakeProblems(),
+              std::vector<std::string>{"dialog \"PlatformTwinTest\" has two controls 20"});
 }
 
 const DialogTemplate kStaticTest = {
@@ -218,6 +265,16 @@ const DialogTemplate kMnemonicTest = {
     },
 };
 
+// Its radio buttons are 40 and 41 only.
+BOOL MnemonicProc(HWND d, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) CheckRadioButton(d, 40, 41, 41);
+    if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return message == WM_INITDIALOG;
+    int id = LOWORD(wParam);
+    g_clicked.push_back(id);
+    if (id == 40 || id == 41) CheckRadioButton(d, 40, 41, id);
+    return 1;
+}
+
 }  // namespace
 
 // A letter that several controls share takes the focus on to the next of
@@ -243,7 +300,7 @@ TEST(PlatformMnemonics, ASharedLetterMovesTheFocusInTurn) {
         EXPECT_EQ(g_clicked, (std::vector<int>{50, 60}));
         EndDialog(d, 1);
     });
-    EXPECT_EQ(DialogBox("PlatformMnemonicTest", nullptr, RadioProc, 0), 1);
+    EXPECT_EQ(DialogBox("PlatformMnemonicTest", nullptr, MnemonicProc, 0), 1);
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
 
