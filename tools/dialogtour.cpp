@@ -24,7 +24,7 @@
 #include "printing/printsetup_dlg.h"
 #include "resources/commands.h"
 #include "resources/dialogs.h"
-#include "transactions/acd_dlg.h"
+#include "resources/ids_acd.h"
 
 namespace {
 
@@ -146,8 +146,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // The field boxes of the Add/Change/Delete dialog, by their check boxes.
-constexpr int kFieldBoxes[] = {200, 201, 207, 265, 305, 262, 263, 264, 206,
-                               202, 203, 204, 208, 209, 210, 211, 212};
+constexpr int kFieldBoxes[] = {IDC_ACD_TITLE_CHECK,   IDC_ACD_YEAR_CHECK,   IDC_ACD_CASSETTE_CHECK,
+                               IDC_ACD_INDEX_CHECK,   IDC_ACD_LENGTH_CHECK, IDC_ACD_ACTOR1_CHECK,
+                               IDC_ACD_ACTOR2_CHECK,  IDC_ACD_ACTOR3_CHECK, IDC_ACD_DIRECTOR_CHECK,
+                               IDC_ACD_SUBJECT_CHECK, IDC_ACD_FORM_CHECK,   IDC_ACD_RATING_CHECK,
+                               IDC_ACD_MPAA_CHECK,    IDC_ACD_COLOR_CHECK,  IDC_ACD_SOUND_CHECK,
+                               IDC_ACD_FORMAT_CHECK,  IDC_ACD_COMMENT_CHECK};
 constexpr int kCommentSearchKey = 212;
 
 void Close(HWND dialog, int button) {

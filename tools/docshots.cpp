@@ -28,6 +28,7 @@
 #include "platform/window_p.h"
 #include "resources/commands.h"
 #include "resources/dialogs.h"
+#include "resources/ids_acd.h"
 #include "tools/dialogtour.h"
 #include "transactions/fielddlgs_dlg.h"
 
@@ -227,7 +228,7 @@ int main(int argc, char** argv) {
             ok = TestDriver::SaveScreenshot(box, (out / "choice-format.png").string()) && ok;
             EndDialog(box, 0);
         });
-        TestDriver::Click(dialog, 211);
+        TestDriver::Click(dialog, IDC_ACD_FORMAT_CHECK);
         EndDialog(dialog, 0);
     });
     SendMessage(window, WM_COMMAND, IDM_CHANGE, 0);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "resources/ids_common.h"
+
 struct Window;
 using HWND = Window*;
 using UINT = unsigned int;
@@ -130,7 +132,8 @@ enum : UINT {
     MB_ICONSTOP = MB_ICONHAND,
     MB_ICONINFORMATION = MB_ICONASTERISK,
 };
-enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+// IDOK and IDCANCEL come with the dialog templates.
+enum : int { IDYES = 6, IDNO = 7 };
 
 // Menu modification flags.
 enum : UINT { MF_BYCOMMAND = 0x0000, MF_STRING = 0x0000 };

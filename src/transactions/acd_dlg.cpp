@@ -14,6 +14,7 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/commands.h"
+#include "resources/ids_acd.h"
 #include "resources/strings.h"
 #include "storage/filesystem.h"
 #include "transactions/editrecord.h"
@@ -39,24 +40,41 @@ struct FieldRow {
 #define AT(member) offsetof(CatalogRecord, member), sizeof(CatalogRecord::member)
 
 const FieldRow kFields[] = {
-    {200, 220, "TitleBox", TITLEDLG, Shown::Text, ListId::Subjects, AT(title)},
-    {201, 221, "YearBox", YEARDLG, Shown::Text, ListId::Subjects, AT(year)},
-    {202, 255, "SubjectBox", SUBJECTDLG, Shown::Description, ListId::Subjects, AT(subject)},
-    {203, 256, "FormBox", FORMDLG, Shown::Description, ListId::Forms, AT(form)},
-    {204, 257, "RatingBox", RATINGDLG, Shown::Description, ListId::Ratings, AT(rating)},
-    {262, 258, "ActorBox", ACTORDLG, Shown::Name, ListId::Subjects, AT(actor1)},
-    {263, 259, "Actor2Box", ACTOR2DLG, Shown::Name, ListId::Subjects, AT(actor2)},
-    {264, 260, "Actor3Box", ACTOR3DLG, Shown::Name, ListId::Subjects, AT(actor3)},
-    {206, 261, "DirectorBox", DIRECTORDLG, Shown::Name, ListId::Subjects, AT(director)},
-    {207, 222, "CassetteBox", CASSETTEDLG, Shown::Text, ListId::Subjects, AT(cassette)},
-    {265, 266, "IndexBox", INDEXDLG, Shown::Text, ListId::Subjects, AT(index)},
-    {208, 254, "MPAABox", MPAADLG, Shown::Description, ListId::MpaaCodes, AT(mpaa)},
-    {209, 267, "ColorBox", COLORDLG, Shown::Description, ListId::ColorTypes, AT(color)},
-    {210, 268, "SoundBox", SOUNDDLG, Shown::Description, ListId::SoundTypes, AT(sound)},
-    {211, 269, "FormatBox", FORMATDLG, Shown::Description, ListId::Formats, AT(format)},
-    {305, 306, "LengthBox", LENGTHDLG, Shown::Length, ListId::Subjects, AT(length)},
-    {212, 270, "CommentTextBox", COMMENTTEXTDLG, Shown::Comments, ListId::Subjects,
-     offsetof(CatalogRecord, comment1), 3 * sizeof(CatalogRecord::comment1)},
+    {IDC_ACD_TITLE_CHECK, IDC_ACD_TITLE_TEXT, "TitleBox", TITLEDLG, Shown::Text, ListId::Subjects,
+     AT(title)},
+    {IDC_ACD_YEAR_CHECK, IDC_ACD_YEAR_TEXT, "YearBox", YEARDLG, Shown::Text, ListId::Subjects,
+     AT(year)},
+    {IDC_ACD_SUBJECT_CHECK, IDC_ACD_SUBJECT_TEXT, "SubjectBox", SUBJECTDLG, Shown::Description,
+     ListId::Subjects, AT(subject)},
+    {IDC_ACD_FORM_CHECK, IDC_ACD_FORM_TEXT, "FormBox", FORMDLG, Shown::Description, ListId::Forms,
+     AT(form)},
+    {IDC_ACD_RATING_CHECK, IDC_ACD_RATING_TEXT, "RatingBox", RATINGDLG, Shown::Description,
+     ListId::Ratings, AT(rating)},
+    {IDC_ACD_ACTOR1_CHECK, IDC_ACD_ACTOR1_TEXT, "ActorBox", ACTORDLG, Shown::Name, ListId::Subjects,
+     AT(actor1)},
+    {IDC_ACD_ACTOR2_CHECK, IDC_ACD_ACTOR2_TEXT, "Actor2Box", ACTOR2DLG, Shown::Name,
+     ListId::Subjects, AT(actor2)},
+    {IDC_ACD_ACTOR3_CHECK, IDC_ACD_ACTOR3_TEXT, "Actor3Box", ACTOR3DLG, Shown::Name,
+     ListId::Subjects, AT(actor3)},
+    {IDC_ACD_DIRECTOR_CHECK, IDC_ACD_DIRECTOR_TEXT, "DirectorBox", DIRECTORDLG, Shown::Name,
+     ListId::Subjects, AT(director)},
+    {IDC_ACD_CASSETTE_CHECK, IDC_ACD_CASSETTE_TEXT, "CassetteBox", CASSETTEDLG, Shown::Text,
+     ListId::Subjects, AT(cassette)},
+    {IDC_ACD_INDEX_CHECK, IDC_ACD_INDEX_TEXT, "IndexBox", INDEXDLG, Shown::Text, ListId::Subjects,
+     AT(index)},
+    {IDC_ACD_MPAA_CHECK, IDC_ACD_MPAA_TEXT, "MPAABox", MPAADLG, Shown::Description,
+     ListId::MpaaCodes, AT(mpaa)},
+    {IDC_ACD_COLOR_CHECK, IDC_ACD_COLOR_TEXT, "ColorBox", COLORDLG, Shown::Description,
+     ListId::ColorTypes, AT(color)},
+    {IDC_ACD_SOUND_CHECK, IDC_ACD_SOUND_TEXT, "SoundBox", SOUNDDLG, Shown::Description,
+     ListId::SoundTypes, AT(sound)},
+    {IDC_ACD_FORMAT_CHECK, IDC_ACD_FORMAT_TEXT, "FormatBox", FORMATDLG, Shown::Description,
+     ListId::Formats, AT(format)},
+    {IDC_ACD_LENGTH_CHECK, IDC_ACD_LENGTH_TEXT, "LengthBox", LENGTHDLG, Shown::Length,
+     ListId::Subjects, AT(length)},
+    {IDC_ACD_COMMENT_CHECK, IDC_ACD_COMMENT1_TEXT, "CommentTextBox", COMMENTTEXTDLG,
+     Shown::Comments, ListId::Subjects, offsetof(CatalogRecord, comment1),
+     3 * sizeof(CatalogRecord::comment1)},
 };
 
 #undef AT
@@ -104,8 +122,9 @@ void ShowField(HWND dialog, const FieldRow& f, bool justReverted = false) {
     }
     case Shown::Comments: {
         const char* comments[3] = {r.comment1, r.comment2, r.comment3};
+        const int lines[3] = {IDC_ACD_COMMENT1_TEXT, IDC_ACD_COMMENT2_TEXT, IDC_ACD_COMMENT3_TEXT};
         for (int i = 0; i < 3; ++i)
-            SetDlgItemText(dialog, f.text + i, std::string(FieldText(comments[i], 61)));
+            SetDlgItemText(dialog, lines[i], std::string(FieldText(comments[i], 61)));
         break;
     }
     }

@@ -12,7 +12,4 @@ enum : int {
     IDS_ACD_NO_MEMORY = 34,
     // A format with the catalog's name and the records it would hold.
     IDS_ACD_CATALOG_FULL = 1035,
-    IDC_ACD_ADD = 800,
-    IDC_ACD_CHANGE = 801,
-    IDC_ACD_DELETE = 802,
 };

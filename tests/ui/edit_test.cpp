@@ -6,7 +6,7 @@
 #include "platform/dialog.h"
 #include "platform/problems.h"
 #include "resources/commands.h"
-#include "transactions/acd_dlg.h"
+#include "resources/ids_acd.h"
 #include "transactions/editrecord.h"
 #include "transactions/fielddlgs_dlg.h"
 #include "transactions/pending.h"
@@ -68,14 +68,14 @@ TEST_F(EditTest, AddByKeyboardAlone) {
             TestDriver::PressKey(box, Qt::Key_Return);
         });
         TestDriver::PressKey(acd, Qt::Key_I, Qt::AltModifier);
-        shownTitle = GetDlgItemText(acd, 220);
+        shownTitle = GetDlgItemText(acd, IDC_ACD_TITLE_TEXT);
         TestDriver::OnDialog("YearBox", [](HWND box) {
             TestDriver::Type(box, IDC_YEAR_EDIT, "1942");
             TestDriver::PressKey(box, Qt::Key_Return);
         });
         TestDriver::PressKey(acd, Qt::Key_Y, Qt::AltModifier);
-        shownYear = GetDlgItemText(acd, 221);
-        EXPECT_EQ(IsDlgButtonChecked(acd, 200), BST_CHECKED);
+        shownYear = GetDlgItemText(acd, IDC_ACD_YEAR_TEXT);
+        EXPECT_EQ(IsDlgButtonChecked(acd, IDC_ACD_TITLE_CHECK), BST_CHECKED);
         EXPECT_EQ(IsDlgButtonChecked(acd, IDC_ACD_ADD), BST_CHECKED);
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(acd, IDC_ACD_CHANGE)));
         TestDriver::PressKey(acd, Qt::Key_Return);
@@ -108,7 +108,10 @@ TEST_F(EditTest, ChangeWithoutEditsQueuesDeleteThenAdd) {
     SelectRecord(1);
     std::vector<std::string> shown;
     TestDriver::OnDialog("ACDBox", [&](HWND acd) {
-        for (int id : {220, 221, 255, 258, 254, 306, 261}) shown.push_back(GetDlgItemText(acd, id));
+        for (int id :
+             {IDC_ACD_TITLE_TEXT, IDC_ACD_YEAR_TEXT, IDC_ACD_SUBJECT_TEXT, IDC_ACD_ACTOR1_TEXT,
+              IDC_ACD_MPAA_TEXT, IDC_ACD_LENGTH_TEXT, IDC_ACD_DIRECTOR_TEXT})
+            shown.push_back(GetDlgItemText(acd, id));
         TestDriver::Click(acd, IDOK);
     });
     TestDriver::PressKey(window_, Qt::Key_C, Qt::ControlModifier);
@@ -128,7 +131,7 @@ TEST_F(EditTest, SecondChangeOfTheSameKeyReplacesTheFirst) {
                 TestDriver::Type(box, IDC_LENGTH_EDIT, length);
                 TestDriver::Click(box, IDOK);
             });
-            TestDriver::Click(acd, 305);
+            TestDriver::Click(acd, IDC_ACD_LENGTH_CHECK);
             TestDriver::Click(acd, IDOK);
         });
         SendMessage(window_, WM_COMMAND, IDM_CHANGE, 0);
@@ -143,8 +146,8 @@ TEST_F(EditTest, DeleteQueuesTheSelectedRecordAsItIs) {
     SelectRecord(1);
     CatalogRecord selected = SelectedRecord;
     TestDriver::OnDialog("ACDBox", [](HWND acd) {
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(acd, 200)));
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(acd, 212)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(acd, IDC_ACD_TITLE_CHECK)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(acd, IDC_ACD_COMMENT_CHECK)));
         TestDriver::Click(acd, IDOK);
     });
     SendMessage(window_, WM_COMMAND, IDM_DELETE, 0);
@@ -161,11 +164,11 @@ TEST_F(EditTest, ClickingASetBoxRevertsTheField) {
             TestDriver::Type(box, IDC_FIRST_NAME, "Humphrey");
             TestDriver::Click(box, IDC_NAME_OK);
         });
-        TestDriver::Click(acd, 262);
-        EXPECT_EQ(GetDlgItemText(acd, 258), "Humphrey Bogart");
-        TestDriver::Click(acd, 262);
-        EXPECT_EQ(GetDlgItemText(acd, 258), "");
-        EXPECT_EQ(IsDlgButtonChecked(acd, 262), BST_UNCHECKED);
+        TestDriver::Click(acd, IDC_ACD_ACTOR1_CHECK);
+        EXPECT_EQ(GetDlgItemText(acd, IDC_ACD_ACTOR1_TEXT), "Humphrey Bogart");
+        TestDriver::Click(acd, IDC_ACD_ACTOR1_CHECK);
+        EXPECT_EQ(GetDlgItemText(acd, IDC_ACD_ACTOR1_TEXT), "");
+        EXPECT_EQ(IsDlgButtonChecked(acd, IDC_ACD_ACTOR1_CHECK), BST_UNCHECKED);
         TestDriver::Click(acd, IDOK);
     });
     SendMessage(window_, WM_COMMAND, IDM_ADD, 0);
@@ -295,13 +298,18 @@ TEST_F(EditTest, CodeBoxesChooseByArrowKeys) {
         char CatalogRecord::*code;
     };
     const Box boxes[] = {
-        {202, 255, "SubjectBox", ListId::Subjects, &CatalogRecord::subject},
-        {203, 256, "FormBox", ListId::Forms, &CatalogRecord::form},
-        {204, 257, "RatingBox", ListId::Ratings, &CatalogRecord::rating},
-        {208, 254, "MPAABox", ListId::MpaaCodes, &CatalogRecord::mpaa},
-        {209, 267, "ColorBox", ListId::ColorTypes, &CatalogRecord::color},
-        {210, 268, "SoundBox", ListId::SoundTypes, &CatalogRecord::sound},
-        {211, 269, "FormatBox", ListId::Formats, &CatalogRecord::format},
+        {IDC_ACD_SUBJECT_CHECK, IDC_ACD_SUBJECT_TEXT, "SubjectBox", ListId::Subjects,
+         &CatalogRecord::subject},
+        {IDC_ACD_FORM_CHECK, IDC_ACD_FORM_TEXT, "FormBox", ListId::Forms, &CatalogRecord::form},
+        {IDC_ACD_RATING_CHECK, IDC_ACD_RATING_TEXT, "RatingBox", ListId::Ratings,
+         &CatalogRecord::rating},
+        {IDC_ACD_MPAA_CHECK, IDC_ACD_MPAA_TEXT, "MPAABox", ListId::MpaaCodes, &CatalogRecord::mpaa},
+        {IDC_ACD_COLOR_CHECK, IDC_ACD_COLOR_TEXT, "ColorBox", ListId::ColorTypes,
+         &CatalogRecord::color},
+        {IDC_ACD_SOUND_CHECK, IDC_ACD_SOUND_TEXT, "SoundBox", ListId::SoundTypes,
+         &CatalogRecord::sound},
+        {IDC_ACD_FORMAT_CHECK, IDC_ACD_FORMAT_TEXT, "FormatBox", ListId::Formats,
+         &CatalogRecord::format},
     };
     std::vector<std::string> shown;
     TestDriver::OnDialog("ACDBox", [&](HWND acd) {
