@@ -29,8 +29,8 @@
 #include "resources/commands.h"
 #include "resources/dialogs.h"
 #include "resources/ids_acd.h"
+#include "resources/ids_fields.h"
 #include "tools/dialogtour.h"
-#include "transactions/fielddlgs_dlg.h"
 
 namespace fs = std::filesystem;
 

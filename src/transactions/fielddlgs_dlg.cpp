@@ -6,6 +6,7 @@
 #include "platform/errorbox.h"
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
+#include "resources/ids_fields.h"
 #include "platform/window.h"
 #include "transactions/editrecord.h"
 #include "transactions/fieldrules.h"

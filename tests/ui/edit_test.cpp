@@ -7,6 +7,7 @@
 #include "platform/problems.h"
 #include "resources/commands.h"
 #include "resources/ids_acd.h"
+#include "resources/ids_fields.h"
 #include "transactions/editrecord.h"
 #include "transactions/fielddlgs_dlg.h"
 #include "transactions/pending.h"

@@ -7,7 +7,7 @@
 #include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
-#include "transactions/fielddlgs_dlg.h"
+#include "resources/ids_fields.h"
 #include "transactions/pending.h"
 #include "transactions/update_dlg.h"
 #include "uitest.h"
