@@ -12,6 +12,7 @@
 #include "platform/openfile.h"
 #include "platform/window.h"
 #include "resources/commands.h"
+#include "resources/ids_update.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
 

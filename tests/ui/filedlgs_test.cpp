@@ -6,6 +6,7 @@
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
+#include "resources/ids_update.h"
 #include "transactions/pending.h"
 #include "uitest.h"
 
@@ -116,7 +117,7 @@ TEST_F(FileDialogTest, SaveAsWritesTheTargetAndLeavesTheCatalog) {
     });
     std::string newFile;
     TestDriver::OnDialog("UpdateBox", [&](HWND box) {
-        newFile = GetDlgItemText(box, 278);
+        newFile = GetDlgItemText(box, IDC_UPD_NEW_FILE);
         TestDriver::Click(box, IDOK);
     });
     TestDriver::PressKey(window_, Qt::Key_F6, Qt::ShiftModifier);
@@ -214,7 +215,7 @@ TEST_F(FileDialogTest, NamesKeepTheirBlanks) {
     std::string newFile;
     TestDriver::OnDialog("SaveAsBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
     TestDriver::OnDialog("UpdateBox", [&](HWND box) {
-        newFile = GetDlgItemText(box, 278);
+        newFile = GetDlgItemText(box, IDC_UPD_NEW_FILE);
         TestDriver::Click(box, IDCANCEL);
     });
     TestDriver::PressKey(window_, Qt::Key_F6, Qt::ShiftModifier);
@@ -260,7 +261,7 @@ TEST_F(FileDialogTest, SaveAsTheCatalogByAnotherNameKeepsTheBackup) {
         });
         std::string newFile;
         TestDriver::OnDialog("UpdateBox", [&](HWND box) {
-            newFile = GetDlgItemText(box, 278);
+            newFile = GetDlgItemText(box, IDC_UPD_NEW_FILE);
             TestDriver::PressKey(box, Qt::Key_Return);
         });
         TestDriver::PressKey(window_, Qt::Key_F6, Qt::ShiftModifier);

@@ -10,6 +10,7 @@
 #include "platform/dialog.h"
 #include "platform/window_p.h"
 #include "resources/commands.h"
+#include "resources/ids_update.h"
 #include "transactions/pending.h"
 #include "transactions/update_dlg.h"
 #include "uitest.h"

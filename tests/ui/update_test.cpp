@@ -8,6 +8,7 @@
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "resources/ids_fields.h"
+#include "resources/ids_update.h"
 #include "transactions/pending.h"
 #include "transactions/update_dlg.h"
 #include "uitest.h"
