@@ -15,6 +15,7 @@
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "resources/commands.h"
+#include "resources/ids_view.h"
 #include "views/search.h"
 #include "views/search_dlg.h"
 #include "views/sort.h"

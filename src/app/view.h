@@ -35,4 +35,3 @@ void ShowSearchResult(HWND window, HWND dialog);
 
 // The Show Record dialog.
 BOOL SHOWRECORDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-enum : int { IDC_SHOWRECORD_FIRST = 285, IDC_SHOWRECORD_LAST = 291 };

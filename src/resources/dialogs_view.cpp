@@ -1,4 +1,5 @@
 #include "resources/dialogs.h"
+#include "resources/ids_view.h"
 
 namespace {
 using C = ControlTemplate::Class;
@@ -11,13 +12,13 @@ extern const DialogTemplate kShowRecordBox = {
     344,
     112,
     {
-        {C::Static, "", 285, 8, 8, 328, 10, SS_LEFT},
-        {C::Static, "", 286, 8, 20, 328, 10, SS_LEFT},
-        {C::Static, "", 287, 8, 32, 328, 10, SS_LEFT},
-        {C::Static, "", 288, 8, 44, 328, 10, SS_LEFT},
-        {C::Static, "", 289, 8, 56, 328, 10, SS_LEFT},
-        {C::Static, "", 290, 8, 68, 328, 10, SS_LEFT},
-        {C::Static, "", 291, 8, 80, 328, 10, SS_LEFT},
-        {C::Button, "OK", 1, 148, 94, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Static, "", IDC_SHOWRECORD_FIRST, 8, 8, 328, 10, SS_LEFT},
+        {C::Static, "", IDC_SHOWRECORD_FIRST + 1, 8, 20, 328, 10, SS_LEFT},
+        {C::Static, "", IDC_SHOWRECORD_FIRST + 2, 8, 32, 328, 10, SS_LEFT},
+        {C::Static, "", IDC_SHOWRECORD_FIRST + 3, 8, 44, 328, 10, SS_LEFT},
+        {C::Static, "", IDC_SHOWRECORD_FIRST + 4, 8, 56, 328, 10, SS_LEFT},
+        {C::Static, "", IDC_SHOWRECORD_FIRST + 5, 8, 68, 328, 10, SS_LEFT},
+        {C::Static, "", IDC_SHOWRECORD_LAST, 8, 80, 328, 10, SS_LEFT},
+        {C::Button, "OK", IDOK, 148, 94, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
     },
 };

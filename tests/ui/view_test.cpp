@@ -12,6 +12,7 @@
 #include "platform/menu.h"
 #include "platform/window_p.h"
 #include "resources/commands.h"
+#include "resources/ids_view.h"
 #include "uitest.h"
 
 namespace {
