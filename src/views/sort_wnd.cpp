@@ -14,6 +14,7 @@
 #include "platform/openfile.h"
 #include "platform/window.h"
 #include "resources/commands.h"
+#include "resources/ids_wholecat.h"
 #include "views/sort.h"
 
 char RangeStart[5] = {};
@@ -118,18 +119,18 @@ void SetDialogFormat(HWND dialog, int format) {
     // The view is redrawn in its new format at once, not piece by piece
     // as the dialog uncovers it.
     InvalidateRect(owner, nullptr, true);
-    CheckDlgButton(dialog, IDM_LONGFORMAT, format == IDM_LONGFORMAT ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, IDM_SHORTFORMAT,
+    CheckDlgButton(dialog, IDC_LONGFORMAT, format == IDM_LONGFORMAT ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_SHORTFORMAT,
                    format == IDM_SHORTFORMAT ? BST_CHECKED : BST_UNCHECKED);
 }
 
 namespace {
 
 // The dialog's state; it never nests.
-int g_order = IDM_VIEW_TITLE;
+int g_order = IDC_ORDER_TITLE;
 
 void CheckOrder(HWND dialog, int order) {
-    for (int id : {IDM_VIEW_TITLE, IDM_VIEW_YEAR, IDM_VIEW_CASSETTE})
+    for (int id : {IDC_ORDER_TITLE, IDC_ORDER_YEAR, IDC_ORDER_CASSETTE})
         CheckDlgButton(dialog, id, id == order ? BST_CHECKED : BST_UNCHECKED);
     g_order = order;
 }
@@ -141,18 +142,19 @@ BOOL WHOLECATDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_INITDIALOG: {
         int format = static_cast<int>(SendMessage(GetParent(dialog), UM_GETFORMAT, 0, 0));
         SetDialogFormat(dialog, format);
-        CheckOrder(dialog, IDM_VIEW_TITLE);
+        CheckOrder(dialog, IDC_ORDER_TITLE);
         return 1;
     }
     case WM_COMMAND: {
         int id = static_cast<int>(LOWORD(wParam));
         switch (id) {
-        case IDM_VIEW_TITLE:
-        case IDM_VIEW_YEAR:
-        case IDM_VIEW_CASSETTE: CheckOrder(dialog, id); return 1;
-        case IDM_LONGFORMAT:
-        case IDM_SHORTFORMAT: SetDialogFormat(dialog, id); return 1;
+        case IDC_ORDER_TITLE:
+        case IDC_ORDER_YEAR:
+        case IDC_ORDER_CASSETTE: CheckOrder(dialog, id); return 1;
+        case IDC_LONGFORMAT:
+        case IDC_SHORTFORMAT: SetDialogFormat(dialog, id); return 1;
         case IDOK:
+            // The order's button is the command of its view.
             SendMessage(GetParent(dialog), WM_COMMAND, static_cast<WPARAM>(g_order),
                         reinterpret_cast<LPARAM>(dialog));
             EndDialog(dialog, 1);

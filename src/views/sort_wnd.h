@@ -19,10 +19,3 @@ void SetDialogFormat(HWND dialog, int format);
 
 // The Whole Catalog dialog.
 BOOL WHOLECATDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-enum : int {
-    IDC_SORT_RECORDS_IN = 300,
-    IDC_SORT_RECORDS_OUT = 301,
-    IDC_SORT_MERGE_COUNT = 302,
-    IDC_SORT_TEMP_FILES = 304,
-};

@@ -12,6 +12,7 @@
 #include "printing/printjob_dlg.h"
 #include "printing/printsetup_dlg.h"
 #include "resources/commands.h"
+#include "resources/ids_wholecat.h"
 #include "uitest.h"
 #include "views/sort_wnd.h"
 

@@ -7,6 +7,7 @@
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "resources/ids_fields.h"
+#include "resources/ids_wholecat.h"
 #include "transactions/editrecord.h"
 #include "transactions/fieldrules.h"
 #include "uitest.h"
@@ -87,9 +88,10 @@ TEST_F(SearchTest, TitleKeyByKeyboardShowsTheResult) {
     ASSERT_EQ(TheView.recordSelected, 1);
     std::string shown;
     Search([&](HWND box) {
-        EXPECT_EQ(IsDlgButtonChecked(box, IDM_LONGFORMAT), BST_CHECKED);
-        EXPECT_EQ(IsDlgButtonChecked(box, IDM_SHORTFORMAT), BST_UNCHECKED);
-        for (int id = 200; id <= 212; ++id) EXPECT_EQ(IsDlgButtonChecked(box, id), BST_UNCHECKED) << id;
+        EXPECT_EQ(IsDlgButtonChecked(box, IDC_LONGFORMAT), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDC_SHORTFORMAT), BST_UNCHECKED);
+        for (int id = 200; id <= 212; ++id)
+            EXPECT_EQ(IsDlgButtonChecked(box, id), BST_UNCHECKED) << id;
         TypeTitle(box, "star");
         EXPECT_EQ(IsDlgButtonChecked(box, kTitleKey), BST_CHECKED);
         shown = GetDlgItemText(box, kTitleKey);
@@ -273,8 +275,8 @@ TEST_F(SearchTest, CancelSearchesNothingAndKeepsTheFormat) {
         TypeTitle(box, "star");
         TestDriver::PressKey(box, Qt::Key_Minus, Qt::AltModifier);
         EXPECT_EQ(TheView.format, IDM_SHORTFORMAT);
-        EXPECT_EQ(IsDlgButtonChecked(box, IDM_SHORTFORMAT), BST_CHECKED);
-        EXPECT_EQ(IsDlgButtonChecked(box, IDM_LONGFORMAT), BST_UNCHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDC_SHORTFORMAT), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDC_LONGFORMAT), BST_UNCHECKED);
         TestDriver::PressKey(box, Qt::Key_Escape);
     });
     TestDriver::PressKey(window_, Qt::Key_S, Qt::ControlModifier);
@@ -284,7 +286,7 @@ TEST_F(SearchTest, CancelSearchesNothingAndKeepsTheFormat) {
 
     // The next search box starts in the format now shown.
     TestDriver::OnDialog("SearchBox", [](HWND box) {
-        EXPECT_EQ(IsDlgButtonChecked(box, IDM_SHORTFORMAT), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDC_SHORTFORMAT), BST_CHECKED);
         TestDriver::Click(box, IDCANCEL);
     });
     SendMessage(window_, WM_COMMAND, IDM_SEARCH, 0);

@@ -6,6 +6,7 @@
 #include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
+#include "resources/ids_wholecat.h"
 #include "uitest.h"
 #include "views/sort_wnd.h"
 
@@ -90,15 +91,16 @@ TEST_F(WholeCatTest, YearOrderInTheShortFormat) {
     WriteFile("lumisrch.dat", "stale");
     std::vector<std::string> counters;
     TestDriver::OnDialog("WholeCatBox", [&](HWND box) {
-        EXPECT_EQ(IsDlgButtonChecked(box, IDM_VIEW_TITLE), BST_CHECKED);
-        EXPECT_EQ(IsDlgButtonChecked(box, IDM_LONGFORMAT), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDC_ORDER_TITLE), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDC_LONGFORMAT), BST_CHECKED);
         TestDriver::PressKey(box, Qt::Key_Y, Qt::AltModifier);
-        EXPECT_EQ(IsDlgButtonChecked(box, IDM_VIEW_TITLE), BST_UNCHECKED);
-        EXPECT_EQ(IsDlgButtonChecked(box, IDM_VIEW_YEAR), BST_CHECKED);
-        TestDriver::Click(box, IDM_SHORTFORMAT);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDC_ORDER_TITLE), BST_UNCHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDC_ORDER_YEAR), BST_CHECKED);
+        TestDriver::Click(box, IDC_SHORTFORMAT);
         EXPECT_EQ(TheView.format, IDM_SHORTFORMAT);
         TestDriver::PressKey(box, Qt::Key_Return);
-        for (int id : {IDC_SORT_RECORDS_IN, IDC_SORT_RECORDS_OUT}) counters.push_back(GetDlgItemText(box, id));
+        for (int id : {IDC_SORT_RECORDS_IN, IDC_SORT_RECORDS_OUT})
+            counters.push_back(GetDlgItemText(box, id));
     });
     SendMessage(window_, WM_COMMAND, IDM_WHOLECATALOG, 0);
     EXPECT_EQ(counters, (std::vector<std::string>{"3", "3"}));
@@ -133,7 +135,7 @@ TEST_F(WholeCatTest, LocationOrderWidensTheCassetteRange) {
 
 TEST_F(WholeCatTest, CancelKeepsTheFormatAndTheView) {
     TestDriver::OnDialog("WholeCatBox", [](HWND box) {
-        TestDriver::Click(box, IDM_SHORTFORMAT);
+        TestDriver::Click(box, IDC_SHORTFORMAT);
         TestDriver::Click(box, IDCANCEL);
     });
     SendMessage(window_, WM_COMMAND, IDM_WHOLECATALOG, 0);
