@@ -25,6 +25,7 @@
 #include "resources/commands.h"
 #include "resources/dialogs.h"
 #include "resources/ids_acd.h"
+#include "resources/ids_search.h"
 
 namespace {
 
@@ -152,7 +153,6 @@ constexpr int kFieldBoxes[] = {IDC_ACD_TITLE_CHECK,   IDC_ACD_YEAR_CHECK,   IDC_
                                IDC_ACD_SUBJECT_CHECK, IDC_ACD_FORM_CHECK,   IDC_ACD_RATING_CHECK,
                                IDC_ACD_MPAA_CHECK,    IDC_ACD_COLOR_CHECK,  IDC_ACD_SOUND_CHECK,
                                IDC_ACD_FORMAT_CHECK,  IDC_ACD_COMMENT_CHECK};
-constexpr int kCommentSearchKey = 212;
 
 void Close(HWND dialog, int button) {
     if (!IsWindow(dialog) || dialog->ended) return;
@@ -183,7 +183,7 @@ std::set<std::string> TourDialogs(HWND window, const std::function<void(HWND dia
         cancel(d);
     };
     act["SearchBox"] = [cancel](HWND d) {
-        TestDriver::Click(d, kCommentSearchKey);
+        TestDriver::Click(d, IDC_SEARCH_COMMENT);
         cancel(d);
     };
     act[kPrinterSetupTemplate] = [](HWND d) {

@@ -1,4 +1,5 @@
 #include "resources/dialogs.h"
+#include "resources/ids_search.h"
 
 namespace {
 
@@ -20,33 +21,34 @@ DialogTemplate Build() {
 
     d.controls.push_back({C::Button, "Searc&h Keys", -1, 8, 30, 424, 122, BS_GROUPBOX});
     const int left = 16, right = 276;
-    Key(d, "T&itle", 200, left, 0, 252);
-    Key(d, "&Year", 201, left, 1, 252);
-    Key(d, "&Actor", 205, left, 2, 252);
-    Key(d, "&Director", 206, left, 3, 252);
-    Key(d, "&Cassette", 207, left, 4, 252);
-    Key(d, "&Subject", 202, right, 0, 140);
-    Key(d, "&Form", 203, right, 1, 140);
-    Key(d, "&Rating", 204, right, 2, 140);
-    Key(d, "&MPAA Code", 208, right, 3, 140);
-    Key(d, "C&olor", 209, right, 4, 140);
-    Key(d, "So&und", 210, right, 5, 140);
-    Key(d, "Forma&t", 211, right, 6, 140);
-    Key(d, "Comme&nt", 212, left, 7, 410);
+    Key(d, "T&itle", IDC_SEARCH_TITLE, left, 0, 252);
+    Key(d, "&Year", IDC_SEARCH_YEAR, left, 1, 252);
+    Key(d, "&Actor", IDC_SEARCH_ACTOR, left, 2, 252);
+    Key(d, "&Director", IDC_SEARCH_DIRECTOR, left, 3, 252);
+    Key(d, "&Cassette", IDC_SEARCH_CASSETTE, left, 4, 252);
+    Key(d, "&Subject", IDC_SEARCH_SUBJECT, right, 0, 140);
+    Key(d, "&Form", IDC_SEARCH_FORM, right, 1, 140);
+    Key(d, "&Rating", IDC_SEARCH_RATING, right, 2, 140);
+    Key(d, "&MPAA Code", IDC_SEARCH_MPAA, right, 3, 140);
+    Key(d, "C&olor", IDC_SEARCH_COLOR, right, 4, 140);
+    Key(d, "So&und", IDC_SEARCH_SOUND, right, 5, 140);
+    Key(d, "Forma&t", IDC_SEARCH_FORMAT, right, 6, 140);
+    Key(d, "Comme&nt", IDC_SEARCH_COMMENT, left, 7, 410);
 
     d.controls.push_back({C::Button, "R&ecord Format", -1, 8, 158, 140, 40, BS_GROUPBOX});
-    d.controls.push_back({C::Button, "Long Format &+  ", 700, 16, 170, 120, 10,
+    d.controls.push_back({C::Button, "Long Format &+  ", IDC_LONGFORMAT, 16, 170, 120, 10,
                           BS_RADIOBUTTON | WS_TABSTOP_ | WS_GROUP_});
-    d.controls.push_back({C::Button, "Short Format &- ", 701, 16, 184, 120, 10,
+    d.controls.push_back({C::Button, "Short Format &- ", IDC_SHORTFORMAT, 16, 184, 120, 10,
                           BS_RADIOBUTTON | WS_TABSTOP_});
     d.controls.push_back({C::Static, "Records in:", -1, 166, 170, 54, 9, SS_LEFT});
-    d.controls.push_back({C::Static, "0", 300, 222, 170, 50, 9, SS_LEFT});
+    d.controls.push_back({C::Static, "0", IDC_SEARCH_RECORDS_IN, 222, 170, 50, 9, SS_LEFT});
     d.controls.push_back({C::Static, "Records out:", -1, 166, 184, 54, 9, SS_LEFT});
-    d.controls.push_back({C::Static, "0", 301, 222, 184, 50, 9, SS_LEFT});
+    d.controls.push_back({C::Static, "0", IDC_SEARCH_RECORDS_OUT, 222, 184, 50, 9, SS_LEFT});
 
     d.controls.push_back(
-        {C::Button, "O&K", 1, 160, 206, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_});
-    d.controls.push_back({C::Button, "Canc&el", 2, 232, 206, 48, 14, BS_PUSHBUTTON | WS_TABSTOP_});
+        {C::Button, "O&K", IDOK, 160, 206, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_});
+    d.controls.push_back(
+        {C::Button, "Canc&el", IDCANCEL, 232, 206, 48, 14, BS_PUSHBUTTON | WS_TABSTOP_});
     return d;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/commands.h"
+#include "resources/ids_search.h"
 #include "transactions/editrecord.h"
 #include "transactions/fielddlgs_dlg.h"
 #include "views/search.h"
@@ -34,28 +35,32 @@ struct KeyBox {
 };
 
 const KeyBox kKeys[] = {
-    {200, SearchKey::Title, "TitleBox", TITLEDLG, "TITLE: ", "Title", nullptr, ListId::Subjects, 0},
-    {201, SearchKey::Year, "YearBox", YEARDLG, "YEAR: ", "Year", nullptr, ListId::Subjects, 0},
-    {202, SearchKey::Subject, "SubjectBox", SUBJECTDLG, "SUBJECT: ", "Subject", &CatalogRecord::subject,
-     ListId::Subjects, 42},
-    {203, SearchKey::Form, "FormBox", FORMDLG, "FORM: ", "Form", &CatalogRecord::form, ListId::Forms, 24},
-    {204, SearchKey::Rating, "RatingBox", RATINGDLG, "RATING: ", "Rating", &CatalogRecord::rating,
-     ListId::Ratings, 8},
-    {205, SearchKey::Actor, "ActorBox", ACTORDLG, "ACTOR: ", "Actor", nullptr, ListId::Subjects, 0},
-    {206, SearchKey::Director, "DirectorBox", DIRECTORDLG, "DIRECTOR: ", "Director", nullptr,
+    {IDC_SEARCH_TITLE, SearchKey::Title, "TitleBox", TITLEDLG, "TITLE: ", "Title", nullptr,
      ListId::Subjects, 0},
-    {207, SearchKey::Cassette, "CassetteBox", CASSETTEDLG, "CASSETTE: ", "Cassette", nullptr,
+    {IDC_SEARCH_YEAR, SearchKey::Year, "YearBox", YEARDLG, "YEAR: ", "Year", nullptr,
      ListId::Subjects, 0},
-    {208, SearchKey::Mpaa, "MPAABox", MPAADLG, "MPAA RATING: ", "MPAA Rating", &CatalogRecord::mpaa,
-     ListId::MpaaCodes, 8},
-    {209, SearchKey::Color, "ColorBox", COLORDLG, "COLOR: ", "Color", &CatalogRecord::color,
-     ListId::ColorTypes, 4},
-    {210, SearchKey::Sound, "SoundBox", SOUNDDLG, "SOUND: ", "Sound", &CatalogRecord::sound,
-     ListId::SoundTypes, 8},
-    {211, SearchKey::Format, "FormatBox", FORMATDLG, "FORMAT: ", "Format", &CatalogRecord::format,
-     ListId::Formats, 14},
-    {212, SearchKey::Comment, "CommentSearchBox", COMMENTSEARCHDLG, "COMMENT: ", "Comment", nullptr,
+    {IDC_SEARCH_SUBJECT, SearchKey::Subject, "SubjectBox", SUBJECTDLG, "SUBJECT: ", "Subject",
+     &CatalogRecord::subject, ListId::Subjects, 42},
+    {IDC_SEARCH_FORM, SearchKey::Form, "FormBox", FORMDLG, "FORM: ", "Form", &CatalogRecord::form,
+     ListId::Forms, 24},
+    {IDC_SEARCH_RATING, SearchKey::Rating, "RatingBox", RATINGDLG, "RATING: ", "Rating",
+     &CatalogRecord::rating, ListId::Ratings, 8},
+    {IDC_SEARCH_ACTOR, SearchKey::Actor, "ActorBox", ACTORDLG, "ACTOR: ", "Actor", nullptr,
      ListId::Subjects, 0},
+    {IDC_SEARCH_DIRECTOR, SearchKey::Director, "DirectorBox", DIRECTORDLG, "DIRECTOR: ", "Director",
+     nullptr, ListId::Subjects, 0},
+    {IDC_SEARCH_CASSETTE, SearchKey::Cassette, "CassetteBox", CASSETTEDLG, "CASSETTE: ", "Cassette",
+     nullptr, ListId::Subjects, 0},
+    {IDC_SEARCH_MPAA, SearchKey::Mpaa, "MPAABox", MPAADLG, "MPAA RATING: ", "MPAA Rating",
+     &CatalogRecord::mpaa, ListId::MpaaCodes, 8},
+    {IDC_SEARCH_COLOR, SearchKey::Color, "ColorBox", COLORDLG, "COLOR: ", "Color",
+     &CatalogRecord::color, ListId::ColorTypes, 4},
+    {IDC_SEARCH_SOUND, SearchKey::Sound, "SoundBox", SOUNDDLG, "SOUND: ", "Sound",
+     &CatalogRecord::sound, ListId::SoundTypes, 8},
+    {IDC_SEARCH_FORMAT, SearchKey::Format, "FormatBox", FORMATDLG, "FORMAT: ", "Format",
+     &CatalogRecord::format, ListId::Formats, 14},
+    {IDC_SEARCH_COMMENT, SearchKey::Comment, "CommentSearchBox", COMMENTSEARCHDLG,
+     "COMMENT: ", "Comment", nullptr, ListId::Subjects, 0},
 };
 
 std::string DisplayName(const char* field) {
@@ -163,8 +168,8 @@ BOOL SEARCHDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_COMMAND: {
         int id = static_cast<int>(LOWORD(wParam));
         switch (id) {
-        case IDM_LONGFORMAT:
-        case IDM_SHORTFORMAT: SetDialogFormat(dialog, id); return 1;
+        case IDC_LONGFORMAT:
+        case IDC_SHORTFORMAT: SetDialogFormat(dialog, id); return 1;
         case IDOK:
             SendMessage(GetParent(dialog), UM_SEARCH, 0, reinterpret_cast<LPARAM>(dialog));
             EndDialog(dialog, 1);

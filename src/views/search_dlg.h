@@ -19,8 +19,3 @@ int MwpSearchFile(const std::string& result, const std::string& catalog, HWND di
 // folder; it becomes SearchFileName, and a result left in another folder
 // is deleted.
 std::string SearchResultPath();
-
-enum : int {
-    IDC_SEARCH_RECORDS_IN = 300,
-    IDC_SEARCH_RECORDS_OUT = 301,
-};

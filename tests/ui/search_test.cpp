@@ -7,7 +7,7 @@
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "resources/ids_fields.h"
-#include "resources/ids_wholecat.h"
+#include "resources/ids_search.h"
 #include "transactions/editrecord.h"
 #include "transactions/fieldrules.h"
 #include "uitest.h"
@@ -148,20 +148,25 @@ TEST_F(SearchTest, EveryKeyShowsWhatWasSet) {
         };
     };
     const Key keys[] = {
-        {200, Qt::Key_I, "TitleBox", text(IDC_TITLE_EDIT, "Tom & Jerry"),
+        {IDC_SEARCH_TITLE, Qt::Key_I, "TitleBox", text(IDC_TITLE_EDIT, "Tom & Jerry"),
          "TITLE: Tom && Jerry" + std::string(29, ' '), "Title"},
-        {201, Qt::Key_Y, "YearBox", text(IDC_YEAR_EDIT, "1942"), "YEAR: 1942", "Year"},
-        {202, Qt::Key_S, "SubjectBox", choose(1), "SUBJECT: Adult          ", "Subject"},
-        {203, Qt::Key_F, "FormBox", choose(1), "FORM: Classic        ", "Form"},
-        {204, Qt::Key_R, "RatingBox", choose(0), "RATING: **** Excellent ", "Rating"},
-        {205, Qt::Key_A, "ActorBox", name("Bogart", "Humphrey"), "ACTOR: Humphrey Bogart", "Actor"},
-        {206, Qt::Key_D, "DirectorBox", name("Curtiz", "Michael"), "DIRECTOR: Michael Curtiz", "Director"},
-        {207, Qt::Key_C, "CassetteBox", text(IDC_CASSETTE_EDIT, "12"), "CASSETTE:   12", "Cassette"},
-        {208, Qt::Key_M, "MPAABox", choose(1), "MPAA RATING: MPAA PG Rated  ", "MPAA Rating"},
-        {209, Qt::Key_O, "ColorBox", choose(1), "COLOR: Black and White", "Color"},
-        {210, Qt::Key_U, "SoundBox", choose(-1), "SOUND: [none]", "Sound"},
-        {211, Qt::Key_T, "FormatBox", choose(-1), "FORMAT: [none]", "Format"},
-        {212, Qt::Key_N, "CommentSearchBox", text(IDC_COMMENT_EDIT, "uncut"),
+        {IDC_SEARCH_YEAR, Qt::Key_Y, "YearBox", text(IDC_YEAR_EDIT, "1942"), "YEAR: 1942", "Year"},
+        {IDC_SEARCH_SUBJECT, Qt::Key_S, "SubjectBox", choose(1), "SUBJECT: Adult          ",
+         "Subject"},
+        {IDC_SEARCH_FORM, Qt::Key_F, "FormBox", choose(1), "FORM: Classic        ", "Form"},
+        {IDC_SEARCH_RATING, Qt::Key_R, "RatingBox", choose(0), "RATING: **** Excellent ", "Rating"},
+        {IDC_SEARCH_ACTOR, Qt::Key_A, "ActorBox", name("Bogart", "Humphrey"),
+         "ACTOR: Humphrey Bogart", "Actor"},
+        {IDC_SEARCH_DIRECTOR, Qt::Key_D, "DirectorBox", name("Curtiz", "Michael"),
+         "DIRECTOR: Michael Curtiz", "Director"},
+        {IDC_SEARCH_CASSETTE, Qt::Key_C, "CassetteBox", text(IDC_CASSETTE_EDIT, "12"),
+         "CASSETTE:   12", "Cassette"},
+        {IDC_SEARCH_MPAA, Qt::Key_M, "MPAABox", choose(1), "MPAA RATING: MPAA PG Rated  ",
+         "MPAA Rating"},
+        {IDC_SEARCH_COLOR, Qt::Key_O, "ColorBox", choose(1), "COLOR: Black and White", "Color"},
+        {IDC_SEARCH_SOUND, Qt::Key_U, "SoundBox", choose(-1), "SOUND: [none]", "Sound"},
+        {IDC_SEARCH_FORMAT, Qt::Key_T, "FormatBox", choose(-1), "FORMAT: [none]", "Format"},
+        {IDC_SEARCH_COMMENT, Qt::Key_N, "CommentSearchBox", text(IDC_COMMENT_EDIT, "uncut"),
          "COMMENT: uncut" + std::string(55, ' '), "Comment"},
     };
     Search([&](HWND box) {
