@@ -12,6 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/resources.h"
 #include "platform/window.h"
+#include "resources/ids_customize.h"
 
 namespace {
 

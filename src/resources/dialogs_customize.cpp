@@ -1,4 +1,5 @@
 #include "resources/dialogs.h"
+#include "resources/ids_customize.h"
 
 namespace {
 using C = ControlTemplate::Class;
@@ -14,24 +15,27 @@ extern const DialogTemplate kCustomizeDescsBox = {
     210,
     {
         {C::Static, "Customize Descriptions", -1, 8, 6, 284, 10, SS_CENTER},
-        {C::Static, "", 419, 8, 18, 284, 10, SS_CENTER},
-        {C::ListBox, "", 412, 8, 32, 104, 150,
+        {C::Static, "", IDC_CUST_LIST_NAME, 8, 18, 284, 10, SS_CENTER},
+        {C::ListBox, "", IDC_CUST_LIST, 8, 32, 104, 150,
          LBS_NOTIFY | WS_BORDER_ | WS_VSCROLL_ | WS_TABSTOP_ | WS_GROUP_},
         {C::Button, "Edit Description", -1, 120, 30, 172, 104, BS_GROUPBOX},
         {C::Static, "Item Number:", -1, 128, 44, 64, 10, SS_LEFT},
-        {C::Static, "0", 417, 196, 44, 24, 10, SS_RIGHT},
+        {C::Static, "0", IDC_CUST_ITEM_NUMBER, 196, 44, 24, 10, SS_RIGHT},
         {C::Static, "Record Code:", -1, 128, 58, 64, 10, SS_LEFT},
-        {C::Static, "A", 418, 196, 58, 24, 10, SS_RIGHT | SS_PREFIX},
+        {C::Static, "A", IDC_CUST_RECORD_CODE, 196, 58, 24, 10, SS_RIGHT | SS_PREFIX},
         {C::Static, "Description:", -1, 128, 76, 48, 10, SS_LEFT},
-        {C::Edit, "", 416, 178, 74, 106, 12, WS_BORDER_ | ES_AUTOHSCROLL | WS_TABSTOP_ | WS_GROUP_},
-        {C::Button, "Accept Changed Item", 415, 128, 94, 156, 14, kButton | WS_GROUP_},
-        {C::Button, "Recall Default Item", 414, 128, 112, 156, 14, kButton},
+        {C::Edit, "", IDC_CUST_DESCRIPTION, 178, 74, 106, 12,
+         WS_BORDER_ | ES_AUTOHSCROLL | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Accept Changed Item", IDC_CUST_ACCEPT_ITEM, 128, 94, 156, 14,
+         kButton | WS_GROUP_},
+        {C::Button, "Recall Default Item", IDC_CUST_RECALL_ITEM, 128, 112, 156, 14, kButton},
         {C::Static,
          "Click an item in the list to edit it. Accept Changed Set installs a new custom "
          "set; Restore deletes an existing custom set and restores the default descriptions.",
          -1, 120, 140, 172, 42, SS_LEFT},
-        {C::Button, "Accept Changed Set", 500, 8, 188, 92, 14, kButton | WS_GROUP_},
-        {C::Button, "Restore Default Description Set", 413, 106, 188, 134, 14, kButton},
-        {C::Button, "Cancel", 2, 246, 188, 46, 14, kButton},
+        {C::Button, "Accept Changed Set", IDC_CUST_ACCEPT_SET, 8, 188, 92, 14, kButton | WS_GROUP_},
+        {C::Button, "Restore Default Description Set", IDC_CUST_RESTORE_SET, 106, 188, 134, 14,
+         kButton},
+        {C::Button, "Cancel", IDCANCEL, 246, 188, 46, 14, kButton},
     },
 };

@@ -6,6 +6,7 @@
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "resources/strings.h"
+#include "resources/ids_customize.h"
 #include "storage/filesystem.h"
 #include "uitest.h"
 // Qt's headers last: its "slots" keyword would rename DescriptionList's

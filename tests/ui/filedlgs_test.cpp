@@ -7,6 +7,7 @@
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "resources/ids_update.h"
+#include "resources/ids_customize.h"
 #include "transactions/pending.h"
 #include "uitest.h"
 
