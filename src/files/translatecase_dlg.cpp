@@ -11,6 +11,7 @@
 #include "platform/openfile.h"
 #include "platform/window.h"
 #include "resources/commands.h"
+#include "resources/ids_translatecase.h"
 #include "transactions/pending.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/dialog.h"
 #include "platform/window_p.h"
 #include "resources/commands.h"
+#include "resources/ids_translatecase.h"
 #include "transactions/pending.h"
 #include "uitest.h"
 
