@@ -26,6 +26,7 @@
 #include "resources/dialogs.h"
 #include "resources/ids_acd.h"
 #include "resources/ids_search.h"
+#include "resources/ids_files.h"
 
 namespace {
 
@@ -199,11 +200,11 @@ std::set<std::string> TourDialogs(HWND window, const std::function<void(HWND dia
     };
     act["AbortBox"] = [](HWND) {};
     act["FileConvertOldFileBox"] = [](HWND d) {
-        TestDriver::Type(d, 601, "BASEFILE.DAT");
+        TestDriver::Type(d, IDC_FILE_NAME, "BASEFILE.DAT");
         TestDriver::Click(d, IDOK);
     };
     act["FileConvertNewFileBox"] = [](HWND d) {
-        TestDriver::Type(d, 601, "converted.dat");
+        TestDriver::Type(d, IDC_FILE_NAME, "converted.dat");
         TestDriver::Click(d, IDOK);
     };
 

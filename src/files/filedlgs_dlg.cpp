@@ -11,6 +11,7 @@
 #include "platform/openfile.h"
 #include "platform/window.h"
 #include "resources/strings.h"
+#include "resources/ids_files.h"
 
 namespace {
 

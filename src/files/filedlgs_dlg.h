@@ -53,9 +53,3 @@ private:
 // Makes the folder of `catalog` the program's: the search result and the
 // description files live beside the catalog.
 void EnterCatalogFolder(const OpenedFile& catalog);
-
-enum : int {
-    IDC_FILE_LIST = 600,
-    IDC_FILE_NAME = 601,
-    IDC_FILE_FOLDER = 602,
-};

@@ -1,4 +1,5 @@
 #include "resources/dialogs.h"
+#include "resources/ids_files.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ const std::vector<DialogTemplate>& ConvertDialogTemplates() {
          220,
          170,
          {
-             {C::Static, "Old File &Name:", 603, 8, 8, 204, 10, SS_LEFT},
-             {C::Edit, "", 601, 8, 20, 204, 12, kEdit},
-             {C::Static, "&Files in", 604, 8, 38, 40, 10, SS_LEFT},
-             {C::Static, "", 602, 48, 38, 164, 10, SS_LEFT | TEXT_FILENAMES},
-             {C::ListBox, "", 600, 8, 50, 140, 110,
+             {C::Static, "Old File &Name:", IDC_FILE_NAME_LABEL, 8, 8, 204, 10, SS_LEFT},
+             {C::Edit, "", IDC_FILE_NAME, 8, 20, 204, 12, kEdit},
+             {C::Static, "&Files in", IDC_FILE_LIST_LABEL, 8, 38, 40, 10, SS_LEFT},
+             {C::Static, "", IDC_FILE_FOLDER, 48, 38, 164, 10, SS_LEFT | TEXT_FILENAMES},
+             {C::ListBox, "", IDC_FILE_LIST, 8, 50, 140, 110,
               LBS_NOTIFY | WS_VSCROLL_ | WS_BORDER_ | WS_TABSTOP_ | WS_GROUP_ | TEXT_FILENAMES},
              {C::Button, "&OK", 1, 158, 50, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
              {C::Button, "Cancel", 2, 158, 70, 54, 14, BS_PUSHBUTTON | WS_TABSTOP_},
@@ -30,9 +31,9 @@ const std::vector<DialogTemplate>& ConvertDialogTemplates() {
          220,
          84,
          {
-             {C::Static, "New File &Name:", 603, 8, 8, 204, 10, SS_LEFT},
-             {C::Edit, "", 601, 8, 20, 204, 12, kEdit},
-             {C::Static, "", 602, 8, 38, 204, 10, SS_LEFT | TEXT_FILENAMES},
+             {C::Static, "New File &Name:", IDC_FILE_NAME_LABEL, 8, 8, 204, 10, SS_LEFT},
+             {C::Edit, "", IDC_FILE_NAME, 8, 20, 204, 12, kEdit},
+             {C::Static, "", IDC_FILE_FOLDER, 8, 38, 204, 10, SS_LEFT | TEXT_FILENAMES},
              {C::Button, "Select", 1, 52, 60, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
              {C::Button, "Cancel", 2, 118, 60, 50, 14, BS_PUSHBUTTON | WS_TABSTOP_},
          }},

@@ -1,4 +1,5 @@
 #include "resources/dialogs.h"
+#include "resources/ids_files.h"
 
 namespace {
 
@@ -12,11 +13,11 @@ DialogTemplate NameBox(const char* name, const char* caption, const char* label,
             220,
             84,
             {
-                {C::Static, label, 603, 8, 8, 204, 10, SS_LEFT},
-                {C::Edit, "", 601, 8, 20, 204, 12, kEdit},
-                {C::Static, "", 602, 8, 38, 204, 10, SS_LEFT | TEXT_FILENAMES},
-                {C::Button, ok, 1, 52, 60, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
-                {C::Button, "Cancel", 2, 118, 60, 50, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+                {C::Static, label, IDC_FILE_NAME_LABEL, 8, 8, 204, 10, SS_LEFT},
+                {C::Edit, "", IDC_FILE_NAME, 8, 20, 204, 12, kEdit},
+                {C::Static, "", IDC_FILE_FOLDER, 8, 38, 204, 10, SS_LEFT | TEXT_FILENAMES},
+                {C::Button, ok, IDOK, 52, 60, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+                {C::Button, "Cancel", IDCANCEL, 118, 60, 50, 14, BS_PUSHBUTTON | WS_TABSTOP_},
             }};
 }
 
@@ -31,14 +32,15 @@ const std::vector<DialogTemplate>& FileDialogTemplates() {
          220,
          170,
          {
-             {C::Static, "Open File &Name:", 603, 8, 8, 204, 10, SS_LEFT},
-             {C::Edit, "", 601, 8, 20, 204, 12, kEdit},
-             {C::Static, "&Files in", 604, 8, 38, 40, 10, SS_LEFT},
-             {C::Static, "", 602, 48, 38, 164, 10, SS_LEFT | TEXT_FILENAMES},
-             {C::ListBox, "", 600, 8, 50, 140, 110,
+             {C::Static, "Open File &Name:", IDC_FILE_NAME_LABEL, 8, 8, 204, 10, SS_LEFT},
+             {C::Edit, "", IDC_FILE_NAME, 8, 20, 204, 12, kEdit},
+             {C::Static, "&Files in", IDC_FILE_LIST_LABEL, 8, 38, 40, 10, SS_LEFT},
+             {C::Static, "", IDC_FILE_FOLDER, 48, 38, 164, 10, SS_LEFT | TEXT_FILENAMES},
+             {C::ListBox, "", IDC_FILE_LIST, 8, 50, 140, 110,
               LBS_NOTIFY | WS_VSCROLL_ | WS_BORDER_ | WS_TABSTOP_ | WS_GROUP_ | TEXT_FILENAMES},
-             {C::Button, "&Open", 1, 158, 50, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
-             {C::Button, "Cancel", 2, 158, 70, 54, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+             {C::Button, "&Open", IDOK, 158, 50, 54, 14,
+              BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+             {C::Button, "Cancel", IDCANCEL, 158, 70, 54, 14, BS_PUSHBUTTON | WS_TABSTOP_},
          }},
     };
     return templates;

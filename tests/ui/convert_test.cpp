@@ -6,6 +6,7 @@
 #include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
+#include "resources/ids_files.h"
 #include "uitest.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "resources/commands.h"
 #include "resources/ids_update.h"
 #include "resources/ids_customize.h"
+#include "resources/ids_files.h"
 #include "transactions/pending.h"
 #include "uitest.h"
 

@@ -11,6 +11,7 @@
 #include "platform/window_p.h"
 #include "resources/commands.h"
 #include "resources/ids_update.h"
+#include "resources/ids_files.h"
 #include "transactions/pending.h"
 #include "transactions/update_dlg.h"
 #include "uitest.h"

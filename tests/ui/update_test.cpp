@@ -9,6 +9,7 @@
 #include "resources/commands.h"
 #include "resources/ids_fields.h"
 #include "resources/ids_update.h"
+#include "resources/ids_files.h"
 #include "transactions/pending.h"
 #include "transactions/update_dlg.h"
 #include "uitest.h"
