@@ -15,6 +15,7 @@
 #include "platform/window.h"
 #include "resources/strings.h"
 #include "resources/ids_files.h"
+#include "resources/ids_convert.h"
 
 OpenedFile OldFileChoice;
 

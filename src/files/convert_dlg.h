@@ -16,9 +16,3 @@ BOOL FILECONVERTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The Convert File command: runs the three boxes in turn, each only when
 // the one before ended with a choice.
 void MwpFileConvert(HWND window);
-
-enum : int {
-    IDC_CNV_OLD_FILE = 610,
-    IDC_CNV_NEW_FILE = 611,
-    IDC_CNV_RECORDS = 401,
-};

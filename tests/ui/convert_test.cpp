@@ -7,6 +7,7 @@
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "resources/ids_files.h"
+#include "resources/ids_convert.h"
 #include "uitest.h"
 
 namespace {

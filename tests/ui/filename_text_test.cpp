@@ -12,6 +12,7 @@
 #include "resources/commands.h"
 #include "resources/ids_update.h"
 #include "resources/ids_files.h"
+#include "resources/ids_convert.h"
 #include "transactions/pending.h"
 #include "transactions/update_dlg.h"
 #include "uitest.h"
