@@ -9,6 +9,7 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/commands.h"
+#include "resources/ids_about.h"
 
 namespace {
 
@@ -102,20 +103,20 @@ BOOL MEMORYDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     SystemMemory m = QuerySystemMemory();
     char text[80];
     std::snprintf(text, sizeof text, "%lu", m.freeGlobal);
-    SetDlgItemText(dialog, 226, text);
+    SetDlgItemText(dialog, IDC_MEM_FREE_GLOBAL, text);
     std::snprintf(text, sizeof text, "%lu", m.largestGlobal);
-    SetDlgItemText(dialog, 228, text);
+    SetDlgItemText(dialog, IDC_MEM_LARGEST_GLOBAL, text);
     std::snprintf(text, sizeof text, "%lu", m.freeLocal);
-    SetDlgItemText(dialog, 227, text);
+    SetDlgItemText(dialog, IDC_MEM_FREE_LOCAL, text);
     std::snprintf(text, sizeof text, "%lu", m.largestLocal);
-    SetDlgItemText(dialog, 229, text);
+    SetDlgItemText(dialog, IDC_MEM_LARGEST_LOCAL, text);
     // A processor of today, in protected mode with a floating-point unit
     // and no expanded-memory frame.
-    SetDlgItemText(dialog, 230, ProcessorName());
-    SetDlgItemText(dialog, 231, "Present");
-    SetDlgItemText(dialog, 232, "386 Enhanced");
-    SetDlgItemText(dialog, 233, "Yes");
-    SetDlgItemText(dialog, 234, "Unused");
+    SetDlgItemText(dialog, IDC_MEM_CPU, ProcessorName());
+    SetDlgItemText(dialog, IDC_MEM_COPROCESSOR, "Present");
+    SetDlgItemText(dialog, IDC_MEM_WINDOWS_MODE, "386 Enhanced");
+    SetDlgItemText(dialog, IDC_MEM_PROTECTED_MODE, "Yes");
+    SetDlgItemText(dialog, IDC_MEM_EMS_FRAME, "Unused");
     return 1;
 }
 
@@ -123,9 +124,15 @@ BOOL DISPLAYDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message != WM_INITDIALOG) return ClosesOnOk(dialog, message, wParam);
     HWND owner = GetParent(dialog);
     HDC dc = GetDC(owner);
-    const int caps[][2] = {{240, HORZSIZE},   {241, VERTSIZE},   {242, HORZRES},
-                           {243, VERTRES},    {244, LOGPIXELSX}, {245, LOGPIXELSY},
-                           {246, NUMCOLORS},  {247, PLANES},     {248, BITSPIXEL}};
+    const int caps[][2] = {{IDC_DISP_WIDTH_MM, HORZSIZE},
+                           {IDC_DISP_HEIGHT_MM, VERTSIZE},
+                           {IDC_DISP_WIDTH_PIXELS, HORZRES},
+                           {IDC_DISP_HEIGHT_LINES, VERTRES},
+                           {IDC_DISP_PIXELS_PER_INCH_X, LOGPIXELSX},
+                           {IDC_DISP_PIXELS_PER_INCH_Y, LOGPIXELSY},
+                           {IDC_DISP_COLORS, NUMCOLORS},
+                           {IDC_DISP_PLANES, PLANES},
+                           {IDC_DISP_BITS_PER_PIXEL, BITSPIXEL}};
     for (const auto& c : caps) ShowNumber(dialog, c[0], GetDeviceCaps(dc, c[1]));
     ReleaseDC(owner, dc);
     return 1;
@@ -135,9 +142,9 @@ BOOL CLIENTAREADLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message != WM_INITDIALOG) return ClosesOnOk(dialog, message, wParam);
     RECT r;
     GetClientRect(GetParent(dialog), r);
-    ShowNumber(dialog, 251, r.left);
-    ShowNumber(dialog, 250, r.top);
-    ShowNumber(dialog, 252, r.right);
-    ShowNumber(dialog, 253, r.bottom);
+    ShowNumber(dialog, IDC_CLIENT_LEFT, r.left);
+    ShowNumber(dialog, IDC_CLIENT_TOP, r.top);
+    ShowNumber(dialog, IDC_CLIENT_RIGHT, r.right);
+    ShowNumber(dialog, IDC_CLIENT_BOTTOM, r.bottom);
     return 1;
 }

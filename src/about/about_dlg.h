@@ -13,5 +13,3 @@ BOOL CLIENTAREADLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // Commands 510 and 530: the box runs with the clock timer ticking into it
 // once a second, and the clock is set going again afterwards.
 void ShowBitmapBox(HWND window, int command);
-
-enum : int { IDC_BITMAP_PLACE = 410 };

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "resources/dialogs.h"
+#include "resources/ids_about.h"
 
 // The About and author boxes, and the three system information boxes.
 
@@ -10,7 +11,7 @@ namespace {
 using C = ControlTemplate::Class;
 
 ControlTemplate Ok(int x, int y) {
-    return {C::Button, "OK", 1, x, y, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_};
+    return {C::Button, "OK", IDOK, x, y, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_};
 }
 
 // Labels with their values beside them, one row each.
@@ -37,11 +38,12 @@ const std::vector<DialogTemplate>& AboutDialogTemplates() {
          200,
          118,
          {
-             {C::Static, "", 410, 0, 4, 200, 40, SS_CENTER},
+             {C::Static, "", IDC_BITMAP_PLACE, 0, 4, 200, 40, SS_CENTER},
              {C::Static, "Videocassette", -1, 8, 50, 20, 20, SS_ICON},
              {C::Static, "Program for Catloging Videocassettes", -1, 30, 52, 162, 9, SS_CENTER},
              {C::Static, "Version 7.2.1", -1, 30, 64, 162, 9, SS_CENTER},
-             {C::Static, "Your films on tape and on the shelf, in order", -1, 10, 78, 180, 9, SS_CENTER},
+             {C::Static, "Your films on tape and on the shelf, in order", -1, 10, 78, 180, 9,
+              SS_CENTER},
              Ok(76, 96),
          }},
         {"AuthorBox",
@@ -49,41 +51,44 @@ const std::vector<DialogTemplate>& AboutDialogTemplates() {
          300,
          192,
          {
-             {C::Static, "", 410, 0, 4, 300, 112, SS_CENTER},
+             {C::Static, "", IDC_BITMAP_PLACE, 0, 4, 300, 112, SS_CENTER},
              {C::Static, "Lumitape is made by the Lumitape team.", -1, 10, 120, 280, 9, SS_CENTER},
-             {C::Static, "Questions, ideas and reports of trouble are welcome:", -1, 10, 132, 280, 9, SS_CENTER},
-             {C::Static, "write to the team through the project's issue tracker.", -1, 10, 144, 280, 9, SS_CENTER},
-             {C::Static, "Thank you for keeping your catalog with Lumitape.", -1, 10, 156, 280, 9, SS_CENTER},
+             {C::Static, "Questions, ideas and reports of trouble are welcome:", -1, 10, 132, 280,
+              9, SS_CENTER},
+             {C::Static, "write to the team through the project's issue tracker.", -1, 10, 144, 280,
+              9, SS_CENTER},
+             {C::Static, "Thank you for keeping your catalog with Lumitape.", -1, 10, 156, 280, 9,
+              SS_CENTER},
              Ok(126, 172),
          }},
         InfoBox("MemoryBox", "System Information - Memory",
-                {{"Free Global Memory", 226},
-                 {"Largest Global Block", 228},
-                 {"Free Local Memory", 227},
-                 {"Largest Local Block", 229},
-                 {"CPU", 230},
-                 {"Math Coprocessor", 231},
-                 {"Windows Mode", 232},
-                 {"Protected Mode", 233},
-                 {"EMS Frame", 234}},
+                {{"Free Global Memory", IDC_MEM_FREE_GLOBAL},
+                 {"Largest Global Block", IDC_MEM_LARGEST_GLOBAL},
+                 {"Free Local Memory", IDC_MEM_FREE_LOCAL},
+                 {"Largest Local Block", IDC_MEM_LARGEST_LOCAL},
+                 {"CPU", IDC_MEM_CPU},
+                 {"Math Coprocessor", IDC_MEM_COPROCESSOR},
+                 {"Windows Mode", IDC_MEM_WINDOWS_MODE},
+                 {"Protected Mode", IDC_MEM_PROTECTED_MODE},
+                 {"EMS Frame", IDC_MEM_EMS_FRAME}},
                 // Room for the processor's full name, some forty
                 // characters.
                 170),
         InfoBox("DisplayBox", "System Information - Display",
-                {{"Width in millimeters:", 240},
-                 {"Height in millimeters:", 241},
-                 {"Width in pixels:", 242},
-                 {"Height in raster lines:", 243},
-                 {"Horizontal pixels per inch:", 244},
-                 {"Vertical pixels per inch:", 245},
-                 {"Number of device colors:", 246},
-                 {"Number of color planes:", 247},
-                 {"Color bits per pixel:", 248}}),
+                {{"Width in millimeters:", IDC_DISP_WIDTH_MM},
+                 {"Height in millimeters:", IDC_DISP_HEIGHT_MM},
+                 {"Width in pixels:", IDC_DISP_WIDTH_PIXELS},
+                 {"Height in raster lines:", IDC_DISP_HEIGHT_LINES},
+                 {"Horizontal pixels per inch:", IDC_DISP_PIXELS_PER_INCH_X},
+                 {"Vertical pixels per inch:", IDC_DISP_PIXELS_PER_INCH_Y},
+                 {"Number of device colors:", IDC_DISP_COLORS},
+                 {"Number of color planes:", IDC_DISP_PLANES},
+                 {"Color bits per pixel:", IDC_DISP_BITS_PER_PIXEL}}),
         InfoBox("ClientAreaBox", "Client Area Logical Coordinates",
-                {{"Left x-coordinate:", 251},
-                 {"Top y-coordinate:", 250},
-                 {"Right x-coordinate:", 252},
-                 {"Bottom y-coordinate:", 253}}),
+                {{"Left x-coordinate:", IDC_CLIENT_LEFT},
+                 {"Top y-coordinate:", IDC_CLIENT_TOP},
+                 {"Right x-coordinate:", IDC_CLIENT_RIGHT},
+                 {"Bottom y-coordinate:", IDC_CLIENT_BOTTOM}}),
     };
     return templates;
 }

@@ -3,6 +3,7 @@
 #include "platform/dialog.h"
 #include "platform/timer.h"
 #include "resources/commands.h"
+#include "resources/ids_about.h"
 #include "uitest.h"
 
 namespace {
@@ -79,16 +80,17 @@ TEST_F(AboutTest, SystemBoxes) {
     std::vector<std::string> client;
     std::string mode, pixels;
     TestDriver::OnDialog("ClientAreaBox", [&](HWND box) {
-        for (int id : {251, 250, 252, 253}) client.push_back(GetDlgItemText(box, id));
+        for (int id : {IDC_CLIENT_LEFT, IDC_CLIENT_TOP, IDC_CLIENT_RIGHT, IDC_CLIENT_BOTTOM})
+            client.push_back(GetDlgItemText(box, id));
         TestDriver::Click(box, IDOK);
     });
     TestDriver::OnDialog("MemoryBox", [&](HWND box) {
-        mode = GetDlgItemText(box, 232);
-        EXPECT_FALSE(GetDlgItemText(box, 226).empty());
+        mode = GetDlgItemText(box, IDC_MEM_WINDOWS_MODE);
+        EXPECT_FALSE(GetDlgItemText(box, IDC_MEM_FREE_GLOBAL).empty());
         TestDriver::Click(box, IDOK);
     });
     TestDriver::OnDialog("DisplayBox", [&](HWND box) {
-        pixels = GetDlgItemText(box, 242);
+        pixels = GetDlgItemText(box, IDC_DISP_WIDTH_PIXELS);
         TestDriver::PressKey(box, Qt::Key_Escape);
     });
     for (int c : {IDM_CLIENTAREA, IDM_MEMORY, IDM_DISPLAY}) SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(c), 0);
