@@ -20,13 +20,12 @@
 #include "platform/testdriver.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
-#include "printing/printfile_dlg.h"
-#include "printing/printsetup_dlg.h"
 #include "resources/commands.h"
 #include "resources/dialogs.h"
 #include "resources/ids_acd.h"
 #include "resources/ids_search.h"
 #include "resources/ids_files.h"
+#include "resources/ids_printing.h"
 
 namespace {
 

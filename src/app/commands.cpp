@@ -14,6 +14,7 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/commands.h"
+#include "resources/ids_printing.h"
 #include "about/about_dlg.h"
 #include "files/convert_dlg.h"
 #include "files/filedlgs_dlg.h"

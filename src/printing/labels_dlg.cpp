@@ -18,6 +18,7 @@
 #include "printing/report.h"
 #include "resources/commands.h"
 #include "resources/strings.h"
+#include "resources/ids_printing.h"
 #include "views/sort_wnd.h"
 
 LabelStock CurrentStock = kNoLabelStock;

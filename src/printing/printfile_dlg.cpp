@@ -17,6 +17,7 @@
 #include "printing/printsetup_dlg.h"
 #include "printing/report.h"
 #include "resources/commands.h"
+#include "resources/ids_printing.h"
 
 char ReportTitle[32] = "Lumitape Report";
 

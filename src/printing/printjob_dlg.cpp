@@ -17,6 +17,7 @@
 #include "printing/printerchoice.h"
 #include "printing/report.h"
 #include "resources/commands.h"
+#include "resources/ids_printing.h"
 
 bool AbortFlag = false;
 HWND AbortDialog = nullptr;

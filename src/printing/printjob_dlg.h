@@ -13,10 +13,6 @@
 // displayed file, and the start and end of a job.
 
 enum : int {
-    IDC_ABORT_PAGE = 400,
-    IDC_ABORT_RECORD = 401,
-    IDC_ABORT_STATUS = 426,
-    IDC_ABORT_TITLE = 603,
     IDS_PRINTJOB_CAPTION = 436,
     IDS_PRINTJOB_NO_START = 437,
     IDS_PRINTJOB_NO_ABORTBOX = 438,

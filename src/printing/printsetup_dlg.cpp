@@ -6,6 +6,7 @@
 #include "platform/printer.h"
 #include "platform/window.h"
 #include "printing/printerchoice.h"
+#include "resources/ids_printing.h"
 
 namespace {
 

@@ -6,20 +6,14 @@
 #include "platform/dc.h"
 #include "platform/types.h"
 
-// Control and string ids of the printer setup box.
+// String ids of the printer setup box.
 enum : int {
-    IDC_PRSETUP_OK = 500,
-    IDC_PRSETUP_CANCEL = 501,
-    IDC_PRSETUP_LABEL = 503,
-    IDC_PRSETUP_SETUP = 504,
-    IDC_PRSETUP_LIST = 505,
     IDS_PRSETUPCALL_CAPTION = 424,
     IDS_PRSETUP_FAILED = 425,
     IDS_PRSETUP_CAPTION = 456,
     IDS_PRSETUP_NO_MEMORY = 457,
     IDS_PRSETUP_NO_DRIVER = 458,
 };
-inline constexpr char kPrinterSetupTemplate[] = "502";
 
 // A context of the chosen printer, filling the choice from the default
 // printer while none is known; null when there is none. The caller

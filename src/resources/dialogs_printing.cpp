@@ -1,22 +1,24 @@
 #include <vector>
 
 #include "resources/dialogs.h"
+#include "resources/ids_printing.h"
 
 namespace {
 using C = ControlTemplate::Class;
 
 // The printer setup box: a printer or a direct port for the run.
 const DialogTemplate kPrinterSetupBox = {
-    "502",
+    kPrinterSetupTemplate,
     "",
     180,
     112,
     {
-        {C::Static, "&Printer:", 503, 8, 6, 100, 9, SS_LEFT},
-        {C::ListBox, "", 505, 8, 17, 164, 66, LBS_NOTIFY | WS_TABSTOP_},
-        {C::Button, "Ok", 500, 8, 90, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
-        {C::Button, "Cancel", 501, 66, 90, 48, 14, BS_PUSHBUTTON | WS_TABSTOP_},
-        {C::Button, "&Setup...", 504, 124, 90, 48, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+        {C::Static, "&Printer:", IDC_PRSETUP_LABEL, 8, 6, 100, 9, SS_LEFT},
+        {C::ListBox, "", IDC_PRSETUP_LIST, 8, 17, 164, 66, LBS_NOTIFY | WS_TABSTOP_},
+        {C::Button, "Ok", IDC_PRSETUP_OK, 8, 90, 48, 14,
+         BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Cancel", IDC_PRSETUP_CANCEL, 66, 90, 48, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+        {C::Button, "&Setup...", IDC_PRSETUP_SETUP, 124, 90, 48, 14, BS_PUSHBUTTON | WS_TABSTOP_},
     },
 };
 
@@ -29,17 +31,18 @@ const DialogTemplate kPrintFileBox = {
         {C::Static, "Printer", -1, 8, 6, 20, 20, SS_ICON},
         {C::Static, "Print Currently Displayed File", -1, 36, 12, 170, 10, SS_LEFT},
         {C::Static, "Report Title:", -1, 8, 34, 50, 9, SS_LEFT},
-        {C::Edit, "", 220, 60, 32, 152, 12, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP_},
+        {C::Edit, "", IDC_PRINTFILE_TITLE, 60, 32, 152, 12, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP_},
         {C::Button, "Printer Information", -1, 8, 50, 204, 52, BS_GROUPBOX},
         {C::Static, "Printer:", -1, 16, 62, 36, 9, SS_LEFT},
-        {C::Static, "", 285, 54, 62, 152, 9, SS_LEFT},
+        {C::Static, "", IDC_PRINTFILE_PRINTER, 54, 62, 152, 9, SS_LEFT},
         {C::Static, "Driver:", -1, 16, 74, 36, 9, SS_LEFT},
-        {C::Static, "", 286, 54, 74, 152, 9, SS_LEFT},
+        {C::Static, "", IDC_PRINTFILE_DRIVER, 54, 74, 152, 9, SS_LEFT},
         {C::Static, "Port:", -1, 16, 86, 36, 9, SS_LEFT},
-        {C::Static, "", 287, 54, 86, 152, 9, SS_LEFT},
-        {C::Button, "Change Printer", 507, 8, 112, 64, 14, BS_PUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
-        {C::Button, "OK", 1, 96, 112, 52, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_},
-        {C::Button, "Cancel", 2, 160, 112, 52, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+        {C::Static, "", IDC_PRINTFILE_PORT, 54, 86, 152, 9, SS_LEFT},
+        {C::Button, "Change Printer", IDC_CHANGE_PRINTER, 8, 112, 64, 14,
+         BS_PUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "OK", IDOK, 96, 112, 52, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_},
+        {C::Button, "Cancel", IDCANCEL, 160, 112, 52, 14, BS_PUSHBUTTON | WS_TABSTOP_},
     },
 };
 
@@ -51,13 +54,13 @@ const DialogTemplate kAbortBox = {
     104,
     {
         {C::Static, "Printer", -1, 8, 6, 20, 20, SS_ICON},
-        {C::Static, "text", 603, 32, 8, 120, 9, SS_CENTER},
-        {C::Static, "Processing Print Job.", 426, 32, 20, 120, 9, SS_CENTER},
+        {C::Static, "text", IDC_ABORT_TITLE, 32, 8, 120, 9, SS_CENTER},
+        {C::Static, "Processing Print Job.", IDC_ABORT_STATUS, 32, 20, 120, 9, SS_CENTER},
         {C::Static, "Record Number:", -1, 16, 40, 86, 9, SS_LEFT},
-        {C::Static, "0", 401, 104, 40, 40, 9, SS_RIGHT},
+        {C::Static, "0", IDC_ABORT_RECORD, 104, 40, 40, 9, SS_RIGHT},
         {C::Static, "Page/Label Number:", -1, 16, 54, 86, 9, SS_LEFT},
-        {C::Static, "0", 400, 104, 54, 40, 9, SS_RIGHT},
-        {C::Button, "Cancel", 2, 56, 80, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_},
+        {C::Static, "0", IDC_ABORT_PAGE, 104, 54, 40, 9, SS_RIGHT},
+        {C::Button, "Cancel", IDCANCEL, 56, 80, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_},
     },
 };
 

@@ -13,6 +13,7 @@
 #include "printing/printsetup_dlg.h"
 #include "resources/commands.h"
 #include "resources/ids_wholecat.h"
+#include "resources/ids_printing.h"
 #include "uitest.h"
 #include "views/sort_wnd.h"
 

@@ -12,6 +12,7 @@
 #include "printing/printsetup_dlg.h"
 #include "printing/report.h"
 #include "resources/commands.h"
+#include "resources/ids_printing.h"
 #include "uitest.h"
 
 namespace {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "resources/ids_common.h"
+
+// The printer setup box is known by this name, and its buttons by their
+// own ids rather than IDOK and IDCANCEL.
+inline constexpr char kPrinterSetupTemplate[] = "502";
+enum : int {
+    IDC_PRSETUP_OK = 500,
+    IDC_PRSETUP_CANCEL = 501,
+    IDC_PRSETUP_LABEL = 503,
+    IDC_PRSETUP_SETUP = 504,
+    IDC_PRSETUP_LIST = 505,
+};
+
+// Control ids of "PrintFileBox"; the printer's names and the button that
+// changes it are in "PrintLabelsBox" too.
+enum : int {
+    IDC_PRINTFILE_TITLE = 220,
+    IDC_PRINTFILE_PRINTER = 285,
+    IDC_PRINTFILE_DRIVER = 286,
+    IDC_PRINTFILE_PORT = 287,
+    IDC_CHANGE_PRINTER = 507,
+};
+
+// Control ids of "AbortBox", the progress box of every print job.
+enum : int {
+    IDC_ABORT_PAGE = 400,
+    IDC_ABORT_RECORD = 401,
+    IDC_ABORT_STATUS = 426,
+    IDC_ABORT_TITLE = 603,
+};
