@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalog/record.h"
+#include "resources/ids_labels.h"
 
 // Cassette labels: the five label stocks, which records of the range go on
 // which label, and the text of the direct port.
@@ -24,8 +25,6 @@ inline constexpr int kLabelStockCount = 5;
 extern const LabelStock kLabelStocks[kLabelStockCount];
 // What the current stock holds before the box first chooses one.
 inline constexpr LabelStock kNoLabelStock = {"none", 0, 0, 0, 0, 0, 0, 0};
-
-enum : int { IDC_LABEL_SINGLE = 904, IDC_LABEL_MULTIPLE = 905 };
 
 // -1 below the range, 1 above it, 0 inside; the four right-justified
 // characters compare byte by byte.
@@ -49,6 +48,8 @@ struct LabelOp {
 // Lays the records of the range out on labels, record by record. With
 // `twoColumns` (the printer job) a stock with a second column fills it
 // after half its labels; without, such a stock holds half its labels a page.
+// The format is the id of its button in the Print Labels box,
+// IDC_LABEL_SINGLE or IDC_LABEL_MULTIPLE.
 class LabelLayout {
 public:
     LabelLayout(const LabelStock& stock, int format, bool twoColumns, const char* rangeStart);

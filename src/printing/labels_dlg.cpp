@@ -19,6 +19,7 @@
 #include "resources/commands.h"
 #include "resources/strings.h"
 #include "resources/ids_printing.h"
+#include "resources/ids_labels.h"
 #include "views/sort_wnd.h"
 
 LabelStock CurrentStock = kNoLabelStock;

@@ -7,9 +7,6 @@
 #include "printing/labels.h"
 
 enum : int {
-    IDC_LABEL_START = 901,
-    IDC_LABEL_END = 902,
-    IDC_LABEL_STOCKS = 903,
     IDS_LABELBOX_CAPTION = 440,
     IDS_LABELBOX_NO_DC = 441,
     IDS_LABELJOB_CAPTION = 444,

@@ -14,6 +14,7 @@
 #include "resources/commands.h"
 #include "resources/ids_wholecat.h"
 #include "resources/ids_printing.h"
+#include "resources/ids_labels.h"
 #include "uitest.h"
 #include "views/sort_wnd.h"
 
