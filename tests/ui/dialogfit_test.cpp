@@ -15,6 +15,9 @@
 #include "platform/msgbox_p.h"
 #include "platform/window_p.h"
 #include "resources/dialogs.h"
+#include "resources/ids_acd.h"
+#include "resources/ids_fields.h"
+#include "resources/ids_search.h"
 #include "tools/dialogtour.h"
 #include "uitest.h"
 
@@ -214,10 +217,6 @@ void ClickWithMouse(HWND dialog, int id) {
     QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, w->mapTo(box, inside));
 }
 
-// Check boxes of the fields, in both dialogs.
-constexpr int kSubjectField = 202;
-constexpr int kCommentField = 212;
-
 }  // namespace
 
 // On a screen smaller than a dialog, the dialog still shows every control
@@ -257,20 +256,20 @@ TEST_F(SmallScreen, LargeDialogsShowEveryControl) {
     };
     for (int i = 0; i < 2; ++i)
         TestDriver::OnDialog("SubjectBox", [&](HWND d) {
-            TestDriver::Click(d, 100);  // the first subject
+            TestDriver::Click(d, IDC_CHOICE_FIRST);  // the first subject
             checkAndClickOk(d);
         });
     TestDriver::OnDialog("CommentTextBox", [&](HWND d) {
-        TestDriver::Type(d, 225, "Taped off the air");
+        TestDriver::Type(d, IDC_COMMENT_EDIT, "Taped off the air");
         checkAndClickOk(d);
     });
     TestDriver::OnDialog("ACDBox", [&](HWND d) {
-        openField(d, kSubjectField);
-        openField(d, kCommentField);
+        openField(d, IDC_ACD_SUBJECT_CHECK);
+        openField(d, IDC_ACD_COMMENT_CHECK);
         checkAndClickOk(d);
     });
     TestDriver::OnDialog("SearchBox", [&](HWND d) {
-        openField(d, kSubjectField);
+        openField(d, IDC_SEARCH_SUBJECT);
         checkAndClickOk(d);
     });
     TestDriver::PressKey(window_, Qt::Key_A, Qt::ControlModifier);

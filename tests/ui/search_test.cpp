@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kTitleKey = 200;
-
 CatalogRecord Film(const std::string& title, const std::string& year) {
     CatalogRecord r = MakeRecord(title, year);
     StoreRight(r.index, "1");
@@ -90,11 +88,11 @@ TEST_F(SearchTest, TitleKeyByKeyboardShowsTheResult) {
     Search([&](HWND box) {
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_LONGFORMAT), BST_CHECKED);
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_SHORTFORMAT), BST_UNCHECKED);
-        for (int id = 200; id <= 212; ++id)
+        for (int id = IDC_SEARCH_TITLE; id <= IDC_SEARCH_COMMENT; ++id)
             EXPECT_EQ(IsDlgButtonChecked(box, id), BST_UNCHECKED) << id;
         TypeTitle(box, "star");
-        EXPECT_EQ(IsDlgButtonChecked(box, kTitleKey), BST_CHECKED);
-        shown = GetDlgItemText(box, kTitleKey);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDC_SEARCH_TITLE), BST_CHECKED);
+        shown = GetDlgItemText(box, IDC_SEARCH_TITLE);
     });
     EXPECT_EQ(shown, "TITLE: star" + std::string(36, ' '));
     EXPECT_EQ(counters_, (std::vector<std::string>{"5", "3"}));
