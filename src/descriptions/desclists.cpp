@@ -1,5 +1,6 @@
 #include "descriptions/desclists.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -30,7 +31,7 @@ bool FillFromDefaults(const ListInfo& info, DescriptionList& list, Failure& fail
             failure = {IDS_ID_LOADSTRING, IDS_INITDESC_CAPTION};
             return false;
         }
-        char* slot = list.slots.data() + i * kDescSlotSize;
+        char* slot = list.slots.data() + static_cast<std::ptrdiff_t>(i) * kDescSlotSize;
         std::memset(slot, 0, kDescSlotSize);
         std::memcpy(slot, text.data(), text.size() < kDescTextMax ? text.size() : kDescTextMax);
     }
@@ -41,7 +42,7 @@ bool FillFromFile(FileSystem& fs, const ListInfo& info, DescriptionList& list, F
     int fd = -1;
     bool opened = fs.Open(info.configFile, FileSystem::Mode::Read, fd) == 0;
     for (int i = 0; i < info.entries; ++i) {
-        char* slot = list.slots.data() + i * kDescSlotSize;
+        char* slot = list.slots.data() + static_cast<std::ptrdiff_t>(i) * kDescSlotSize;
         std::size_t got = 0;
         if (!opened || fs.Read(fd, slot, kDescTextMax, got) != 0 || got != kDescTextMax) {
             failure = {IDS_ID_READ, IDS_INITDESC_CAPTION};
@@ -61,7 +62,7 @@ bool FillFromFile(FileSystem& fs, const ListInfo& info, DescriptionList& list, F
 
 std::string_view DescriptionList::Slot(int i) const {
     if (i < 0 || i >= kDescSlots) return {};
-    const char* slot = slots.data() + i * kDescSlotSize;
+    const char* slot = slots.data() + static_cast<std::ptrdiff_t>(i) * kDescSlotSize;
     std::size_t n = 0;
     while (n < kDescTextMax && slot[n] != '\0') ++n;
     return {slot, n};

@@ -31,7 +31,7 @@ enum : int {
 // One list: 42 slots of 16 bytes, each a description of at most 15
 // characters and a NUL; slots past the list's entries stay zero.
 struct DescriptionList {
-    std::array<char, kDescSlots * kDescSlotSize> slots{};
+    std::array<char, static_cast<std::size_t>(kDescSlots) * kDescSlotSize> slots{};
 
     // The description of position i as stored (blank-padded), or empty.
     std::string_view Slot(int i) const;
