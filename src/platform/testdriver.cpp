@@ -13,6 +13,7 @@
 #include "platform/cp1252.h"
 #include "platform/dialog.h"
 #include "platform/mainwidget.h"
+#include "platform/msgbox_p.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
 
@@ -58,12 +59,39 @@ void SendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString
     QApplication::sendEvent(target, &release);
 }
 
+// Answered in turn and logged, never shown.
+class ScriptedMessageBoxes final : public platform_internal::MessageBoxes {
+public:
+    int Run(HWND, std::string_view text, const QString& shown, const std::string& caption,
+            UINT style) override {
+        int first;
+        switch (style & MB_TYPEMASK) {
+            case MB_YESNOCANCEL:
+            case MB_YESNO: first = IDYES; break;
+            default: first = IDOK; break;
+        }
+        int result = first;
+        if (!g_answers.empty()) {
+            result = g_answers.front();
+            g_answers.pop_front();
+        }
+        g_boxes.push_back({std::string(text), caption, style, result, shown.toStdString()});
+        return result;
+    }
+};
+
+ScriptedMessageBoxes g_messageBoxes;
+
 }  // namespace
 
-void Install() { g_active = true; }
+void Install() {
+    g_active = true;
+    platform_internal::MessageBoxes::Install(&g_messageBoxes);
+}
 
 void Uninstall() {
     g_active = false;
+    platform_internal::MessageBoxes::Install(nullptr);
     g_scripts.clear();
     g_opened.clear();
     g_problems.clear();
@@ -123,23 +151,6 @@ void DrainPostedMessages() {
 }
 bool QuitPosted() { return g_quit || platform_internal::QuitRequested(); }
 void ClearQuit() { g_quit = false; }
-
-int AnswerMessageBox(HWND, std::string_view text, std::string shown, const std::string& caption,
-                     UINT style) {
-    int first;
-    switch (style & MB_TYPEMASK) {
-    case MB_YESNOCANCEL:
-    case MB_YESNO: first = IDYES; break;
-    default: first = IDOK; break;
-    }
-    int result = first;
-    if (!g_answers.empty()) {
-        result = g_answers.front();
-        g_answers.pop_front();
-    }
-    g_boxes.push_back({std::string(text), caption, style, result, std::move(shown)});
-    return result;
-}
 
 void RunDialogScript(HWND dialog) {
     const std::string& name = dialog->templateName;

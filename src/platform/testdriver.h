@@ -131,8 +131,6 @@ std::vector<PrintJob>& PrintJobLog();
 void RecordPrinterSetup(const std::string& request);
 bool TakeEscapeFailure(int escape);
 void RunModelessScript(HWND dialog);
-int AnswerMessageBox(HWND owner, std::string_view text, std::string shown,
-                     const std::string& caption, UINT style);
 void RunDialogScript(HWND dialog);
 bool ClockSet(std::tm& time);
 bool TakeTimerFailure();
