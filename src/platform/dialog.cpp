@@ -28,9 +28,9 @@
 #include <cstdlib>
 
 #include "platform/cp1252.h"
+#include "platform/dialog_p.h"
 #include "platform/icons.h"
 #include "platform/problems.h"
-#include "platform/testdriver.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
 #include "storage/filenames.h"
@@ -771,7 +771,29 @@ void InitDialog(HWND window, DLGPROC proc, LPARAM param) {
     }
 }
 
+class QtDialogRunner final : public DialogRunner {
+public:
+    void RunModal(HWND dialog) override { RunModalLoop(dialog); }
+};
+
+DialogRunner* g_runner = nullptr;
+
 }  // namespace
+
+DialogRunner& DialogRunner::The() {
+    static QtDialogRunner qt;
+    return g_runner ? *g_runner : qt;
+}
+
+void DialogRunner::Install(DialogRunner* runner) { g_runner = runner; }
+
+void platform_internal::RunModalLoop(HWND dialog) {
+    if (dialog->ended) return;
+    QEventLoop loop;
+    dialog->loop = &loop;
+    loop.exec();
+    dialog->loop = nullptr;
+}
 
 int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) {
     const DialogTemplate* t = FindDialogTemplate(templateName);
@@ -783,21 +805,8 @@ int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) 
     InitDialog(window, proc, param);
     if (!window->ended) {
         dialog->setWindowModality(Qt::ApplicationModal);
-        if (TestDriver::Active()) {
-            dialog->show();
-            TestDriver::RunDialogScript(window);
-        } else {
-            dialog->show();
-            // A screenshot run has nobody to close the boxes it meets.
-            if (std::getenv("LUMITAPE_SCREENSHOT"))
-                QTimer::singleShot(800, dialog, [window] { EndDialog(window, IDOK); });
-            if (!window->ended) {
-                QEventLoop loop;
-                window->loop = &loop;
-                loop.exec();
-                window->loop = nullptr;
-            }
-        }
+        dialog->show();
+        DialogRunner::The().RunModal(window);
     }
     LeaveModal();
     int result = window->ended ? window->result : 0;
@@ -825,7 +834,7 @@ HWND CreateDialog(const char* templateName, HWND owner, DLGPROC proc) {
     InitDialog(window, proc, 0);
     if (!IsWindow(window)) return nullptr;
     dialog->show();
-    if (TestDriver::Active()) TestDriver::RunModelessScript(window);
+    DialogRunner::The().StartModeless(window);
     return IsWindow(window) ? window : nullptr;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/dialog.h"
+#include "platform/dialog_p.h"
 #include "platform/mainwidget.h"
 #include "platform/msgbox_p.h"
 #include "platform/window.h"
@@ -84,30 +85,6 @@ ScriptedMessageBoxes g_messageBoxes;
 
 }  // namespace
 
-void Install() {
-    g_active = true;
-    platform_internal::MessageBoxes::Install(&g_messageBoxes);
-}
-
-void Uninstall() {
-    g_active = false;
-    platform_internal::MessageBoxes::Install(nullptr);
-    g_scripts.clear();
-    g_opened.clear();
-    g_problems.clear();
-    g_answers.clear();
-    g_boxes.clear();
-    g_clockSet = false;
-    g_failTimer = false;
-    g_help.clear();
-    g_bitmaps.clear();
-    g_profile = {};
-    g_printJobs.clear();
-    g_printerSetups.clear();
-    g_failEscapes.clear();
-    ClearQuit();
-}
-
 bool Active() { return g_active; }
 
 void OnDialog(const std::string& templateName, Script script) {
@@ -152,6 +129,19 @@ void DrainPostedMessages() {
 bool QuitPosted() { return g_quit || platform_internal::QuitRequested(); }
 void ClearQuit() { g_quit = false; }
 
+namespace {
+
+void RunModelessScript(HWND dialog) {
+    const std::string& name = dialog->templateName;
+    g_opened.push_back(name);
+    auto it = g_scripts.find(name);
+    // A modeless box lives on after its script; it needs none.
+    if (it == g_scripts.end() || it->second.empty()) return;
+    Script script = std::move(it->second.front());
+    it->second.pop_front();
+    script(dialog);
+}
+
 void RunDialogScript(HWND dialog) {
     const std::string& name = dialog->templateName;
     g_opened.push_back(name);
@@ -175,6 +165,17 @@ void RunDialogScript(HWND dialog) {
         EndDialog(dialog, IDCANCEL);
     }
 }
+
+// Each dialog runs its script, in place of a user.
+class ScriptedDialogs final : public platform_internal::DialogRunner {
+public:
+    void RunModal(HWND dialog) override { RunDialogScript(dialog); }
+    void StartModeless(HWND dialog) override { RunModelessScript(dialog); }
+};
+
+ScriptedDialogs g_dialogs;
+
+}  // namespace
 
 void Type(HWND dialog, int id, std::string_view text) {
     QWidget* w = WidgetOf(dialog, id);
@@ -306,20 +307,35 @@ bool TakeEscapeFailure(int escape) {
     return false;
 }
 
-void RunModelessScript(HWND dialog) {
-    const std::string& name = dialog->templateName;
-    g_opened.push_back(name);
-    auto it = g_scripts.find(name);
-    // A modeless box lives on after its script; it needs none.
-    if (it == g_scripts.end() || it->second.empty()) return;
-    Script script = std::move(it->second.front());
-    it->second.pop_front();
-    script(dialog);
-}
-
 const std::vector<HelpRequest>& HelpRequests() { return g_help; }
 void RecordHelp(const std::string& file, UINT command, unsigned long data) {
     g_help.push_back({file, command, data});
+}
+
+void Install() {
+    g_active = true;
+    platform_internal::MessageBoxes::Install(&g_messageBoxes);
+    platform_internal::DialogRunner::Install(&g_dialogs);
+}
+
+void Uninstall() {
+    g_active = false;
+    platform_internal::MessageBoxes::Install(nullptr);
+    platform_internal::DialogRunner::Install(nullptr);
+    g_scripts.clear();
+    g_opened.clear();
+    g_problems.clear();
+    g_answers.clear();
+    g_boxes.clear();
+    g_clockSet = false;
+    g_failTimer = false;
+    g_help.clear();
+    g_bitmaps.clear();
+    g_profile = {};
+    g_printJobs.clear();
+    g_printerSetups.clear();
+    g_failEscapes.clear();
+    ClearQuit();
 }
 
 }  // namespace TestDriver

@@ -130,8 +130,6 @@ const PrinterProfile* TestPrinterProfile();
 std::vector<PrintJob>& PrintJobLog();
 void RecordPrinterSetup(const std::string& request);
 bool TakeEscapeFailure(int escape);
-void RunModelessScript(HWND dialog);
-void RunDialogScript(HWND dialog);
 bool ClockSet(std::tm& time);
 bool TakeTimerFailure();
 void RecordHelp(const std::string& file, UINT command, unsigned long data);
