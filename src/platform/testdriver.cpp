@@ -15,6 +15,7 @@
 #include "platform/dialog_p.h"
 #include "platform/mainwidget.h"
 #include "platform/msgbox_p.h"
+#include "platform/timer_p.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
 
@@ -106,17 +107,27 @@ void SetClock(const std::tm& time) {
     g_clockSet = true;
 }
 void ResetClock() { g_clockSet = false; }
-bool ClockSet(std::tm& time) {
-    if (g_clockSet) time = g_clock;
-    return g_clockSet;
-}
 
 void FailNextTimer() { g_failTimer = true; }
-bool TakeTimerFailure() {
-    bool f = g_failTimer;
-    g_failTimer = false;
-    return f;
-}
+
+namespace {
+
+// The time a test set, and a timer refused when a test asks for it.
+class ScriptedClock final : public platform_internal::Clock {
+public:
+    std::tm LocalTime() override {
+        return g_clockSet ? g_clock : platform_internal::SystemLocalTime();
+    }
+    bool TimerAvailable() override {
+        bool fail = g_failTimer;
+        g_failTimer = false;
+        return !fail;
+    }
+};
+
+ScriptedClock g_scriptedClock;
+
+}  // namespace
 
 namespace {
 bool g_quit = false;
@@ -316,12 +327,14 @@ void Install() {
     g_active = true;
     platform_internal::MessageBoxes::Install(&g_messageBoxes);
     platform_internal::DialogRunner::Install(&g_dialogs);
+    platform_internal::Clock::Install(&g_scriptedClock);
 }
 
 void Uninstall() {
     g_active = false;
     platform_internal::MessageBoxes::Install(nullptr);
     platform_internal::DialogRunner::Install(nullptr);
+    platform_internal::Clock::Install(nullptr);
     g_scripts.clear();
     g_opened.clear();
     g_problems.clear();

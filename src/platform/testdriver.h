@@ -130,8 +130,6 @@ const PrinterProfile* TestPrinterProfile();
 std::vector<PrintJob>& PrintJobLog();
 void RecordPrinterSetup(const std::string& request);
 bool TakeEscapeFailure(int escape);
-bool ClockSet(std::tm& time);
-bool TakeTimerFailure();
 void RecordHelp(const std::string& file, UINT command, unsigned long data);
 void RecordText(int x, int y, std::string_view text, UINT align);
 void RecordBitmap(const std::string& name, int x, int y);
