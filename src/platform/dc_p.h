@@ -30,9 +30,9 @@ struct DeviceContext {
     // Printer contexts: the painter runs from STARTDOC to ENDDOC.
     std::unique_ptr<QPrinter> printer;
     AbortProcedure abortProc = nullptr;
-    std::string pdfPath;  // under the test driver
-    int jobIndex = -1;    // in the test driver's log
-    int pageLines = 0;    // under the test driver: lines of the page
+    std::string pdfPath;  // a file printed into, removed with the context
+    int jobIndex = -1;    // the printer output's own number for the document
+    int pageLines = 0;    // lines of the page, where the printer sets them
 
     QFontMetrics Metrics() const {
         return printer ? QFontMetrics(font, printer.get()) : QFontMetrics(font);

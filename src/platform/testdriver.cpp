@@ -1,20 +1,27 @@
 #include "platform/testdriver.h"
 
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <algorithm>
 #include <deque>
 #include <map>
 
 #include "platform/cp1252.h"
+#include "platform/dc_p.h"
 #include "platform/dialog.h"
 #include "platform/dialog_p.h"
 #include "platform/mainwidget.h"
 #include "platform/msgbox_p.h"
+#include "platform/printer_p.h"
 #include "platform/timer_p.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
@@ -298,25 +305,96 @@ void RecordBitmap(const std::string& name, int x, int y) {
 }
 void ClearOpenedDialogs() { g_opened.clear(); }
 
-void SetPrinterProfile(const PrinterProfile& profile) {
-    g_profile = profile;
-}
-// Tests never reach the machine's printers: without a profile of their
-// own they see none.
-const PrinterProfile* TestPrinterProfile() { return g_active ? &g_profile : nullptr; }
+void SetPrinterProfile(const PrinterProfile& profile) { g_profile = profile; }
 const std::vector<PrintJob>& PrintJobs() { return g_printJobs; }
-std::vector<PrintJob>& PrintJobLog() { return g_printJobs; }
 const std::vector<std::string>& PrinterSetupRequests() { return g_printerSetups; }
-void RecordPrinterSetup(const std::string& request) { g_printerSetups.push_back(request); }
 void FailNextEscape(int escape) { g_failEscapes.push_back(escape); }
-bool TakeEscapeFailure(int escape) {
-    for (auto it = g_failEscapes.begin(); it != g_failEscapes.end(); ++it)
-        if (*it == escape) {
-            g_failEscapes.erase(it);
-            return true;
-        }
-    return false;
+
+namespace {
+
+bool SameText(std::string_view a, std::string_view b) {
+    auto same = [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
 }
+
+bool Listed(const std::vector<std::string>& drivers, std::string_view module) {
+    return std::any_of(drivers.begin(), drivers.end(),
+                       [&](const std::string& d) { return SameText(d, module); });
+}
+
+// Tests never reach the machine's printers: they see the profile a test
+// set (none until one does), print to PDF files in the temp folder, and
+// every document is logged with the text of its pages.
+class ScriptedPrinters final : public platform_internal::PrinterOutput {
+public:
+    platform_internal::PrinterList Printers() override {
+        return {g_profile.defaultDevice, g_profile.devices};
+    }
+
+    bool HasDriver(std::string_view module) override { return Listed(g_profile.drivers, module); }
+
+    bool OpenPrinter(DeviceContext& dc, std::string_view) override {
+        static int serial = 0;
+        dc.printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+        dc.printer->setOutputFormat(QPrinter::PdfFormat);
+        dc.pdfPath = QDir::temp()
+                         .filePath(QString("lumitape-print-%1-%2.pdf").arg(getpid()).arg(++serial))
+                         .toStdString();
+        dc.printer->setOutputFileName(QString::fromStdString(dc.pdfPath));
+        dc.pageLines = g_profile.pageLines;
+        return true;
+    }
+
+    bool SettingsDialog(HWND, std::string_view device, std::string_view port,
+                        std::string_view driverFile) override {
+        if (Listed(g_profile.driversWithoutSetup, driverFile.substr(0, driverFile.find('.'))))
+            return false;
+        g_printerSetups.push_back(std::string(device) + "," + std::string(driverFile) + "," +
+                                  std::string(port));
+        return true;
+    }
+
+    bool EscapeAllowed(int escape) override {
+        auto it = std::find(g_failEscapes.begin(), g_failEscapes.end(), escape);
+        if (it == g_failEscapes.end()) return true;
+        g_failEscapes.erase(it);
+        return false;
+    }
+
+    void DocumentStarted(DeviceContext& dc, std::string_view title) override {
+        PrintJob job;
+        job.title = std::string(title);
+        job.pages.emplace_back();
+        g_printJobs.push_back(job);
+        dc.jobIndex = static_cast<int>(g_printJobs.size()) - 1;
+    }
+
+    void PageStarted(DeviceContext& dc) override {
+        if (Logged(dc)) g_printJobs[dc.jobIndex].pages.emplace_back();
+    }
+
+    void DocumentEnded(DeviceContext& dc) override {
+        if (Logged(dc)) g_printJobs[dc.jobIndex].ended = true;
+    }
+
+    void TextPrinted(DeviceContext& dc, int x, int y, std::string_view text) override {
+        if (Logged(dc))
+            g_printJobs[dc.jobIndex].pages.back().push_back({x, y, std::string(text), dc.align});
+    }
+
+private:
+    // A document begun before the log was last cleared is not in it.
+    static bool Logged(const DeviceContext& dc) {
+        return dc.jobIndex >= 0 && dc.jobIndex < static_cast<int>(g_printJobs.size());
+    }
+};
+
+ScriptedPrinters g_printers;
+
+}  // namespace
 
 const std::vector<HelpRequest>& HelpRequests() { return g_help; }
 void RecordHelp(const std::string& file, UINT command, unsigned long data) {
@@ -328,6 +406,7 @@ void Install() {
     platform_internal::MessageBoxes::Install(&g_messageBoxes);
     platform_internal::DialogRunner::Install(&g_dialogs);
     platform_internal::Clock::Install(&g_scriptedClock);
+    platform_internal::PrinterOutput::Install(&g_printers);
 }
 
 void Uninstall() {
@@ -335,6 +414,7 @@ void Uninstall() {
     platform_internal::MessageBoxes::Install(nullptr);
     platform_internal::DialogRunner::Install(nullptr);
     platform_internal::Clock::Install(nullptr);
+    platform_internal::PrinterOutput::Install(nullptr);
     g_scripts.clear();
     g_opened.clear();
     g_problems.clear();
