@@ -19,6 +19,7 @@
 #include "platform/dc_p.h"
 #include "platform/dialog.h"
 #include "platform/dialog_p.h"
+#include "platform/help_p.h"
 #include "platform/mainwidget.h"
 #include "platform/msgbox_p.h"
 #include "platform/printer_p.h"
@@ -397,9 +398,22 @@ ScriptedPrinters g_printers;
 }  // namespace
 
 const std::vector<HelpRequest>& HelpRequests() { return g_help; }
-void RecordHelp(const std::string& file, UINT command, unsigned long data) {
-    g_help.push_back({file, command, data});
-}
+
+namespace {
+
+// No window appears; what was asked is logged.
+class ScriptedHelp final : public platform_internal::HelpViewer {
+public:
+    void Requested(const std::string& file, UINT command, unsigned long data) override {
+        g_help.push_back({file, command, data});
+    }
+    void Show() override {}
+    void Close() override {}
+};
+
+ScriptedHelp g_helpViewer;
+
+}  // namespace
 
 void Install() {
     g_active = true;
@@ -407,6 +421,7 @@ void Install() {
     platform_internal::DialogRunner::Install(&g_dialogs);
     platform_internal::Clock::Install(&g_scriptedClock);
     platform_internal::PrinterOutput::Install(&g_printers);
+    platform_internal::HelpViewer::Install(&g_helpViewer);
 }
 
 void Uninstall() {
@@ -415,6 +430,7 @@ void Uninstall() {
     platform_internal::DialogRunner::Install(nullptr);
     platform_internal::Clock::Install(nullptr);
     platform_internal::PrinterOutput::Install(nullptr);
+    platform_internal::HelpViewer::Install(nullptr);
     g_scripts.clear();
     g_opened.clear();
     g_problems.clear();

@@ -126,7 +126,6 @@ const std::vector<std::string>& PrinterSetupRequests();
 void FailNextEscape(int escape);
 
 // Used by the platform itself.
-void RecordHelp(const std::string& file, UINT command, unsigned long data);
 void RecordText(int x, int y, std::string_view text, UINT align);
 void RecordBitmap(const std::string& name, int x, int y);
 
