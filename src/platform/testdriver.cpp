@@ -291,19 +291,29 @@ void SetClientSize(HWND window, int width, int height) {
     }
 }
 
-void RecordText(int x, int y, std::string_view text, UINT align) {
-    if (g_drawn) g_drawn->push_back({x, y, std::string(text), align});
-}
-
 bool SaveScreenshot(HWND window, const std::string& path) {
     if (!IsWindow(window) || !window->widget) return false;
     return window->widget->grab().save(QString::fromStdString(path), "PNG");
 }
 
 const std::vector<DrawnBitmap>& BitmapsDrawn() { return g_bitmaps; }
-void RecordBitmap(const std::string& name, int x, int y) {
-    if (g_active) g_bitmaps.push_back({name, x, y});
-}
+
+namespace {
+
+// Keeps the bitmaps drawn, and the text a Paint call draws.
+class ScriptedScreen final : public platform_internal::ScreenOutput {
+public:
+    void TextDrawn(const DeviceContext& dc, int x, int y, std::string_view text) override {
+        if (g_drawn) g_drawn->push_back({x, y, std::string(text), dc.align});
+    }
+    void BitmapDrawn(const std::string& name, int x, int y) override {
+        g_bitmaps.push_back({name, x, y});
+    }
+};
+
+ScriptedScreen g_screen;
+
+}  // namespace
 void ClearOpenedDialogs() { g_opened.clear(); }
 
 void SetPrinterProfile(const PrinterProfile& profile) { g_profile = profile; }
@@ -422,6 +432,7 @@ void Install() {
     platform_internal::Clock::Install(&g_scriptedClock);
     platform_internal::PrinterOutput::Install(&g_printers);
     platform_internal::HelpViewer::Install(&g_helpViewer);
+    platform_internal::ScreenOutput::Install(&g_screen);
 }
 
 void Uninstall() {
@@ -431,6 +442,7 @@ void Uninstall() {
     platform_internal::Clock::Install(nullptr);
     platform_internal::PrinterOutput::Install(nullptr);
     platform_internal::HelpViewer::Install(nullptr);
+    platform_internal::ScreenOutput::Install(nullptr);
     g_scripts.clear();
     g_opened.clear();
     g_problems.clear();

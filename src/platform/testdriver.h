@@ -125,8 +125,4 @@ const std::vector<std::string>& PrinterSetupRequests();
 // The next printer escape of this code fails.
 void FailNextEscape(int escape);
 
-// Used by the platform itself.
-void RecordText(int x, int y, std::string_view text, UINT align);
-void RecordBitmap(const std::string& name, int x, int y);
-
 }  // namespace TestDriver
