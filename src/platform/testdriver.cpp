@@ -23,6 +23,7 @@
 #include "platform/mainwidget.h"
 #include "platform/msgbox_p.h"
 #include "platform/printer_p.h"
+#include "platform/problems.h"
 #include "platform/timer_p.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
@@ -433,6 +434,8 @@ void Install() {
     platform_internal::PrinterOutput::Install(&g_printers);
     platform_internal::HelpViewer::Install(&g_helpViewer);
     platform_internal::ScreenOutput::Install(&g_screen);
+    // Its tests see the problems reported, so a debug build goes on.
+    KeepGoingAfterProblems(true);
 }
 
 void Uninstall() {
@@ -443,6 +446,7 @@ void Uninstall() {
     platform_internal::PrinterOutput::Install(nullptr);
     platform_internal::HelpViewer::Install(nullptr);
     platform_internal::ScreenOutput::Install(nullptr);
+    KeepGoingAfterProblems(false);
     g_scripts.clear();
     g_opened.clear();
     g_problems.clear();
