@@ -136,11 +136,9 @@ public:
 
 ScriptedClock g_scriptedClock;
 
-}  // namespace
-
-namespace {
 bool g_quit = false;
-}
+
+}  // namespace
 
 void DrainPostedMessages() {
     platform_internal::DeliverPosted();
@@ -315,6 +313,7 @@ public:
 ScriptedScreen g_screen;
 
 }  // namespace
+
 void ClearOpenedDialogs() { g_opened.clear(); }
 
 void SetPrinterProfile(const PrinterProfile& profile) { g_profile = profile; }

@@ -16,8 +16,12 @@
 // messages can be delivered on demand.
 namespace TestDriver {
 
+// Puts the driver's message boxes, dialog runner, clock, printers, help
+// window and screen log in place of the platform's own.
 void Install();
-void Uninstall();  // forgets scripts, answers, the log and the clock
+// Puts the platform's own back and forgets scripts, answers, the logs and
+// the clock.
+void Uninstall();
 bool Active();
 
 // The next dialog built from `templateName` runs `script` after
