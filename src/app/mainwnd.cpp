@@ -20,6 +20,7 @@
 #include "platform/msgbox.h"
 #include "platform/openfile.h"
 #include "platform/resources.h"
+#include "platform/screenshot.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/commands.h"

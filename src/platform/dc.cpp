@@ -2,9 +2,9 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QPainter>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -16,7 +16,6 @@
 #include "platform/cp1252.h"
 #include "platform/dc_p.h"
 #include "platform/mainwidget.h"
-#include "platform/testdriver.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
 
@@ -59,6 +58,17 @@ struct Bitmap {
     QPixmap pixmap;
 };
 
+namespace {
+platform_internal::ScreenOutput* g_screenOutput = nullptr;
+}
+
+platform_internal::ScreenOutput& platform_internal::ScreenOutput::The() {
+    static ScreenOutput screen;
+    return g_screenOutput ? *g_screenOutput : screen;
+}
+
+void platform_internal::ScreenOutput::Install(ScreenOutput* output) { g_screenOutput = output; }
+
 HBITMAP LoadBitmap(const char* name) {
     static std::map<std::string, Bitmap> loaded;
     if (!name) return nullptr;
@@ -80,7 +90,7 @@ bool GetBitmapSize(HBITMAP bitmap, int& width, int& height) {
 
 bool BitBlt(HDC dc, int x, int y, HBITMAP bitmap) {
     if (!dc || !dc->painter || !bitmap) return false;
-    TestDriver::RecordBitmap(bitmap->name, x, y);
+    platform_internal::ScreenOutput::The().BitmapDrawn(bitmap->name, x, y);
     dc->painter->drawPixmap(x, y, bitmap->pixmap);
     return true;
 }
@@ -141,7 +151,7 @@ bool TextOut(HDC dc, int x, int y, std::string_view text) {
     if (dc->printer)
         platform_internal::RecordPrintedText(dc, x, y, text);
     else
-        TestDriver::RecordText(x, y, text, dc->align);
+        platform_internal::ScreenOutput::The().TextDrawn(*dc, x, y, text);
     QString s = FromCp1252(text);
     QFontMetrics fm = dc->Metrics();
     int left = x;

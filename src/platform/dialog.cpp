@@ -28,9 +28,9 @@
 #include <cstdlib>
 
 #include "platform/cp1252.h"
+#include "platform/dialog_p.h"
 #include "platform/icons.h"
 #include "platform/problems.h"
-#include "platform/testdriver.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
 #include "storage/filenames.h"
@@ -464,141 +464,162 @@ void Notify(HWND dialog, int id, UINT code) {
                 reinterpret_cast<LPARAM>(Control(dialog, id)));
 }
 
+QWidget* BuildCheckBox(HWND dialog, QWidget* parent, const ControlTemplate& t) {
+    auto* box = new QCheckBox(FromCp1252(t.text), parent);
+    int id = t.id;
+    bool automatic = (t.style & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+    QObject::connect(box, &QAbstractButton::clicked, box, [dialog, id, box, automatic] {
+        // A plain check box changes only when the procedure says so.
+        if (!automatic) {
+            QSignalBlocker block(box);
+            box->setChecked(!box->isChecked());
+        }
+        Notify(dialog, id, BN_CLICKED);
+    });
+    return box;
+}
+
+// An automatic radio button clears the others of its group: from the
+// control that starts the group up to the next one that starts another.
+void ClearRadioGroup(HWND dialog, int id) {
+    HWND self = Control(dialog, id);
+    auto& order = dialog->controlOrder;
+    auto pos = std::find(order.begin(), order.end(), self);
+    if (pos == order.end()) return;
+    auto first = pos;
+    while (first != order.begin() && !((*first)->controlStyle & WS_GROUP_)) --first;
+    auto last = pos + 1;
+    while (last != order.end() && !((*last)->controlStyle & WS_GROUP_)) ++last;
+    for (auto it = first; it != last; ++it) {
+        if (*it == self || ((*it)->controlStyle & BS_TYPEMASK) != BS_AUTORADIOBUTTON) continue;
+        if (auto* r = qobject_cast<QRadioButton*>((*it)->widget.data())) r->setChecked(false);
+    }
+}
+
+QWidget* BuildRadioButton(HWND dialog, QWidget* parent, const ControlTemplate& t) {
+    auto* radio = new QRadioButton(FromCp1252(t.text), parent);
+    int id = t.id;
+    bool automatic = (t.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+    radio->setAutoExclusive(false);
+    QObject::connect(radio, &QAbstractButton::clicked, radio, [dialog, id, radio, automatic] {
+        QSignalBlocker block(radio);
+        if (!automatic) {
+            radio->setChecked(!radio->isChecked());
+        } else {
+            radio->setChecked(true);
+            ClearRadioGroup(dialog, id);
+        }
+        Notify(dialog, id, BN_CLICKED);
+    });
+    return radio;
+}
+
+QWidget* BuildPushButton(HWND dialog, QWidget* parent, const ControlTemplate& t) {
+    auto* button = new QPushButton(FromCp1252(t.text), parent);
+    int id = t.id;
+    button->setAutoDefault(false);
+    if ((t.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) button->setDefault(true);
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [dialog, id] { Notify(dialog, id, BN_CLICKED); });
+    return button;
+}
+
+QWidget* BuildButton(HWND dialog, QWidget* parent, const ControlTemplate& t) {
+    switch (t.style & BS_TYPEMASK) {
+        case BS_GROUPBOX: return new QGroupBox(FromCp1252(t.text), parent);
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX: return BuildCheckBox(dialog, parent, t);
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: return BuildRadioButton(dialog, parent, t);
+        default: return BuildPushButton(dialog, parent, t);
+    }
+}
+
+QWidget* BuildMultiLineEdit(HWND dialog, QWidget* parent, const ControlTemplate& t) {
+    auto* edit = new BoundedTextEdit(parent);
+    int id = t.id;
+    edit->setPlainText(FromCp1252(t.text));
+    edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setTabChangesFocus(true);
+    if (t.style & ES_FIXEDFONT) edit->setFont(FixedFont(dialog));
+    edit->lastGood = edit->toPlainText();
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [dialog, id, edit] {
+        if (!edit->unbounded && edit->Overflows()) {
+            // Refuse what would not be seen.
+            QSignalBlocker block(edit);
+            QTextCursor cursor = edit->textCursor();
+            int pos = cursor.position();
+            int removed = edit->toPlainText().size() - edit->lastGood.size();
+            edit->setPlainText(edit->lastGood);
+            cursor = edit->textCursor();
+            cursor.setPosition(std::max(0, std::min<int>(pos - removed, edit->lastGood.size())));
+            edit->setTextCursor(cursor);
+            QApplication::beep();
+            return;
+        }
+        edit->lastGood = edit->toPlainText();
+        Notify(dialog, id, EN_CHANGE);
+    });
+    return edit;
+}
+
+QWidget* BuildEdit(HWND dialog, QWidget* parent, const ControlTemplate& t) {
+    if (t.style & ES_MULTILINE) return BuildMultiLineEdit(dialog, parent, t);
+    auto* edit = new QLineEdit(FromCp1252(t.text), parent);
+    int id = t.id;
+    if (t.style & ES_FIXEDFONT) edit->setFont(FixedFont(dialog));
+    QObject::connect(edit, &QLineEdit::textChanged, edit,
+                     [dialog, id] { Notify(dialog, id, EN_CHANGE); });
+    return edit;
+}
+
+QWidget* BuildStatic(HWND dialog, QWidget* parent, const ControlTemplate& t) {
+    auto* label = new QLabel(parent);
+    unsigned type = t.style & SS_TYPEMASK;
+    if (type == SS_ICON) {
+        int size = static_cast<int>(std::lround(32 * FontScale(dialog)));
+        label->setPixmap(IconPixmap(t.text.c_str(), size));
+        label->setFixedSize(size, size);
+        return label;
+    }
+    SetLabelText(label, FromCp1252(t.text), t.style);
+    label->setTextFormat(Qt::PlainText);
+    // A one-line static clips what does not fit, as it always has.
+    label->setWordWrap(t.cy >= 16);
+    Qt::Alignment a = type == SS_CENTER  ? Qt::AlignHCenter
+                      : type == SS_RIGHT ? Qt::AlignRight
+                                         : Qt::AlignLeft;
+    label->setAlignment(a | Qt::AlignTop);
+    return label;
+}
+
+QWidget* BuildListBox(HWND dialog, QWidget* parent, const ControlTemplate& t) {
+    auto* list = new QListWidget(parent);
+    int id = t.id;
+    list->setItemDelegate(new TabDelegate(list));
+    list->setUniformItemSizes(true);
+    // Only a list made with a horizontal scroll bar scrolls sideways.
+    if (!(t.style & WS_HSCROLL_)) list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (t.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+        list->setSelectionMode(t.style & LBS_MULTIPLESEL ? QAbstractItemView::MultiSelection
+                                                         : QAbstractItemView::ExtendedSelection);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list,
+                     [dialog, id] { Notify(dialog, id, LBN_SELCHANGE); });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                     [dialog, id] { Notify(dialog, id, LBN_DBLCLK); });
+    return list;
+}
+
 QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
                       const DialogUnits& units) {
     QWidget* w = nullptr;
-    int id = t.id;
-    QString text = FromCp1252(t.text);
     switch (t.cls) {
-    case ControlTemplate::Class::Button: {
-        unsigned type = t.style & BS_TYPEMASK;
-        if (type == BS_GROUPBOX) {
-            w = new QGroupBox(text, parent);
-        } else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
-            auto* box = new QCheckBox(text, parent);
-            bool automatic = type == BS_AUTOCHECKBOX;
-            QObject::connect(box, &QAbstractButton::clicked, box, [dialog, id, box, automatic] {
-                // A plain check box changes only when the procedure says so.
-                if (!automatic) {
-                    QSignalBlocker block(box);
-                    box->setChecked(!box->isChecked());
-                }
-                Notify(dialog, id, BN_CLICKED);
-            });
-            w = box;
-        } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
-            auto* radio = new QRadioButton(text, parent);
-            bool automatic = type == BS_AUTORADIOBUTTON;
-            radio->setAutoExclusive(false);
-            QObject::connect(radio, &QAbstractButton::clicked, radio, [dialog, id, radio, automatic] {
-                QSignalBlocker block(radio);
-                if (!automatic) {
-                    radio->setChecked(!radio->isChecked());
-                } else {
-                    // An automatic radio button clears the others of its
-                    // group: from the control that starts the group up to
-                    // the next one that starts another.
-                    radio->setChecked(true);
-                    HWND self = Control(dialog, id);
-                    auto& order = dialog->controlOrder;
-                    auto pos = std::find(order.begin(), order.end(), self);
-                    if (pos == order.end()) return;
-                    auto first = pos;
-                    while (first != order.begin() && !((*first)->controlStyle & WS_GROUP_)) --first;
-                    auto last = pos + 1;
-                    while (last != order.end() && !((*last)->controlStyle & WS_GROUP_)) ++last;
-                    for (auto it = first; it != last; ++it) {
-                        if (*it == self || ((*it)->controlStyle & BS_TYPEMASK) != BS_AUTORADIOBUTTON) continue;
-                        if (auto* r = qobject_cast<QRadioButton*>((*it)->widget.data())) r->setChecked(false);
-                    }
-                }
-                Notify(dialog, id, BN_CLICKED);
-            });
-            w = radio;
-        } else {
-            auto* button = new QPushButton(text, parent);
-            button->setAutoDefault(false);
-            if (type == BS_DEFPUSHBUTTON) button->setDefault(true);
-            QObject::connect(button, &QAbstractButton::clicked, button,
-                             [dialog, id] { Notify(dialog, id, BN_CLICKED); });
-            w = button;
-        }
-        break;
-    }
-    case ControlTemplate::Class::Edit: {
-        QFont fixed = FixedFont(dialog);
-        if (t.style & ES_MULTILINE) {
-            auto* edit = new BoundedTextEdit(parent);
-            edit->setPlainText(text);
-            edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            edit->setTabChangesFocus(true);
-            if (t.style & ES_FIXEDFONT) edit->setFont(fixed);
-            edit->lastGood = edit->toPlainText();
-            QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [dialog, id, edit] {
-                if (!edit->unbounded && edit->Overflows()) {
-                    // Refuse what would not be seen.
-                    QSignalBlocker block(edit);
-                    QTextCursor cursor = edit->textCursor();
-                    int pos = cursor.position();
-                    int removed = edit->toPlainText().size() - edit->lastGood.size();
-                    edit->setPlainText(edit->lastGood);
-                    cursor = edit->textCursor();
-                    cursor.setPosition(std::max(0, std::min<int>(pos - removed, edit->lastGood.size())));
-                    edit->setTextCursor(cursor);
-                    QApplication::beep();
-                    return;
-                }
-                edit->lastGood = edit->toPlainText();
-                Notify(dialog, id, EN_CHANGE);
-            });
-            w = edit;
-        } else {
-            auto* edit = new QLineEdit(text, parent);
-            if (t.style & ES_FIXEDFONT) edit->setFont(fixed);
-            QObject::connect(edit, &QLineEdit::textChanged, edit,
-                             [dialog, id] { Notify(dialog, id, EN_CHANGE); });
-            w = edit;
-        }
-        break;
-    }
-    case ControlTemplate::Class::Static: {
-        auto* label = new QLabel(parent);
-        unsigned type = t.style & SS_TYPEMASK;
-        if (type == SS_ICON) {
-            int size = static_cast<int>(std::lround(32 * FontScale(dialog)));
-            label->setPixmap(IconPixmap(t.text.c_str(), size));
-            label->setFixedSize(size, size);
-        } else {
-            SetLabelText(label, text, t.style);
-            label->setTextFormat(Qt::PlainText);
-            // A one-line static clips what does not fit, as it always has.
-            label->setWordWrap(t.cy >= 16);
-            Qt::Alignment a = type == SS_CENTER ? Qt::AlignHCenter
-                              : type == SS_RIGHT ? Qt::AlignRight
-                                                 : Qt::AlignLeft;
-            label->setAlignment(a | Qt::AlignTop);
-        }
-        w = label;
-        break;
-    }
-    case ControlTemplate::Class::ListBox: {
-        auto* list = new QListWidget(parent);
-        list->setItemDelegate(new TabDelegate(list));
-        list->setUniformItemSizes(true);
-        // Only a list made with a horizontal scroll bar scrolls sideways.
-        if (!(t.style & WS_HSCROLL_)) list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        if (t.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
-            list->setSelectionMode(t.style & LBS_MULTIPLESEL ? QAbstractItemView::MultiSelection
-                                                             : QAbstractItemView::ExtendedSelection);
-        QObject::connect(list, &QListWidget::itemSelectionChanged, list,
-                         [dialog, id] { Notify(dialog, id, LBN_SELCHANGE); });
-        QObject::connect(list, &QListWidget::itemDoubleClicked, list,
-                         [dialog, id] { Notify(dialog, id, LBN_DBLCLK); });
-        w = list;
-        break;
-    }
+        case ControlTemplate::Class::Button: w = BuildButton(dialog, parent, t); break;
+        case ControlTemplate::Class::Edit: w = BuildEdit(dialog, parent, t); break;
+        case ControlTemplate::Class::Static: w = BuildStatic(dialog, parent, t); break;
+        case ControlTemplate::Class::ListBox: w = BuildListBox(dialog, parent, t); break;
     }
     w->setGeometry(units.Rect(t.x, t.y, t.cx, t.cy));
     if (t.style & WS_DISABLED_) w->setEnabled(false);
@@ -771,7 +792,29 @@ void InitDialog(HWND window, DLGPROC proc, LPARAM param) {
     }
 }
 
+class QtDialogRunner final : public DialogRunner {
+public:
+    void RunModal(HWND dialog) override { RunModalLoop(dialog); }
+};
+
+DialogRunner* g_runner = nullptr;
+
 }  // namespace
+
+DialogRunner& DialogRunner::The() {
+    static QtDialogRunner qt;
+    return g_runner ? *g_runner : qt;
+}
+
+void DialogRunner::Install(DialogRunner* runner) { g_runner = runner; }
+
+void platform_internal::RunModalLoop(HWND dialog) {
+    if (dialog->ended) return;
+    QEventLoop loop;
+    dialog->loop = &loop;
+    loop.exec();
+    dialog->loop = nullptr;
+}
 
 int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) {
     const DialogTemplate* t = FindDialogTemplate(templateName);
@@ -783,21 +826,8 @@ int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) 
     InitDialog(window, proc, param);
     if (!window->ended) {
         dialog->setWindowModality(Qt::ApplicationModal);
-        if (TestDriver::Active()) {
-            dialog->show();
-            TestDriver::RunDialogScript(window);
-        } else {
-            dialog->show();
-            // A screenshot run has nobody to close the boxes it meets.
-            if (std::getenv("LUMITAPE_SCREENSHOT"))
-                QTimer::singleShot(800, dialog, [window] { EndDialog(window, IDOK); });
-            if (!window->ended) {
-                QEventLoop loop;
-                window->loop = &loop;
-                loop.exec();
-                window->loop = nullptr;
-            }
-        }
+        dialog->show();
+        DialogRunner::The().RunModal(window);
     }
     LeaveModal();
     int result = window->ended ? window->result : 0;
@@ -825,7 +855,7 @@ HWND CreateDialog(const char* templateName, HWND owner, DLGPROC proc) {
     InitDialog(window, proc, 0);
     if (!IsWindow(window)) return nullptr;
     dialog->show();
-    if (TestDriver::Active()) TestDriver::RunModelessScript(window);
+    DialogRunner::The().StartModeless(window);
     return IsWindow(window) ? window : nullptr;
 }
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/cp1252.h"
+#include "platform/help_p.h"
 #include "platform/helpfile.h"
 #include "platform/msgbox.h"
-#include "platform/testdriver.h"
 #include "platform/toplevel.h"
 
 namespace {
@@ -193,16 +193,7 @@ void ShowTopic(int context, bool remember) {
         g_state.back.push_back(g_state.context);
     g_state.context = context;
     g_state.open = true;
-    if (TestDriver::Active()) return;
-    HelpWindow* w = Window();
-    w->Render();
-    if (w->isMinimized()) RestoreFromMinimized(w);
-    w->show();
-    // Without a window manager there is nothing to raise above.
-    if (QGuiApplication::platformName() != "offscreen") {
-        w->raise();
-        w->activateWindow();
-    }
+    platform_internal::HelpViewer::The().Show();
 }
 
 // Makes `file` the one the window shows; Back does not reach into another file.
@@ -215,8 +206,29 @@ void TakeFile(const std::string& path, HelpFile&& file) {
     g_state.file = std::move(file);
 }
 
+class QtHelpViewer final : public platform_internal::HelpViewer {
+public:
+    void Show() override {
+        HelpWindow* w = Window();
+        w->Render();
+        if (w->isMinimized()) RestoreFromMinimized(w);
+        w->show();
+        // Without a window manager there is nothing to raise above.
+        if (QGuiApplication::platformName() != "offscreen") {
+            w->raise();
+            w->activateWindow();
+        }
+    }
+
+    void Close() override {
+        if (g_window && g_window->isVisible()) g_window->close();
+    }
+};
+
+platform_internal::HelpViewer* g_viewer = nullptr;
+
 void Quit() {
-    if (g_window && g_window->isVisible()) g_window->close();
+    platform_internal::HelpViewer::The().Close();
     g_state.open = false;
     g_state.context = -1;
     g_state.back.clear();
@@ -226,7 +238,7 @@ void Quit() {
 
 bool WinHelp(HWND window, const char* helpFile, UINT command, unsigned long data) {
     std::string path = helpFile ? helpFile : "";
-    TestDriver::RecordHelp(path, command, data);
+    platform_internal::HelpViewer::The().Requested(path, command, data);
     switch (command) {
     case HELP_QUIT: Quit(); return true;
     case HELP_INDEX: {
@@ -250,6 +262,13 @@ bool WinHelp(HWND window, const char* helpFile, UINT command, unsigned long data
     default: return false;
     }
 }
+
+platform_internal::HelpViewer& platform_internal::HelpViewer::The() {
+    static QtHelpViewer qt;
+    return g_viewer ? *g_viewer : qt;
+}
+
+void platform_internal::HelpViewer::Install(HelpViewer* viewer) { g_viewer = viewer; }
 
 bool HelpWindowOpen() { return g_state.open; }
 

@@ -16,7 +16,6 @@
 
 #include "platform/cp1252.h"
 #include "platform/msgbox_p.h"
-#include "platform/testdriver.h"
 #include "platform/toplevel.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
@@ -133,18 +132,26 @@ int ShowBox(HWND owner, const QString& text, const std::string& title, UINT styl
     return buttons.size() == 1 ? buttons.front().result : IDCANCEL;
 }
 
-int Show(HWND owner, std::string_view text, const QString& shown, const char* caption, UINT style) {
-    std::string title = caption ? caption : "Error";
-    if (TestDriver::Active())
-        return TestDriver::AnswerMessageBox(owner, text, shown.toStdString(), title, style);
-    // A notice raised while a window paints is shown once the paint is
-    // over: a modal loop cannot run inside a paint.
-    if (platform_internal::CurrentPainter() && (style & MB_TYPEMASK) == MB_OK) {
-        QTimer::singleShot(0,
-                           [owner, shown, title, style] { ShowBox(owner, shown, title, style); });
-        return IDOK;
+class QtMessageBoxes final : public platform_internal::MessageBoxes {
+public:
+    int Run(HWND owner, std::string_view, const QString& shown, const std::string& caption,
+            UINT style) override {
+        // A notice raised while a window paints is shown once the paint is
+        // over: a modal loop cannot run inside a paint.
+        if (platform_internal::CurrentPainter() && (style & MB_TYPEMASK) == MB_OK) {
+            QTimer::singleShot(
+                0, [owner, shown, caption, style] { ShowBox(owner, shown, caption, style); });
+            return IDOK;
+        }
+        return ShowBox(owner, shown, caption, style);
     }
-    return ShowBox(owner, shown, title, style);
+};
+
+platform_internal::MessageBoxes* g_installed = nullptr;
+
+int Show(HWND owner, std::string_view text, const QString& shown, const char* caption, UINT style) {
+    return platform_internal::MessageBoxes::The().Run(owner, text, shown,
+                                                      caption ? caption : "Error", style);
 }
 
 }  // namespace
@@ -213,6 +220,13 @@ std::unique_ptr<QDialog> platform_internal::BuildMessageBox(HWND owner, const QS
     ManageTopLevel(box.get());
     return box;
 }
+
+platform_internal::MessageBoxes& platform_internal::MessageBoxes::The() {
+    static QtMessageBoxes qt;
+    return g_installed ? *g_installed : qt;
+}
+
+void platform_internal::MessageBoxes::Install(MessageBoxes* boxes) { g_installed = boxes; }
 
 int MessageBox(HWND owner, std::string_view text, const char* caption, UINT style) {
     return Show(owner, text, FromCp1252(text), caption, style);

@@ -1,17 +1,15 @@
 #include "platform/printer.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "platform/cp1252.h"
 #include "platform/dc_p.h"
-#include "platform/testdriver.h"
+#include "platform/printer_p.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
 
@@ -29,49 +27,62 @@ bool SameText(std::string_view a, std::string_view b) {
            });
 }
 
-struct Profile {
-    std::string defaultDevice;
-    std::vector<std::pair<std::string, std::string>> devices;
-};
+using platform_internal::PrinterList;
+using platform_internal::PrinterOutput;
 
-Profile CurrentProfile() {
-    Profile p;
-    if (const TestDriver::PrinterProfile* test = TestDriver::TestPrinterProfile()) {
-        p.defaultDevice = test->defaultDevice;
-        p.devices = test->devices;
+class QtPrinterOutput final : public PrinterOutput {
+public:
+    PrinterList Printers() override {
+        PrinterList p;
+        QString def = QPrinterInfo::defaultPrinterName();
+        if (!def.isEmpty()) p.defaultDevice = ToCp1252(def) + "," + kDriver + "," + kPort;
+        for (const QString& name : QPrinterInfo::availablePrinterNames())
+            p.devices.push_back({ToCp1252(name), std::string(kDriver) + "," + kPort});
         return p;
     }
-    QString def = QPrinterInfo::defaultPrinterName();
-    if (!def.isEmpty()) p.defaultDevice = ToCp1252(def) + "," + kDriver + "," + kPort;
-    for (const QString& name : QPrinterInfo::availablePrinterNames())
-        p.devices.push_back({ToCp1252(name), std::string(kDriver) + "," + kPort});
-    return p;
-}
 
-bool KnownDriver(std::string_view module) {
-    if (const TestDriver::PrinterProfile* test = TestDriver::TestPrinterProfile())
-        return std::any_of(test->drivers.begin(), test->drivers.end(),
-                           [&](const std::string& d) { return SameText(d, module); });
-    return SameText(module, kDriver);
-}
+    bool HasDriver(std::string_view module) override { return SameText(module, kDriver); }
+
+    bool OpenPrinter(DeviceContext& dc, std::string_view device) override {
+        QPrinterInfo info = QPrinterInfo::printerInfo(FromCp1252(device));
+        if (info.isNull()) return false;
+        dc.printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        return true;
+    }
+
+    bool SettingsDialog(HWND owner, std::string_view device, std::string_view,
+                        std::string_view) override {
+        QPrinterInfo info = QPrinterInfo::printerInfo(FromCp1252(device));
+        if (info.isNull()) return false;
+        QPrinter printer(info);
+        QWidget* ownerWidget = IsWindow(owner) ? owner->widget.data() : nullptr;
+        QPageSetupDialog dialog(&printer, ownerWidget);
+        dialog.exec();
+        return true;
+    }
+};
+
+PrinterOutput* g_output = nullptr;
+
+PrinterList CurrentProfile() { return PrinterOutput::The().Printers(); }
+
+bool KnownDriver(std::string_view module) { return PrinterOutput::The().HasDriver(module); }
 
 std::string ModuleOf(std::string_view driverFile) {
     return std::string(driverFile.substr(0, driverFile.find('.')));
 }
 
 bool KnownDevice(std::string_view device) {
-    Profile p = CurrentProfile();
+    PrinterList p = CurrentProfile();
     return std::any_of(p.devices.begin(), p.devices.end(),
                        [&](const auto& d) { return SameText(d.first, device); });
 }
-
-QWidget* WidgetOfWindow(HWND window) { return IsWindow(window) ? window->widget.data() : nullptr; }
 
 }  // namespace
 
 std::string GetProfileString(std::string_view section, std::string_view key,
                              std::string_view defaultValue) {
-    Profile p = CurrentProfile();
+    PrinterList p = CurrentProfile();
     if (SameText(section, "windows")) {
         if (SameText(key, "device") && !p.defaultDevice.empty()) return p.defaultDevice;
     } else if (SameText(section, "devices")) {
@@ -99,22 +110,9 @@ HDC CreateDC(std::string_view driver, std::string_view device, std::string_view 
     (void)port;
     if (!KnownDriver(driver) || !KnownDevice(device)) return nullptr;
     auto* dc = new DeviceContext;
-    if (const TestDriver::PrinterProfile* test = TestDriver::TestPrinterProfile()) {
-        static int serial = 0;
-        dc->printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
-        dc->printer->setOutputFormat(QPrinter::PdfFormat);
-        dc->pdfPath = QDir::temp()
-                          .filePath(QString("lumitape-print-%1-%2.pdf").arg(getpid()).arg(++serial))
-                          .toStdString();
-        dc->printer->setOutputFileName(QString::fromStdString(dc->pdfPath));
-        dc->pageLines = test->pageLines;
-    } else {
-        QPrinterInfo info = QPrinterInfo::printerInfo(FromCp1252(device));
-        if (info.isNull()) {
-            delete dc;
-            return nullptr;
-        }
-        dc->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (!PrinterOutput::The().OpenPrinter(*dc, device)) {
+        delete dc;
+        return nullptr;
     }
     dc->printer->setFullPage(false);
     // The printer's own default font: a fixed-pitch one, as report lines
@@ -144,7 +142,7 @@ int Escape(HDC dc, int escape, AbortProcedure proc) {
 
 int Escape(HDC dc, int escape, std::string_view data) {
     if (!dc || !dc->printer) return SP_ERROR;
-    if (TestDriver::Active() && TestDriver::TakeEscapeFailure(escape)) return SP_ERROR;
+    if (!PrinterOutput::The().EscapeAllowed(escape)) return SP_ERROR;
     switch (escape) {
     case STARTDOC: {
         if (dc->own) return SP_ERROR;
@@ -156,14 +154,7 @@ int Escape(HDC dc, int escape, std::string_view data) {
         }
         dc->painter = dc->own.get();
         dc->painter->setFont(dc->font);
-        if (TestDriver::Active()) {
-            auto& log = TestDriver::PrintJobLog();
-            TestDriver::PrintJob job;
-            job.title = std::string(data);
-            job.pages.emplace_back();
-            log.push_back(job);
-            dc->jobIndex = static_cast<int>(log.size()) - 1;
-        }
+        PrinterOutput::The().DocumentStarted(*dc, data);
         return 1;
     }
     case NEWFRAME: {
@@ -172,7 +163,7 @@ int Escape(HDC dc, int escape, std::string_view data) {
         // page.
         if (dc->abortProc && !dc->abortProc(dc, 0)) return SP_APPABORT;
         if (!dc->printer->newPage()) return SP_ERROR;
-        if (dc->jobIndex >= 0) TestDriver::PrintJobLog()[dc->jobIndex].pages.emplace_back();
+        PrinterOutput::The().PageStarted(*dc);
         return 1;
     }
     case ENDDOC: {
@@ -180,7 +171,7 @@ int Escape(HDC dc, int escape, std::string_view data) {
         bool ok = dc->own->end();
         dc->own.reset();
         dc->painter = nullptr;
-        if (dc->jobIndex >= 0) TestDriver::PrintJobLog()[dc->jobIndex].ended = true;
+        PrinterOutput::The().DocumentEnded(*dc);
         return ok ? 1 : SP_ERROR;
     }
     default: return SP_ERROR;
@@ -190,9 +181,7 @@ int Escape(HDC dc, int escape, std::string_view data) {
 namespace platform_internal {
 
 void RecordPrintedText(HDC dc, int x, int y, std::string_view text) {
-    if (dc->jobIndex < 0) return;
-    auto& job = TestDriver::PrintJobLog()[dc->jobIndex];
-    job.pages.back().push_back({x, y, std::string(text), dc->align});
+    PrinterOutput::The().TextPrinted(*dc, x, y, text);
 }
 
 int PrinterDeviceCaps(HDC dc, int index) {
@@ -230,21 +219,15 @@ bool PrinterSettingsDialog(HWND owner, std::string_view device, std::string_view
                            std::string_view driverFile) {
     std::string module = ModuleOf(driverFile);
     if (!KnownDriver(module)) return false;
-    if (const TestDriver::PrinterProfile* test = TestDriver::TestPrinterProfile()) {
-        if (std::any_of(test->driversWithoutSetup.begin(), test->driversWithoutSetup.end(),
-                        [&](const std::string& d) { return SameText(d, module); }))
-            return false;
-        TestDriver::RecordPrinterSetup(std::string(device) + "," + std::string(driverFile) + "," +
-                                       std::string(port));
-        return true;
-    }
-    QPrinterInfo info = QPrinterInfo::printerInfo(FromCp1252(device));
-    if (info.isNull()) return false;
-    QPrinter printer(info);
-    QPageSetupDialog dialog(&printer, WidgetOfWindow(owner));
-    dialog.exec();
-    return true;
+    return PrinterOutput::The().SettingsDialog(owner, device, port, driverFile);
 }
+
+PrinterOutput& PrinterOutput::The() {
+    static QtPrinterOutput qt;
+    return g_output ? *g_output : qt;
+}
+
+void PrinterOutput::Install(PrinterOutput* output) { g_output = output; }
 
 std::string DirectPortPath(int port) {
     const char* env = std::getenv(port == 2 ? "LUMITAPE_LPT2" : "LUMITAPE_LPT1");

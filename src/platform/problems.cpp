@@ -4,17 +4,18 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/testdriver.h"
-
 namespace {
 std::vector<std::string> g_problems;
-}
+bool g_keepGoing = false;
+}  // namespace
 
 void ReportProblem(const std::string& text) {
     std::fprintf(stderr, "lumitape: %s\n", text.c_str());
     g_problems.push_back(text);
-    assert(TestDriver::Active() && "a fault in the use of the platform; see standard error");
+    assert(g_keepGoing && "a fault in the use of the platform; see standard error");
 }
+
+void KeepGoingAfterProblems(bool keepGoing) { g_keepGoing = keepGoing; }
 
 const std::vector<std::string>& ProblemLog() { return g_problems; }
 

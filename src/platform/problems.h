@@ -11,6 +11,10 @@
 // the report).
 void ReportProblem(const std::string& text);
 
+// A debug build stops at a problem unless a driver (the test driver) asked
+// it to keep going.
+void KeepGoingAfterProblems(bool keepGoing);
+
 // The problems reported since the log was last taken, oldest first.
 const std::vector<std::string>& ProblemLog();
 // Hands the log over and empties it.

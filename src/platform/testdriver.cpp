@@ -1,18 +1,30 @@
 #include "platform/testdriver.h"
 
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <algorithm>
 #include <deque>
 #include <map>
 
 #include "platform/cp1252.h"
+#include "platform/dc_p.h"
 #include "platform/dialog.h"
+#include "platform/dialog_p.h"
+#include "platform/help_p.h"
 #include "platform/mainwidget.h"
+#include "platform/msgbox_p.h"
+#include "platform/printer_p.h"
+#include "platform/problems.h"
+#include "platform/timer_p.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
 
@@ -58,27 +70,30 @@ void SendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString
     QApplication::sendEvent(target, &release);
 }
 
+// Answered in turn and logged, never shown.
+class ScriptedMessageBoxes final : public platform_internal::MessageBoxes {
+public:
+    int Run(HWND, std::string_view text, const QString& shown, const std::string& caption,
+            UINT style) override {
+        int first;
+        switch (style & MB_TYPEMASK) {
+            case MB_YESNOCANCEL:
+            case MB_YESNO: first = IDYES; break;
+            default: first = IDOK; break;
+        }
+        int result = first;
+        if (!g_answers.empty()) {
+            result = g_answers.front();
+            g_answers.pop_front();
+        }
+        g_boxes.push_back({std::string(text), caption, style, result, shown.toStdString()});
+        return result;
+    }
+};
+
+ScriptedMessageBoxes g_messageBoxes;
+
 }  // namespace
-
-void Install() { g_active = true; }
-
-void Uninstall() {
-    g_active = false;
-    g_scripts.clear();
-    g_opened.clear();
-    g_problems.clear();
-    g_answers.clear();
-    g_boxes.clear();
-    g_clockSet = false;
-    g_failTimer = false;
-    g_help.clear();
-    g_bitmaps.clear();
-    g_profile = {};
-    g_printJobs.clear();
-    g_printerSetups.clear();
-    g_failEscapes.clear();
-    ClearQuit();
-}
 
 bool Active() { return g_active; }
 
@@ -101,21 +116,29 @@ void SetClock(const std::tm& time) {
     g_clockSet = true;
 }
 void ResetClock() { g_clockSet = false; }
-bool ClockSet(std::tm& time) {
-    if (g_clockSet) time = g_clock;
-    return g_clockSet;
-}
 
 void FailNextTimer() { g_failTimer = true; }
-bool TakeTimerFailure() {
-    bool f = g_failTimer;
-    g_failTimer = false;
-    return f;
-}
 
 namespace {
+
+// The time a test set, and a timer refused when a test asks for it.
+class ScriptedClock final : public platform_internal::Clock {
+public:
+    std::tm LocalTime() override {
+        return g_clockSet ? g_clock : platform_internal::SystemLocalTime();
+    }
+    bool TimerAvailable() override {
+        bool fail = g_failTimer;
+        g_failTimer = false;
+        return !fail;
+    }
+};
+
+ScriptedClock g_scriptedClock;
+
 bool g_quit = false;
-}
+
+}  // namespace
 
 void DrainPostedMessages() {
     platform_internal::DeliverPosted();
@@ -124,21 +147,17 @@ void DrainPostedMessages() {
 bool QuitPosted() { return g_quit || platform_internal::QuitRequested(); }
 void ClearQuit() { g_quit = false; }
 
-int AnswerMessageBox(HWND, std::string_view text, std::string shown, const std::string& caption,
-                     UINT style) {
-    int first;
-    switch (style & MB_TYPEMASK) {
-    case MB_YESNOCANCEL:
-    case MB_YESNO: first = IDYES; break;
-    default: first = IDOK; break;
-    }
-    int result = first;
-    if (!g_answers.empty()) {
-        result = g_answers.front();
-        g_answers.pop_front();
-    }
-    g_boxes.push_back({std::string(text), caption, style, result, std::move(shown)});
-    return result;
+namespace {
+
+void RunModelessScript(HWND dialog) {
+    const std::string& name = dialog->templateName;
+    g_opened.push_back(name);
+    auto it = g_scripts.find(name);
+    // A modeless box lives on after its script; it needs none.
+    if (it == g_scripts.end() || it->second.empty()) return;
+    Script script = std::move(it->second.front());
+    it->second.pop_front();
+    script(dialog);
 }
 
 void RunDialogScript(HWND dialog) {
@@ -164,6 +183,17 @@ void RunDialogScript(HWND dialog) {
         EndDialog(dialog, IDCANCEL);
     }
 }
+
+// Each dialog runs its script, in place of a user.
+class ScriptedDialogs final : public platform_internal::DialogRunner {
+public:
+    void RunModal(HWND dialog) override { RunDialogScript(dialog); }
+    void StartModeless(HWND dialog) override { RunModelessScript(dialog); }
+};
+
+ScriptedDialogs g_dialogs;
+
+}  // namespace
 
 void Type(HWND dialog, int id, std::string_view text) {
     QWidget* w = WidgetOf(dialog, id);
@@ -260,55 +290,176 @@ void SetClientSize(HWND window, int width, int height) {
     }
 }
 
-void RecordText(int x, int y, std::string_view text, UINT align) {
-    if (g_drawn) g_drawn->push_back({x, y, std::string(text), align});
-}
-
 bool SaveScreenshot(HWND window, const std::string& path) {
     if (!IsWindow(window) || !window->widget) return false;
     return window->widget->grab().save(QString::fromStdString(path), "PNG");
 }
 
 const std::vector<DrawnBitmap>& BitmapsDrawn() { return g_bitmaps; }
-void RecordBitmap(const std::string& name, int x, int y) {
-    if (g_active) g_bitmaps.push_back({name, x, y});
-}
+
+namespace {
+
+// Keeps the bitmaps drawn, and the text a Paint call draws.
+class ScriptedScreen final : public platform_internal::ScreenOutput {
+public:
+    void TextDrawn(const DeviceContext& dc, int x, int y, std::string_view text) override {
+        if (g_drawn) g_drawn->push_back({x, y, std::string(text), dc.align});
+    }
+    void BitmapDrawn(const std::string& name, int x, int y) override {
+        g_bitmaps.push_back({name, x, y});
+    }
+};
+
+ScriptedScreen g_screen;
+
+}  // namespace
+
 void ClearOpenedDialogs() { g_opened.clear(); }
 
-void SetPrinterProfile(const PrinterProfile& profile) {
-    g_profile = profile;
-}
-// Tests never reach the machine's printers: without a profile of their
-// own they see none.
-const PrinterProfile* TestPrinterProfile() { return g_active ? &g_profile : nullptr; }
+void SetPrinterProfile(const PrinterProfile& profile) { g_profile = profile; }
 const std::vector<PrintJob>& PrintJobs() { return g_printJobs; }
-std::vector<PrintJob>& PrintJobLog() { return g_printJobs; }
 const std::vector<std::string>& PrinterSetupRequests() { return g_printerSetups; }
-void RecordPrinterSetup(const std::string& request) { g_printerSetups.push_back(request); }
 void FailNextEscape(int escape) { g_failEscapes.push_back(escape); }
-bool TakeEscapeFailure(int escape) {
-    for (auto it = g_failEscapes.begin(); it != g_failEscapes.end(); ++it)
-        if (*it == escape) {
-            g_failEscapes.erase(it);
-            return true;
-        }
-    return false;
+
+namespace {
+
+bool SameText(std::string_view a, std::string_view b) {
+    auto same = [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
 }
 
-void RunModelessScript(HWND dialog) {
-    const std::string& name = dialog->templateName;
-    g_opened.push_back(name);
-    auto it = g_scripts.find(name);
-    // A modeless box lives on after its script; it needs none.
-    if (it == g_scripts.end() || it->second.empty()) return;
-    Script script = std::move(it->second.front());
-    it->second.pop_front();
-    script(dialog);
+bool Listed(const std::vector<std::string>& drivers, std::string_view module) {
+    return std::any_of(drivers.begin(), drivers.end(),
+                       [&](const std::string& d) { return SameText(d, module); });
 }
+
+// Tests never reach the machine's printers: they see the profile a test
+// set (none until one does), print to PDF files in the temp folder, and
+// every document is logged with the text of its pages.
+class ScriptedPrinters final : public platform_internal::PrinterOutput {
+public:
+    platform_internal::PrinterList Printers() override {
+        return {g_profile.defaultDevice, g_profile.devices};
+    }
+
+    bool HasDriver(std::string_view module) override { return Listed(g_profile.drivers, module); }
+
+    bool OpenPrinter(DeviceContext& dc, std::string_view) override {
+        static int serial = 0;
+        dc.printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+        dc.printer->setOutputFormat(QPrinter::PdfFormat);
+        dc.pdfPath = QDir::temp()
+                         .filePath(QString("lumitape-print-%1-%2.pdf").arg(getpid()).arg(++serial))
+                         .toStdString();
+        dc.printer->setOutputFileName(QString::fromStdString(dc.pdfPath));
+        dc.pageLines = g_profile.pageLines;
+        return true;
+    }
+
+    bool SettingsDialog(HWND, std::string_view device, std::string_view port,
+                        std::string_view driverFile) override {
+        if (Listed(g_profile.driversWithoutSetup, driverFile.substr(0, driverFile.find('.'))))
+            return false;
+        g_printerSetups.push_back(std::string(device) + "," + std::string(driverFile) + "," +
+                                  std::string(port));
+        return true;
+    }
+
+    bool EscapeAllowed(int escape) override {
+        auto it = std::find(g_failEscapes.begin(), g_failEscapes.end(), escape);
+        if (it == g_failEscapes.end()) return true;
+        g_failEscapes.erase(it);
+        return false;
+    }
+
+    void DocumentStarted(DeviceContext& dc, std::string_view title) override {
+        PrintJob job;
+        job.title = std::string(title);
+        job.pages.emplace_back();
+        g_printJobs.push_back(job);
+        dc.jobIndex = static_cast<int>(g_printJobs.size()) - 1;
+    }
+
+    void PageStarted(DeviceContext& dc) override {
+        if (Logged(dc)) g_printJobs[dc.jobIndex].pages.emplace_back();
+    }
+
+    void DocumentEnded(DeviceContext& dc) override {
+        if (Logged(dc)) g_printJobs[dc.jobIndex].ended = true;
+    }
+
+    void TextPrinted(DeviceContext& dc, int x, int y, std::string_view text) override {
+        if (Logged(dc))
+            g_printJobs[dc.jobIndex].pages.back().push_back({x, y, std::string(text), dc.align});
+    }
+
+private:
+    // A document begun before the log was last cleared is not in it.
+    static bool Logged(const DeviceContext& dc) {
+        return dc.jobIndex >= 0 && dc.jobIndex < static_cast<int>(g_printJobs.size());
+    }
+};
+
+ScriptedPrinters g_printers;
+
+}  // namespace
 
 const std::vector<HelpRequest>& HelpRequests() { return g_help; }
-void RecordHelp(const std::string& file, UINT command, unsigned long data) {
-    g_help.push_back({file, command, data});
+
+namespace {
+
+// No window appears; what was asked is logged.
+class ScriptedHelp final : public platform_internal::HelpViewer {
+public:
+    void Requested(const std::string& file, UINT command, unsigned long data) override {
+        g_help.push_back({file, command, data});
+    }
+    void Show() override {}
+    void Close() override {}
+};
+
+ScriptedHelp g_helpViewer;
+
+}  // namespace
+
+void Install() {
+    g_active = true;
+    platform_internal::MessageBoxes::Install(&g_messageBoxes);
+    platform_internal::DialogRunner::Install(&g_dialogs);
+    platform_internal::Clock::Install(&g_scriptedClock);
+    platform_internal::PrinterOutput::Install(&g_printers);
+    platform_internal::HelpViewer::Install(&g_helpViewer);
+    platform_internal::ScreenOutput::Install(&g_screen);
+    // Its tests see the problems reported, so a debug build goes on.
+    KeepGoingAfterProblems(true);
+}
+
+void Uninstall() {
+    g_active = false;
+    platform_internal::MessageBoxes::Install(nullptr);
+    platform_internal::DialogRunner::Install(nullptr);
+    platform_internal::Clock::Install(nullptr);
+    platform_internal::PrinterOutput::Install(nullptr);
+    platform_internal::HelpViewer::Install(nullptr);
+    platform_internal::ScreenOutput::Install(nullptr);
+    KeepGoingAfterProblems(false);
+    g_scripts.clear();
+    g_opened.clear();
+    g_problems.clear();
+    g_answers.clear();
+    g_boxes.clear();
+    g_clockSet = false;
+    g_failTimer = false;
+    g_help.clear();
+    g_bitmaps.clear();
+    g_profile = {};
+    g_printJobs.clear();
+    g_printerSetups.clear();
+    g_failEscapes.clear();
+    ClearQuit();
 }
 
 }  // namespace TestDriver

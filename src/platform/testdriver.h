@@ -16,8 +16,12 @@
 // messages can be delivered on demand.
 namespace TestDriver {
 
+// Puts the driver's message boxes, dialog runner, clock, printers, help
+// window and screen log in place of the platform's own.
 void Install();
-void Uninstall();  // forgets scripts, answers, the log and the clock
+// Puts the platform's own back and forgets scripts, answers, the logs and
+// the clock.
+void Uninstall();
 bool Active();
 
 // The next dialog built from `templateName` runs `script` after
@@ -124,20 +128,5 @@ const std::vector<PrintJob>& PrintJobs();
 const std::vector<std::string>& PrinterSetupRequests();
 // The next printer escape of this code fails.
 void FailNextEscape(int escape);
-
-// Used by the platform itself.
-const PrinterProfile* TestPrinterProfile();
-std::vector<PrintJob>& PrintJobLog();
-void RecordPrinterSetup(const std::string& request);
-bool TakeEscapeFailure(int escape);
-void RunModelessScript(HWND dialog);
-int AnswerMessageBox(HWND owner, std::string_view text, std::string shown,
-                     const std::string& caption, UINT style);
-void RunDialogScript(HWND dialog);
-bool ClockSet(std::tm& time);
-bool TakeTimerFailure();
-void RecordHelp(const std::string& file, UINT command, unsigned long data);
-void RecordText(int x, int y, std::string_view text, UINT align);
-void RecordBitmap(const std::string& name, int x, int y);
 
 }  // namespace TestDriver

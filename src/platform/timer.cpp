@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <map>
 
-#include "platform/testdriver.h"
+#include "platform/timer_p.h"
 #include "platform/window.h"
 
 namespace {
@@ -16,10 +16,18 @@ struct TimerEntry {
 
 std::map<std::pair<HWND, UINT>, TimerEntry> g_timers;
 
+class SystemClock final : public platform_internal::Clock {
+public:
+    std::tm LocalTime() override { return platform_internal::SystemLocalTime(); }
+    bool TimerAvailable() override { return true; }
+};
+
+platform_internal::Clock* g_clock = nullptr;
+
 }  // namespace
 
 UINT SetTimer(HWND window, UINT id, UINT milliseconds, TIMERPROC callback) {
-    if (!IsWindow(window) || TestDriver::TakeTimerFailure()) return 0;
+    if (!IsWindow(window) || !platform_internal::Clock::The().TimerAvailable()) return 0;
     KillTimer(window, id);
     TimerEntry entry;
     entry.timer = new QTimer;
@@ -55,11 +63,18 @@ bool TimerInfo(HWND window, UINT id, UINT& milliseconds, bool& hasCallback) {
     return true;
 }
 
-std::tm LocalTime() {
-    std::tm set;
-    if (TestDriver::ClockSet(set)) return set;
+platform_internal::Clock& platform_internal::Clock::The() {
+    static SystemClock system;
+    return g_clock ? *g_clock : system;
+}
+
+void platform_internal::Clock::Install(Clock* clock) { g_clock = clock; }
+
+std::tm platform_internal::SystemLocalTime() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     return local;
 }
+
+std::tm LocalTime() { return platform_internal::Clock::The().LocalTime(); }

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
 #include <cstdlib>
@@ -568,17 +567,6 @@ void RestoreClassCursor(HWND) {
 
 std::string GetModuleFileName() {
     return QCoreApplication::applicationFilePath().toLocal8Bit().toStdString();
-}
-
-void ScheduleScreenshotFromEnvironment(HWND window) {
-    const char* file = std::getenv("LUMITAPE_SCREENSHOT");
-    if (!file || !*file) return;
-    QString path = QString::fromLocal8Bit(file);
-    bool leave = std::getenv("LUMITAPE_SCREENSHOT_EXIT") != nullptr;
-    QTimer::singleShot(1500, [window, path, leave] {
-        if (IsWindow(window) && window->widget) window->widget->grab().save(path, "PNG");
-        if (leave) QCoreApplication::exit(0);
-    });
 }
 
 // The main window's widgets.

@@ -82,7 +82,3 @@ void RestoreClassCursor(HWND window);
 
 // The program file's full path.
 std::string GetModuleFileName();
-
-// When the environment names a screenshot file, the main window is saved
-// there once it has been shown and has settled; the program may then leave.
-void ScheduleScreenshotFromEnvironment(HWND window);

@@ -2,7 +2,9 @@
 # Includes in src/ run downwards only, in the order of layers that the
 # README lists under "## Layers"; Qt is reached through the platform alone
 # (and the entry point that starts it); engine files include no window or
-# dialog code, so that lumitape_engine stays free of both.
+# dialog code, so that lumitape_engine stays free of both. No production
+# source names the test driver: the platform reaches what tests replace
+# through its own interfaces, and only the driver's files know the driver.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top/src"
@@ -34,7 +36,10 @@ function fail(text) { print "FAIL: " text > "/dev/stderr"; bad = 1 }
     # dialog procedures, as CMakeLists.txt sorts them.
     engine = folder != "app" && folder != "platform" && file !~ /_(dlg|wnd)\.(cpp|h)$/
     qtAllowed = folder == "platform" || file == "app/main.cpp"
+    driver = file == "platform/testdriver.h" || file == "platform/testdriver.cpp"
     while ((getline line < file) > 0) {
+        if (!driver && line ~ /TestDriver|testdriver\.h/)
+            fail(file " names the test driver: " line)
         if (line !~ /^[ \t]*#[ \t]*include/) continue
         if (match(line, /<Q[A-Za-z]*[>\/]/)) {
             if (!qtAllowed) fail(file " includes Qt: " line)

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/types.h"
+
+struct DeviceContext;
+
+namespace platform_internal {
+
+// The printers a profile lists: the default printer as
+// "device,driver,port" and the [devices] entries (device,
+// "driver,port,...").
+struct PrinterList {
+    std::string defaultDevice;
+    std::vector<std::pair<std::string, std::string>> devices;
+};
+
+// The printers and what is printed on them: the system's, through Qt,
+// unless a driver (the test driver) installed printers of its own.
+class PrinterOutput {
+public:
+    virtual ~PrinterOutput() = default;
+    virtual PrinterList Printers() = 0;
+    // Whether a driver module (such as "CUPS") is installed.
+    virtual bool HasDriver(std::string_view module) = 0;
+    // Gives `dc` the printer of a device the list names; false when there
+    // is none.
+    virtual bool OpenPrinter(DeviceContext& dc, std::string_view device) = 0;
+    // Runs the settings dialog of an installed driver for a printer; false
+    // when the driver offers none.
+    virtual bool SettingsDialog(HWND owner, std::string_view device, std::string_view port,
+                                std::string_view driverFile) = 0;
+
+    // Asked before a printer escape is carried out: false fails it.
+    virtual bool EscapeAllowed(int) { return true; }
+    // Told once the printer has begun a document, begun its next page, or
+    // ended it, and of each text drawn on the page.
+    virtual void DocumentStarted(DeviceContext&, std::string_view) {}
+    virtual void PageStarted(DeviceContext&) {}
+    virtual void DocumentEnded(DeviceContext&) {}
+    virtual void TextPrinted(DeviceContext&, int, int, std::string_view) {}
+
+    static PrinterOutput& The();
+    // Null puts the system's back.
+    static void Install(PrinterOutput* output);
+};
+
+}  // namespace platform_internal

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <ctime>
+
+namespace platform_internal {
+
+// The time and the timers' supply as the platform sees them: the system's,
+// unless a driver (the test driver) installed a clock of its own.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // The local time now.
+    virtual std::tm LocalTime() = 0;
+    // Whether SetTimer can have another timer; asked once for each call.
+    virtual bool TimerAvailable() = 0;
+
+    static Clock& The();
+    // Null puts the system's back.
+    static void Install(Clock* clock);
+};
+
+// The system's local time.
+std::tm SystemLocalTime();
+
+}  // namespace platform_internal
