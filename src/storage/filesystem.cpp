@@ -1,10 +1,13 @@
 #include "storage/filesystem.h"
 
-#include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -13,9 +16,9 @@ public:
     int Open(const std::string& path, Mode mode, int& fd) override {
         int flags = O_CLOEXEC;
         switch (mode) {
-        case Mode::Read: flags |= O_RDONLY; break;
-        case Mode::CreateWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-        case Mode::ReadWrite: flags |= O_RDWR; break;
+            case Mode::Read: flags |= O_RDONLY; break;
+            case Mode::CreateWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+            case Mode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
         }
         int r = ::open(path.c_str(), flags, 0666);
         if (r < 0) return errno;
@@ -63,9 +66,7 @@ public:
     int Rename(const std::string& from, const std::string& to) override {
         return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
     }
-    int Remove(const std::string& path) override {
-        return ::unlink(path.c_str()) == 0 ? 0 : errno;
-    }
+    int Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
     int SyncFolder(const std::string& path) override {
         std::string folder = ".";
         std::size_t slash = path.rfind('/');
@@ -76,9 +77,62 @@ public:
         ::close(fd);
         return err;
     }
-    bool Exists(const std::string& path) override {
+    int Status(const std::string& path, bool followLinks, FileStatus& status) override {
         struct stat st;
-        return ::stat(path.c_str(), &st) == 0;
+        if ((followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0)
+            return errno;
+        status.kind = S_ISREG(st.st_mode)   ? FileStatus::Kind::File
+                      : S_ISDIR(st.st_mode) ? FileStatus::Kind::Folder
+                      : S_ISLNK(st.st_mode) ? FileStatus::Kind::Link
+                                            : FileStatus::Kind::Other;
+        status.size = st.st_size;
+        status.device = st.st_dev;
+        status.inode = st.st_ino;
+        return 0;
+    }
+    int ReadLink(const std::string& path, std::string& target) override {
+        std::vector<char> buffer(256);
+        for (;;) {
+            ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+            if (n < 0) return errno;
+            if (static_cast<std::size_t>(n) < buffer.size()) {
+                target.assign(buffer.data(), static_cast<std::size_t>(n));
+                return 0;
+            }
+            buffer.resize(buffer.size() * 2);
+        }
+    }
+    int CurrentFolder(std::string& path) override {
+        std::vector<char> buffer(4096);
+        while (!::getcwd(buffer.data(), buffer.size())) {
+            if (errno != ERANGE) return errno;
+            buffer.resize(buffer.size() * 2);
+        }
+        path = buffer.data();
+        return 0;
+    }
+    int ChangeFolder(const std::string& path) override {
+        return ::chdir(path.c_str()) == 0 ? 0 : errno;
+    }
+    int ListFolder(const std::string& path, std::vector<FolderEntry>& entries) override {
+        DIR* dir = ::opendir(path.c_str());
+        if (!dir) return errno;
+        std::vector<FolderEntry> found;
+        std::string prefix = path.empty() || path.back() == '/' ? path : path + "/";
+        errno = 0;
+        while (dirent* e = ::readdir(dir)) {
+            std::string name = e->d_name;
+            if (name == "." || name == "..") continue;
+            struct stat st;
+            bool folder = ::stat((prefix + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            found.push_back({name, folder});
+            errno = 0;
+        }
+        int error = errno;
+        ::closedir(dir);
+        if (error) return error;
+        entries = std::move(found);
+        return 0;
     }
 };
 
@@ -95,6 +149,43 @@ FileSystem& ProgramFileSystem() { return g_program ? *g_program : PosixFileSyste
 
 void SetProgramFileSystem(FileSystem* fs) { g_program = fs; }
 
+std::string ResolvedPath(FileSystem& fs, const std::string& path) {
+    std::string rest = path;
+    if (rest.empty() || rest[0] != '/') {
+        std::string here;
+        if (fs.CurrentFolder(here) != 0) here = "/";
+        rest = here + "/" + rest;
+    }
+    // `done` has no link left in it and no trailing "/"; `rest` is still
+    // to be walked, one name at a time.
+    std::string done;
+    int links = 0;
+    while (!rest.empty()) {
+        std::size_t slash = rest.find('/');
+        std::string name = rest.substr(0, slash);
+        rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+        if (name.empty() || name == ".") continue;
+        if (name == "..") {
+            done.erase(done.empty() ? 0 : done.rfind('/'));
+            continue;
+        }
+        std::string next = done;
+        next += '/';
+        next += name;
+        std::string target;
+        // As the system does, a loop of links is given up after 40 of them.
+        if (links < 40 && fs.ReadLink(next, target) == 0 && !target.empty()) {
+            ++links;
+            if (!rest.empty()) target.append(1, '/').append(rest);
+            rest = target;
+            if (target[0] == '/') done.clear();
+            continue;
+        }
+        done = next;
+    }
+    return done.empty() ? "/" : done;
+}
+
 int FaultyFileSystem::Injected() {
     ++calls_;
     if (failAt_ <= 0 || calls_ < failAt_) return 0;
@@ -105,51 +196,50 @@ int FaultyFileSystem::Injected() {
 
 int FaultyFileSystem::Open(const std::string& path, Mode mode, int& fd) {
     if (int e = Injected()) return e;
-    return base_.Open(path, mode, fd);
+    return Target().Open(path, mode, fd);
 }
 int FaultyFileSystem::Close(int fd) {
     // A close that fails still gives the descriptor back.
     int e = Injected();
-    int r = base_.Close(fd);
+    int r = Target().Close(fd);
     return e ? e : r;
 }
 int FaultyFileSystem::Read(int fd, void* buffer, std::size_t n, std::size_t& got) {
     got = 0;
     if (int e = Injected()) return e;
-    int r = base_.Read(fd, buffer, n, got);
+    int r = Target().Read(fd, buffer, n, got);
     bytesRead_ += static_cast<long long>(got);
     return r;
 }
 int FaultyFileSystem::Write(int fd, const void* buffer, std::size_t n) {
     if (int e = Injected()) {
         // A full disk takes part of the data before it refuses the rest.
-        if (e == ENOSPC && kind_ != Kind::PowerCut && n > 1) base_.Write(fd, buffer, n / 2);
+        if (e == ENOSPC && kind_ != Kind::PowerCut && n > 1) Target().Write(fd, buffer, n / 2);
         return e;
     }
-    return base_.Write(fd, buffer, n);
+    return Target().Write(fd, buffer, n);
 }
 int FaultyFileSystem::Seek(int fd, std::int64_t offset, int whence, std::int64_t& position) {
     if (kind_ == Kind::PowerCut && failAt_ > 0 && calls_ >= failAt_) return error_;
-    return base_.Seek(fd, offset, whence, position);
+    return Target().Seek(fd, offset, whence, position);
 }
 int FaultyFileSystem::Sync(int fd) {
     if (int e = Injected()) return e;
-    return base_.Sync(fd);
+    return Target().Sync(fd);
 }
 int FaultyFileSystem::Link(const std::string& from, const std::string& to) {
     if (int e = Injected()) return e;
-    return base_.Link(from, to);
+    return Target().Link(from, to);
 }
 int FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
     if (int e = Injected()) return e;
-    return base_.Rename(from, to);
+    return Target().Rename(from, to);
 }
 int FaultyFileSystem::Remove(const std::string& path) {
     if (int e = Injected()) return e;
-    return base_.Remove(path);
+    return Target().Remove(path);
 }
 int FaultyFileSystem::SyncFolder(const std::string& path) {
     if (int e = Injected()) return e;
-    return base_.SyncFolder(path);
+    return Target().SyncFolder(path);
 }
-bool FaultyFileSystem::Exists(const std::string& path) { return base_.Exists(path); }

@@ -3,37 +3,135 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// All file access of the engine goes through this interface, so tests can
-// put a fault-injecting file system in place of the real one. Every call
-// returns 0 on success or an errno value.
+// What a name in the file system stands for.
+struct FileStatus {
+    enum class Kind { File, Folder, Link, Other };
+    Kind kind = Kind::Other;
+    std::int64_t size = 0;
+    // Together they tell one file from another, whatever names it has.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+
+// One name in a folder.
+struct FolderEntry {
+    std::string name;
+    bool folder = false;  // a folder, or a link that leads to one
+};
+
+// All file access of the program goes through this interface, handed in
+// where files are used, so that tests can put a file system of their own in
+// place of the real one. Every call returns 0 on success or an errno value;
+// the out parameters are set only on success. Paths are bytes; a relative
+// path is taken from the current folder.
 class FileSystem {
 public:
-    enum class Mode { Read, CreateWrite, ReadWrite };
+    enum class Mode {
+        Read,         // an existing file, for reading from its start
+        CreateWrite,  // for writing from the start: created, or emptied when
+                      // there; a symbolic link is followed
+        CreateNew,    // a new file for writing: fails with EEXIST when any
+                      // name, a symbolic link too, is already there
+    };
 
     virtual ~FileSystem() = default;
 
-    // Opens `path`; CreateWrite creates or truncates. On success `fd` is set.
+    // Opens `path` in `mode` and sets `fd`, to be given back with Close.
     virtual int Open(const std::string& path, Mode mode, int& fd) = 0;
+    // Gives `fd` back. It is given back even when the close reports an
+    // error, which may then be a write that did not reach the file.
     virtual int Close(int fd) = 0;
-    // Reads up to `n` bytes, fewer only at the end of the file.
+    // Reads up to `n` bytes from the position on and moves past them; `got`
+    // is less than `n` only at the end of the file.
     virtual int Read(int fd, void* buffer, std::size_t n, std::size_t& got) = 0;
-    // Writes all `n` bytes or fails.
+    // Writes all `n` bytes at the position and moves past them, or fails;
+    // after a failure part of them may have been written.
     virtual int Write(int fd, const void* buffer, std::size_t n) = 0;
     // Moves to `offset` from the start (whence 0) or the end (whence 2); the
     // new position goes to `position`.
     virtual int Seek(int fd, std::int64_t offset, int whence, std::int64_t& position) = 0;
-    // Flushes the file's data to the disk.
+    // Returns once every byte written to `fd` is on the disk; until then a
+    // power cut may lose them.
     virtual int Sync(int fd) = 0;
-    // Makes `to` a second name of `from`.
+    // Makes `to`, which must not exist, a second name of the file `from`.
+    // File systems without links fail with EPERM or EXDEV, among others.
     virtual int Link(const std::string& from, const std::string& to) = 0;
-    // Renames `from` over `to`, replacing it.
+    // Gives the file `from` the name `to` in one step, replacing a file of
+    // that name; a link `from` is moved as a link.
     virtual int Rename(const std::string& from, const std::string& to) = 0;
+    // Removes the name `path`; a link is removed, not what it leads to.
     virtual int Remove(const std::string& path) = 0;
-    // Flushes the folder that holds `path`, so renames and links in it last.
+    // Returns once the names made, changed and removed in the folder that
+    // holds `path` are on the disk; until then a power cut may undo them.
     virtual int SyncFolder(const std::string& path) = 0;
-    // True when something exists under `path` (no access rights needed).
-    virtual bool Exists(const std::string& path) = 0;
+    // What `path` names, following symbolic links when `followLinks` is
+    // set; needs no access rights to the file itself. ENOENT when nothing
+    // is there (or, following links, a link leads nowhere).
+    virtual int Status(const std::string& path, bool followLinks, FileStatus& status) = 0;
+    // Where the symbolic link `path` leads, as stored in it (relative to
+    // the link's folder unless it starts with "/"). EINVAL when `path` is
+    // not a link.
+    virtual int ReadLink(const std::string& path, std::string& target) = 0;
+    // The current folder, fully qualified.
+    virtual int CurrentFolder(std::string& path) = 0;
+    // Makes `path` the current folder.
+    virtual int ChangeFolder(const std::string& path) = 0;
+    // The names in the folder `path`, in no particular order, without "."
+    // and "..".
+    virtual int ListFolder(const std::string& path, std::vector<FolderEntry>& entries) = 0;
+
+    // True when `path` leads to something (a link is followed).
+    bool Exists(const std::string& path) {
+        FileStatus status;
+        return Status(path, true, status) == 0;
+    }
+};
+
+// Forwards every call to another file system. A file system that changes
+// a few calls derives from it and overrides only those.
+class FileSystemWrapper : public FileSystem {
+public:
+    explicit FileSystemWrapper(FileSystem& target) : target_(target) {}
+    FileSystem& Target() { return target_; }
+
+    int Open(const std::string& path, Mode mode, int& fd) override {
+        return target_.Open(path, mode, fd);
+    }
+    int Close(int fd) override { return target_.Close(fd); }
+    int Read(int fd, void* buffer, std::size_t n, std::size_t& got) override {
+        return target_.Read(fd, buffer, n, got);
+    }
+    int Write(int fd, const void* buffer, std::size_t n) override {
+        return target_.Write(fd, buffer, n);
+    }
+    int Seek(int fd, std::int64_t offset, int whence, std::int64_t& position) override {
+        return target_.Seek(fd, offset, whence, position);
+    }
+    int Sync(int fd) override { return target_.Sync(fd); }
+    int Link(const std::string& from, const std::string& to) override {
+        return target_.Link(from, to);
+    }
+    int Rename(const std::string& from, const std::string& to) override {
+        return target_.Rename(from, to);
+    }
+    int Remove(const std::string& path) override { return target_.Remove(path); }
+    int SyncFolder(const std::string& path) override { return target_.SyncFolder(path); }
+    int Status(const std::string& path, bool followLinks, FileStatus& status) override {
+        return target_.Status(path, followLinks, status);
+    }
+    int ReadLink(const std::string& path, std::string& target) override {
+        return target_.ReadLink(path, target);
+    }
+    int CurrentFolder(std::string& path) override { return target_.CurrentFolder(path); }
+    int ChangeFolder(const std::string& path) override { return target_.ChangeFolder(path); }
+    int ListFolder(const std::string& path, std::vector<FolderEntry>& entries) override {
+        return target_.ListFolder(path, entries);
+    }
+
+private:
+    FileSystem& target_;
 };
 
 // The real file system.
@@ -43,16 +141,21 @@ FileSystem& PosixFileSystem();
 FileSystem& ProgramFileSystem();
 void SetProgramFileSystem(FileSystem* fs);  // nullptr restores the real one
 
+// `path` fully qualified, with every symbolic link on the way followed and
+// "." and ".." resolved; the part of it that does not exist is taken as
+// written. Two names of one place give the same result.
+std::string ResolvedPath(FileSystem& fs, const std::string& path);
+
 // Fails chosen calls of a wrapped file system: the Nth counted call, or
 // every call from the Nth on, with a chosen error; or acts as if the power
 // went at the Nth call (it and every later call fail, nothing more reaches
 // the disk). Open, Read, Write, Sync, Link, Rename, Remove, SyncFolder and
-// Close are counted; Seek and Exists are not.
-class FaultyFileSystem : public FileSystem {
+// Close are counted; the others are not.
+class FaultyFileSystem : public FileSystemWrapper {
 public:
     enum class Kind { Once, FromThenOn, PowerCut };
 
-    explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
+    explicit FaultyFileSystem(FileSystem& base) : FileSystemWrapper(base) {}
 
     void FailAt(long n, int error, Kind kind = Kind::Once) {
         failAt_ = n;
@@ -78,13 +181,11 @@ public:
     int Rename(const std::string& from, const std::string& to) override;
     int Remove(const std::string& path) override;
     int SyncFolder(const std::string& path) override;
-    bool Exists(const std::string& path) override;
 
 private:
     // The error for this call, or 0 to pass it on.
     int Injected();
 
-    FileSystem& base_;
     long failAt_ = 0;
     int error_ = 0;
     Kind kind_ = Kind::Once;

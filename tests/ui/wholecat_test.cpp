@@ -58,31 +58,17 @@ protected:
 };
 
 // A folder where no file can be created, as a read-only or full TMP.
-class RefusingFolder : public FileSystem {
+class RefusingFolder : public FileSystemWrapper {
 public:
-    explicit RefusingFolder(std::string folder) : folder_(std::move(folder)) {}
+    explicit RefusingFolder(std::string folder)
+        : FileSystemWrapper(PosixFileSystem()), folder_(std::move(folder)) {}
     int Open(const std::string& path, Mode mode, int& fd) override {
-        if (mode == Mode::CreateWrite && path.rfind(folder_, 0) == 0) return EROFS;
-        return base_.Open(path, mode, fd);
+        if (mode != Mode::Read && path.rfind(folder_, 0) == 0) return EROFS;
+        return FileSystemWrapper::Open(path, mode, fd);
     }
-    int Close(int fd) override { return base_.Close(fd); }
-    int Read(int fd, void* b, std::size_t n, std::size_t& got) override {
-        return base_.Read(fd, b, n, got);
-    }
-    int Write(int fd, const void* b, std::size_t n) override { return base_.Write(fd, b, n); }
-    int Seek(int fd, std::int64_t o, int w, std::int64_t& p) override {
-        return base_.Seek(fd, o, w, p);
-    }
-    int Sync(int fd) override { return base_.Sync(fd); }
-    int Link(const std::string& a, const std::string& b) override { return base_.Link(a, b); }
-    int Rename(const std::string& a, const std::string& b) override { return base_.Rename(a, b); }
-    int Remove(const std::string& path) override { return base_.Remove(path); }
-    int SyncFolder(const std::string& path) override { return base_.SyncFolder(path); }
-    bool Exists(const std::string& path) override { return base_.Exists(path); }
 
 private:
     std::string folder_;
-    FileSystem& base_ = PosixFileSystem();
 };
 
 }  // namespace
