@@ -1,20 +1,17 @@
 #include "platform/openfile.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "storage/filesystem.h"
 
 namespace {
 
 std::string Qualified(const char* name) {
     std::string n = name ? name : "";
     if (!n.empty() && n[0] == '/') return n;
-    char cwd[4096];
-    if (!::getcwd(cwd, sizeof cwd)) return n;
-    std::string dir = cwd;
+    std::string dir;
+    if (ProgramFileSystem().CurrentFolder(dir) != 0) return n;
     while (n.rfind("./", 0) == 0) n.erase(0, 2);
     return dir == "/" ? "/" + n : dir + "/" + n;
 }
@@ -30,58 +27,49 @@ int OpenFile(const char* name, OpenedFile& record, unsigned mode) {
         return HFILE_ERROR;
     }
     if (mode & OF_PARSE) return 0;
+    FileSystem& fs = ProgramFileSystem();
     if (mode & OF_EXIST) {
-        struct stat st;
-        if (::stat(path.c_str(), &st) != 0) {
-            record.errorCode = errno;
+        FileStatus status;
+        if (int e = fs.Status(path, true, status)) {
+            record.errorCode = e;
             return HFILE_ERROR;
         }
         return 1;
     }
     if (mode & OF_DELETE) {
-        if (::unlink(path.c_str()) != 0) {
-            record.errorCode = errno;
+        if (int e = fs.Remove(path)) {
+            record.errorCode = e;
             return HFILE_ERROR;
         }
         return 1;
     }
-    int flags = O_CLOEXEC;
-    if (mode & OF_CREATE)
-        flags |= O_WRONLY | O_CREAT | O_TRUNC;
-    else if (mode & OF_WRITE)
-        flags |= O_WRONLY;
-    else
-        flags |= O_RDONLY;
-    int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) {
-        record.errorCode = errno;
+    int fd = -1;
+    if (int e = fs.Open(
+            path, mode & OF_CREATE ? FileSystem::Mode::CreateWrite : FileSystem::Mode::Read, fd)) {
+        record.errorCode = e;
         return HFILE_ERROR;
     }
     return fd;
 }
 
-int CloseFileHandle(int handle) { return ::close(handle) == 0 ? 0 : HFILE_ERROR; }
+int CloseFileHandle(int handle) { return ProgramFileSystem().Close(handle) == 0 ? 0 : HFILE_ERROR; }
 
 long long FileLength(int handle) {
-    off_t end = ::lseek(handle, 0, SEEK_END);
-    return end < 0 ? -1 : static_cast<long long>(end);
+    std::int64_t end = 0;
+    return ProgramFileSystem().Seek(handle, 0, 2, end) == 0 ? static_cast<long long>(end) : -1;
 }
 
 bool IsFolder(const char* name) {
-    struct stat st;
-    return name && *name && ::stat(Qualified(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    FileStatus status;
+    return name && *name && ProgramFileSystem().Status(Qualified(name), true, status) == 0 &&
+           status.kind == FileStatus::Kind::Folder;
 }
 
 bool SameFile(const char* a, const char* b) {
+    FileSystem& fs = ProgramFileSystem();
     std::string pa = Qualified(a), pb = Qualified(b);
-    struct stat sa, sb;
-    if (::stat(pa.c_str(), &sa) == 0 && ::stat(pb.c_str(), &sb) == 0)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    std::error_code ea, eb;
-    std::filesystem::path ca = std::filesystem::weakly_canonical(pa, ea);
-    std::filesystem::path cb = std::filesystem::weakly_canonical(pb, eb);
-    if (ea || eb)
-        return std::filesystem::path(pa).lexically_normal() ==
-               std::filesystem::path(pb).lexically_normal();
-    return ca == cb;
+    FileStatus sa, sb;
+    if (fs.Status(pa, true, sa) == 0 && fs.Status(pb, true, sb) == 0)
+        return sa.device == sb.device && sa.inode == sb.inode;
+    return ResolvedPath(fs, pa) == ResolvedPath(fs, pb);
 }

@@ -15,10 +15,11 @@ enum : unsigned {
 
 inline constexpr int HFILE_ERROR = -1;
 
-// OF_READ and OF_CREATE return an open handle for CloseFileHandle; OF_EXIST and
-// OF_DELETE return 1 and leave nothing open; OF_PARSE only fills the
-// path and returns 0. Failures return HFILE_ERROR and set errorCode. A
-// path longer than 127 characters cannot be opened.
+// OF_READ and OF_CREATE return an open handle for CloseFileHandle (OF_WRITE
+// counts only beside OF_CREATE); OF_EXIST and OF_DELETE return 1 and leave
+// nothing open; OF_PARSE only fills the path and returns 0. Failures return
+// HFILE_ERROR and set errorCode. A path longer than 127 characters cannot be
+// opened. All of them go through ProgramFileSystem().
 int OpenFile(const char* name, OpenedFile& record, unsigned mode);
 int CloseFileHandle(int handle);
 // Length in bytes of an open file, or -1.

@@ -196,6 +196,10 @@ int FaultyFileSystem::Injected() {
 
 int FaultyFileSystem::Open(const std::string& path, Mode mode, int& fd) {
     if (int e = Injected()) return e;
+    if (refusedError_ && path == refusedPath_) {
+        ++failures_;
+        return refusedError_;
+    }
     return Target().Open(path, mode, fd);
 }
 int FaultyFileSystem::Close(int fd) {

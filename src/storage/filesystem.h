@@ -165,6 +165,12 @@ public:
         failures_ = 0;
         bytesRead_ = 0;
     }
+    // Every Open of `path`, spelled so, fails with `error` (a file the
+    // program may not read, say), besides what FailAt chose.
+    void RefuseOpen(const std::string& path, int error) {
+        refusedPath_ = path;
+        refusedError_ = error;
+    }
     long Calls() const { return calls_; }
     long Failures() const { return failures_; }
     // Bytes delivered by Read since the last FailAt or ResetBytesRead.
@@ -192,4 +198,6 @@ private:
     long calls_ = 0;
     long failures_ = 0;
     long long bytesRead_ = 0;
+    std::string refusedPath_;
+    int refusedError_ = 0;
 };

@@ -220,10 +220,14 @@ TEST_F(ConvertTest, AFailedWriteIsShownAndLeavesNoPartialFile) {
     WriteFile("BASEFIL5.DAT", old_);
     ASSERT_NE(Start(), nullptr);
     FaultyFileSystem faulty(PosixFileSystem());
-    faulty.FailAt(5, ENOSPC);  // open, read, close the old file, create the new one, write
-    SetProgramFileSystem(&faulty);
+    // The box opens and closes the old file to measure it; the conversion
+    // opens, reads and closes it, creates the new one and writes.
+    faulty.FailAt(7, ENOSPC);
     ChooseFiles("BASEFIL5.DAT", "new");
-    TestDriver::OnDialog("FileConvertBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    TestDriver::OnDialog("FileConvertBox", [&](HWND box) {
+        SetProgramFileSystem(&faulty);
+        TestDriver::Click(box, IDOK);
+    });
     SendMessage(window_, WM_COMMAND, IDM_CONVERT, 0);
     SetProgramFileSystem(nullptr);
     EXPECT_EQ(faulty.Failures(), 1);

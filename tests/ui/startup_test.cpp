@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstring>
 
 #include "app/mainwnd.h"
@@ -6,6 +7,7 @@
 #include "descriptions/desclists.h"
 #include "platform/timer.h"
 #include "resources/commands.h"
+#include "storage/filesystem.h"
 #include "transactions/pending.h"
 #include "uitest.h"
 
@@ -76,10 +78,15 @@ TEST_F(StartupTest, InvalidCatalogIsReportedOnceAndCountsZero) {
 }
 
 TEST_F(StartupTest, UnreadableDataFileShowsOpenError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     WriteFile("lumidata.dat", "");
-    std::filesystem::permissions(folder_ / "lumidata.dat", std::filesystem::perms::none);
-    ASSERT_NE(Start(), nullptr);
+    // A file without read permission, as the system refuses it to anyone
+    // but root.
+    FaultyFileSystem refusing(PosixFileSystem());
+    refusing.RefuseOpen((folder_ / "lumidata.dat").string(), EACCES);
+    SetProgramFileSystem(&refusing);
+    HWND window = Start();
+    SetProgramFileSystem(nullptr);
+    ASSERT_NE(window, nullptr);
     ASSERT_FALSE(TestDriver::MessageBoxes().empty());
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "Error 13 opening lumidata.dat.");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Error");
