@@ -2,7 +2,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
 #include <QApplication>
 #include <QCheckBox>
@@ -34,6 +33,7 @@
 #include "platform/window.h"
 #include "platform/window_p.h"
 #include "storage/filenames.h"
+#include "storage/filesystem.h"
 #include "resources/dialogs.h"
 
 using namespace platform_internal;
@@ -1103,32 +1103,29 @@ void ListSetHorizontalExtent(HWND dialog, int id, int pixels) {
 }
 
 bool DlgDirList(HWND dialog, const std::string& pathPattern, int listId, int staticId) {
+    FileSystem& fs = ProgramFileSystem();
     std::string directory, pattern;
     SplitPath(pathPattern, directory, pattern);
-    std::error_code error;
-    if (!directory.empty()) {
-        std::filesystem::current_path(directory, error);
-        if (error) return false;
-    }
-    std::filesystem::path here = std::filesystem::current_path(error);
-    if (error) return false;
+    if (!directory.empty() && fs.ChangeFolder(directory) != 0) return false;
+    std::string here;
+    if (fs.CurrentFolder(here) != 0) return false;
     // What a listing lists and shows are file names, whatever the template says.
     for (int id : {listId, staticId})
         if (HWND c = id ? Control(dialog, id) : nullptr) c->controlStyle |= TEXT_FILENAMES;
-    if (staticId) SetDlgItemText(dialog, staticId, here.string());
+    if (staticId) SetDlgItemText(dialog, staticId, here);
     if (!listId) return true;
+    std::vector<FolderEntry> entries;
+    fs.ListFolder(here, entries);
     std::vector<std::string> files, folders;
-    for (const auto& entry : std::filesystem::directory_iterator(here, error)) {
-        std::string name = entry.path().filename().string();
-        std::error_code kindError;
-        if (entry.is_directory(kindError))
-            folders.push_back("[" + name + "]");
-        else if (MatchesPattern(name, pattern.empty() ? "*" : pattern))
-            files.push_back(name);
+    for (const FolderEntry& entry : entries) {
+        if (entry.folder)
+            folders.push_back("[" + entry.name + "]");
+        else if (MatchesPattern(entry.name, pattern.empty() ? "*" : pattern))
+            files.push_back(entry.name);
     }
     std::sort(files.begin(), files.end());
     std::sort(folders.begin(), folders.end());
-    if (here.has_parent_path() && here != here.root_path()) folders.insert(folders.begin(), "[..]");
+    if (here != "/") folders.insert(folders.begin(), "[..]");
     ListResetContent(dialog, listId);
     for (const std::string& f : files) ListAddString(dialog, listId, f);
     for (const std::string& f : folders) ListAddString(dialog, listId, f);

@@ -3,18 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "platform/errorbox.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
-#include "storage/filesystem.h"
 #include "platform/dialog.h"
+#include "platform/errorbox.h"
 #include "platform/openfile.h"
 #include "platform/window.h"
 #include "resources/commands.h"
 #include "resources/ids_wholecat.h"
+#include "storage/filesystem.h"
 #include "views/sort.h"
 
 char RangeStart[5] = {};
@@ -42,12 +40,14 @@ bool FitsSortFileName(const std::string& folder) {
 // Where the runs go: the folder TMP names when it exists, else the
 // current one; empty when neither has a name short enough.
 std::string TempFolder() {
+    FileSystem& fs = ProgramFileSystem();
     const char* tmp = std::getenv("TMP");
-    struct stat st;
-    if (tmp && *tmp && ::stat(tmp, &st) == 0 && S_ISDIR(st.st_mode) && FitsSortFileName(tmp))
+    FileStatus status;
+    if (tmp && *tmp && fs.Status(tmp, true, status) == 0 &&
+        status.kind == FileStatus::Kind::Folder && FitsSortFileName(tmp))
         return tmp;
-    char cwd[4096] = {};
-    std::string current = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+    std::string current;
+    if (fs.CurrentFolder(current) != 0) current.assign(1, '.');
     return FitsSortFileName(current) ? current : std::string();
 }
 
