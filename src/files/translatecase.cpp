@@ -119,22 +119,24 @@ CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, Cas
         report(IDS_TC_OPEN_BASE);
         return CaseOutcome::Failed;
     }
-    int out = -1;
-    if (fs.Open(files.newFile, FileSystem::Mode::CreateWrite, out) != 0) {
+    FileReplacement replacement(
+        fs, files.catalog, [&](const std::string&) { return files.newFile; },
+        [&](const std::string&) { return files.backupFile; });
+    if (replacement.Create() != 0) {
         report(IDS_TC_OPEN_NEW);
         fs.Close(in);
         return CaseOutcome::Failed;
     }
-    bool inOpen = true, outOpen = true;
+    const int out = replacement.Fd();
+    bool inOpen = true;
     // Closes what is still open, reporting `closeFailure` (when not 0) if a
     // close fails, and removes the unfinished new file.
     auto abandon = [&](int closeFailure) {
         bool closeFailed = false;
         if (inOpen && fs.Close(in) != 0) closeFailed = true;
-        if (outOpen && fs.Close(out) != 0) closeFailed = true;
-        inOpen = outOpen = false;
+        inOpen = false;
+        if (replacement.Abandon() != 0) closeFailed = true;
         if (closeFailed && closeFailure) report(closeFailure);
-        fs.Remove(files.newFile);
         return CaseOutcome::Failed;
     };
 
@@ -184,15 +186,6 @@ CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, Cas
         report(IDS_TC_WRITE);
         return abandon(IDS_TC_CLOSE_ALL);
     }
-    if (int e = fs.Sync(out)) {
-        report(IDS_TC_FINISH_NEW, files.newFile, e);
-        return abandon(0);
-    }
-    outOpen = false;
-    if (fs.Close(out) != 0) {
-        report(IDS_TC_CLOSE);
-        return abandon(0);
-    }
     // Everything was read; a close that fails now still says the read
     // cannot be trusted.
     inOpen = false;
@@ -200,13 +193,19 @@ CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, Cas
         report(IDS_TC_CLOSE);
         return abandon(0);
     }
+    bool flushFailed = false;
+    if (int e = replacement.Finish(flushFailed)) {
+        if (flushFailed)
+            report(IDS_TC_FINISH_NEW, replacement.Work(), e);
+        else
+            report(IDS_TC_CLOSE);
+        return abandon(0);
+    }
 
-    Failure placed = ReplaceFileKeepingBackup(
-        fs, files.newFile, files.catalog, files.backupFile,
+    Failure placed = replacement.Commit(
         {IDS_TC_CAPTION, IDS_TC_KEEP_BACKUP, IDS_TC_REPLACE, IDS_TC_NOT_CONFIRMED});
     if (placed.Ok()) return CaseOutcome::Replaced;
     failures.push_back(placed);
     if (placed.message == IDS_TC_NOT_CONFIRMED) return CaseOutcome::Unconfirmed;
-    fs.Remove(files.newFile);
-    return CaseOutcome::Failed;
+    return abandon(0);
 }

@@ -1,6 +1,7 @@
 #include "storage/replacefile.h"
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,4 +69,54 @@ Failure ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work, const 
     if (int e = fs.Rename(work, target)) return failed(messages.replace, target, e);
     if (int e = fs.SyncFolder(target)) return failed(messages.confirm, target, e);
     return {};
+}
+
+FileReplacement::FileReplacement(FileSystem& fs, std::string target, NameRule workName,
+                                 NameRule backupName)
+    : fs_(fs),
+      target_(std::move(target)),
+      workName_(std::move(workName)),
+      backupName_(std::move(backupName)) {}
+
+FileReplacement::~FileReplacement() { Abandon(); }
+
+int FileReplacement::Create() {
+    work_ = workName_(target_);
+    backup_ = backupName_ ? backupName_(target_) : std::string();
+    if (int e = fs_.Open(work_, FileSystem::Mode::CreateWrite, fd_)) {
+        fd_ = -1;
+        return e;
+    }
+    created_ = true;
+    return 0;
+}
+
+int FileReplacement::Finish(bool& flushFailed) {
+    flushFailed = false;
+    // Not on the disk yet is not written.
+    if (int e = fs_.Sync(fd_)) {
+        flushFailed = true;
+        return e;
+    }
+    int fd = fd_;
+    fd_ = -1;
+    if (int e = fs_.Close(fd)) return e;
+    finished_ = true;
+    return 0;
+}
+
+Failure FileReplacement::Commit(const ReplaceMessages& messages) {
+    if (!finished_) return Failure(messages.replace, messages.caption, work_, EBADF);
+    Failure placed = ReplaceFileKeepingBackup(fs_, work_, target_, backup_, messages);
+    if (placed.Ok() || placed.message == messages.confirm) created_ = false;
+    return placed;
+}
+
+int FileReplacement::Abandon() {
+    int error = 0;
+    if (fd_ >= 0) error = fs_.Close(fd_);
+    fd_ = -1;
+    if (created_) fs_.Remove(work_);
+    created_ = false;
+    return error;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "storage/failure.h"
@@ -26,3 +27,62 @@ struct ReplaceMessages {
 // the step that stopped, with the name it worked on.
 Failure ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work, const std::string& target,
                                  const std::string& backup, const ReplaceMessages& messages);
+
+// Rewrites a file so that its name holds its old or its new complete
+// contents at every moment, a power cut included: the new contents go to a
+// work file beside it, which is flushed to the disk, the previous file is
+// kept as the backup when one is asked for, the work file is renamed over
+// the target's name and the folder is flushed. Every rewrite of a catalog
+// or a configuration file goes this way.
+//
+//     FileReplacement r(fs, target, WorkName, BackupName);
+//     if (int e = r.Create()) ... report, nothing was touched
+//     write through r.Fd(); on a failure r.Abandon() and report
+//     if (int e = r.Finish(flushFailed)) ... r.Abandon() and report
+//     Failure placed = r.Commit(messages);
+//
+// Until Commit succeeds the target is untouched; an object destroyed
+// before then removes its work file.
+class FileReplacement {
+public:
+    // The work file's and the backup's names, made from the target's name.
+    using NameRule = std::function<std::string(const std::string& target)>;
+
+    // `backupName` empty: no backup is kept.
+    FileReplacement(FileSystem& fs, std::string target, NameRule workName,
+                    NameRule backupName = nullptr);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Makes the work file, open for writing through Fd(); 0 or the error.
+    int Create();
+    int Fd() const { return fd_; }
+    const std::string& Target() const { return target_; }
+    const std::string& Work() const { return work_; }
+    const std::string& Backup() const { return backup_; }
+
+    // Flushes the work file to the disk and closes it; 0, or the error of
+    // the flush (`flushFailed` set, the file still open for Abandon) or of
+    // the close.
+    int Finish(bool& flushFailed);
+    // Keeps the backup and puts the finished work file in place, as
+    // ReplaceFileKeepingBackup does; a work file not finished is refused.
+    // After a failure before the confirm step the work file is still there
+    // for Abandon.
+    Failure Commit(const ReplaceMessages& messages);
+    // Closes the work file if it is open and removes it; 0 or the error of
+    // the close.
+    int Abandon();
+
+private:
+    FileSystem& fs_;
+    std::string target_;
+    NameRule workName_;
+    NameRule backupName_;
+    std::string work_;
+    std::string backup_;
+    int fd_ = -1;
+    bool created_ = false;
+    bool finished_ = false;
+};

@@ -181,23 +181,26 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         return p.Fail(IDS_UPD_MEMORY);
     }
 
-    int newFd = -1;
-    if (fs.Open(names.workFile, FileSystem::Mode::CreateWrite, newFd) != 0) {
+    // Save As writes a file of its own and keeps no backup; a catalog that
+    // was not there has none to keep, and the older backup stays.
+    const bool keepBackup = !names.toTarget && !missing;
+    FileReplacement replacement(
+        fs, names.newFile, [&](const std::string&) { return names.workFile; },
+        keepBackup ? FileReplacement::NameRule([&](const std::string&) { return names.backupFile; })
+                   : nullptr);
+    if (replacement.Create() != 0) {
         closeOld();
         return p.Fail(IDS_UPD_CREATE_NEW);
     }
-    bool newOpen = true;
     auto abandon = [&] {
-        if (newOpen) fs.Close(newFd);
-        newOpen = false;
+        replacement.Abandon();
         closeOld();
-        fs.Remove(names.workFile);
         return false;
     };
 
     try {
         RecordReader<CatalogRecord> old(fs, oldFd);
-        RecordWriter<CatalogRecord> out(fs, newFd);
+        RecordWriter<CatalogRecord> out(fs, replacement.Fd());
         auto put = [&out](const CatalogRecord& r) { return out.Write(r) == 0; };
         if (!Merge(p, old, put, list)) return abandon();
         if (out.Flush() != 0) {
@@ -219,21 +222,13 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
             return abandon();
         }
     }
-    if (int e = fs.Sync(newFd)) {
-        p.Fail(IDS_UPD_FINISH_NEW, names.workFile, e);
-        return abandon();
-    }
-    newOpen = false;
-    if (int e = fs.Close(newFd)) {
-        p.Fail(IDS_UPD_FINISH_NEW, names.workFile, e);
+    bool flushFailed = false;
+    if (int e = replacement.Finish(flushFailed)) {
+        p.Fail(IDS_UPD_FINISH_NEW, replacement.Work(), e);
         return abandon();
     }
 
-    // Save As writes a file of its own and keeps no backup; a catalog that
-    // was not there has none to keep, and the older backup stays.
-    const bool keepBackup = !names.toTarget && !missing;
-    Failure placed = ReplaceFileKeepingBackup(
-        fs, names.workFile, names.newFile, keepBackup ? names.backupFile : std::string(),
+    Failure placed = replacement.Commit(
         {IDS_UPDATE_CAPTION, IDS_UPD_KEEP_BACKUP, IDS_UPD_REPLACE, IDS_UPD_NOT_CONFIRMED});
     if (placed.Ok()) return true;
     failures.push_back(placed);

@@ -286,7 +286,7 @@ TEST_F(CasePass, UnreadableCatalogsAreLeftAlone) {
 TEST_F(CasePass, MessagesOfEachFailedStep) {
     folder_.Write("cat.dat", File({kRocky, kFox}));
     // Calls: 1 open catalog, 2 create new, 3 read (one chunk holds both
-    // records), 4 write, 5 sync, 6 close new, 7 close catalog, 8 remove a
+    // records), 4 write, 5 close catalog, 6 sync, 7 close new, 8 remove a
     // stale spare name, 9 link, 10 rename to backup, 11 sync folder,
     // 12 rename over catalog, 13 sync folder.
     struct Case {
@@ -298,10 +298,10 @@ TEST_F(CasePass, MessagesOfEachFailedStep) {
         {2, {{IDS_TC_OPEN_NEW, IDS_TC_CAPTION}}, CaseOutcome::Failed},
         {3, {{IDS_TC_READ, IDS_TC_CAPTION}}, CaseOutcome::Failed},
         {4, {{IDS_TC_WRITE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
-        {5,
+        {5, {{IDS_TC_CLOSE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
+        {6,
          {{IDS_TC_FINISH_NEW, IDS_TC_CAPTION, folder_.File("cat.new"), EIO}},
          CaseOutcome::Failed},
-        {6, {{IDS_TC_CLOSE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
         {7, {{IDS_TC_CLOSE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
         {8,
          {{IDS_TC_KEEP_BACKUP, IDS_TC_CAPTION, folder_.File("cat.bak"), EIO}},
