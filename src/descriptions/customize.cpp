@@ -4,6 +4,7 @@
 
 #include "catalog/record.h"
 #include "resources/strings.h"
+#include "storage/replacefile.h"
 
 namespace {
 
@@ -62,27 +63,17 @@ std::string TemporaryConfigurationName(ListId list) {
 }
 
 int WriteDescriptionSet(FileSystem& fs, ListId list, const std::vector<std::string>& lines) {
-    const std::string target = InfoOf(list).configFile;
-    const std::string temp = TemporaryConfigurationName(list);
     const std::string bytes = ConfigurationBytes(list, lines);
-
-    int fd = -1;
-    if (int e = fs.Open(temp, FileSystem::Mode::CreateWrite, fd)) {
-        fs.Remove(temp);
-        return e;
-    }
-    int e = fs.Write(fd, bytes.data(), bytes.size());
-    if (!e) e = fs.Sync(fd);
-    int closed = fs.Close(fd);
-    if (!e) e = closed;
     // A half-written file under the configuration name would make the next
     // start fail, so the name changes only once the whole set is on disk.
-    if (!e) e = fs.Rename(temp, target);
-    if (e) {
-        fs.Remove(temp);
-        return e;
-    }
-    return fs.SyncFolder(target);
+    FileReplacement replacement(fs, InfoOf(list).configFile, [list](const std::string&) {
+        return TemporaryConfigurationName(list);
+    });
+    if (int e = replacement.Create()) return e;
+    if (int e = fs.Write(replacement.Fd(), bytes.data(), bytes.size())) return e;
+    bool flushFailed = false;
+    if (int e = replacement.Finish(flushFailed)) return e;
+    return replacement.Commit({}).error;
 }
 
 int RestoreDefaultSet(FileSystem& fs, ListId list) {

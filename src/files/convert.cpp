@@ -8,6 +8,7 @@
 
 #include "storage/filenames.h"
 #include "storage/recordstream.h"
+#include "storage/replacefile.h"
 #include "transactions/recordkey.h"
 
 namespace {
@@ -193,18 +194,18 @@ ConvertOutcome ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
                          return CompareRecordKeys(a, b) < 0;
                      });
 
-    std::string work;
-    int out = -1;
-    if (!WorkFileName(fs, newPath, work) || fs.Open(work, FileSystem::Mode::CreateWrite, out) != 0)
-        return c.Fail(IDS_CNV_CREATE_NEW);
+    FileReplacement replacement(fs, newPath, [&fs](const std::string& target) {
+        std::string work;
+        return WorkFileName(fs, target, work) ? work : std::string();
+    });
+    if (replacement.Create() != 0) return c.Fail(IDS_CNV_CREATE_NEW);
     auto abandon = [&](int message, int closeMessage) {
         c.Fail(message);
-        c.CloseAfter(out, closeMessage);
-        fs.Remove(work);
+        if (replacement.Abandon() != 0) failures.emplace_back(closeMessage, IDS_CONVERT_CAPTION);
         return ConvertOutcome::Failed;
     };
     try {
-        RecordWriter<CatalogRecord> writer(fs, out);
+        RecordWriter<CatalogRecord> writer(fs, replacement.Fd());
         for (const CatalogRecord& record : records) {
             if (writer.Write(record) != 0) return abandon(IDS_CNV_WRITE, IDS_CNV_CLOSE_ALL);
             ++converted;
@@ -214,19 +215,15 @@ ConvertOutcome ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
     } catch (const std::bad_alloc&) {
         return abandon(IDS_CNV_OUTPUT_BUFFER, IDS_CNV_CLOSE_ALL);
     }
-    // Not on the disk yet is not written.
-    if (fs.Sync(out) != 0) return abandon(IDS_CNV_WRITE, IDS_CNV_CLOSE_ALL);
-    if (fs.Close(out) != 0) {
-        fs.Remove(work);
-        return c.Fail(IDS_CNV_CLOSE);
-    }
-    if (int e = fs.Rename(work, newPath)) {
-        fs.Remove(work);
-        return c.FailWith(IDS_CNV_REPLACE, newPath, e);
-    }
-    if (int e = fs.SyncFolder(newPath)) {
-        c.FailWith(IDS_CNV_NOT_CONFIRMED, newPath, e);
-        return ConvertOutcome::NotConfirmed;
+    bool flushFailed = false;
+    if (replacement.Finish(flushFailed) != 0)
+        return flushFailed ? abandon(IDS_CNV_WRITE, IDS_CNV_CLOSE_ALL) : c.Fail(IDS_CNV_CLOSE);
+    Failure placed = replacement.Commit(
+        {IDS_CNV_COMMAND_CAPTION, IDS_CNV_REPLACE, IDS_CNV_REPLACE, IDS_CNV_NOT_CONFIRMED});
+    if (placed.Failed()) {
+        failures.push_back(placed);
+        return placed.message == IDS_CNV_NOT_CONFIRMED ? ConvertOutcome::NotConfirmed
+                                                       : ConvertOutcome::Failed;
     }
     return ConvertOutcome::Converted;
 }

@@ -107,9 +107,17 @@ int FileReplacement::Finish(bool& flushFailed) {
 
 Failure FileReplacement::Commit(const ReplaceMessages& messages) {
     if (!finished_) return Failure(messages.replace, messages.caption, work_, EBADF);
-    Failure placed = ReplaceFileKeepingBackup(fs_, work_, target_, backup_, messages);
-    if (placed.Ok() || placed.message == messages.confirm) created_ = false;
-    return placed;
+    // The steps by number, so that they are told apart whatever the
+    // caller's messages are.
+    enum { kKeepBackup = 1, kReplace, kConfirm };
+    Failure placed = ReplaceFileKeepingBackup(fs_, work_, target_, backup_,
+                                              {0, kKeepBackup, kReplace, kConfirm});
+    if (placed.Ok() || placed.message == kConfirm) created_ = false;
+    if (placed.Ok()) return {};
+    const int message = placed.message == kKeepBackup ? messages.keepBackup
+                        : placed.message == kReplace  ? messages.replace
+                                                      : messages.confirm;
+    return Failure(message, messages.caption, placed.file, placed.error);
 }
 
 int FileReplacement::Abandon() {

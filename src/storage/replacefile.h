@@ -69,7 +69,8 @@ public:
     // Keeps the backup and puts the finished work file in place, as
     // ReplaceFileKeepingBackup does; a work file not finished is refused.
     // After a failure before the confirm step the work file is still there
-    // for Abandon.
+    // for Abandon. A caller without messages of its own passes none and
+    // reads the failure's error.
     Failure Commit(const ReplaceMessages& messages);
     // Closes the work file if it is open and removes it; 0 or the error of
     // the close.
