@@ -1,6 +1,7 @@
 #include "files/convert.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -52,13 +53,15 @@ CatalogRecord FromOld(const Old& old) {
     return r;
 }
 
-// A name beside `path` for the file being written, taken by nothing else.
-bool WorkFileName(FileSystem& fs, const std::string& path, std::string& work) {
+// A name beside `path` for the file being written, taken by nothing else,
+// a link to nowhere included: a file there may be the user's.
+std::string WorkFileName(FileSystem& fs, const std::string& path) {
     for (int i = 0; i < 100; ++i) {
-        work = path + ".cnv" + (i ? std::to_string(i) : "");
-        if (!fs.Exists(work)) return true;
+        std::string work = path + ".cnv" + (i ? std::to_string(i) : "");
+        FileStatus status;
+        if (fs.Status(work, false, status) == ENOENT) return work;
     }
-    return false;
+    return {};
 }
 
 constexpr std::size_t kChunkRecords = 512;
@@ -194,10 +197,8 @@ ConvertOutcome ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
                          return CompareRecordKeys(a, b) < 0;
                      });
 
-    FileReplacement replacement(fs, newPath, [&fs](const std::string& target) {
-        std::string work;
-        return WorkFileName(fs, target, work) ? work : std::string();
-    });
+    FileReplacement replacement(
+        fs, newPath, [&fs](const std::string& target) { return WorkFileName(fs, target); });
     if (replacement.Create() != 0) return c.Fail(IDS_CNV_CREATE_NEW);
     auto abandon = [&](int message, int closeMessage) {
         c.Fail(message);

@@ -11,7 +11,7 @@ namespace {
 int CopyFile(FileSystem& fs, const std::string& from, const std::string& to) {
     int in = -1, out = -1;
     if (int e = fs.Open(from, FileSystem::Mode::Read, in)) return e;
-    if (int e = fs.Open(to, FileSystem::Mode::CreateWrite, out)) {
+    if (int e = fs.Open(to, FileSystem::Mode::CreateNew, out)) {
         fs.Close(in);
         return e;
     }
@@ -71,6 +71,12 @@ Failure ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work, const 
     return {};
 }
 
+int CreateNewFile(FileSystem& fs, const std::string& path, int& fd) {
+    int e = fs.Remove(path);
+    if (e && e != ENOENT) return e;
+    return fs.Open(path, FileSystem::Mode::CreateNew, fd);
+}
+
 FileReplacement::FileReplacement(FileSystem& fs, std::string target, NameRule workName,
                                  NameRule backupName)
     : fs_(fs),
@@ -83,7 +89,7 @@ FileReplacement::~FileReplacement() { Abandon(); }
 int FileReplacement::Create() {
     work_ = workName_(target_);
     backup_ = backupName_ ? backupName_(target_) : std::string();
-    if (int e = fs_.Open(work_, FileSystem::Mode::CreateWrite, fd_)) {
+    if (int e = CreateNewFile(fs_, work_, fd_)) {
         fd_ = -1;
         return e;
     }

@@ -28,6 +28,11 @@ struct ReplaceMessages {
 Failure ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work, const std::string& target,
                                  const std::string& backup, const ReplaceMessages& messages);
 
+// Creates `path` anew for writing: whatever bears the name is removed
+// first, so that a stale file or a symbolic link left there is replaced and
+// never written through. Every file that holds a new result is made so.
+int CreateNewFile(FileSystem& fs, const std::string& path, int& fd);
+
 // Rewrites a file so that its name holds its old or its new complete
 // contents at every moment, a power cut included: the new contents go to a
 // work file beside it, which is flushed to the disk, the previous file is
@@ -55,7 +60,8 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // Makes the work file, open for writing through Fd(); 0 or the error.
+    // Makes the work file anew (CreateNewFile), open for writing through
+    // Fd(); 0 or the error.
     int Create();
     int Fd() const { return fd_; }
     const std::string& Target() const { return target_; }

@@ -4,6 +4,7 @@
 
 #include "catalog/recordwindow.h"
 #include "storage/recordstream.h"
+#include "storage/replacefile.h"
 
 namespace {
 
@@ -132,8 +133,8 @@ void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counter
         return;
     }
     int out = -1;
-    // Creating the result would empty a catalog of the same name.
-    if (job.result == job.catalog || fs.Open(job.result, FileSystem::Mode::CreateWrite, out) != 0) {
+    // Creating the result would remove a catalog of the same name.
+    if (job.result == job.catalog || CreateNewFile(fs, job.result, out) != 0) {
         fs.Close(in);
         report(IDS_SEARCH_OPEN_OUTPUT);
         return;
@@ -178,7 +179,7 @@ void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counter
         fs.Close(out);
         // A result cut off somewhere in a record would not even count as a
         // file of records; an empty one shows nothing.
-        if (fs.Open(job.result, FileSystem::Mode::CreateWrite, out) == 0) fs.Close(out);
+        if (CreateNewFile(fs, job.result, out) == 0) fs.Close(out);
         return;
     }
     if (readFailed) {

@@ -83,7 +83,7 @@ struct Sorter {
     bool WriteRun(Tree& tree) {
         std::string name = NewTempName(fs, job.tempFolder);
         int fd = -1;
-        if (fs.Open(name, FileSystem::Mode::CreateWrite, fd) != 0)
+        if (fs.Open(name, FileSystem::Mode::CreateNew, fd) != 0)
             return Fail(IDS_SF_OPEN_RUN, IDS_SORTFILE_CAPTION);
         queue.push_back(name);
         RecordWriter<CatalogRecord> out(fs, fd);
@@ -112,7 +112,7 @@ struct Sorter {
             fs.Close(f1);
             return Fail(IDS_MERGE_OPEN_2, IDS_MERGE_CAPTION);
         }
-        if (fs.Open(into, FileSystem::Mode::CreateWrite, f3) != 0) {
+        if (fs.Open(into, FileSystem::Mode::CreateNew, f3) != 0) {
             fs.Close(f1);
             fs.Close(f2);
             return Fail(IDS_MERGE_OPEN_3, IDS_MERGE_CAPTION);
@@ -224,7 +224,9 @@ std::string NewTempName(FileSystem& fs, const std::string& folder) {
     for (unsigned tries = 0; tries < 1000000; ++tries) {
         std::string name = dir + "lx" + std::to_string(next);
         next = (next + 1) % 1000000;
-        if (!fs.Exists(name)) return name;
+        // A link to nowhere takes a name as well as a file does.
+        FileStatus status;
+        if (fs.Status(name, false, status) == ENOENT) return name;
     }
     return dir + "lx";
 }

@@ -401,16 +401,19 @@ TEST_F(ConvertFileTest, FaultAtEveryStepLeavesNoPartialFile) {
 TEST_F(ConvertFileTest, StreamFailuresAndTheirMessages) {
     folder_.Write("BASEFILE.DAT", V4(kCasablanca));
     struct Case {
-        long call;  // the counted call that fails once: open, read, close, create, write, sync, close
+        // The counted call that fails once: open, read, close; remove a
+        // stale work file, create it, write, sync, close.
+        long call;
         Failures failures;
     } cases[] = {
         {1, {{IDS_CNV_OPEN_OLD, IDS_CONVERT_CAPTION}}},
         {2, {{IDS_CNV_READ, IDS_CONVERT_CAPTION}}},
         {3, {{IDS_CNV_CLOSE, IDS_CONVERT_CAPTION}}},
         {4, {{IDS_CNV_CREATE_NEW, IDS_CONVERT_CAPTION}}},
-        {5, {{IDS_CNV_WRITE, IDS_CONVERT_CAPTION}}},
+        {5, {{IDS_CNV_CREATE_NEW, IDS_CONVERT_CAPTION}}},
         {6, {{IDS_CNV_WRITE, IDS_CONVERT_CAPTION}}},
-        {7, {{IDS_CNV_CLOSE, IDS_CONVERT_CAPTION}}},
+        {7, {{IDS_CNV_WRITE, IDS_CONVERT_CAPTION}}},
+        {8, {{IDS_CNV_CLOSE, IDS_CONVERT_CAPTION}}},
     };
     for (const Case& c : cases) {
         folder_.Write("new.dat", "prior");
@@ -425,7 +428,7 @@ TEST_F(ConvertFileTest, StreamFailuresAndTheirMessages) {
     for (auto [from, failures] :
          {std::pair{2L, Failures{{IDS_CNV_READ, IDS_CONVERT_CAPTION},
                                  {IDS_CNV_CLOSE, IDS_CONVERT_CAPTION}}},
-          std::pair{5L, Failures{{IDS_CNV_WRITE, IDS_CONVERT_CAPTION},
+          std::pair{6L, Failures{{IDS_CNV_WRITE, IDS_CONVERT_CAPTION},
                                  {IDS_CNV_CLOSE_ALL, IDS_CONVERT_CAPTION}}}}) {
         FaultyFileSystem faulty(PosixFileSystem());
         faulty.FailAt(from, EIO, FaultyFileSystem::Kind::FromThenOn);
@@ -434,13 +437,13 @@ TEST_F(ConvertFileTest, StreamFailuresAndTheirMessages) {
     }
     // The rename, and the flush of the folder after it.
     FaultyFileSystem faulty(PosixFileSystem());
-    faulty.FailAt(8, EACCES);
+    faulty.FailAt(9, EACCES);
     EXPECT_EQ(Convert(faulty, "BASEFILE.DAT"), ConvertOutcome::Failed);
     EXPECT_EQ(
         failures_,
         (Failures{{IDS_CNV_REPLACE, IDS_CNV_COMMAND_CAPTION, folder_.File("new.dat"), EACCES}}));
     EXPECT_EQ(folder_.Read("new.dat"), "prior");
-    faulty.FailAt(9, EIO);
+    faulty.FailAt(10, EIO);
     EXPECT_EQ(Convert(faulty, "BASEFILE.DAT"), ConvertOutcome::NotConfirmed);
     EXPECT_EQ(
         failures_,

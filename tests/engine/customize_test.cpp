@@ -160,7 +160,7 @@ TEST(Customize, FailedWritesLeaveTheOldFile) {
 }
 
 TEST(Customize, FailedWriteWithoutAnOldFileLeavesNone) {
-    for (long n = 1; n <= 4; ++n) {  // open, write, sync, close
+    for (long n = 1; n <= 5; ++n) {  // remove a stale file, open, write, sync, close
         TempFolder folder;
         FaultyFileSystem faulty(PosixFileSystem());
         faulty.FailAt(n, EIO);

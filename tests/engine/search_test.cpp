@@ -275,8 +275,13 @@ TEST_F(SearchPass, FailuresAtEveryCall) {
         int message = failures_[0].message;
         seen.insert(message);
         switch (message) {
-        case IDS_SEARCH_OPEN_BASE:
-        case IDS_SEARCH_OPEN_OUTPUT: EXPECT_EQ(result, "earlier result"); break;
+        case IDS_SEARCH_OPEN_BASE: EXPECT_EQ(result, "earlier result"); break;
+        case IDS_SEARCH_OPEN_OUTPUT:
+            // The earlier result goes before the new one is made.
+            if (result != "earlier result") {
+                EXPECT_FALSE(std::filesystem::exists(job_.result));
+            }
+            break;
         case IDS_SEARCH_READ:
             // The matches found before the failed read, whole.
             EXPECT_LT(result.size(), expected_.size());
@@ -295,8 +300,9 @@ TEST_F(SearchPass, FailuresAtEveryCall) {
 
 TEST_F(SearchPass, ReadFailureKeepsTheMatchesOfTheChunksRead) {
     FaultyFileSystem faulty(PosixFileSystem());
-    // Both opens, the first chunk of 512 records, then the second read.
-    faulty.FailAt(4, EIO);
+    // Both opens and the removal of the earlier result, the first chunk of
+    // 512 records, then the second read.
+    faulty.FailAt(5, EIO);
     Run(faulty);
     EXPECT_EQ(failures_, (Failures{{IDS_SEARCH_READ, IDS_SEARCH_CAPTION}}));
     EXPECT_EQ(folder_.Read("found.dat"), expected_.substr(0, 171 * kRecordSize));
@@ -305,9 +311,9 @@ TEST_F(SearchPass, ReadFailureKeepsTheMatchesOfTheChunksRead) {
 TEST_F(SearchPass, WriteFailureLeavesTheResultEmpty) {
     job_.keys = NoKeys();
     FaultyFileSystem faulty(PosixFileSystem());
-    // Both opens, a read and the write of its 512 matches, a read, then
-    // the second write.
-    faulty.FailAt(6, ENOSPC);
+    // Both opens and the removal of the earlier result, a read and the
+    // write of its 512 matches, a read, then the second write.
+    faulty.FailAt(7, ENOSPC);
     Run(faulty);
     EXPECT_EQ(failures_, (Failures{{IDS_SEARCH_WRITE, IDS_SEARCH_CAPTION}}));
     EXPECT_TRUE(std::filesystem::exists(job_.result));

@@ -285,10 +285,10 @@ TEST_F(CasePass, UnreadableCatalogsAreLeftAlone) {
 
 TEST_F(CasePass, MessagesOfEachFailedStep) {
     folder_.Write("cat.dat", File({kRocky, kFox}));
-    // Calls: 1 open catalog, 2 create new, 3 read (one chunk holds both
-    // records), 4 write, 5 close catalog, 6 sync, 7 close new, 8 remove a
-    // stale spare name, 9 link, 10 rename to backup, 11 sync folder,
-    // 12 rename over catalog, 13 sync folder.
+    // Calls: 1 open catalog, 2 remove a stale new file, 3 create it, 4 read
+    // (one chunk holds both records), 5 write, 6 close catalog, 7 sync,
+    // 8 close new, 9 remove a stale spare name, 10 link, 11 rename to
+    // backup, 12 sync folder, 13 rename over catalog, 14 sync folder.
     struct Case {
         long call;
         Failures failures;
@@ -296,16 +296,14 @@ TEST_F(CasePass, MessagesOfEachFailedStep) {
     } cases[] = {
         {1, {{IDS_TC_OPEN_BASE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
         {2, {{IDS_TC_OPEN_NEW, IDS_TC_CAPTION}}, CaseOutcome::Failed},
-        {3, {{IDS_TC_READ, IDS_TC_CAPTION}}, CaseOutcome::Failed},
-        {4, {{IDS_TC_WRITE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
-        {5, {{IDS_TC_CLOSE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
-        {6,
+        {3, {{IDS_TC_OPEN_NEW, IDS_TC_CAPTION}}, CaseOutcome::Failed},
+        {4, {{IDS_TC_READ, IDS_TC_CAPTION}}, CaseOutcome::Failed},
+        {5, {{IDS_TC_WRITE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
+        {6, {{IDS_TC_CLOSE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
+        {7,
          {{IDS_TC_FINISH_NEW, IDS_TC_CAPTION, folder_.File("cat.new"), EIO}},
          CaseOutcome::Failed},
-        {7, {{IDS_TC_CLOSE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
-        {8,
-         {{IDS_TC_KEEP_BACKUP, IDS_TC_CAPTION, folder_.File("cat.bak"), EIO}},
-         CaseOutcome::Failed},
+        {8, {{IDS_TC_CLOSE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
         {9,
          {{IDS_TC_KEEP_BACKUP, IDS_TC_CAPTION, folder_.File("cat.bak"), EIO}},
          CaseOutcome::Failed},
@@ -315,8 +313,11 @@ TEST_F(CasePass, MessagesOfEachFailedStep) {
         {11,
          {{IDS_TC_KEEP_BACKUP, IDS_TC_CAPTION, folder_.File("cat.bak"), EIO}},
          CaseOutcome::Failed},
-        {12, {{IDS_TC_REPLACE, IDS_TC_CAPTION, folder_.File("cat.dat"), EIO}}, CaseOutcome::Failed},
-        {13,
+        {12,
+         {{IDS_TC_KEEP_BACKUP, IDS_TC_CAPTION, folder_.File("cat.bak"), EIO}},
+         CaseOutcome::Failed},
+        {13, {{IDS_TC_REPLACE, IDS_TC_CAPTION, folder_.File("cat.dat"), EIO}}, CaseOutcome::Failed},
+        {14,
          {{IDS_TC_NOT_CONFIRMED, IDS_TC_CAPTION, folder_.File("cat.dat"), EIO}},
          CaseOutcome::Unconfirmed},
     };
@@ -334,7 +335,7 @@ TEST_F(CasePass, MessagesOfEachFailedStep) {
     // A close that fails after a failed write is reported as well.
     folder_.Write("cat.dat", File({kRocky}));
     FaultyFileSystem faulty(PosixFileSystem());
-    faulty.FailAt(4, ENOSPC, FaultyFileSystem::Kind::FromThenOn);
+    faulty.FailAt(5, ENOSPC, FaultyFileSystem::Kind::FromThenOn);
     EXPECT_EQ(Run(faulty, CaseStyle::Normal, CaseStyle::Normal), CaseOutcome::Failed);
     EXPECT_EQ(failures_,
               (Failures{{IDS_TC_WRITE, IDS_TC_CAPTION}, {IDS_TC_CLOSE_ALL, IDS_TC_CAPTION}}));

@@ -221,8 +221,9 @@ TEST_F(ConvertTest, AFailedWriteIsShownAndLeavesNoPartialFile) {
     ASSERT_NE(Start(), nullptr);
     FaultyFileSystem faulty(PosixFileSystem());
     // The box opens and closes the old file to measure it; the conversion
-    // opens, reads and closes it, creates the new one and writes.
-    faulty.FailAt(7, ENOSPC);
+    // opens, reads and closes it, removes a stale work file, creates it and
+    // writes.
+    faulty.FailAt(8, ENOSPC);
     ChooseFiles("BASEFIL5.DAT", "new");
     TestDriver::OnDialog("FileConvertBox", [&](HWND box) {
         SetProgramFileSystem(&faulty);

@@ -138,9 +138,10 @@ TEST_F(TranslateCaseTest, AFailedRenameKeepsTheCatalogAndSaysWhy) {
     FaultyFileSystem faulty(PosixFileSystem());
     bool ended = true;
     RunDialog([&](HWND box) {
-        // Open, create, read, write, sync, two closes, the backup's four
-        // steps: the twelfth call renames the new file over the catalog.
-        faulty.FailAt(12, EIO);
+        // Open, remove a stale new file, create it, read, write, two closes
+        // and a sync, the backup's four steps: the thirteenth call renames
+        // the new file over the catalog.
+        faulty.FailAt(13, EIO);
         SetProgramFileSystem(&faulty);
         TestDriver::Click(box, IDC_TC_TITLES_NORMAL);
         TestDriver::Click(box, IDOK);
