@@ -55,20 +55,27 @@ std::string ConfigurationBytes(ListId list, const std::vector<std::string>& line
     return bytes;
 }
 
+namespace {
+
+// "lumicolr.new" beside "lumicolr.cfg", or beside the file it leads to.
+std::string TemporaryNameOf(std::string file) {
+    std::size_t dot = file.rfind('.');
+    std::size_t slash = file.rfind('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) file.erase(dot);
+    return file + ".new";
+}
+
+}  // namespace
+
 std::string TemporaryConfigurationName(ListId list) {
-    std::string name = InfoOf(list).configFile;
-    std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos) name.erase(dot);
-    return name + ".new";
+    return TemporaryNameOf(InfoOf(list).configFile);
 }
 
 int WriteDescriptionSet(FileSystem& fs, ListId list, const std::vector<std::string>& lines) {
     const std::string bytes = ConfigurationBytes(list, lines);
     // A half-written file under the configuration name would make the next
     // start fail, so the name changes only once the whole set is on disk.
-    FileReplacement replacement(fs, InfoOf(list).configFile, [list](const std::string&) {
-        return TemporaryConfigurationName(list);
-    });
+    FileReplacement replacement(fs, InfoOf(list).configFile, TemporaryNameOf);
     if (int e = replacement.Create()) return e;
     if (int e = fs.Write(replacement.Fd(), bytes.data(), bytes.size())) return e;
     bool flushFailed = false;

@@ -119,9 +119,16 @@ CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, Cas
         report(IDS_TC_OPEN_BASE);
         return CaseOutcome::Failed;
     }
+    // Names made from a catalog behind a link are those of the file it leads to.
     FileReplacement replacement(
-        fs, files.catalog, [&](const std::string&) { return files.newFile; },
-        [&](const std::string&) { return files.backupFile; });
+        fs, files.catalog,
+        [&](const std::string& file) {
+            return file == files.catalog ? files.newFile : CaseTranslationFileNames(file).newFile;
+        },
+        [&](const std::string& file) {
+            return file == files.catalog ? files.backupFile
+                                         : CaseTranslationFileNames(file).backupFile;
+        });
     if (replacement.Create() != 0) {
         report(IDS_TC_OPEN_NEW);
         fs.Close(in);

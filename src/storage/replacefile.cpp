@@ -87,6 +87,14 @@ FileReplacement::FileReplacement(FileSystem& fs, std::string target, NameRule wo
 FileReplacement::~FileReplacement() { Abandon(); }
 
 int FileReplacement::Create() {
+    // A file kept elsewhere behind a symbolic link is rewritten where it
+    // is, with its work file and backup beside it; the link stays.
+    std::string leadsTo;
+    int notLink = fs_.ReadLink(target_, leadsTo);
+    if (notLink == 0)
+        target_ = ResolvedPath(fs_, target_);
+    else if (notLink != EINVAL && notLink != ENOENT && notLink != ENOTDIR)
+        return notLink;
     work_ = workName_(target_);
     backup_ = backupName_ ? backupName_(target_) : std::string();
     if (int e = CreateNewFile(fs_, work_, fd_)) {

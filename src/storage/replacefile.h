@@ -38,7 +38,9 @@ int CreateNewFile(FileSystem& fs, const std::string& path, int& fd);
 // work file beside it, which is flushed to the disk, the previous file is
 // kept as the backup when one is asked for, the work file is renamed over
 // the target's name and the folder is flushed. Every rewrite of a catalog
-// or a configuration file goes this way.
+// or a configuration file goes this way. A target that is a symbolic link
+// stays one: the file it finally leads to is rewritten, and the names of
+// the work file and the backup are made from that file's name.
 //
 //     FileReplacement r(fs, target, WorkName, BackupName);
 //     if (int e = r.Create()) ... report, nothing was touched
@@ -50,7 +52,8 @@ int CreateNewFile(FileSystem& fs, const std::string& path, int& fd);
 // before then removes its work file.
 class FileReplacement {
 public:
-    // The work file's and the backup's names, made from the target's name.
+    // The work file's and the backup's names, made from the name of the
+    // file that is rewritten.
     using NameRule = std::function<std::string(const std::string& target)>;
 
     // `backupName` empty: no backup is kept.
@@ -64,6 +67,7 @@ public:
     // Fd(); 0 or the error.
     int Create();
     int Fd() const { return fd_; }
+    // The file rewritten: once Create has run, where the links lead.
     const std::string& Target() const { return target_; }
     const std::string& Work() const { return work_; }
     const std::string& Backup() const { return backup_; }

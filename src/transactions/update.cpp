@@ -184,10 +184,14 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
     // Save As writes a file of its own and keeps no backup; a catalog that
     // was not there has none to keep, and the older backup stays.
     const bool keepBackup = !names.toTarget && !missing;
-    FileReplacement replacement(
-        fs, names.newFile, [&](const std::string&) { return names.workFile; },
-        keepBackup ? FileReplacement::NameRule([&](const std::string&) { return names.backupFile; })
-                   : nullptr);
+    // The names are made again from the file rewritten, which is another
+    // when the catalog or the target is a link.
+    auto workName = [&](const std::string& file) {
+        return names.toTarget ? file + ".new" : UpdateFileNames(file, "").workFile;
+    };
+    auto backupName = [](const std::string& file) { return UpdateFileNames(file, "").backupFile; };
+    FileReplacement replacement(fs, names.newFile, workName,
+                                keepBackup ? FileReplacement::NameRule(backupName) : nullptr);
     if (replacement.Create() != 0) {
         closeOld();
         return p.Fail(IDS_UPD_CREATE_NEW);

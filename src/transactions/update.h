@@ -26,7 +26,9 @@ enum : int {
     IDS_UPD_TOO_MANY = 1111,
 };
 
-// The files of one update pass.
+// The files of one update pass. When the catalog (or the target) is a
+// symbolic link, the pass writes the file it leads to, and the work file
+// and the backup are named after that file, beside it.
 struct UpdateNames {
     std::string oldFile;     // the catalog
     std::string backupFile;  // where the previous catalog is kept

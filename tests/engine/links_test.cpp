@@ -193,3 +193,81 @@ TEST_F(Links, SortWorkFilesAreNeverWrittenThroughALink) {
     EXPECT_EQ(folder_.Read(fs::relative(output, folder_.File("")).string()),
               File({kAlien, kBrazil}));
 }
+
+// A catalog kept elsewhere behind a link (on another disk, say) stays a
+// link: the file it leads to is rewritten, with the work file and the
+// backup beside it, and nothing new appears beside the link.
+TEST_F(Links, ALinkedFileIsRewrittenWhereItLeads) {
+    struct Case {
+        const char* what;
+        const char* link;    // the name the program knows
+        const char* target;  // where it leads
+        std::function<bool()> run;
+        std::string before, after;
+        const char* backup;  // beside the target, or none
+    };
+    NoLinks noLinks;
+    const std::string old = File({kAlien});
+    const Case cases[] = {
+        {"update", "cat.dat", "disk/films.dat",
+         [&] { return Update(PosixFileSystem(), "cat.dat"); }, old, File({kAlien, kBrazil}),
+         "disk/films.bak"},
+        {"update, backup copied", "cat.dat", "disk/films.dat",
+         [&] { return Update(noLinks, "cat.dat"); }, old, File({kAlien, kBrazil}),
+         "disk/films.bak"},
+        {"save as", "copy.dat", "disk/copy.dat",
+         [&] { return Update(PosixFileSystem(), "cat.dat", "copy.dat"); }, "",
+         File({kAlien, kBrazil}), nullptr},
+        {"case translation", "cat.dat", "disk/films.dat", [&] { return TranslateCase("cat.dat"); },
+         old, File({Titled("ALIEN", "1979")}), "disk/films.bak"},
+        {"conversion", "new.dat", "disk/converted.dat", [&] { return ConvertTo("new.dat"); }, "",
+         kConverted, nullptr},
+        {"description file", "lumicolr.cfg", "disk/colors.cfg",
+         [] {
+             return WriteDescriptionSet(PosixFileSystem(), ListId::ColorTypes,
+                                        {"Sepia", "Tinted", "Toned", "Hand"}) == 0;
+         },
+         std::string(60, 'x'), kColors, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (bool relative : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (relative ? ", relative link" : ", absolute link"));
+            Fresh();
+            fs::remove(folder_.File("disk/victim.dat"));
+            folder_.Write(c.target, c.before);
+            fs::remove(folder_.File(c.link));
+            const std::string leadsTo = relative ? std::string(c.target) : folder_.File(c.target);
+            fs::create_symlink(leadsTo, folder_.File(c.link));
+            const std::vector<std::string> namesBefore = Names("");
+            EXPECT_TRUE(c.run());
+            ASSERT_TRUE(IsLink(c.link));
+            EXPECT_EQ(fs::read_symlink(folder_.File(c.link)).string(), leadsTo);
+            EXPECT_EQ(folder_.Read(c.target), c.after);
+            if (c.backup) {
+                EXPECT_EQ(folder_.Read(c.backup), c.before);
+            }
+            EXPECT_EQ(Names(""), namesBefore);
+            std::vector<std::string> expectedOnDisk{fs::path(c.target).filename()};
+            if (c.backup) expectedOnDisk.push_back(fs::path(c.backup).filename());
+            std::sort(expectedOnDisk.begin(), expectedOnDisk.end());
+            EXPECT_EQ(Names("disk"), expectedOnDisk);
+        }
+    }
+}
+
+// A link to a link to the catalog: the last one is the catalog.
+TEST_F(Links, AChainOfLinksIsFollowedToTheEnd) {
+    fs::remove(folder_.File("cat.dat"));
+    fs::create_directories(folder_.File("disk/deeper"));
+    folder_.Write("disk/deeper/films.dat", File({kAlien}));
+    fs::create_symlink("deeper/films.dat", folder_.File("disk/films.dat"));
+    fs::create_symlink(folder_.File("disk/films.dat"), folder_.File("cat.dat"));
+    Queue('A', kBrazil);
+    ASSERT_TRUE(Update(PosixFileSystem(), "cat.dat"));
+    EXPECT_TRUE(IsLink("cat.dat"));
+    EXPECT_TRUE(IsLink("disk/films.dat"));
+    EXPECT_EQ(folder_.Read("disk/deeper/films.dat"), File({kAlien, kBrazil}));
+    EXPECT_EQ(folder_.Read("disk/deeper/films.bak"), File({kAlien}));
+    EXPECT_FALSE(fs::exists(folder_.File("cat.bak")));
+    EXPECT_FALSE(fs::exists(folder_.File("disk/films.bak")));
+}
