@@ -471,3 +471,27 @@ TEST_F(UpdateTest, ACatalogInPlaceButNotConfirmedEndsThePass) {
     EXPECT_EQ(PendingTransactions, nullptr);
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
 }
+
+// A catalog kept on another disk behind a link: Ctrl+U rewrites the file
+// the link leads to, keeps the backup beside it, and the link stays.
+TEST_F(UpdateTest, ACatalogBehindALinkStaysALink) {
+    std::filesystem::create_directory(folder_ / "disk");
+    const std::string old = RecordBytes(MakeRecord("Alien", "1979"));
+    WriteFile("disk/films.dat", old);
+    std::filesystem::create_symlink("disk/films.dat", folder_ / "lumidata.dat");
+    ASSERT_NE(Start(), nullptr);
+    Queue('A', MakeRecord("Heat", "1995"));
+    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+    TestDriver::DrainPostedMessages();
+    EXPECT_TRUE(MessageTexts().empty());
+    ASSERT_TRUE(std::filesystem::is_symlink(folder_ / "lumidata.dat"));
+    EXPECT_EQ(std::filesystem::read_symlink(folder_ / "lumidata.dat"), "disk/films.dat");
+    EXPECT_EQ(ReadFile("disk/films.dat"), old + RecordBytes(MakeRecord("Heat", "1995")));
+    EXPECT_EQ(ReadFile("disk/films.bak"), old);
+    EXPECT_FALSE(Exists("lumidata.bak"));
+    EXPECT_FALSE(Exists("lumidata.new"));
+    EXPECT_FALSE(Exists("disk/films.new"));
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+}
