@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,30 +148,42 @@ void SetProgramFileSystem(FileSystem* fs);  // nullptr restores the real one
 std::string ResolvedPath(FileSystem& fs, const std::string& path);
 
 // Fails chosen calls of a wrapped file system: the Nth counted call, or
-// every call from the Nth on, with a chosen error; or acts as if the power
-// went at the Nth call (it and every later call fail, nothing more reaches
-// the disk). Open, Read, Write, Sync, Link, Rename, Remove, SyncFolder and
+// every call from the Nth on, with a chosen error; or cuts the power at the
+// Nth call. Open, Read, Write, Sync, Link, Rename, Remove, SyncFolder and
 // Close are counted; the others are not.
+//
+// A power cut fails that call and every later one, and leaves the disk as
+// a real one may be left: every byte written to a file since its last Sync
+// is lost, and every name made, changed or removed in a folder since its
+// last SyncFolder is undone; with KeepLastNameChange the last of those
+// changes in each folder reaches the disk all the same, as a disk that
+// writes a folder's changes out of order may do. The files beneath are
+// then put in that state, for the test to read. Only files written and
+// names changed through this file system are followed, and only in that
+// mode; files that were there before count as on the disk, and a symbolic
+// link is never put back.
 class FaultyFileSystem : public FileSystemWrapper {
 public:
     enum class Kind { Once, FromThenOn, PowerCut };
 
-    explicit FaultyFileSystem(FileSystem& base) : FileSystemWrapper(base) {}
+    explicit FaultyFileSystem(FileSystem& base);
+    ~FaultyFileSystem() override;
 
-    void FailAt(long n, int error, Kind kind = Kind::Once) {
-        failAt_ = n;
-        error_ = error;
-        kind_ = kind;
-        calls_ = 0;
-        failures_ = 0;
-        bytesRead_ = 0;
-    }
+    // Starts counting anew; for a power cut, from the disk as it is now.
+    void FailAt(long n, int error, Kind kind = Kind::Once);
+    // Cuts the power now, after the calls made so far (FailAt with
+    // Kind::PowerCut must have been called before them).
+    void CutPower();
+    void KeepLastNameChange(bool keep) { keepLastNameChange_ = keep; }
     // Every Open of `path`, spelled so, fails with `error` (a file the
     // program may not read, say), besides what FailAt chose.
     void RefuseOpen(const std::string& path, int error) {
         refusedPath_ = path;
         refusedError_ = error;
     }
+    // Every Link fails with `error` (EPERM or EXDEV, as on a file system
+    // without second names); not counted among the failures.
+    void RefuseLinks(int error) { linkError_ = error; }
     long Calls() const { return calls_; }
     long Failures() const { return failures_; }
     // Bytes delivered by Read since the last FailAt or ResetBytesRead.
@@ -187,10 +200,19 @@ public:
     int Rename(const std::string& from, const std::string& to) override;
     int Remove(const std::string& path) override;
     int SyncFolder(const std::string& path) override;
+    int Status(const std::string& path, bool followLinks, FileStatus& status) override;
+    int ReadLink(const std::string& path, std::string& target) override;
+    int CurrentFolder(std::string& path) override;
+    int ChangeFolder(const std::string& path) override;
+    int ListFolder(const std::string& path, std::vector<FolderEntry>& entries) override;
 
 private:
+    class Disk;
+
     // The error for this call, or 0 to pass it on.
     int Injected();
+    // The error for an uncounted call: after a power cut, every call fails.
+    int Dead() const { return cut_ ? error_ : 0; }
 
     long failAt_ = 0;
     int error_ = 0;
@@ -200,4 +222,8 @@ private:
     long long bytesRead_ = 0;
     std::string refusedPath_;
     int refusedError_ = 0;
+    int linkError_ = 0;
+    bool keepLastNameChange_ = false;
+    bool cut_ = false;
+    std::unique_ptr<Disk> disk_;  // what is on the disk, followed for a power cut
 };

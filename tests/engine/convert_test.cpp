@@ -384,7 +384,13 @@ TEST_F(ConvertFileTest, FaultAtEveryStepLeavesNoPartialFile) {
                 case ConvertOutcome::NotConfirmed:
                     EXPECT_EQ(failures_, (Failures{{IDS_CNV_NOT_CONFIRMED, IDS_CNV_COMMAND_CAPTION,
                                                     folder_.File("new.dat"), mode.error}}));
-                    EXPECT_EQ(now, result) << "n=" << n;
+                    // In place but not flushed when the power went: either
+                    // may be on the disk.
+                    if (mode.kind == FaultyFileSystem::Kind::PowerCut) {
+                        EXPECT_TRUE(now == result || now == prior) << "n=" << n;
+                    } else {
+                        EXPECT_EQ(now, result) << "n=" << n;
+                    }
                     break;
                 default: ADD_FAILURE() << "a failed step was not reported, n=" << n;
             }

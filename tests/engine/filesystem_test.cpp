@@ -66,3 +66,94 @@ TEST(PosixFileSystem, ListsFoldersAndLinksToThem) {
     EXPECT_EQ(target, "nowhere");
     EXPECT_EQ(PosixFileSystem().ReadLink(folder.File("a.dat"), target), EINVAL);
 }
+
+namespace {
+
+int Put(FileSystem& fsys, const std::string& path, const std::string& bytes, bool sync) {
+    int fd = -1;
+    if (int e = fsys.Open(path, FileSystem::Mode::CreateNew, fd)) return e;
+    int e = fsys.Write(fd, bytes.data(), bytes.size());
+    if (!e && sync) e = fsys.Sync(fd);
+    int closed = fsys.Close(fd);
+    return e ? e : closed;
+}
+
+}  // namespace
+
+// What a power cut leaves: bytes only as far as their file was flushed,
+// names only as far as their folder was.
+TEST(PowerCut, LosesWhatWasNotFlushed) {
+    TempFolder folder;
+    folder.Write("kept.dat", "kept");
+    folder.Write("old.dat", "old");
+    folder.Write("gone.dat", "gone");
+    FaultyFileSystem faulty(PosixFileSystem());
+    faulty.FailAt(1000, EIO, FaultyFileSystem::Kind::PowerCut);
+    // Flushed and named on the disk.
+    ASSERT_EQ(Put(faulty, folder.File("a.dat"), "flushed", true), 0);
+    ASSERT_EQ(faulty.SyncFolder(folder.File("a.dat")), 0);
+    // Named on the disk but never flushed: there, empty.
+    ASSERT_EQ(Put(faulty, folder.File("b.dat"), "not flushed", false), 0);
+    ASSERT_EQ(faulty.SyncFolder(folder.File("b.dat")), 0);
+    // Flushed, but its name and every later name change are not.
+    ASSERT_EQ(Put(faulty, folder.File("c.dat"), "no name", true), 0);
+    ASSERT_EQ(faulty.Rename(folder.File("c.dat"), folder.File("old.dat")), 0);
+    ASSERT_EQ(faulty.Remove(folder.File("gone.dat")), 0);
+    ASSERT_EQ(faulty.Link(folder.File("kept.dat"), folder.File("second.dat")), 0);
+    // An old file emptied and written anew, not flushed.
+    int fd = -1;
+    ASSERT_EQ(faulty.Open(folder.File("kept.dat"), FileSystem::Mode::CreateWrite, fd), 0);
+    ASSERT_EQ(faulty.Write(fd, "new", 3), 0);
+    ASSERT_EQ(faulty.Close(fd), 0);
+    ASSERT_EQ(folder.Read("old.dat"), "no name");
+
+    faulty.CutPower();
+    EXPECT_EQ(folder.Read("a.dat"), "flushed");
+    EXPECT_EQ(folder.Read("b.dat"), "");
+    EXPECT_TRUE(fs::exists(folder.File("b.dat")));
+    EXPECT_FALSE(fs::exists(folder.File("c.dat")));
+    EXPECT_EQ(folder.Read("old.dat"), "old");
+    EXPECT_EQ(folder.Read("gone.dat"), "gone");
+    EXPECT_FALSE(fs::exists(folder.File("second.dat")));
+    EXPECT_EQ(folder.Read("kept.dat"), "kept");
+    // And nothing more reaches the disk.
+    EXPECT_EQ(faulty.Remove(folder.File("a.dat")), EIO);
+    FileStatus status;
+    EXPECT_EQ(faulty.Status(folder.File("a.dat"), true, status), EIO);
+    EXPECT_EQ(folder.Read("a.dat"), "flushed");
+}
+
+TEST(PowerCut, AtTheNthCallAndWithTheLastNameChangeKept) {
+    for (bool keepLast : {false, true}) {
+        SCOPED_TRACE(keepLast ? "last change kept" : "every change lost");
+        TempFolder folder;
+        folder.Write("cat.dat", "old");
+        FaultyFileSystem faulty(PosixFileSystem());
+        faulty.KeepLastNameChange(keepLast);
+        // Create, write, sync, close, link, rename: the power goes at the
+        // seventh call, the flush of the folder.
+        faulty.FailAt(7, EIO, FaultyFileSystem::Kind::PowerCut);
+        ASSERT_EQ(Put(faulty, folder.File("cat.new"), "new", true), 0);
+        ASSERT_EQ(faulty.Link(folder.File("cat.dat"), folder.File("cat.bak")), 0);
+        ASSERT_EQ(faulty.Rename(folder.File("cat.new"), folder.File("cat.dat")), 0);
+        EXPECT_EQ(faulty.SyncFolder(folder.File("cat.dat")), EIO);
+        EXPECT_EQ(faulty.Failures(), 1);
+        EXPECT_EQ(folder.Read("cat.dat"), keepLast ? "new" : "old");
+        EXPECT_FALSE(fs::exists(folder.File("cat.new")));
+        // The link came before the rename: lost either way.
+        EXPECT_FALSE(fs::exists(folder.File("cat.bak")));
+    }
+}
+
+TEST(FaultyFileSystem, RefusedLinksAreNoFailure) {
+    TempFolder folder;
+    folder.Write("a.dat", "a");
+    for (int error : {EPERM, EXDEV}) {
+        FaultyFileSystem faulty(PosixFileSystem());
+        faulty.RefuseLinks(error);
+        EXPECT_EQ(faulty.Link(folder.File("a.dat"), folder.File("b.dat")), error);
+        EXPECT_FALSE(fs::exists(folder.File("b.dat")));
+        EXPECT_EQ(faulty.Calls(), 1);
+        EXPECT_EQ(faulty.Failures(), 0);
+    }
+}

@@ -383,8 +383,12 @@ TEST_F(CasePass, FaultAtEveryStepKeepsTheCatalogWhole) {
             EXPECT_FALSE(failures_.empty()) << "n=" << n;
             if (outcome == CaseOutcome::Failed) {
                 EXPECT_EQ(now, oldBytes) << "n=" << n;
-            } else {
+            } else if (mode.kind != FaultyFileSystem::Kind::PowerCut) {
                 EXPECT_EQ(now, newBytes) << "n=" << n;
+                EXPECT_EQ(backup, oldBytes) << "n=" << n;
+            } else if (now == newBytes) {
+                // In place but not flushed when the power went: either may
+                // be on the disk, and the new one with its backup.
                 EXPECT_EQ(backup, oldBytes) << "n=" << n;
             }
             if (mode.kind == FaultyFileSystem::Kind::Once) {
