@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+#include "descriptions/customize.h"
+#include "files/convert.h"
+#include "files/translatecase.h"
+#include "testfiles.h"
+#include "transactions/pending.h"
+#include "transactions/update.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the files a test watches hold: their bytes, or nothing when there
+// is no file.
+using DiskState = std::vector<std::optional<std::string>>;
+
+std::string File(std::initializer_list<CatalogRecord> records) {
+    std::string bytes;
+    for (const CatalogRecord& r : records) bytes += Bytes(r);
+    return bytes;
+}
+
+std::string Padded(const std::string& s) { return s + std::string(15 - s.size(), ' '); }
+
+const CatalogRecord kAlien = Titled("Alien", "1979");
+const CatalogRecord kBrazil = Titled("Brazil", "1985");
+const std::string kOld = File({kAlien});
+const std::string kNew = File({kAlien, kBrazil});
+const std::string kOlder = "older backup";
+
+std::string OldRecord() {
+    std::string bytes(kVersion5Size, '\0');
+    std::memcpy(bytes.data(), "ALIEN", 5);
+    std::memcpy(bytes.data() + 41, "1979", 4);
+    return bytes;
+}
+
+// One rewrite, and what the disk may hold when the power goes: before it
+// is complete one of `between`, once it is complete `done`.
+struct Rewrite {
+    const char* what;
+    std::vector<std::string> watched;
+    std::function<void(const TempFolder&)> setup;
+    std::function<bool(FileSystem&)> run;
+    std::vector<DiskState> between;
+    DiskState done;
+};
+
+class RewriteUnderPowerCut : public ::testing::Test {
+protected:
+    void TearDown() override { FreeTransactions(list_); }
+
+    bool Update(FileSystem& fsys, const std::string& target = "") {
+        FreeTransactions(list_);
+        auto* n = new TransactionNode;
+        n->code = 'A';
+        n->record = kBrazil;
+        list_ = InsertTransaction(nullptr, n);
+        UpdateNames names =
+            UpdateFileNames(folder_.File("cat.dat"), target.empty() ? "" : folder_.File(target));
+        UpdateCounters counters;
+        Failures failures;
+        return RunUpdate(fsys, names, list_, nullptr, counters, failures);
+    }
+    DiskState Read(const std::vector<std::string>& watched) const {
+        DiskState state;
+        for (const std::string& name : watched) {
+            if (fs::exists(folder_.File(name)))
+                state.push_back(folder_.Read(name));
+            else
+                state.push_back(std::nullopt);
+        }
+        return state;
+    }
+    void Clear() {
+        for (auto& e : fs::directory_iterator(folder_.File(""))) fs::remove_all(e.path());
+    }
+
+    TempFolder folder_;
+    TransactionNode* list_ = nullptr;
+};
+
+}  // namespace
+
+// The power goes at every counted call of each rewrite in turn, until the
+// rewrite completes, and once more right after it completed; the backup
+// is a second name of the old catalog, or a copy where the file system has
+// no second names. The disk then holds the old or the new complete file,
+// with the backup that goes with it, and every completed rewrite lasts.
+TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
+    const std::string fresh = Padded("Sepia") + Padded("Tinted") + Padded("Toned") + Padded("Hand");
+    const std::string colors = Padded("Red") + Padded("Green") + Padded("Blue") + Padded("Gray");
+    const std::string converted = Bytes(ConvertOldRecord(5, OldRecord().data()));
+    const std::string upper = File({Titled("ALIEN", "1979")});
+    auto catalogWithBackup = [&](const TempFolder& f) {
+        f.Write("cat.dat", kOld);
+        f.Write("cat.bak", kOlder);
+    };
+    const Rewrite rewrites[] = {
+        {"update",
+         {"cat.dat", "cat.bak"},
+         catalogWithBackup,
+         [&](FileSystem& fsys) { return Update(fsys); },
+         {{kOld, kOlder}, {kOld, kOld}},
+         {kNew, kOld}},
+        {"save as",
+         {"cat.dat", "copy.dat"},
+         [](const TempFolder& f) {
+             f.Write("cat.dat", kOld);
+             f.Write("copy.dat", "");
+         },
+         [&](FileSystem& fsys) { return Update(fsys, "copy.dat"); },
+         {{kOld, ""}},
+         {kOld, kNew}},
+        {"update of a catalog behind a link",
+         {"cat.dat", "disk/films.dat", "disk/films.bak"},
+         [](const TempFolder& f) {
+             fs::create_directory(f.File("disk"));
+             f.Write("disk/films.dat", kOld);
+             f.Write("disk/films.bak", kOlder);
+             fs::create_symlink("disk/films.dat", f.File("cat.dat"));
+         },
+         [&](FileSystem& fsys) { return Update(fsys); },
+         {{kOld, kOld, kOlder}, {kOld, kOld, kOld}},
+         {kNew, kNew, kOld}},
+        {"case translation",
+         {"cat.dat", "cat.bak"},
+         catalogWithBackup,
+         [&](FileSystem& fsys) {
+             int processed = 0;
+             Failures failures;
+             return TranslateCatalogCase(fsys, CaseTranslationFileNames(folder_.File("cat.dat")),
+                                         CaseStyle::Upper, CaseStyle::Unchanged, nullptr, processed,
+                                         failures) == CaseOutcome::Replaced;
+         },
+         {{kOld, kOlder}, {kOld, kOld}},
+         {upper, kOld}},
+        {"conversion",
+         {"BASEFIL5.DAT", "new.dat"},
+         [](const TempFolder& f) {
+             f.Write("BASEFIL5.DAT", OldRecord());
+             f.Write("new.dat", "");
+         },
+         [&](FileSystem& fsys) {
+             int records = 0;
+             Failures failures;
+             return ConvertOldCatalog(fsys, folder_.File("BASEFIL5.DAT"), folder_.File("new.dat"),
+                                      nullptr, records, failures) == ConvertOutcome::Converted;
+         },
+         {{OldRecord(), ""}},
+         {OldRecord(), converted}},
+        {"description file",
+         {"lumicolr.cfg"},
+         [&](const TempFolder& f) { f.Write("lumicolr.cfg", colors); },
+         [](FileSystem& fsys) {
+             return WriteDescriptionSet(fsys, ListId::ColorTypes,
+                                        {"Sepia", "Tinted", "Toned", "Hand"}) == 0;
+         },
+         {{colors}},
+         {fresh}},
+        {"default descriptions",
+         {"lumicolr.cfg"},
+         [&](const TempFolder& f) { f.Write("lumicolr.cfg", colors); },
+         [](FileSystem& fsys) { return RestoreDefaultSet(fsys, ListId::ColorTypes) == 0; },
+         {{colors}},
+         {std::nullopt}},
+    };
+    for (const Rewrite& r : rewrites) {
+        for (int linkError : {0, EPERM, EXDEV}) {
+            for (bool keepLast : {false, true}) {
+                SCOPED_TRACE(std::string(r.what) + (linkError ? ", no second names" : "") +
+                             (keepLast ? ", last name change kept" : ""));
+                bool completed = false;
+                for (long n = 1; !completed; ++n) {
+                    SCOPED_TRACE("power cut at call " + std::to_string(n));
+                    Clear();
+                    r.setup(folder_);
+                    FaultyFileSystem faulty(PosixFileSystem());
+                    faulty.RefuseLinks(linkError);
+                    faulty.KeepLastNameChange(keepLast);
+                    faulty.FailAt(n, EIO, FaultyFileSystem::Kind::PowerCut);
+                    bool ok = r.run(faulty);
+                    completed = faulty.Failures() == 0;
+                    if (completed) {
+                        EXPECT_TRUE(ok);
+                        faulty.CutPower();
+                    }
+                    DiskState now = Read(r.watched);
+                    if (completed) {
+                        EXPECT_EQ(now, r.done);
+                    } else {
+                        EXPECT_TRUE(now == r.done || std::find(r.between.begin(), r.between.end(),
+                                                               now) != r.between.end());
+                    }
+                    ASSERT_LT(n, 100);
+                }
+            }
+        }
+    }
+}
