@@ -25,8 +25,10 @@ int CopyFile(FileSystem& fs, const std::string& from, const std::string& to) {
     }
     if (!error) error = fs.Sync(out);
     int closeOut = fs.Close(out);
-    fs.Close(in);
+    // A close that fails after the reads says they cannot be trusted.
+    int closeIn = fs.Close(in);
     if (!error) error = closeOut;
+    if (!error) error = closeIn;
     if (error) fs.Remove(to);
     return error;
 }

@@ -353,12 +353,17 @@ TEST_F(CasePass, FaultAtEveryStepKeepsTheCatalogWhole) {
     struct Mode {
         FaultyFileSystem::Kind kind;
         int error;
+        int linkError;  // where there are no second names the backup is a copy
     } modes[] = {
-        {FaultyFileSystem::Kind::Once, EIO},
-        {FaultyFileSystem::Kind::FromThenOn, ENOSPC},
-        {FaultyFileSystem::Kind::PowerCut, EIO},
+        {FaultyFileSystem::Kind::Once, EIO, 0},
+        {FaultyFileSystem::Kind::FromThenOn, ENOSPC, 0},
+        {FaultyFileSystem::Kind::PowerCut, EIO, 0},
+        {FaultyFileSystem::Kind::Once, EIO, EPERM},
+        {FaultyFileSystem::Kind::FromThenOn, ENOSPC, EXDEV},
+        {FaultyFileSystem::Kind::PowerCut, EIO, EPERM},
     };
     for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.linkError ? "no second names" : "second names");
         for (long n = 1;; ++n) {
             // The backup may be a second name of the catalog: new files.
             for (const char* name : {"cat.dat", "cat.bak", "cat.new", "cat.bak.tmp"})
@@ -366,6 +371,7 @@ TEST_F(CasePass, FaultAtEveryStepKeepsTheCatalogWhole) {
             folder_.Write("cat.dat", oldBytes);
             folder_.Write("cat.bak", "older backup");
             FaultyFileSystem faulty(PosixFileSystem());
+            faulty.RefuseLinks(mode.linkError);
             faulty.FailAt(n, mode.error, mode.kind);
             CaseOutcome outcome = Run(faulty, CaseStyle::Normal, CaseStyle::Unchanged);
             std::string now = folder_.Read("cat.dat");
@@ -393,6 +399,7 @@ TEST_F(CasePass, FaultAtEveryStepKeepsTheCatalogWhole) {
             }
             if (mode.kind == FaultyFileSystem::Kind::Once) {
                 EXPECT_FALSE(Exists("cat.new")) << "n=" << n;
+                EXPECT_FALSE(Exists("cat.bak.tmp")) << "n=" << n;
             }
             ASSERT_LT(n, 100);
         }

@@ -185,12 +185,17 @@ TEST_F(UpdatePass, FaultAtEveryStepKeepsTheCatalogWhole) {
     struct Mode {
         FaultyFileSystem::Kind kind;
         int error;
+        int linkError;  // where there are no second names the backup is a copy
     } modes[] = {
-        {FaultyFileSystem::Kind::Once, EIO},
-        {FaultyFileSystem::Kind::FromThenOn, ENOSPC},
-        {FaultyFileSystem::Kind::PowerCut, EIO},
+        {FaultyFileSystem::Kind::Once, EIO, 0},
+        {FaultyFileSystem::Kind::FromThenOn, ENOSPC, 0},
+        {FaultyFileSystem::Kind::PowerCut, EIO, 0},
+        {FaultyFileSystem::Kind::Once, EIO, EPERM},
+        {FaultyFileSystem::Kind::FromThenOn, ENOSPC, EXDEV},
+        {FaultyFileSystem::Kind::PowerCut, EIO, EPERM},
     };
     for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.linkError ? "no second names" : "second names");
         for (long n = 1;; ++n) {
             folder_.Write("cat.dat", oldBytes);
             std::filesystem::remove(folder_.File("cat.bak"));
@@ -199,6 +204,7 @@ TEST_F(UpdatePass, FaultAtEveryStepKeepsTheCatalogWhole) {
             Queue('D', kHeat);
             Queue('A', R("Heat", "1995", "edited"));
             FaultyFileSystem faulty(PosixFileSystem());
+            faulty.RefuseLinks(mode.linkError);
             faulty.FailAt(n, mode.error, mode.kind);
             bool ok = Run(faulty);
             std::string now = folder_.Read("cat.dat");
@@ -223,6 +229,7 @@ TEST_F(UpdatePass, FaultAtEveryStepKeepsTheCatalogWhole) {
             // (With every later call failing, not even the clean-up can run.)
             if (mode.kind == FaultyFileSystem::Kind::Once) {
                 EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new"))) << "n=" << n;
+                EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak.tmp"))) << "n=" << n;
             }
             ASSERT_LT(n, 200);
         }
