@@ -43,7 +43,8 @@ TransactionNode* Transactions(const std::vector<CatalogRecord>& catalog) {
     while (CountTransactions(list) < 400) {
         CatalogRecord r = catalog[pick(random)];
         char title[41];
-        std::snprintf(title, sizeof title, "%.30s %u", r.title, static_cast<unsigned>(random() % 100000));
+        std::snprintf(title, sizeof title, "%.30s %u", r.title,
+                      static_cast<unsigned>(random() % 100000));
         StoreLeft(r.title, title);
         queue('A', r);
     }

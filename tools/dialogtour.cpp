@@ -23,9 +23,9 @@
 #include "resources/commands.h"
 #include "resources/dialogs.h"
 #include "resources/ids_acd.h"
-#include "resources/ids_search.h"
 #include "resources/ids_files.h"
 #include "resources/ids_printing.h"
+#include "resources/ids_search.h"
 
 namespace {
 

@@ -174,20 +174,19 @@ std::string MakeTitle(SplitMix64& rng) {
     std::string t;
     int pattern = rng.Below(10);
     switch (pattern) {
-        case 0: t = std::string("The ") + Pick(rng, kAdjectives) + " " + Pick(rng, kNouns); break;
-        case 1: t = std::string(Pick(rng, kNouns)) + " of the " + Pick(rng, kNouns); break;
-        case 2: t = std::string(Pick(rng, kAdjectives)) + " " + Plural(Pick(rng, kNouns)); break;
-        case 3: t = std::string(Pick(rng, kFirstNames)) + "'s " + Pick(rng, kNouns); break;
-        case 4: t = std::string("Return of the ") + Pick(rng, kNouns); break;
-        case 5: t = Pick(rng, kNouns); break;
-        case 6: t = WithArticle(Pick(rng, kNouns)) + " in " + Pick(rng, kPlaces); break;
-        case 7: t = std::string("The ") + Pick(rng, kNouns) + " from " + Pick(rng, kPlaces); break;
-        case 8:
-            t = std::string(Pick(rng, kAdjectives)) + " " + Pick(rng, kAdjectives) + " " +
-                Pick(rng, kNouns);
-            break;
-        default:
-            t = std::string("Night of the ") + Pick(rng, kAdjectives) + " " + Pick(rng, kNouns);
+    case 0: t = std::string("The ") + Pick(rng, kAdjectives) + " " + Pick(rng, kNouns); break;
+    case 1: t = std::string(Pick(rng, kNouns)) + " of the " + Pick(rng, kNouns); break;
+    case 2: t = std::string(Pick(rng, kAdjectives)) + " " + Plural(Pick(rng, kNouns)); break;
+    case 3: t = std::string(Pick(rng, kFirstNames)) + "'s " + Pick(rng, kNouns); break;
+    case 4: t = std::string("Return of the ") + Pick(rng, kNouns); break;
+    case 5: t = Pick(rng, kNouns); break;
+    case 6: t = WithArticle(Pick(rng, kNouns)) + " in " + Pick(rng, kPlaces); break;
+    case 7: t = std::string("The ") + Pick(rng, kNouns) + " from " + Pick(rng, kPlaces); break;
+    case 8:
+        t = std::string(Pick(rng, kAdjectives)) + " " + Pick(rng, kAdjectives) + " " +
+            Pick(rng, kNouns);
+        break;
+    default: t = std::string("Night of the ") + Pick(rng, kAdjectives) + " " + Pick(rng, kNouns);
     }
     if (pattern != 4 && rng.Percent(8)) t += Pick(rng, kSequels);
     // Now and then a subtitle, so that some titles fill the whole field.

@@ -118,51 +118,50 @@ std::string Apply(Block& block, std::size_t k, std::string_view value) {
     if (key.kind != Kind::Comment && block.seen[k]) return std::string(key.name) + " given twice";
     block.seen[k] = true;
     switch (key.kind) {
-        case Kind::Left:
-        case Kind::Name:
-        case Kind::Right:
-            if (value.size() > key.width - 1) return TooLong(key.name, value.size(), key.width - 1);
-            if (key.kind == Kind::Name && !value.empty() &&
-                value.find(',') == std::string_view::npos)
-                return std::string(key.name) + " must be written LAST,FIRST";
-            if (key.kind == Kind::Right && !AllDigits(value))
-                return std::string(key.name) + " must be digits";
-            if (key.kind == Kind::Right)
-                StoreRight(field, key.width, value);
-            else if (value.empty() && key.kind == Kind::Name)
-                StoreLeft(field, key.width, ",");  // as a blank record holds it
-            else
-                StoreLeft(field, key.width, value);
-            return {};
-        case Kind::Code: {
-            if (value.empty()) {
-                *field = 0;
-                return {};
-            }
-            std::size_t entries = static_cast<std::size_t>(InfoOf(key.list).entries);
-            std::size_t pos = value.size() == 1 ? kCodes.find(value[0]) : std::string_view::npos;
-            if (pos == std::string_view::npos || pos >= entries)
-                return "unknown " + std::string(key.name) + " code \"" + std::string(value) +
-                       "\" (the list has " + std::to_string(entries) +
-                       " entries: " + std::string(kCodes.substr(0, entries)) + ")";
-            *field = value[0];
+    case Kind::Left:
+    case Kind::Name:
+    case Kind::Right:
+        if (value.size() > key.width - 1) return TooLong(key.name, value.size(), key.width - 1);
+        if (key.kind == Kind::Name && !value.empty() && value.find(',') == std::string_view::npos)
+            return std::string(key.name) + " must be written LAST,FIRST";
+        if (key.kind == Kind::Right && !AllDigits(value))
+            return std::string(key.name) + " must be digits";
+        if (key.kind == Kind::Right)
+            StoreRight(field, key.width, value);
+        else if (value.empty() && key.kind == Kind::Name)
+            StoreLeft(field, key.width, ",");  // as a blank record holds it
+        else
+            StoreLeft(field, key.width, value);
+        return {};
+    case Kind::Code: {
+        if (value.empty()) {
+            *field = 0;
             return {};
         }
-        case Kind::Comment:
-            if (block.comments == kMaxComments) return "more than 3 comment lines";
-            if (value.size() > key.width - 1) return TooLong(key.name, value.size(), key.width - 1);
-            StoreLeft(field + block.comments * key.width, key.width, value);
-            ++block.comments;
+        std::size_t entries = static_cast<std::size_t>(InfoOf(key.list).entries);
+        std::size_t pos = value.size() == 1 ? kCodes.find(value[0]) : std::string_view::npos;
+        if (pos == std::string_view::npos || pos >= entries)
+            return "unknown " + std::string(key.name) + " code \"" + std::string(value) +
+                   "\" (the list has " + std::to_string(entries) +
+                   " entries: " + std::string(kCodes.substr(0, entries)) + ")";
+        *field = value[0];
+        return {};
+    }
+    case Kind::Comment:
+        if (block.comments == kMaxComments) return "more than 3 comment lines";
+        if (value.size() > key.width - 1) return TooLong(key.name, value.size(), key.width - 1);
+        StoreLeft(field + block.comments * key.width, key.width, value);
+        ++block.comments;
+        return {};
+    case Kind::Date:
+        if (value.empty()) {
+            std::memset(field, 0, key.width);
             return {};
-        case Kind::Date:
-            if (value.empty()) {
-                std::memset(field, 0, key.width);
-                return {};
-            }
-            if (!ValidDate(value)) return "entered must be a date YYYYMMDD";
-            std::memcpy(field, value.data(), 8);
-            field[8] = '\0';
-            return {};
+        }
+        if (!ValidDate(value)) return "entered must be a date YYYYMMDD";
+        std::memcpy(field, value.data(), 8);
+        field[8] = '\0';
+        return {};
     }
     return "internal error";
 }

@@ -59,8 +59,12 @@ BOOL BitmapBoxProc(BitmapBox& box, HWND dialog, UINT message, WPARAM wParam) {
 }
 
 // The timer calls the box's procedure, as its callback.
-void AboutTick(HWND window, UINT, UINT id, std::uint32_t time) { ABOUTDLG(window, WM_TIMER, id, time); }
-void AuthorTick(HWND window, UINT, UINT id, std::uint32_t time) { AUTHORDLG(window, WM_TIMER, id, time); }
+void AboutTick(HWND window, UINT, UINT id, std::uint32_t time) {
+    ABOUTDLG(window, WM_TIMER, id, time);
+}
+void AuthorTick(HWND window, UINT, UINT id, std::uint32_t time) {
+    AUTHORDLG(window, WM_TIMER, id, time);
+}
 
 BOOL ClosesOnOk(HWND dialog, UINT message, WPARAM wParam) {
     if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {

@@ -3,33 +3,33 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/errorbox.h"
+#include "about/about_dlg.h"
 #include "app/mainwnd.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "descriptions/customize_dlg.h"
-#include "platform/help.h"
-#include "platform/menu.h"
-#include "platform/msgbox.h"
-#include "platform/window.h"
-#include "resources/commands.h"
-#include "resources/ids_printing.h"
-#include "about/about_dlg.h"
 #include "files/convert_dlg.h"
 #include "files/filedlgs_dlg.h"
 #include "files/translatecase_dlg.h"
 #include "platform/dialog.h"
+#include "platform/errorbox.h"
+#include "platform/help.h"
+#include "platform/menu.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+#include "printing/labels_dlg.h"
+#include "printing/printerchoice.h"
+#include "printing/printfile_dlg.h"
+#include "printing/printsetup_dlg.h"
+#include "resources/commands.h"
+#include "resources/ids_printing.h"
 #include "transactions/acd_dlg.h"
 #include "transactions/editrecord.h"
 #include "transactions/pending.h"
 #include "transactions/update_dlg.h"
-#include "views/sort_wnd.h"
 #include "views/search_dlg.h"
-#include "printing/printerchoice.h"
-#include "printing/labels_dlg.h"
-#include "printing/printfile_dlg.h"
-#include "printing/printsetup_dlg.h"
+#include "views/sort_wnd.h"
 
 namespace {
 
@@ -193,20 +193,17 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_CUST_MPAA:
         // The dialog rebuilds the lists itself; its result asks for nothing
         // more here.
-        DialogBox("CustomizeDescsBox", window, CUSTOMIZEDESCSDLG, static_cast<LPARAM>(LOWORD(wParam)));
+        DialogBox("CustomizeDescsBox", window, CUSTOMIZEDESCSDLG,
+                  static_cast<LPARAM>(LOWORD(wParam)));
         break;
-    case IDM_TRANSLATECASE:
-        RunDialog("TranslateCaseBox", window, TRANSLATECASEDLG);
-        break;
+    case IDM_TRANSLATECASE: RunDialog("TranslateCaseBox", window, TRANSLATECASEDLG); break;
     case IDM_CONVERT: MwpFileConvert(window); break;
     case IDM_SEARCH:
         // Keys never carry over from an earlier search or edit.
         std::memset(&EditRecord, ' ', sizeof EditRecord);
         RunDialog("SearchBox", window, SEARCHDLG);
         break;
-    case IDM_PRINT:
-        RunDialog("PrintFileBox", window, PRINTFILEDLG);
-        break;
+    case IDM_PRINT: RunDialog("PrintFileBox", window, PRINTFILEDLG); break;
     case IDM_PRINTFILE:
         if (ThePrinterChoice.DirectPort != 0)
             DirectReportJob(window, TheRecordWindow);

@@ -6,15 +6,13 @@
 #include "app/clock.h"
 #include "app/commands.h"
 #include "app/contexthelp.h"
-#include "platform/errorbox.h"
 #include "app/view.h"
-#include "printing/labels_dlg.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "descriptions/desclists_wnd.h"
-#include "storage/filesystem.h"
 #include "platform/dc.h"
+#include "platform/errorbox.h"
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
@@ -23,7 +21,9 @@
 #include "platform/screenshot.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "printing/labels_dlg.h"
 #include "resources/commands.h"
+#include "storage/filesystem.h"
 
 ViewState TheView;
 std::string HelpFilePath;
@@ -191,9 +191,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_GETFORMAT: return TheView.format;
     case UM_FILECHANGE: FileChange(window); return 0;
     case UM_SHOWCATALOG: ViewShowCatalog(window); return 0;
-    case UM_SORTCASSETTE:
-        ShowSortedView(window, 'L', reinterpret_cast<HWND>(lParam));
-        return 0;
+    case UM_SORTCASSETTE: ShowSortedView(window, 'L', reinterpret_cast<HWND>(lParam)); return 0;
     case UM_SORTYEAR: ShowSortedView(window, 'Y', reinterpret_cast<HWND>(lParam)); return 0;
     case UM_PRINTLABELS: MwpPrintLabels(window); return 0;
     case UM_SEARCH: ShowSearchResult(window, reinterpret_cast<HWND>(lParam)); return 0;
@@ -217,9 +215,9 @@ HWND CreateMainWindow(bool firstInstance, int showState) {
         wc.menu = "LumiMenu";
         if (!RegisterClass(wc) && !IsClassRegistered(kMainClassName)) return nullptr;
     }
-    HWND window = CreateWindow(kMainClassName, "Lumitape",
-                               WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
+    HWND window =
+        CreateWindow(kMainClassName, "Lumitape", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
+                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
     if (!window) return nullptr;
     ShowWindow(window, showState);
     UpdateWindow(window);

@@ -2,20 +2,20 @@
 
 #include <cstring>
 
-#include "platform/errorbox.h"
 #include "app/mainwnd.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "catalog/displaylines.h"
 #include "catalog/displaylines_wnd.h"
-#include "storage/filesystem.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
+#include "platform/errorbox.h"
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "resources/commands.h"
 #include "resources/ids_view.h"
+#include "storage/filesystem.h"
 #include "views/search.h"
 #include "views/search_dlg.h"
 #include "views/sort.h"
@@ -29,7 +29,9 @@ const CatalogRecord* RecordShown = nullptr;
 bool LongFormat() { return TheView.format == IDM_LONGFORMAT; }
 bool KnownFormat() { return TheView.format == IDM_LONGFORMAT || TheView.format == IDM_SHORTFORMAT; }
 
-void ReportFormat(HWND window) { ErrorBox(window, IDS_BAD_FORMAT, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION); }
+void ReportFormat(HWND window) {
+    ErrorBox(window, IDS_BAD_FORMAT, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+}
 
 void SetScrollRanges(HWND window) {
     RecordWindow& w = TheRecordWindow;

@@ -81,11 +81,17 @@ void LeftJustify(char* text, std::size_t width);
 void RightJustify(char* text, std::size_t width);
 
 template <std::size_t N>
-void TrimBlanks(char (&field)[N]) { TrimBlanks(field, N); }
+void TrimBlanks(char (&field)[N]) {
+    TrimBlanks(field, N);
+}
 template <std::size_t N>
-void LeftJustify(char (&field)[N]) { LeftJustify(field, N); }
+void LeftJustify(char (&field)[N]) {
+    LeftJustify(field, N);
+}
 template <std::size_t N>
-void RightJustify(char (&field)[N]) { RightJustify(field, N); }
+void RightJustify(char (&field)[N]) {
+    RightJustify(field, N);
+}
 
 // Trimmed copies, for code that does not store the result.
 std::string Trimmed(std::string_view text);
@@ -97,8 +103,12 @@ std::string NameForDisplay(std::string_view stored);
 void StoreLeft(char* field, std::size_t width, std::string_view text);
 void StoreRight(char* field, std::size_t width, std::string_view text);
 template <std::size_t N>
-void StoreLeft(char (&field)[N], std::string_view text) { StoreLeft(field, N, text); }
+void StoreLeft(char (&field)[N], std::string_view text) {
+    StoreLeft(field, N, text);
+}
 template <std::size_t N>
-void StoreRight(char (&field)[N], std::string_view text) { StoreRight(field, N, text); }
+void StoreRight(char (&field)[N], std::string_view text) {
+    StoreRight(field, N, text);
+}
 
 void BlankRecord(CatalogRecord& record);

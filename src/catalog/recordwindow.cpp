@@ -42,7 +42,10 @@ void LoadRecordWindow(FileSystem& fs, const std::string& path, RecordWindow& win
         return;
     }
     std::int64_t position = 0;
-    if (fs.Seek(fd, static_cast<std::int64_t>(window.firstRecord) * static_cast<std::int64_t>(kRecordSize), 0, position) != 0) {
+    if (fs.Seek(
+            fd,
+            static_cast<std::int64_t>(window.firstRecord) * static_cast<std::int64_t>(kRecordSize),
+            0, position) != 0) {
         report(IDS_RB_SEEK);
         fs.Close(fd);
         return;

@@ -38,7 +38,10 @@ struct RecordWindow {
     int recordsInView = 0;
 
     void Allocate() { buffer.assign(kWindowRecords, CatalogRecord{}); }
-    void Free() { buffer.clear(); buffer.shrink_to_fit(); }
+    void Free() {
+        buffer.clear();
+        buffer.shrink_to_fit();
+    }
     char* Bytes() { return reinterpret_cast<char*>(buffer.data()); }
     void Clear() {
         bytesRead = 0;

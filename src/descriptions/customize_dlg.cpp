@@ -8,11 +8,11 @@
 #include "descriptions/customize.h"
 #include "descriptions/desclists.h"
 #include "descriptions/desclists_wnd.h"
-#include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "resources/ids_customize.h"
+#include "storage/filesystem.h"
 
 namespace {
 
@@ -107,9 +107,7 @@ void RestoreSet(HWND dialog) {
 
 BOOL CUSTOMIZEDESCSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        OnInit(dialog, lParam);
-        return 0;  // the edit has the focus
+    case WM_INITDIALOG: OnInit(dialog, lParam); return 0;  // the edit has the focus
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_CUST_LIST:

@@ -9,10 +9,10 @@
 
 // The 42 codes a coded field can hold; position i of every list has code
 // CodeAlphabet[i]. Byte 0 in a record means no value.
-inline constexpr char CodeAlphabet[42] = {
-    'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N',
-    'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '1', '2',
-    '3', '4', '5', '6', '7', '8', '9', '0', '#', '$', '%', '&', '!', '*'};
+inline constexpr char CodeAlphabet[42] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K',
+                                          'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V',
+                                          'W', 'X', 'Y', 'Z', '1', '2', '3', '4', '5', '6', '7',
+                                          '8', '9', '0', '#', '$', '%', '&', '!', '*'};
 
 inline constexpr int kDescSlots = 42;
 inline constexpr int kDescSlotSize = 16;

@@ -101,19 +101,19 @@ std::size_t OldRecordSize(int version) {
 
 bool PlausibleOldFileLength(long long length) {
     if (length < 0) return false;
-    for (long long size : {static_cast<long long>(kRecordSize), static_cast<long long>(kVersion5Size),
-                           static_cast<long long>(kVersion4Size)})
+    for (long long size :
+         {static_cast<long long>(kRecordSize), static_cast<long long>(kVersion5Size),
+          static_cast<long long>(kVersion4Size)})
         if (length % size == 0) return true;
     return false;
 }
 
 bool SameFilePath(const std::string& a, const std::string& b) {
-    return std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
+    return std::filesystem::path(a).lexically_normal() ==
+           std::filesystem::path(b).lexically_normal();
 }
 
-CatalogRecord ConvertRecord(const Version4Record& old) {
-    return FromOld(old);
-}
+CatalogRecord ConvertRecord(const Version4Record& old) { return FromOld(old); }
 
 CatalogRecord ConvertRecord(const Version5Record& old) {
     CatalogRecord r = FromOld(old);
@@ -192,10 +192,9 @@ ConvertOutcome ConvertOldCatalog(FileSystem& fs, const std::string& oldPath,
 
     // The update merges the catalog with the transactions by record key;
     // an old file in any other order would have additions misplaced.
-    std::stable_sort(records.begin(), records.end(),
-                     [](const CatalogRecord& a, const CatalogRecord& b) {
-                         return CompareRecordKeys(a, b) < 0;
-                     });
+    std::stable_sort(
+        records.begin(), records.end(),
+        [](const CatalogRecord& a, const CatalogRecord& b) { return CompareRecordKeys(a, b) < 0; });
 
     FileReplacement replacement(
         fs, newPath, [&fs](const std::string& target) { return WorkFileName(fs, target); });

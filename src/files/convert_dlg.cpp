@@ -4,25 +4,26 @@
 #include <new>
 #include <string>
 
-#include "platform/errorbox.h"
 #include "catalog/catalogfiles.h"
 #include "files/convert.h"
 #include "files/filedlgs_dlg.h"
-#include "storage/filenames.h"
 #include "platform/dialog.h"
+#include "platform/errorbox.h"
 #include "platform/msgbox.h"
 #include "platform/openfile.h"
 #include "platform/window.h"
-#include "resources/strings.h"
-#include "resources/ids_files.h"
 #include "resources/ids_convert.h"
+#include "resources/ids_files.h"
+#include "resources/strings.h"
+#include "storage/filenames.h"
 
 OpenedFile OldFileChoice;
 
 namespace {
 
 // Shows a plain message about `name`: `format` holds one %s.
-void Tell(HWND owner, const char* format, const std::string& name, const char* caption, UINT style) {
+void Tell(HWND owner, const char* format, const std::string& name, const char* caption,
+          UINT style) {
     char text[400];
     std::snprintf(text, sizeof text, format, name.c_str());
     MessageBoxNamingFile(owner, text, caption, style);
@@ -136,7 +137,8 @@ void Convert(HWND dialog) {
     }
     long long length = FileLength(fd);
     CloseFileHandle(fd);
-    if (version == 0 || length < 0 || length % static_cast<long long>(OldRecordSize(version)) != 0) {
+    if (version == 0 || length < 0 ||
+        length % static_cast<long long>(OldRecordSize(version)) != 0) {
         Tell(dialog, kNotOld, oldPath, nullptr, MB_ICONHAND);
         EndDialog(dialog, 0);
         return;
@@ -174,9 +176,7 @@ int RunBox(HWND window, const char* name, DLGPROC proc) {
 
 BOOL FILECONVERTOLDFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG:
-        try {
-            g_old = OldFileState{};
+    case WM_INITDIALOG: try { g_old = OldFileState{};
         } catch (const std::bad_alloc&) {
             ErrorBox(dialog, IDS_CNV_OLDFILE_MEMORY, IDS_CNV_OLDFILE_CAPTION, MB_ICONEXCLAMATION);
             EndDialog(dialog, 0);
@@ -187,9 +187,7 @@ BOOL FILECONVERTOLDFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDC_FILE_LIST:
-            FileListNotice(dialog, wParam, g_old.pattern);
-            return 1;
+        case IDC_FILE_LIST: FileListNotice(dialog, wParam, g_old.pattern); return 1;
         case IDOK: OldFileChosen(dialog); return 1;
         case IDCANCEL: EndDialog(dialog, 0); return 1;
         }
@@ -200,9 +198,7 @@ BOOL FILECONVERTOLDFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 BOOL FILECONVERTNEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG:
-        try {
-            g_selectEnabled = ProposeDefaultCatalog(dialog);
+    case WM_INITDIALOG: try { g_selectEnabled = ProposeDefaultCatalog(dialog);
         } catch (const std::bad_alloc&) {
             ErrorBox(dialog, IDS_CNV_NEWFILE_MEMORY, IDS_CNV_NEWFILE_CAPTION, MB_ICONEXCLAMATION);
             EndDialog(dialog, 0);

@@ -1,17 +1,18 @@
 #include "files/filedlgs_dlg.h"
 
-#include <cstdio>
 #include <unistd.h>
 
-#include "platform/errorbox.h"
+#include <cstdio>
+
 #include "catalog/catalogfiles.h"
-#include "storage/filenames.h"
 #include "platform/dialog.h"
+#include "platform/errorbox.h"
 #include "platform/msgbox.h"
 #include "platform/openfile.h"
 #include "platform/window.h"
-#include "resources/strings.h"
 #include "resources/ids_files.h"
+#include "resources/strings.h"
+#include "storage/filenames.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ OpenState g_open;
 
 void TakeExtension(OpenState& s) {
     std::size_t dot = s.pattern.find('.');
-    if (dot != std::string::npos && !HasWildcards(s.pattern.substr(dot))) s.extension = s.pattern.substr(dot);
+    if (dot != std::string::npos && !HasWildcards(s.pattern.substr(dot)))
+        s.extension = s.pattern.substr(dot);
 }
 
 void FillList(HWND dialog, OpenState& s) {
@@ -269,9 +271,7 @@ BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDC_FILE_LIST:
-            FileListNotice(dialog, wParam, g_open.pattern);
-            return 1;
+        case IDC_FILE_LIST: FileListNotice(dialog, wParam, g_open.pattern); return 1;
         case IDOK: OpenChosen(dialog); return 1;
         case IDCANCEL: EndDialog(dialog, 0); return 1;
         }

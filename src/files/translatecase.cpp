@@ -44,7 +44,8 @@ void FixNumeralsAndMc(char* text, std::size_t n) {
         std::memcpy(text + at, f.fixed.data(), f.fixed.size());
     }
     std::size_t at = view.find("Mc");
-    if (at != std::string_view::npos && at + 2 < n && IsSmall(static_cast<unsigned char>(text[at + 2])))
+    if (at != std::string_view::npos && at + 2 < n &&
+        IsSmall(static_cast<unsigned char>(text[at + 2])))
         text[at + 2] = ToCapital(text[at + 2]);
 }
 
@@ -64,7 +65,8 @@ void NormalizeCase(char* field, std::size_t width) {
     // end is fixed once its last letter has been made small.
     for (std::size_t i = 0; i <= n; ++i) {
         if (i == 0) {
-            if (n > 0 && IsSmall(static_cast<unsigned char>(field[0]))) field[0] = ToCapital(field[0]);
+            if (n > 0 && IsSmall(static_cast<unsigned char>(field[0])))
+                field[0] = ToCapital(field[0]);
             continue;
         }
         if (i < n) {

@@ -44,9 +44,13 @@ void NormalizeCase(char* field, std::size_t width);
 void UpperCase(char* field, std::size_t width);
 
 template <std::size_t N>
-void NormalizeCase(char (&field)[N]) { NormalizeCase(field, N); }
+void NormalizeCase(char (&field)[N]) {
+    NormalizeCase(field, N);
+}
 template <std::size_t N>
-void UpperCase(char (&field)[N]) { UpperCase(field, N); }
+void UpperCase(char (&field)[N]) {
+    UpperCase(field, N);
+}
 
 // Applies the styles to the title and to actors 1 to 3 and the director;
 // every other byte stays as it is.

@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/errorbox.h"
 #include "catalog/catalogfiles.h"
-#include "storage/filesystem.h"
 #include "files/translatecase.h"
 #include "platform/dialog.h"
+#include "platform/errorbox.h"
 #include "platform/openfile.h"
 #include "platform/window.h"
 #include "resources/commands.h"
 #include "resources/ids_translatecase.h"
+#include "storage/filesystem.h"
 #include "transactions/pending.h"
 
 namespace {

@@ -35,7 +35,7 @@ QPixmap AuthorLogo() {
     pixmap.fill(QColor(250, 248, 240));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor spines[] = {QColor(180, 40, 40), QColor(40, 80, 160), QColor(40, 130, 70),
+    const QColor spines[] = {QColor(180, 40, 40),  QColor(40, 80, 160),  QColor(40, 130, 70),
                              QColor(200, 150, 30), QColor(110, 60, 140), QColor(30, 30, 30)};
     for (int i = 0; i < 14; ++i) {
         QRect spine(24 + i * 34, 96, 28, 72);

@@ -126,7 +126,8 @@ HDC BeginPaint(HWND window, PAINTSTRUCT& ps) {
     ps.paint = {0, 0, surface->width(), surface->height()};
     if (dc->painter) {
         QRect clip = dc->painter->clipBoundingRect().toAlignedRect();
-        if (!clip.isEmpty()) ps.paint = {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1};
+        if (!clip.isEmpty())
+            ps.paint = {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1};
     }
     return dc;
 }

@@ -1,8 +1,6 @@
 #include "platform/dialog.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <algorithm>
-#include <cmath>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -18,12 +16,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QShortcutEvent>
 #include <QScrollBar>
+#include <QShortcutEvent>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/cp1252.h"
@@ -32,9 +32,9 @@
 #include "platform/problems.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
+#include "resources/dialogs.h"
 #include "storage/filenames.h"
 #include "storage/filesystem.h"
-#include "resources/dialogs.h"
 
 using namespace platform_internal;
 
@@ -84,11 +84,11 @@ protected:
             return false;
         int step = 0;
         switch (key->key()) {
-            case Qt::Key_Down:
-            case Qt::Key_Right: step = 1; break;
-            case Qt::Key_Up:
-            case Qt::Key_Left: step = -1; break;
-            default: return false;
+        case Qt::Key_Down:
+        case Qt::Key_Right: step = 1; break;
+        case Qt::Key_Up:
+        case Qt::Key_Left: step = -1; break;
+        default: return false;
         }
         HWND self = ControlOf(watched);
         if (!IsRadio(self)) return false;
@@ -330,7 +330,9 @@ public:
         return spacing > 0 ? std::max(1, static_cast<int>(std::floor((usable + 0.5) / spacing)))
                            : 1;
     }
-    std::vector<QString> ShownLines() const { return WrapLines(toPlainText(), font(), TextWidth()); }
+    std::vector<QString> ShownLines() const {
+        return WrapLines(toPlainText(), font(), TextWidth());
+    }
     bool Overflows() const { return static_cast<int>(ShownLines().size()) > VisibleRows(); }
     // Sized to hold exactly `columns` characters of its font on `rows` lines.
     void FitTo(int columns, int rows) {
@@ -526,12 +528,12 @@ QWidget* BuildPushButton(HWND dialog, QWidget* parent, const ControlTemplate& t)
 
 QWidget* BuildButton(HWND dialog, QWidget* parent, const ControlTemplate& t) {
     switch (t.style & BS_TYPEMASK) {
-        case BS_GROUPBOX: return new QGroupBox(FromCp1252(t.text), parent);
-        case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX: return BuildCheckBox(dialog, parent, t);
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON: return BuildRadioButton(dialog, parent, t);
-        default: return BuildPushButton(dialog, parent, t);
+    case BS_GROUPBOX: return new QGroupBox(FromCp1252(t.text), parent);
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX: return BuildCheckBox(dialog, parent, t);
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return BuildRadioButton(dialog, parent, t);
+    default: return BuildPushButton(dialog, parent, t);
     }
 }
 
@@ -616,10 +618,10 @@ QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
                       const DialogUnits& units) {
     QWidget* w = nullptr;
     switch (t.cls) {
-        case ControlTemplate::Class::Button: w = BuildButton(dialog, parent, t); break;
-        case ControlTemplate::Class::Edit: w = BuildEdit(dialog, parent, t); break;
-        case ControlTemplate::Class::Static: w = BuildStatic(dialog, parent, t); break;
-        case ControlTemplate::Class::ListBox: w = BuildListBox(dialog, parent, t); break;
+    case ControlTemplate::Class::Button: w = BuildButton(dialog, parent, t); break;
+    case ControlTemplate::Class::Edit: w = BuildEdit(dialog, parent, t); break;
+    case ControlTemplate::Class::Static: w = BuildStatic(dialog, parent, t); break;
+    case ControlTemplate::Class::ListBox: w = BuildListBox(dialog, parent, t); break;
     }
     w->setGeometry(units.Rect(t.x, t.y, t.cx, t.cy));
     if (t.style & WS_DISABLED_) w->setEnabled(false);
@@ -630,7 +632,8 @@ QWidget* BuildControl(HWND dialog, QWidget* parent, const ControlTemplate& t,
     if (t.cls == ControlTemplate::Class::Button && !(t.style & WS_TABSTOP_) &&
         (t.style & BS_TYPEMASK) != BS_GROUPBOX)
         focusable = true;
-    if (t.cls != ControlTemplate::Class::Static) w->setFocusPolicy(focusable ? Qt::StrongFocus : Qt::ClickFocus);
+    if (t.cls != ControlTemplate::Class::Static)
+        w->setFocusPolicy(focusable ? Qt::StrongFocus : Qt::ClickFocus);
     return w;
 }
 
@@ -785,7 +788,8 @@ void InitDialog(HWND window, DLGPROC proc, LPARAM param) {
     BOOL setDefaultFocus = proc ? proc(window, WM_INITDIALOG, 0, param) : 1;
     if (setDefaultFocus) {
         for (HWND c : window->controlOrder)
-            if (c->widget && c->widget->focusPolicy() == Qt::StrongFocus && c->widget->isEnabled()) {
+            if (c->widget && c->widget->focusPolicy() == Qt::StrongFocus &&
+                c->widget->isEnabled()) {
                 c->widget->setFocus();
                 break;
             }
@@ -918,7 +922,8 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 }
 
 void CheckRadioButton(HWND dialog, int first, int last, int id) {
-    for (int i = first; i <= last; ++i) CheckDlgButton(dialog, i, i == id ? BST_CHECKED : BST_UNCHECKED);
+    for (int i = first; i <= last; ++i)
+        CheckDlgButton(dialog, i, i == id ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void EnableWindow(HWND window, bool enable) {
@@ -962,7 +967,8 @@ std::vector<std::string> EditVisibleLines(HWND dialog, int id) {
 
 void EditFitText(HWND dialog, int id, int columns, int rows) {
     HWND c = Control(dialog, id);
-    if (auto* m = c ? dynamic_cast<BoundedTextEdit*>(c->widget.data()) : nullptr) m->FitTo(columns, rows);
+    if (auto* m = c ? dynamic_cast<BoundedTextEdit*>(c->widget.data()) : nullptr)
+        m->FitTo(columns, rows);
 }
 
 void SetFixedFont(HWND dialog, int id) {
@@ -1098,7 +1104,7 @@ void ListSetHorizontalExtent(HWND dialog, int id, int pixels) {
     auto* l = ControlWidget<QListWidget>(dialog, id);
     if (!l || !(Control(dialog, id)->controlStyle & WS_HSCROLL_)) return;
     l->setHorizontalScrollBarPolicy(pixels > l->viewport()->width() ? Qt::ScrollBarAsNeeded
-                                                                     : Qt::ScrollBarAlwaysOff);
+                                                                    : Qt::ScrollBarAlwaysOff);
     l->setProperty("extent", pixels);
 }
 

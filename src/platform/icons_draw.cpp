@@ -107,7 +107,8 @@ void Fill(QPainter& p, const QPainterPath& path, const QColor& fill) {
 // corner snaps and its size rounds, so that every copy looks the same.
 void Dot(QPainter& p, double x, double y, double w, double h, const QColor& fill) {
     const double s = Scale(p);
-    const double dw = std::max(1.0, std::round(w * s)) / s, dh = std::max(1.0, std::round(h * s)) / s;
+    const double dw = std::max(1.0, std::round(w * s)) / s,
+                 dh = std::max(1.0, std::round(h * s)) / s;
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRect(QRectF(SnapEdge(p, x), SnapEdge(p, y), dw, dh));
@@ -166,7 +167,8 @@ void VLine(QPainter& p, double x, double y0, double y1, const QColor& color = kI
 void Stroke(QPainter& p, const QPainterPath& path, double width, const QColor& color) {
     p.setBrush(Qt::NoBrush);
     if (Small(p)) {
-        p.setPen(QPen(color.darker(115), std::max(width, PenWidth(p)), Qt::SolidLine, Qt::RoundCap));
+        p.setPen(
+            QPen(color.darker(115), std::max(width, PenWidth(p)), Qt::SolidLine, Qt::RoundCap));
         p.drawPath(path);
         return;
     }
@@ -184,9 +186,7 @@ QPainterPath Segment(QPointF a, QPointF b) {
 
 // Mirror image across the picture's vertical middle (x = 16.5 keeps the
 // pixel centres of a 32 px icon).
-QPainterPath Mirrored(const QPainterPath& path) {
-    return QTransform(-1, 0, 0, 1, 33, 0).map(path);
-}
+QPainterPath Mirrored(const QPainterPath& path) { return QTransform(-1, 0, 0, 1, 33, 0).map(path); }
 
 // A bar of clapper stripes: paper with dark bands, drawn in the bar's own
 // coordinates and placed by `place`. Small icons get upright bands, which
@@ -203,9 +203,10 @@ void StripedBar(QPainter& p, const QRectF& bar, const QTransform& place) {
     p.setPen(Qt::NoPen);
     p.setBrush(kInk);
     for (double x = bar.left() - slant + 2; x < bar.right(); x += 2 * band) {
-        QPainterPath stripe =
-            Polygon({{x, bar.bottom()}, {x + slant, bar.top()}, {x + slant + band, bar.top()},
-                     {x + band, bar.bottom()}});
+        QPainterPath stripe = Polygon({{x, bar.bottom()},
+                                       {x + slant, bar.top()},
+                                       {x + slant + band, bar.top()},
+                                       {x + band, bar.bottom()}});
         p.drawPath(place.isIdentity() ? Snapped(p, stripe, false) : place.map(stripe));
     }
     p.restore();
@@ -535,7 +536,8 @@ void DrawPeacock(QPainter& p) {
     for (int i = 0; i < 6; ++i) {
         QPainterPath feather;
         // Longest upwards, as far as the picture's sides allow.
-        const double angle = -75 + 30 * i, sine = std::abs(std::sin(angle * std::numbers::pi / 180));
+        const double angle = -75 + 30 * i,
+                     sine = std::abs(std::sin(angle * std::numbers::pi / 180));
         const double reach = std::min(24.0, 14.5 / sine);
         feather.addEllipse(QPointF(0, -(reach + 2) / 2), 3.2 + reach / 12, (reach - 2) / 2);
         // At 16 px the feathers' own edges would only muddy the colours.
@@ -608,16 +610,8 @@ void DrawUpdate(QPainter& p) {
         // Set by pixel: smoothed, the head runs into the ring, and an
         // outline would close up the hole.
         const char* const arrow[] = {
-            "    #   ",
-            "    ##  ",
-            "  ##### ",
-            " ###### ",
-            "##  ##  ",
-            "##  #   ",
-            "##    ##",
-            "##    ##",
-            " ###### ",
-            "  ####  ",
+            "    #   ", "    ##  ", "  ##### ", " ###### ", "##  ##  ",
+            "##  #   ", "##    ##", "##    ##", " ###### ", "  ####  ",
         };
         for (int row = 0; row < int(std::size(arrow)); ++row)
             for (int x = 0; arrow[row][x]; ++x)
@@ -676,20 +670,10 @@ void DrawBook(QPainter& p) {
         // Set by pixel: smoothed, the page block and the spine's bands
         // melt into the boards.
         const char* const book[] = {
-            "  ############  ",
-            "  #s#rrrrrrrr#  ",
-            "  #g#rrpppprr#  ",
-            "  #s#rrp##prr#  ",
-            "  #s#rrpppprr#  ",
-            "  #s#rrrrrrrr#  ",
-            "  #s#rrrrrrrr#  ",
-            "  #s#rrrrrrrr#  ",
-            "  #s#rrrrrrrr#  ",
-            "  #s#rrrrrrrr#  ",
-            "  #s##########  ",
-            "  #g#pppppppr#  ",
-            "  #s#rrrrrrrr#  ",
-            "  ############  ",
+            "  ############  ", "  #s#rrrrrrrr#  ", "  #g#rrpppprr#  ", "  #s#rrp##prr#  ",
+            "  #s#rrpppprr#  ", "  #s#rrrrrrrr#  ", "  #s#rrrrrrrr#  ", "  #s#rrrrrrrr#  ",
+            "  #s#rrrrrrrr#  ", "  #s#rrrrrrrr#  ", "  #s##########  ", "  #g#pppppppr#  ",
+            "  #s#rrrrrrrr#  ", "  ############  ",
         };
         for (int row = 0; row < int(std::size(book)); ++row)
             for (int x = 0; book[row][x]; ++x) {
@@ -722,22 +706,10 @@ void DrawConversion(QPainter& p) {
     if (Tiny(p)) {
         // Set by pixel: smoothed, the shutter and the arrow's head blur.
         PixelArt(p, 0,
-                 {"####### ",
-                  "#dgg#g##",
-                  "#dgg#gd#",
-                  "#dddddd#",
-                  "#dppppd#",
-                  "#dppppd# #####",
-                  "#dppppd# #ppp##",
-                  "######## #ppp#g#",
-                  "         #ppp###",
-                  " bb      #ppppp#",
-                  " bb  b   #pgggp#",
-                  " bb  bb  #ppppp#",
-                  " bbbbbbb #pgggp#",
-                  "  bbbbbb #ppppp#",
-                  "     bb  #ppppp#",
-                  "     b   #######"},
+                 {"####### ", "#dgg#g##", "#dgg#gd#", "#dddddd#", "#dppppd#", "#dppppd# #####",
+                  "#dppppd# #ppp##", "######## #ppp#g#", "         #ppp###", " bb      #ppppp#",
+                  " bb  b   #pgggp#", " bb  bb  #ppppp#", " bbbbbbb #pgggp#", "  bbbbbb #ppppp#",
+                  "     bb  #ppppp#", "     b   #######"},
                  {{'#', kInk}, {'d', kDark}, {'g', kGrey}, {'p', kPaper}, {'b', kBlue}});
         return;
     }
@@ -745,14 +717,22 @@ void DrawConversion(QPainter& p) {
     Shape(p, Box(4.5, 1.5, 11.5, 6.5), kGrey);
     Fill(p, Box(8, 2, 10, 6), kDark);  // the window in the shutter
     Shape(p, Box(4.5, 9.5, 12.5, 15.5), kPaper);
-    Shape(p, Polygon({{18.5, 11.5}, {25.5, 11.5}, {30.5, 16.5}, {30.5, 30.5}, {18.5, 30.5}}), kPaper);
+    Shape(p, Polygon({{18.5, 11.5}, {25.5, 11.5}, {30.5, 16.5}, {30.5, 30.5}, {18.5, 30.5}}),
+          kPaper);
     Shape(p, Polygon({{25.5, 11.5}, {25.5, 16.5}, {30.5, 16.5}}), kGrey);
     for (double y : {20.5, 23.5, 26.5})
         if (!Small(p) || y < 25) HLine(p, 21, 28, y, kGrey);
     // Square bends stay sharp at every size, where a curved arrow blurs.
     Shape(p,
-          Polygon({{2.5, 18.5}, {6.5, 18.5}, {6.5, 22.5}, {10.5, 22.5}, {10.5, 19.5}, {15.5, 24.5},
-                   {10.5, 29.5}, {10.5, 26.5}, {2.5, 26.5}}),
+          Polygon({{2.5, 18.5},
+                   {6.5, 18.5},
+                   {6.5, 22.5},
+                   {10.5, 22.5},
+                   {10.5, 19.5},
+                   {15.5, 24.5},
+                   {10.5, 29.5},
+                   {10.5, 26.5},
+                   {2.5, 26.5}}),
           kBlue);
 }
 
@@ -761,8 +741,8 @@ namespace {
 // A bold capital A and a small a, as shapes so that they look the same
 // whatever fonts the machine has.
 QPainterPath CapitalA() {
-    QPainterPath a = Polygon({{6.5, 3}, {12.5, 3}, {19, 29}, {14, 29}, {12.8, 24}, {6.2, 24},
-                              {5, 29}, {0, 29}});
+    QPainterPath a =
+        Polygon({{6.5, 3}, {12.5, 3}, {19, 29}, {14, 29}, {12.8, 24}, {6.2, 24}, {5, 29}, {0, 29}});
     a.addPath(Polygon({{9.5, 9}, {11.7, 19}, {7.3, 19}}));  // the counter
     return a;
 }
@@ -790,18 +770,9 @@ void DrawUpperLower(QPainter& p) {
     if (Tiny(p)) {
         // Set by pixel like a screen font: smoothed, the slanted legs go grey.
         PixelArt(p, 2,
-                 {"   ##",
-                  "  ####",
-                  "  ####",
-                  " ##  ##",
-                  " ##  ##   ####",
-                  " ##  ##      ##",
-                  "##    ##     ##",
-                  "########  #####",
-                  "######## ##  ##",
-                  "##    ## ##  ##",
-                  "##    ## ##  ##",
-                  "##    ##  #####"},
+                 {"   ##", "  ####", "  ####", " ##  ##", " ##  ##   ####", " ##  ##      ##",
+                  "##    ##     ##", "########  #####", "######## ##  ##", "##    ## ##  ##",
+                  "##    ## ##  ##", "##    ##  #####"},
                  {{'#', kBlue.darker(130)}});
         return;
     }
@@ -821,16 +792,9 @@ void DrawEye(QPainter& p) {
     if (Tiny(p)) {
         // Set by pixel: smoothed, the lids, iris and pupil run together.
         PixelArt(p, 3,
-                 {"     ######     ",
-                  "   ##bbbbbb##   ",
-                  "  #pbbbbbbbbp#  ",
-                  " #ppbbbkkbbbpp# ",
-                  "#pppbbkwkkbbppp#",
-                  "#pppbbkkkkbbppp#",
-                  " #ppbbbkkbbbpp# ",
-                  "  #pbbbbbbbbp#  ",
-                  "   ##bbbbbb##   ",
-                  "     ######     "},
+                 {"     ######     ", "   ##bbbbbb##   ", "  #pbbbbbbbbp#  ", " #ppbbbkkbbbpp# ",
+                  "#pppbbkwkkbbppp#", "#pppbbkkkkbbppp#", " #ppbbbkkbbbpp# ", "  #pbbbbbbbbp#  ",
+                  "   ##bbbbbb##   ", "     ######     "},
                  {{'#', kInk}, {'p', kPaper}, {'b', kBlue}, {'k', kInk}, {'w', kPaper}});
         return;
     }
@@ -862,24 +826,13 @@ void DrawPrinter(QPainter& p) {
     const QColor body = kGrey.lighter(135);
     if (Tiny(p)) {
         // Set by pixel: smoothed, the sheets' edges run into the body.
-        PixelArt(p, 0,
-                 {"    ########    ",
-                  "    #pppppp#    ",
-                  "    #pggggp#    ",
-                  " ############## ",
-                  " #llllllllllll# ",
-                  " #lllllllllGGl# ",
-                  " #llllllllllll# ",
-                  " #llllllllllll# ",
-                  " #l##########l# ",
-                  " #l#pppppppp#l# ",
-                  " ###pggggggp### ",
-                  "   #pppppppp#   ",
-                  "  #pggggggggp#  ",
-                  "  #pppppppppp#  ",
-                  " #dddddddddddd# ",
-                  " ############## "},
-                 {{'#', kInk}, {'p', kPaper}, {'g', kGrey}, {'l', body}, {'d', kDark}, {'G', kGreen}});
+        PixelArt(
+            p, 0,
+            {"    ########    ", "    #pppppp#    ", "    #pggggp#    ", " ############## ",
+             " #llllllllllll# ", " #lllllllllGGl# ", " #llllllllllll# ", " #llllllllllll# ",
+             " #l##########l# ", " #l#pppppppp#l# ", " ###pggggggp### ", "   #pppppppp#   ",
+             "  #pggggggggp#  ", "  #pppppppppp#  ", " #dddddddddddd# ", " ############## "},
+            {{'#', kInk}, {'p', kPaper}, {'g', kGrey}, {'l', body}, {'d', kDark}, {'G', kGreen}});
         return;
     }
     const bool small = Small(p);
@@ -888,7 +841,7 @@ void DrawPrinter(QPainter& p) {
     HLine(p, 11, 22, 4.5, kGrey);
     if (!small) HLine(p, 11, 19, 7.5, kGrey);
     Shape(p, Box(2.5, 9.5, 29.5, 23.5, 1.5), body);
-    Dot(p, 23, 13, 3, 2, kGreen);  // the power light
+    Dot(p, 23, 13, 3, 2, kGreen);                 // the power light
     Shape(p, Box(6.5, 18.5, 25.5, 20.5), kDark);  // the slot the print leaves by
     Shape(p, Box(4.5, 26.5, 27.5, 29.5), kDark);  // the tray
     // The print lying on the tray, wider as it comes towards us.
@@ -903,24 +856,13 @@ void DrawLabels(QPainter& p) {
     if (Tiny(p)) {
         // Set by pixel: smoothed, the curl and the labels' rounded corners
         // melt into the sheet.
-        PixelArt(p, 0,
-                 {" ############## ",
-                  " #ssssssssssss# ",
-                  " #ss########ss# ",
-                  " #s#pppppppp#s# ",
-                  " #s#pggggggp#s# ",
-                  " #s#pppppppp#s# ",
-                  " #s#pggggppp#s# ",
-                  " #ss########ss# ",
-                  " #ssssssssssss# ",
-                  " #ss########ss# ",
-                  " #s#ppppGGGG#s# ",
-                  " #s#pggpGGG#ss# ",
-                  " #s#ppppGG#sss# ",
-                  " #s#pggpG#ssss# ",
-                  " #ss#####sssss# ",
-                  " ############## "},
-                 {{'#', kInk}, {'s', kSky}, {'p', kPaper}, {'g', kGrey}, {'G', kGrey.lighter(120)}});
+        PixelArt(
+            p, 0,
+            {" ############## ", " #ssssssssssss# ", " #ss########ss# ", " #s#pppppppp#s# ",
+             " #s#pggggggp#s# ", " #s#pppppppp#s# ", " #s#pggggppp#s# ", " #ss########ss# ",
+             " #ssssssssssss# ", " #ss########ss# ", " #s#ppppGGGG#s# ", " #s#pggpGGG#ss# ",
+             " #s#ppppGG#sss# ", " #s#pggpG#ssss# ", " #ss#####sssss# ", " ############## "},
+            {{'#', kInk}, {'s', kSky}, {'p', kPaper}, {'g', kGrey}, {'G', kGrey.lighter(120)}});
         return;
     }
     const bool small = Small(p);
@@ -930,7 +872,8 @@ void DrawLabels(QPainter& p) {
     if (!small) HLine(p, 9, 19, 11.5, kGrey);
     // The lower label with its corner cut away along the line it lifts on.
     const QPainterPath cut = Polygon({{17.5, 28.5}, {26.5, 19.5}, {26.5, 28.5}});
-    Paint(p, Snapped(p, Box(6.5, 17.5, 25.5, 27.5, 2), true).subtracted(Snapped(p, cut, true)), kPaper);
+    Paint(p, Snapped(p, Box(6.5, 17.5, 25.5, 27.5, 2), true).subtracted(Snapped(p, cut, true)),
+          kPaper);
     HLine(p, 9, 20, 21.5, kGrey);
     if (!small) HLine(p, 9, 15, 24.5, kGrey);
     // The curl, showing the label's grey back.

@@ -8,7 +8,6 @@
 #include "platform/window.h"
 #include "platform/window_p.h"
 
-
 HMENU GetMenu(HWND window) {
     return IsWindow(window) && !window->menuItems.empty() ? window : nullptr;
 }

@@ -29,14 +29,13 @@ struct ButtonSpec {
 
 std::vector<ButtonSpec> ButtonsOf(UINT style) {
     switch (style & MB_TYPEMASK) {
-        case MB_OKCANCEL:
-            return {{QDialogButtonBox::Ok, IDOK}, {QDialogButtonBox::Cancel, IDCANCEL}};
-        case MB_YESNOCANCEL:
-            return {{QDialogButtonBox::Yes, IDYES},
-                    {QDialogButtonBox::No, IDNO},
-                    {QDialogButtonBox::Cancel, IDCANCEL}};
-        case MB_YESNO: return {{QDialogButtonBox::Yes, IDYES}, {QDialogButtonBox::No, IDNO}};
-        default: return {{QDialogButtonBox::Ok, IDOK}};
+    case MB_OKCANCEL: return {{QDialogButtonBox::Ok, IDOK}, {QDialogButtonBox::Cancel, IDCANCEL}};
+    case MB_YESNOCANCEL:
+        return {{QDialogButtonBox::Yes, IDYES},
+                {QDialogButtonBox::No, IDNO},
+                {QDialogButtonBox::Cancel, IDCANCEL}};
+    case MB_YESNO: return {{QDialogButtonBox::Yes, IDYES}, {QDialogButtonBox::No, IDNO}};
+    default: return {{QDialogButtonBox::Ok, IDOK}};
     }
 }
 
@@ -166,11 +165,11 @@ std::unique_ptr<QDialog> platform_internal::BuildMessageBox(HWND owner, const QS
 
     QStyle::StandardPixmap pixmap = QStyle::SP_CustomBase;
     switch (style & MB_ICONMASK) {
-        case MB_ICONHAND: pixmap = QStyle::SP_MessageBoxCritical; break;
-        case MB_ICONQUESTION: pixmap = QStyle::SP_MessageBoxQuestion; break;
-        case MB_ICONEXCLAMATION: pixmap = QStyle::SP_MessageBoxWarning; break;
-        case MB_ICONASTERISK: pixmap = QStyle::SP_MessageBoxInformation; break;
-        default: break;
+    case MB_ICONHAND: pixmap = QStyle::SP_MessageBoxCritical; break;
+    case MB_ICONQUESTION: pixmap = QStyle::SP_MessageBoxQuestion; break;
+    case MB_ICONEXCLAMATION: pixmap = QStyle::SP_MessageBoxWarning; break;
+    case MB_ICONASTERISK: pixmap = QStyle::SP_MessageBoxInformation; break;
+    default: break;
     }
     auto* layout = new QGridLayout(box.get());
     layout->setSizeConstraint(QLayout::SetFixedSize);

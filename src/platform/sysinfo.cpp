@@ -1,9 +1,10 @@
 #include "platform/sysinfo.h"
 
-#include <fstream>
 #include <malloc.h>
-#include <sstream>
 #include <sys/utsname.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 

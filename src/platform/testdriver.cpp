@@ -77,9 +77,9 @@ public:
             UINT style) override {
         int first;
         switch (style & MB_TYPEMASK) {
-            case MB_YESNOCANCEL:
-            case MB_YESNO: first = IDYES; break;
-            default: first = IDOK; break;
+        case MB_YESNOCANCEL:
+        case MB_YESNO: first = IDYES; break;
+        default: first = IDOK; break;
         }
         int result = first;
         if (!g_answers.empty()) {

@@ -78,35 +78,35 @@ protected:
             return false;
         }
         switch (event->type()) {
-            case QEvent::Show:
-                // Dialogs are placed by Qt after this; a window the program
-                // placed keeps its place where it fits.
-                if (!event->spontaneous()) Fit(w, w->testAttribute(Qt::WA_Moved));
-                break;
-            case QEvent::ShowToParent:
-                if (QWindow* native = w->windowHandle(); native && !watchingNative_) {
-                    native->installEventFilter(this);
-                    watchingNative_ = true;
-                }
-                framed_ = !FrameMargins(w).isNull();
-                Fit(w, true);
-                break;
-            case QEvent::Move:
-            case QEvent::Resize:
-                // Once the window manager has put its frame round the window.
-                if (!framed_ && w->isVisible() && !FrameMargins(w).isNull()) {
-                    framed_ = true;
-                    Fit(w, true);
-                }
-                break;
-            case QEvent::WindowStateChange: {
-                Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-                if (w->isMinimized() && !(old & Qt::WindowMinimized))
-                    w->setProperty(kMaximizedBeforeMinimize,
-                                   bool((old | w->windowState()) & Qt::WindowMaximized));
-                break;
+        case QEvent::Show:
+            // Dialogs are placed by Qt after this; a window the program
+            // placed keeps its place where it fits.
+            if (!event->spontaneous()) Fit(w, w->testAttribute(Qt::WA_Moved));
+            break;
+        case QEvent::ShowToParent:
+            if (QWindow* native = w->windowHandle(); native && !watchingNative_) {
+                native->installEventFilter(this);
+                watchingNative_ = true;
             }
-            default: break;
+            framed_ = !FrameMargins(w).isNull();
+            Fit(w, true);
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            // Once the window manager has put its frame round the window.
+            if (!framed_ && w->isVisible() && !FrameMargins(w).isNull()) {
+                framed_ = true;
+                Fit(w, true);
+            }
+            break;
+        case QEvent::WindowStateChange: {
+            Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+            if (w->isMinimized() && !(old & Qt::WindowMinimized))
+                w->setProperty(kMaximizedBeforeMinimize,
+                               bool((old | w->windowState()) & Qt::WindowMaximized));
+            break;
+        }
+        default: break;
         }
         return false;
     }

@@ -23,12 +23,14 @@ int CassetteRangeTest(const CatalogRecord& r, const char* rangeStart, const char
     return 0;
 }
 
-LabelLayout::LabelLayout(const LabelStock& stock, int format, bool twoColumns, const char* rangeStart)
+LabelLayout::LabelLayout(const LabelStock& stock, int format, bool twoColumns,
+                         const char* rangeStart)
     : stock_(stock),
       several_(format == IDC_LABEL_MULTIPLE),
       twoColumns_(twoColumns && stock.secondLeft != 0),
       titlesPerLabel_(several_ ? stock.linesPerLabel : 1),
-      perPage_(!twoColumns && stock.secondLeft != 0 ? stock.labelsPerPage / 2 : stock.labelsPerPage) {
+      perPage_(!twoColumns && stock.secondLeft != 0 ? stock.labelsPerPage / 2
+                                                    : stock.labelsPerPage) {
     std::memcpy(previous_, rangeStart, sizeof previous_);
 }
 
@@ -99,7 +101,8 @@ int DirectLabelMargin(const LabelStock& stock) {
 
 std::string DirectLabelText(const LabelOp& op, int margin) {
     switch (op.kind) {
-    case LabelOp::Text: return PortText(std::string(static_cast<std::size_t>(margin), ' ') + op.text + "\n");
+    case LabelOp::Text:
+        return PortText(std::string(static_cast<std::size_t>(margin), ' ') + op.text + "\n");
     case LabelOp::Blank: return PortText(std::string(static_cast<std::size_t>(op.count), '\n'));
     case LabelOp::NewPage: return kDirectPageEnd;
     case LabelOp::LabelDone: return {};

@@ -1,13 +1,12 @@
 #include "printing/labels_dlg.h"
 
 #include <cerrno>
-
 #include <cstdio>
 #include <cstring>
 
-#include "platform/errorbox.h"
 #include "catalog/catalogfiles.h"
 #include "platform/dialog.h"
+#include "platform/errorbox.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "platform/window.h"
@@ -17,9 +16,9 @@
 #include "printing/printsetup_dlg.h"
 #include "printing/report.h"
 #include "resources/commands.h"
-#include "resources/strings.h"
-#include "resources/ids_printing.h"
 #include "resources/ids_labels.h"
+#include "resources/ids_printing.h"
+#include "resources/strings.h"
 #include "views/sort_wnd.h"
 
 LabelStock CurrentStock = kNoLabelStock;
@@ -171,13 +170,15 @@ void LabelJob(HWND main, RecordWindow& view) {
         ErrorBox(main, IDS_LABELJOB_NO_DC, IDS_LABELJOB_CAPTION, MB_ICONSTOP);
         return;
     }
-    if (!StartPrinterJob(main, dc, IDS_LABELJOB_NO_START, IDS_LABELJOB_NO_ABORTBOX, IDS_LABELJOB_CAPTION)) return;
+    if (!StartPrinterJob(main, dc, IDS_LABELJOB_NO_START, IDS_LABELJOB_NO_ABORTBOX,
+                         IDS_LABELJOB_CAPTION))
+        return;
     TEXTMETRIC tm;
     GetTextMetrics(dc, tm);
     const int lineHeight = tm.tmHeight + tm.tmExternalLeading;
-    const LabelGeometry at = LabelPlacement(CurrentStock, GetDeviceCaps(dc, LOGPIXELSX),
-                                            GetDeviceCaps(dc, LOGPIXELSY), GetDeviceCaps(dc, HORZRES),
-                                            GetDeviceCaps(dc, VERTRES));
+    const LabelGeometry at =
+        LabelPlacement(CurrentStock, GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY),
+                       GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
     LabelLayout layout(CurrentStock, LabelFormat, true, RangeStart);
     int printed = 0, result = 0;
     ForEachRecord(
@@ -188,10 +189,12 @@ void LabelJob(HWND main, RecordWindow& view) {
             for (const LabelOp& op : layout.Record(r)) {
                 switch (op.kind) {
                 case LabelOp::Text:
-                    TextOut(dc, op.column == 2 ? at.column2X : at.column1X, at.topY + op.line * lineHeight,
-                            op.text);
+                    TextOut(dc, op.column == 2 ? at.column2X : at.column1X,
+                            at.topY + op.line * lineHeight, op.text);
                     break;
-                case LabelOp::LabelDone: SetItemNumber(AbortDialog, IDC_ABORT_PAGE, op.number); break;
+                case LabelOp::LabelDone:
+                    SetItemNumber(AbortDialog, IDC_ABORT_PAGE, op.number);
+                    break;
                 case LabelOp::NewPage:
                     result = Escape(dc, NEWFRAME);
                     if (result < 0 || AbortFlag) return false;
@@ -233,7 +236,8 @@ void DirectLabelJob(HWND main, RecordWindow& view) {
             bool ended = false;
             if (!InRange(r, ended)) return !ended;
             for (const LabelOp& op : layout.Record(r)) {
-                if (op.kind == LabelOp::LabelDone) SetItemNumber(AbortDialog, IDC_ABORT_PAGE, op.number);
+                if (op.kind == LabelOp::LabelDone)
+                    SetItemNumber(AbortDialog, IDC_ABORT_PAGE, op.number);
                 if (op.kind == LabelOp::NewPage) LetMessagesThrough();
                 write(DirectLabelText(op, margin));
                 if (op.kind == LabelOp::NewPage && (result < 0 || AbortFlag)) return false;

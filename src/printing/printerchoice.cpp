@@ -67,4 +67,6 @@ bool SplitPrinterListText(std::string_view text, std::string& device, std::strin
     return true;
 }
 
-std::string DriverField(std::string_view value) { return Cut(value.substr(0, value.find(',')), 80); }
+std::string DriverField(std::string_view value) {
+    return Cut(value.substr(0, value.find(',')), 80);
+}

@@ -11,7 +11,7 @@ struct PrinterChoice {
     std::string DeviceName;  // empty until a printer is known
     std::string DriverName;  // driver file name, always with an extension
     std::string PortName;
-    int DirectPort = 0;      // 0 through the driver, 1 LPT1, 2 LPT2
+    int DirectPort = 0;  // 0 through the driver, 1 LPT1, 2 LPT2
     // The chosen printer's settings as last confirmed; empty for none.
     std::vector<char> SavedDevMode;
 };

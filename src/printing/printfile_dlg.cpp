@@ -95,11 +95,14 @@ void ReportJob(HWND main, RecordWindow& view) {
     if (!dc) {
         RestoreClassCursor(main);
         char text[200];
-        std::snprintf(text, sizeof text, "Cannot print - %s", std::string(DisplayedFile.Path()).c_str());
+        std::snprintf(text, sizeof text, "Cannot print - %s",
+                      std::string(DisplayedFile.Path()).c_str());
         MessageBoxNamingFile(main, text, nullptr, MB_ICONSTOP);
         return;
     }
-    if (!StartPrinterJob(main, dc, IDS_PRINTJOB_NO_START, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION)) return;
+    if (!StartPrinterJob(main, dc, IDS_PRINTJOB_NO_START, IDS_PRINTJOB_NO_ABORTBOX,
+                         IDS_PRINTJOB_CAPTION))
+        return;
     const std::tm start = LocalTime();
 
     TEXTMETRIC tm;

@@ -160,18 +160,18 @@ void LetMessagesThrough() {
 
 BOOL ABORTDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG:
-            SetFocus(GetDlgItem(box, IDCANCEL));
-            SetDlgItemText(box, IDC_ABORT_TITLE, PrintJobTitle);
+    case WM_INITDIALOG:
+        SetFocus(GetDlgItem(box, IDCANCEL));
+        SetDlgItemText(box, IDC_ABORT_TITLE, PrintJobTitle);
+        return 1;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDCANCEL) {
+            SetDlgItemText(box, IDC_ABORT_STATUS, kAbortingText);
+            AbortFlag = true;
             return 1;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDCANCEL) {
-                SetDlgItemText(box, IDC_ABORT_STATUS, kAbortingText);
-                AbortFlag = true;
-                return 1;
-            }
-            return 0;
-        default: return 0;
+        }
+        return 0;
+    default: return 0;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "printing/printsetup_dlg.h"
 
-#include "platform/errorbox.h"
 #include "platform/dialog.h"
+#include "platform/errorbox.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "platform/window.h"
@@ -125,7 +125,8 @@ BOOL PRSETUPDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
                 WaitCursor wait(box);
                 PrinterChoice& c = ThePrinterChoice;
                 read = ReadPrinterSelection(box, c.DeviceName, c.PortName, c.DriverName);
-                if (read != -1) c.SavedDevMode = CopyDeviceMode(c.DeviceName, c.PortName, c.DriverName);
+                if (read != -1)
+                    c.SavedDevMode = CopyDeviceMode(c.DeviceName, c.PortName, c.DriverName);
             }
             if (read == -1) {
                 ErrorBox(box, IDS_PRSETUP_NO_DRIVER, IDS_PRSETUP_CAPTION, MB_OK);

@@ -23,7 +23,8 @@ std::string ReportHeaderLine(int line, int page, const std::tm& start, std::stri
 }
 
 int ReportRecordsPerPage(int usableLines, bool longFormat) {
-    return longFormat ? (usableLines - kHeaderLines) / kLongRecordLines : usableLines - kHeaderLines;
+    return longFormat ? (usableLines - kHeaderLines) / kLongRecordLines
+                      : usableLines - kHeaderLines;
 }
 
 int ReportUsableLines(int pageHeight, int lineHeight) {

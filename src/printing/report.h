@@ -11,8 +11,8 @@
 // record and the page layout of both jobs.
 
 inline constexpr char kVersionText[] = "7.2.1W";
-inline constexpr int kHeaderLines = 4;       // three texts and a blank line
-inline constexpr int kLongRecordLines = 8;   // seven texts and a blank line
+inline constexpr int kHeaderLines = 4;      // three texts and a blank line
+inline constexpr int kLongRecordLines = 8;  // seven texts and a blank line
 inline constexpr int kDirectPageLines = 60;
 inline constexpr char kDirectPageEnd[] = "\f\r";
 

@@ -21,9 +21,9 @@ namespace {
 
 std::vector<const DialogTemplate*>& Templates() {
     static std::vector<const DialogTemplate*> templates = [] {
-        std::vector<const DialogTemplate*> all = {&kShowRecordBox, &kACDBox, &kUpdateBox,
-                                                  &kReviewBox, &kWholeCatBox,
-                                                  &kCustomizeDescsBox, &kTranslateCaseBox};
+        std::vector<const DialogTemplate*> all = {
+            &kShowRecordBox,     &kACDBox,          &kUpdateBox, &kReviewBox, &kWholeCatBox,
+            &kCustomizeDescsBox, &kTranslateCaseBox};
         all.push_back(&kSearchBox);
         for (const DialogTemplate& t : FieldDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : FileDialogTemplates()) all.push_back(&t);

@@ -67,6 +67,7 @@ const DialogTemplate kAbortBox = {
 }  // namespace
 
 const std::vector<DialogTemplate>& PrintingDialogTemplates() {
-    static const std::vector<DialogTemplate> templates = {kPrinterSetupBox, kPrintFileBox, kAbortBox};
+    static const std::vector<DialogTemplate> templates = {kPrinterSetupBox, kPrintFileBox,
+                                                          kAbortBox};
     return templates;
 }

@@ -16,9 +16,9 @@ public:
     int Open(const std::string& path, Mode mode, int& fd) override {
         int flags = O_CLOEXEC;
         switch (mode) {
-            case Mode::Read: flags |= O_RDONLY; break;
-            case Mode::CreateWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-            case Mode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
+        case Mode::Read: flags |= O_RDONLY; break;
+        case Mode::CreateWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+        case Mode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
         }
         int r = ::open(path.c_str(), flags, 0666);
         if (r < 0) return errno;

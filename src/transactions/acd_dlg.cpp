@@ -1,7 +1,7 @@
 #include "transactions/acd_dlg.h"
 
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>

@@ -3,11 +3,11 @@
 #include <new>
 #include <string>
 
-#include "platform/errorbox.h"
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
-#include "resources/ids_fields.h"
+#include "platform/errorbox.h"
 #include "platform/window.h"
+#include "resources/ids_fields.h"
 #include "transactions/editrecord.h"
 #include "transactions/fieldrules.h"
 
@@ -37,12 +37,17 @@ struct TextField {
     int message;
 };
 
-const TextField kTitle{IDC_TITLE_EDIT, 40, [](CatalogRecord& r) { return r.title; }, 41, false, 96, 97};
+const TextField kTitle{
+    IDC_TITLE_EDIT, 40, [](CatalogRecord& r) { return r.title; }, 41, false, 96, 97};
 const TextField kYear{IDC_YEAR_EDIT, 4, [](CatalogRecord& r) { return r.year; }, 5, true, 112, 113};
-const TextField kCassette{IDC_CASSETTE_EDIT, 4, [](CatalogRecord& r) { return r.cassette; }, 5, true, 120, 121};
-const TextField kIndex{IDC_INDEX_EDIT, 4, [](CatalogRecord& r) { return r.index; }, 5, true, 80, 81};
-const TextField kLength{IDC_LENGTH_EDIT, 3, [](CatalogRecord& r) { return r.length; }, 4, true, 416, 417};
-const TextField kCommentSearch{IDC_COMMENT_EDIT, 0, [](CatalogRecord& r) { return r.comment1; }, 61, false, 64, 65};
+const TextField kCassette{
+    IDC_CASSETTE_EDIT, 4, [](CatalogRecord& r) { return r.cassette; }, 5, true, 120, 121};
+const TextField kIndex{
+    IDC_INDEX_EDIT, 4, [](CatalogRecord& r) { return r.index; }, 5, true, 80, 81};
+const TextField kLength{
+    IDC_LENGTH_EDIT, 3, [](CatalogRecord& r) { return r.length; }, 4, true, 416, 417};
+const TextField kCommentSearch{
+    IDC_COMMENT_EDIT, 0, [](CatalogRecord& r) { return r.comment1; }, 61, false, 64, 65};
 
 BOOL TextDialog(const TextField& f, HWND dialog, UINT message, WPARAM wParam) {
     switch (message) {
@@ -190,7 +195,9 @@ BOOL YEARDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kYear, d, m, 
 BOOL CASSETTEDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kCassette, d, m, w); }
 BOOL INDEXDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kIndex, d, m, w); }
 BOOL LENGTHDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kLength, d, m, w); }
-BOOL COMMENTSEARCHDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kCommentSearch, d, m, w); }
+BOOL COMMENTSEARCHDLG(HWND d, UINT m, WPARAM w, LPARAM) {
+    return TextDialog(kCommentSearch, d, m, w);
+}
 BOOL ACTORDLG(HWND d, UINT m, WPARAM w, LPARAM) { return NameDialog(kActor1, d, m, w); }
 BOOL ACTOR2DLG(HWND d, UINT m, WPARAM w, LPARAM) { return NameDialog(kActor2, d, m, w); }
 BOOL ACTOR3DLG(HWND d, UINT m, WPARAM w, LPARAM) { return NameDialog(kActor3, d, m, w); }

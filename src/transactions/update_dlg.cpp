@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/errorbox.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
-#include "storage/filesystem.h"
 #include "platform/dialog.h"
+#include "platform/errorbox.h"
 #include "platform/openfile.h"
 #include "platform/window.h"
 #include "resources/commands.h"
 #include "resources/ids_update.h"
+#include "storage/filesystem.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
 
@@ -75,7 +75,8 @@ void OnOk(HWND dialog) {
 BOOL UPDATEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: {
-        g_names = UpdateFileNames(std::string(CurrentCatalog.Path()), std::string(SaveAsTarget.Path()));
+        g_names =
+            UpdateFileNames(std::string(CurrentCatalog.Path()), std::string(SaveAsTarget.Path()));
         SetDlgItemText(dialog, IDC_UPD_OLD_FILE, g_names.oldFile);
         SetDlgItemText(dialog, IDC_UPD_NEW_FILE, g_names.newFile);
         UpdateCounters c;

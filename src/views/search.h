@@ -36,10 +36,9 @@ enum class SearchKey {
     Comment,
 };
 inline constexpr SearchKey kSearchKeys[] = {
-    SearchKey::Title,    SearchKey::Year,  SearchKey::Subject, SearchKey::Form,
-    SearchKey::Rating,   SearchKey::Actor, SearchKey::Director, SearchKey::Cassette,
-    SearchKey::Mpaa,     SearchKey::Color, SearchKey::Sound,   SearchKey::Format,
-    SearchKey::Comment,
+    SearchKey::Title, SearchKey::Year,     SearchKey::Subject,  SearchKey::Form, SearchKey::Rating,
+    SearchKey::Actor, SearchKey::Director, SearchKey::Cassette, SearchKey::Mpaa, SearchKey::Color,
+    SearchKey::Sound, SearchKey::Format,   SearchKey::Comment,
 };
 
 bool KeyApplies(const CatalogRecord& keys, SearchKey key);

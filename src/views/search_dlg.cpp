@@ -3,17 +3,17 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/errorbox.h"
 #include "catalog/catalogfiles.h"
 #include "descriptions/desclists.h"
-#include "storage/filenames.h"
-#include "storage/filesystem.h"
 #include "platform/dialog.h"
+#include "platform/errorbox.h"
 #include "platform/openfile.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/commands.h"
 #include "resources/ids_search.h"
+#include "storage/filenames.h"
+#include "storage/filesystem.h"
 #include "transactions/editrecord.h"
 #include "transactions/fielddlgs_dlg.h"
 #include "views/search.h"
@@ -162,7 +162,8 @@ int MwpSearchFile(const std::string& result, const std::string& catalog, HWND di
 BOOL SEARCHDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
-        SetDialogFormat(dialog, static_cast<int>(SendMessage(GetParent(dialog), UM_GETFORMAT, 0, 0)));
+        SetDialogFormat(dialog,
+                        static_cast<int>(SendMessage(GetParent(dialog), UM_GETFORMAT, 0, 0)));
         for (const KeyBox& k : kKeys) CheckDlgButton(dialog, k.box, BST_UNCHECKED);
         return 1;
     case WM_COMMAND: {

@@ -45,8 +45,9 @@ struct Tree {
         }
         nodes.push_back({r, -1, -1});
         int added = static_cast<int>(nodes.size()) - 1;
-        if (parent >= 0) (left ? nodes[static_cast<std::size_t>(parent)].left
-                               : nodes[static_cast<std::size_t>(parent)].right) = added;
+        if (parent >= 0)
+            (left ? nodes[static_cast<std::size_t>(parent)].left
+                  : nodes[static_cast<std::size_t>(parent)].right) = added;
         lastDepth = depth;
     }
 
@@ -87,7 +88,8 @@ struct Sorter {
             return Fail(IDS_SF_OPEN_RUN, IDS_SORTFILE_CAPTION);
         queue.push_back(name);
         RecordWriter<CatalogRecord> out(fs, fd);
-        bool written = tree.Write(out, tree.nodes.empty() ? -1 : 0, counters.recordsOut, [this] { Show(); });
+        bool written =
+            tree.Write(out, tree.nodes.empty() ? -1 : 0, counters.recordsOut, [this] { Show(); });
         if (written) written = out.Flush() == 0;
         Show();
         int closed = fs.Close(fd);
@@ -100,8 +102,10 @@ struct Sorter {
 
     void Widen(const CatalogRecord& r) {
         if (!job.range) return;
-        if (CompareField(r.cassette, job.range->start, 5) < 0) std::memcpy(job.range->start, r.cassette, 5);
-        if (CompareField(r.cassette, job.range->end, 5) > 0) std::memcpy(job.range->end, r.cassette, 5);
+        if (CompareField(r.cassette, job.range->start, 5) < 0)
+            std::memcpy(job.range->start, r.cassette, 5);
+        if (CompareField(r.cassette, job.range->end, 5) > 0)
+            std::memcpy(job.range->end, r.cassette, 5);
     }
 
     bool Merge(const std::string& first, const std::string& second, const std::string& into) {

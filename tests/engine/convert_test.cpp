@@ -1,3 +1,5 @@
+#include "files/convert.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -5,7 +7,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "files/convert.h"
 #include "testfiles.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
@@ -39,7 +40,9 @@ std::string V4(const Old& o) {
 
 std::string V5(const Old& o) { return V4(o) + o.mpaa; }
 
-std::string Pad(const std::string& text, std::size_t n) { return text + std::string(n - text.size(), ' '); }
+std::string Pad(const std::string& text, std::size_t n) {
+    return text + std::string(n - text.size(), ' ');
+}
 
 // A stored field: exactly width - 1 characters and the NUL.
 template <std::size_t N>
@@ -77,11 +80,30 @@ CatalogRecord Expected(const New& n) {
     return r;
 }
 
-const Old kCasablanca = {"Casablanca", "1942", "Bogart,Humphrey", "Bergman,Ingrid", "Rains,Claude",
-                         "Curtiz,Michael", 'D', 'F', 'A', "12", "7", 'B'};
-const New kCasablancaNew = {Pad("Casablanca", 40), "1942", Pad("Bogart,Humphrey", 30),
-                            Pad("Bergman,Ingrid", 30), Pad("Rains,Claude", 30), Pad("Curtiz,Michael", 30),
-                            'D', 'F', 'A', "  12", "   7", 0};
+const Old kCasablanca = {"Casablanca",
+                         "1942",
+                         "Bogart,Humphrey",
+                         "Bergman,Ingrid",
+                         "Rains,Claude",
+                         "Curtiz,Michael",
+                         'D',
+                         'F',
+                         'A',
+                         "12",
+                         "7",
+                         'B'};
+const New kCasablancaNew = {Pad("Casablanca", 40),
+                            "1942",
+                            Pad("Bogart,Humphrey", 30),
+                            Pad("Bergman,Ingrid", 30),
+                            Pad("Rains,Claude", 30),
+                            Pad("Curtiz,Michael", 30),
+                            'D',
+                            'F',
+                            'A',
+                            "  12",
+                            "   7",
+                            0};
 
 Old OldTitled(const std::string& title, const std::string& year, const std::string& actor = "") {
     Old o;
@@ -101,14 +123,39 @@ TEST(ConvertRecord, OldRecordsByteForByte) {
         Old old;
         New expected;
     };
-    Old noTerminators = {std::string(41, 'T'), "19421", std::string(31, 'a'), " " + std::string(30, 'b'),
-                         std::string(30, 'c') + " ", "Lang,Fritz", 'Z', 'Y', 'X', "12345", "  9  "};
-    Old oddBytes = {"\t\xe9t\xe9 \xff\r\n", "\v50\n", "   ", ",   ", std::string(1, '\x01'),
-                    "Ford,John", '\x80', '\xff', '*', "\x7f", "",     'Q'};
+    Old noTerminators = {std::string(41, 'T'),
+                         "19421",
+                         std::string(31, 'a'),
+                         " " + std::string(30, 'b'),
+                         std::string(30, 'c') + " ",
+                         "Lang,Fritz",
+                         'Z',
+                         'Y',
+                         'X',
+                         "12345",
+                         "  9  "};
+    Old oddBytes = {"\t\xe9t\xe9 \xff\r\n",
+                    "\v50\n",
+                    "   ",
+                    ",   ",
+                    std::string(1, '\x01'),
+                    "Ford,John",
+                    '\x80',
+                    '\xff',
+                    '*',
+                    "\x7f",
+                    "",
+                    'Q'};
     Old afterNul = kCasablanca;
     afterNul.title = std::string("Casablanca\0Zzzz", 15);
-    afterNul.year = std::string("42\0""99", 5);
-    afterNul.cassette = std::string("\0""1234", 5);
+    afterNul.year = std::string(
+        "42\0"
+        "99",
+        5);
+    afterNul.cassette = std::string(
+        "\0"
+        "1234",
+        5);
     Old justified = kCasablanca;
     justified.title = "   Casablanca   ";
     justified.year = "1942 ";
@@ -120,15 +167,21 @@ TEST(ConvertRecord, OldRecordsByteForByte) {
         {"version 4 loses its MPAA byte", 4, kCasablanca, kCasablancaNew},
         {"version 5 keeps its MPAA code", 5, kCasablanca, v5},
         {"blanks around any field are trimmed", 4, justified, kCasablancaNew},
-        {"bytes after a terminator are not text", 4, afterNul,
+        {"bytes after a terminator are not text",
+         4,
+         afterNul,
          {Pad("Casablanca", 40), "  42", kCasablancaNew.actor1, kCasablancaNew.actor2,
           kCasablancaNew.actor3, kCasablancaNew.director, 'D', 'F', 'A', "    ", "   7", 0}},
         // Each field is read to its own last byte and no further; the store
         // rules trim first, then cut.
-        {"fields without terminators", 5, noTerminators,
+        {"fields without terminators",
+         5,
+         noTerminators,
          {std::string(40, 'T'), "1942", std::string(30, 'a'), std::string(30, 'b'),
           std::string(30, 'c'), Pad("Lang,Fritz", 30), 'Z', 'Y', 'X', "1234", "   9", 0}},
-        {"odd bytes are kept, white space of every kind trimmed", 5, oddBytes,
+        {"odd bytes are kept, white space of every kind trimmed",
+         5,
+         oddBytes,
          {Pad("\xe9t\xe9 \xff", 40), "  50", Pad("", 30), Pad(",", 30), Pad("\x01", 30),
           Pad("Ford,John", 30), '\x80', '\xff', '*', "   \x7f", "    ", 'Q'}},
     };
@@ -144,10 +197,10 @@ TEST(ConvertRecord, EverythingTheOldFormatsLackStaysBlank) {
     std::string bytes = V5(kCasablanca);
     CatalogRecord r = ConvertOldRecord(5, bytes.data());
     std::string b = Bytes(r);
-    EXPECT_EQ(b.substr(184, 3), std::string(3, '\0'));         // color, sound, format
-    EXPECT_EQ(b.substr(187, 5), std::string("   \0\0", 5));     // length, reserved byte
+    EXPECT_EQ(b.substr(184, 3), std::string(3, '\0'));       // color, sound, format
+    EXPECT_EQ(b.substr(187, 5), std::string("   \0\0", 5));  // length, reserved byte
     for (std::size_t at : {192u, 253u, 314u}) EXPECT_EQ(b.substr(at, 61), Pad("", 60) + '\0');
-    EXPECT_EQ(b.substr(375, 9), std::string(9, '\0'));          // entry date
+    EXPECT_EQ(b.substr(375, 9), std::string(9, '\0'));  // entry date
 }
 
 TEST(ConvertFile, KnownByNameAndLength) {
@@ -155,9 +208,15 @@ TEST(ConvertFile, KnownByNameAndLength) {
         const char* path;
         int version;
     } names[] = {
-        {"BASEFILE.DAT", 4},       {"/films/old/basefile.dat", 4}, {"BaseFil5.Dat", 5},
-        {"/a/BASEFIL5.DAT", 5},    {"BASEFIL6.DAT", 0},            {"/a/BASEFILE.DAT.bak", 0},
-        {"MYBASEFILE.DAT", 0},     {"/BASEFILE.DAT/lumidata.dat", 0}, {"", 0},
+        {"BASEFILE.DAT", 4},
+        {"/films/old/basefile.dat", 4},
+        {"BaseFil5.Dat", 5},
+        {"/a/BASEFIL5.DAT", 5},
+        {"BASEFIL6.DAT", 0},
+        {"/a/BASEFILE.DAT.bak", 0},
+        {"MYBASEFILE.DAT", 0},
+        {"/BASEFILE.DAT/lumidata.dat", 0},
+        {"", 0},
     };
     for (const NameCase& c : names) EXPECT_EQ(OldFileVersion(c.path), c.version) << c.path;
     EXPECT_EQ(OldRecordSize(4), 183u);
@@ -166,10 +225,11 @@ TEST(ConvertFile, KnownByNameAndLength) {
     struct LengthCase {
         long long length;
         bool plausible;
-    } lengths[] = {{0, true},         {183, true},  {184, true},  {384, true}, {183 * 7, true},
-                   {184 * 5, true},   {384 * 3, true}, {1, false}, {385, false}, {183 + 184, false},
-                   {-1, false}};
-    for (const LengthCase& c : lengths) EXPECT_EQ(PlausibleOldFileLength(c.length), c.plausible) << c.length;
+    } lengths[] = {{0, true},       {183, true},        {184, true},     {384, true},
+                   {183 * 7, true}, {184 * 5, true},    {384 * 3, true}, {1, false},
+                   {385, false},    {183 + 184, false}, {-1, false}};
+    for (const LengthCase& c : lengths)
+        EXPECT_EQ(PlausibleOldFileLength(c.length), c.plausible) << c.length;
 }
 
 class ConvertFileTest : public ::testing::Test {
@@ -191,9 +251,15 @@ protected:
 // (title without regard to case, then year), equal keys in their old order.
 TEST_F(ConvertFileTest, Version5FileInRecordKeyOrder) {
     const Old olds[] = {
-        OldTitled("Vertigo", "1958"),      OldTitled("alien", "1979"),        OldTitled("Zulu", "1964"),
-        OldTitled("Heat", "1995", "Pacino,Al"), OldTitled("Brazil", "1985"), OldTitled("Heat", "1986"),
-        OldTitled("  Casablanca", "1942"), OldTitled("heat", "1995", "De Niro,Robert"), OldTitled("Ran", "85"),
+        OldTitled("Vertigo", "1958"),
+        OldTitled("alien", "1979"),
+        OldTitled("Zulu", "1964"),
+        OldTitled("Heat", "1995", "Pacino,Al"),
+        OldTitled("Brazil", "1985"),
+        OldTitled("Heat", "1986"),
+        OldTitled("  Casablanca", "1942"),
+        OldTitled("heat", "1995", "De Niro,Robert"),
+        OldTitled("Ran", "85"),
         OldTitled("Metropolis", "1927"),
     };
     std::string file;
@@ -250,9 +316,9 @@ TEST_F(ConvertFileTest, FilesThatAreNotOldCatalogsChangeNothing) {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"old5.dat", v5},                                   // version 5 data, another name
-        {"BASEFILE.DAT", v5},                               // a multiple of 184, not of 183
-        {"basefil5.dat", V5(kCasablanca) + "x"},            // a fraction of a record
+        {"old5.dat", v5},                                     // version 5 data, another name
+        {"BASEFILE.DAT", v5},                                 // a multiple of 184, not of 183
+        {"basefil5.dat", V5(kCasablanca) + "x"},              // a fraction of a record
         {"lumidata.dat", std::string(2 * kRecordSize, ' ')},  // a current catalog
     };
     for (const Case& c : cases) {
@@ -334,7 +400,8 @@ TEST_F(ConvertFileTest, ConvertedCatalogTakesAnUpdate) {
     std::string after = folder_.Read("new.dat");
     ASSERT_EQ(after.size(), 3 * kRecordSize);
     std::vector<std::string> titles;
-    for (std::size_t i = 0; i < 3; ++i) titles.push_back(Trimmed(after.substr(i * kRecordSize, 40)));
+    for (std::size_t i = 0; i < 3; ++i)
+        titles.push_back(Trimmed(after.substr(i * kRecordSize, 40)));
     EXPECT_EQ(titles, (std::vector<std::string>{"Alien", "Metropolis", "Zorro"}));
 }
 
@@ -377,22 +444,22 @@ TEST_F(ConvertFileTest, FaultAtEveryStepLeavesNoPartialFile) {
                 break;
             }
             switch (r) {
-                case ConvertOutcome::Failed:
-                    EXPECT_FALSE(failures_.empty()) << "n=" << n;
-                    EXPECT_EQ(now, prior) << "n=" << n;
-                    break;
-                case ConvertOutcome::NotConfirmed:
-                    EXPECT_EQ(failures_, (Failures{{IDS_CNV_NOT_CONFIRMED, IDS_CNV_COMMAND_CAPTION,
-                                                    folder_.File("new.dat"), mode.error}}));
-                    // In place but not flushed when the power went: either
-                    // may be on the disk.
-                    if (mode.kind == FaultyFileSystem::Kind::PowerCut) {
-                        EXPECT_TRUE(now == result || now == prior) << "n=" << n;
-                    } else {
-                        EXPECT_EQ(now, result) << "n=" << n;
-                    }
-                    break;
-                default: ADD_FAILURE() << "a failed step was not reported, n=" << n;
+            case ConvertOutcome::Failed:
+                EXPECT_FALSE(failures_.empty()) << "n=" << n;
+                EXPECT_EQ(now, prior) << "n=" << n;
+                break;
+            case ConvertOutcome::NotConfirmed:
+                EXPECT_EQ(failures_, (Failures{{IDS_CNV_NOT_CONFIRMED, IDS_CNV_COMMAND_CAPTION,
+                                                folder_.File("new.dat"), mode.error}}));
+                // In place but not flushed when the power went: either
+                // may be on the disk.
+                if (mode.kind == FaultyFileSystem::Kind::PowerCut) {
+                    EXPECT_TRUE(now == result || now == prior) << "n=" << n;
+                } else {
+                    EXPECT_EQ(now, result) << "n=" << n;
+                }
+                break;
+            default: ADD_FAILURE() << "a failed step was not reported, n=" << n;
             }
             // (With every later call failing, not even the clean-up can run.)
             if (mode.kind == FaultyFileSystem::Kind::Once) {

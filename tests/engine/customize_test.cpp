@@ -1,9 +1,10 @@
+#include "descriptions/customize.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 
-#include "descriptions/customize.h"
 #include "descriptions/desclists.h"
 #include "testfiles.h"
 

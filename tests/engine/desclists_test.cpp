@@ -1,8 +1,9 @@
+#include "descriptions/desclists.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "descriptions/desclists.h"
 #include "testfiles.h"
 
 namespace {
@@ -22,11 +23,16 @@ TEST(DescLists, DefaultsWithoutConfigurationFiles) {
         char code;
         const char* text;
     } cases[] = {
-        {ListId::Subjects, 'A', "Action"},        {ListId::Subjects, '&', "Western"},
-        {ListId::Subjects, '*', "Miscellaneous"}, {ListId::Subjects, '0', "Supernatural"},
-        {ListId::Forms, 'X', "Variety"},          {ListId::Ratings, 'A', "**** Excellent"},
-        {ListId::MpaaCodes, 'H', "[not assigned]"}, {ListId::ColorTypes, 'D', "Color/B+W Mix"},
-        {ListId::SoundTypes, 'G', "Silent Sound"}, {ListId::Formats, 'N', "Other Format"},
+        {ListId::Subjects, 'A', "Action"},
+        {ListId::Subjects, '&', "Western"},
+        {ListId::Subjects, '*', "Miscellaneous"},
+        {ListId::Subjects, '0', "Supernatural"},
+        {ListId::Forms, 'X', "Variety"},
+        {ListId::Ratings, 'A', "**** Excellent"},
+        {ListId::MpaaCodes, 'H', "[not assigned]"},
+        {ListId::ColorTypes, 'D', "Color/B+W Mix"},
+        {ListId::SoundTypes, 'G', "Silent Sound"},
+        {ListId::Formats, 'N', "Other Format"},
         {ListId::Formats, 'G', "3/4 inch Video"},
     };
     for (const Case& c : cases)

@@ -1,8 +1,9 @@
+#include "catalog/displaylines.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "catalog/displaylines.h"
 #include "testfiles.h"
 
 namespace {
@@ -133,7 +134,6 @@ TEST_F(DisplayLines, UnterminatedFieldsStayWithinTheirWidth) {
         ASSERT_TRUE(FormatDataLine(r, i, true, line));
         EXPECT_LE(line.size(), 80u);
     }
-    EXPECT_EQ(FormatShortLine(r, false),
-              std::string(4, 'x') + " " + std::string(4, 'x') + "  " + std::string(40, 'x') +
-                  " [xxxx]");
+    EXPECT_EQ(FormatShortLine(r, false), std::string(4, 'x') + " " + std::string(4, 'x') + "  " +
+                                             std::string(40, 'x') + " [xxxx]");
 }

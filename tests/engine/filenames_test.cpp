@@ -1,6 +1,7 @@
+#include "storage/filenames.h"
+
 #include <gtest/gtest.h>
 
-#include "storage/filenames.h"
 #include "transactions/update.h"
 
 TEST(FileNames, ExtensionsSplitsAndPatterns) {

@@ -1,9 +1,10 @@
+#include "printing/labels.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "catalog/displaylines.h"
-#include "printing/labels.h"
 #include "printing/report.h"
 #include "testfiles.h"
 
@@ -21,11 +22,13 @@ std::string Cut(const std::string& text, std::size_t width) { return text.substr
 
 // The direct text of a run of records, as the job writes it before its
 // closing page end.
-std::string DirectText(const LabelStock& stock, int format, const std::vector<CatalogRecord>& records) {
+std::string DirectText(const LabelStock& stock, int format,
+                       const std::vector<CatalogRecord>& records) {
     LabelLayout layout(stock, format, false, records.empty() ? "   0" : records.front().cassette);
     std::string text;
     for (const CatalogRecord& r : records)
-        for (const LabelOp& op : layout.Record(r)) text += DirectLabelText(op, DirectLabelMargin(stock));
+        for (const LabelOp& op : layout.Record(r))
+            text += DirectLabelText(op, DirectLabelMargin(stock));
     return text;
 }
 
@@ -47,7 +50,8 @@ TEST(LabelStocks, FirstRowAndMargins) {
     EXPECT_STREQ(kLabelStocks[0].listText, "\tVHS Spine \t5-7/8\" x 3/4\" \tcontinuous feed");
     EXPECT_STREQ(kLabelStocks[2].listText, "\tVHS Face\t3-1/16\" x 1-5/6\" x 10\tlaser sheet");
     const int margins[kLabelStockCount] = {0, 14, 9, 0, 0};
-    for (int i = 0; i < kLabelStockCount; ++i) EXPECT_EQ(DirectLabelMargin(kLabelStocks[i]), margins[i]) << i;
+    for (int i = 0; i < kLabelStockCount; ++i)
+        EXPECT_EQ(DirectLabelMargin(kLabelStocks[i]), margins[i]) << i;
     EXPECT_STREQ(kNoLabelStock.listText, "none");
 }
 
@@ -71,15 +75,16 @@ TEST(LabelLayouts, OneTitlePerLabelDirectOnEveryStock) {
         std::string margin;
         int perPage;
     };
-    for (const Case& c : {Case{0, "", 11}, Case{1, std::string(14, ' '), 15}, Case{2, std::string(9, ' '), 5},
-                          Case{3, "", 11}, Case{4, "", 11}}) {
+    for (const Case& c : {Case{0, "", 11}, Case{1, std::string(14, ' '), 15},
+                          Case{2, std::string(9, ' '), 5}, Case{3, "", 11}, Case{4, "", 11}}) {
         const LabelStock& stock = kLabelStocks[c.row];
         std::vector<CatalogRecord> records;
         std::string expected;
         for (int i = 0; i <= c.perPage; ++i) {
             // Long enough to be cut on every stock.
-            records.push_back(OnCassette("A Title Long Enough To Be Cut Somewhere Near Here " + std::to_string(i),
-                                         std::to_string(i + 1)));
+            records.push_back(
+                OnCassette("A Title Long Enough To Be Cut Somewhere Near Here " + std::to_string(i),
+                           std::to_string(i + 1)));
             for (int line = 0; line < 4; ++line) {
                 std::string text;
                 FormatDataLine(records.back(), line, false, text);
@@ -111,7 +116,8 @@ TEST(LabelLayouts, SeveralTitlesPageEndsWhenTheNextCassetteDiffers) {
     // Face labels through the printer: eleven one-title cassettes.
     LabelLayout layout(kLabelStocks[2], IDC_LABEL_MULTIPLE, true, "   1");
     std::vector<std::vector<LabelOp>> steps;
-    for (int i = 0; i < 11; ++i) steps.push_back(layout.Record(OnCassette("T", std::to_string(i + 1))));
+    for (int i = 0; i < 11; ++i)
+        steps.push_back(layout.Record(OnCassette("T", std::to_string(i + 1))));
     // The sixth cassette's label opens the second column.
     ASSERT_EQ(steps[5].size(), 3u);
     EXPECT_EQ(steps[5][1].kind, LabelOp::LabelDone);
@@ -135,7 +141,8 @@ TEST(LabelLayouts, FaceLabelsFillTwoColumnsThroughThePrinter) {
     int pages = 0;
     for (int i = 0; i < 11; ++i) {
         bool first = true;
-        for (const LabelOp& op : layout.Record(OnCassette("T" + std::to_string(i), std::to_string(i + 1)))) {
+        for (const LabelOp& op :
+             layout.Record(OnCassette("T" + std::to_string(i), std::to_string(i + 1)))) {
             if (op.kind == LabelOp::NewPage) ++pages;
             if (op.kind != LabelOp::Text || !first) continue;
             firstLines.push_back({op.column, op.line, op.text});

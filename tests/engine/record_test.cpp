@@ -1,8 +1,8 @@
+#include "catalog/record.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "catalog/record.h"
 
 namespace {
 

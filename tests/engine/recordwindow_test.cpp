@@ -1,8 +1,9 @@
+#include "catalog/recordwindow.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "catalog/recordwindow.h"
 #include "testfiles.h"
 
 namespace {

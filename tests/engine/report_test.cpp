@@ -1,8 +1,9 @@
+#include "printing/report.h"
+
 #include <gtest/gtest.h>
 
 #include "catalog/displaylines.h"
 #include "printing/printerchoice.h"
-#include "printing/report.h"
 #include "testfiles.h"
 
 namespace {
@@ -54,11 +55,9 @@ TEST(ReportLayout, RecordsPerPage) {
         bool longFormat;
         int usable, perPage;
     } cases[] = {
-        {66 * 20, 20, false, 63, 59},
-        {66 * 20, 20, true, 63, 7},
+        {66 * 20, 20, false, 63, 59},    {66 * 20, 20, true, 63, 7},
         {66 * 20 + 19, 20, true, 63, 7},  // a part line does not count
-        {20 * 10, 10, true, 17, 1},
-        {20 * 10, 10, false, 17, 13},
+        {20 * 10, 10, true, 17, 1},      {20 * 10, 10, false, 17, 13},
     };
     for (const Case& c : cases) {
         int usable = ReportUsableLines(c.pageHeight, c.lineHeight);
@@ -102,7 +101,8 @@ TEST_F(ReportLines, DirectShortPageEndsWithTheFiftySixthLine) {
     EXPECT_EQ(out, expected);
     EXPECT_EQ(text.Page(), 2);
     // The next record opens page 2 with its header.
-    std::string page2 = "     LUMITAPE Version 7.2.1W                                       Page 2\r\n";
+    std::string page2 =
+        "     LUMITAPE Version 7.2.1W                                       Page 2\r\n";
     EXPECT_EQ(text.Record(r).substr(0, page2.size()), page2);
 }
 
@@ -125,8 +125,11 @@ TEST(PrinterProfileText, DriverFileNames) {
     struct Case {
         const char* driver;
         const char* file;
-    } cases[] = {{"PRNDRV", "PRNDRV.DRV"}, {"PRNDRV.EXE", "PRNDRV.EXE"}, {".X", ".X.DRV"},
-                 {"A.B.C", "A.B.C"}, {"", ".DRV"}};
+    } cases[] = {{"PRNDRV", "PRNDRV.DRV"},
+                 {"PRNDRV.EXE", "PRNDRV.EXE"},
+                 {".X", ".X.DRV"},
+                 {"A.B.C", "A.B.C"},
+                 {"", ".DRV"}};
     for (const Case& c : cases) EXPECT_EQ(DriverFileName(c.driver), c.file) << c.driver;
     EXPECT_EQ(DriverModuleName("PRNDRV.DRV"), "PRNDRV");
     EXPECT_EQ(DriverModuleName("A.B.C"), "A");

@@ -44,7 +44,9 @@ Edit Director(const char* last, const char* first) {
     return [=](CatalogRecord& r) { StoreName(r.director, last, first); };
 }
 Edit Raw(std::size_t offset, std::string bytes) {
-    return [=](CatalogRecord& r) { std::memcpy(reinterpret_cast<char*>(&r) + offset, bytes.data(), bytes.size()); };
+    return [=](CatalogRecord& r) {
+        std::memcpy(reinterpret_cast<char*>(&r) + offset, bytes.data(), bytes.size());
+    };
 }
 Edit Comment(int line, const char* text) {
     return [=](CatalogRecord& r) {
@@ -61,7 +63,8 @@ TEST(SearchKeys, EachKeyByItsOwnRule) {
         {"title inside a word", Title("sTaR"), Title("Colonel Mustard"), true},
         {"title absent", Title("star"), Title("Stop Making Sense"), false},
         {"title words in another order", Title("wars star"), Title("Star Wars"), false},
-        {"title letters beyond a to z keep their case", Title("\xe9t\xe9"), Title("\xc9T\xc9"), false},
+        {"title letters beyond a to z keep their case", Title("\xe9t\xe9"), Title("\xc9T\xc9"),
+         false},
         {"title never read past its field", Title("XQ"), Raw(0, std::string(40, 'x') + "Q"), false},
         // Year: the stored field, exactly.
         {"year equal", [](CatalogRecord& r) { StoreRight(r.year, "1985"); },
@@ -80,10 +83,14 @@ TEST(SearchKeys, EachKeyByItsOwnRule) {
         {"director", Director("Leone", "Sergio"), Director("LEONE", "sergio"), true},
         {"director as actor only", Director("Leone", "Sergio"), Actor(0, "Leone", "Sergio"), false},
         // Codes: the byte itself; 0 asks for no code.
-        {"code equal", [](CatalogRecord& r) { r.subject = 'H'; }, [](CatalogRecord& r) { r.subject = 'H'; }, true},
-        {"code other", [](CatalogRecord& r) { r.subject = 'H'; }, [](CatalogRecord& r) { r.subject = 'A'; }, false},
-        {"none asks for no code", [](CatalogRecord& r) { r.format = 0; }, [](CatalogRecord& r) { r.format = 0; }, true},
-        {"none against a code", [](CatalogRecord& r) { r.format = 0; }, [](CatalogRecord& r) { r.format = 'B'; }, false},
+        {"code equal", [](CatalogRecord& r) { r.subject = 'H'; },
+         [](CatalogRecord& r) { r.subject = 'H'; }, true},
+        {"code other", [](CatalogRecord& r) { r.subject = 'H'; },
+         [](CatalogRecord& r) { r.subject = 'A'; }, false},
+        {"none asks for no code", [](CatalogRecord& r) { r.format = 0; },
+         [](CatalogRecord& r) { r.format = 0; }, true},
+        {"none against a code", [](CatalogRecord& r) { r.format = 0; },
+         [](CatalogRecord& r) { r.format = 'B'; }, false},
         // Cassette: the stored field, exactly.
         {"cassette equal", [](CatalogRecord& r) { StoreRight(r.cassette, "12"); },
          [](CatalogRecord& r) { StoreRight(r.cassette, "12"); }, true},
@@ -102,7 +109,8 @@ TEST(SearchKeys, EachKeyByItsOwnRule) {
              StoreLeft(r.comment2, "cd");
          },
          false},
-        {"comment line without terminator", Comment(0, "ab"), Raw(192, std::string(59, 'x') + "ab"), false},
+        {"comment line without terminator", Comment(0, "ab"), Raw(192, std::string(59, 'x') + "ab"),
+         false},
     };
     for (const MatchCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,7 +178,8 @@ TEST(SearchKeys, ClearedKeysNoLongerApply) {
     StoreName(keys.director, "Scott", "Ridley");
     StoreRight(keys.cassette, "12");
     StoreLeft(keys.comment1, "uncut");
-    keys.subject = keys.form = keys.rating = keys.mpaa = keys.color = keys.sound = keys.format = 'A';
+    keys.subject = keys.form = keys.rating = keys.mpaa = keys.color = keys.sound = keys.format =
+        'A';
     for (SearchKey key : kSearchKeys) {
         EXPECT_TRUE(KeyApplies(keys, key));
         ClearKey(keys, key);

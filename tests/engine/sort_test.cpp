@@ -43,7 +43,8 @@ protected:
         std::filesystem::create_directories(job.tempFolder);
         job.range = &range_;
         job.progress = [this](const SortCounters& c) {
-            if (tempFiles_.empty() || tempFiles_.back() != c.tempFiles) tempFiles_.push_back(c.tempFiles);
+            if (tempFiles_.empty() || tempFiles_.back() != c.tempFiles)
+                tempFiles_.push_back(c.tempFiles);
         };
         failures_.clear();
         tempFiles_.clear();
@@ -57,7 +58,8 @@ protected:
     }
     std::size_t TempFilesLeft() const {
         std::size_t n = 0;
-        for (auto& e : std::filesystem::directory_iterator(folder_.File("tmp"))) n += e.is_regular_file();
+        for (auto& e : std::filesystem::directory_iterator(folder_.File("tmp")))
+            n += e.is_regular_file();
         return n;
     }
     TempFolder folder_;
@@ -71,8 +73,9 @@ protected:
 }  // namespace
 
 TEST_F(Sort, LocationOrder) {
-    ASSERT_TRUE(Run('L', {At("c", "1990", "100"), At("a", "1990", "12", "2"), At("b", "1990", "12", "1"),
-                          At("d", "1990", "A12"), At("e", "1990", "")}));
+    ASSERT_TRUE(
+        Run('L', {At("c", "1990", "100"), At("a", "1990", "12", "2"), At("b", "1990", "12", "1"),
+                  At("d", "1990", "A12"), At("e", "1990", "")}));
     EXPECT_EQ(Titles(Output()), "e,b,a,c,d");
     EXPECT_EQ(std::string(range_.start, 4), "    ");
     EXPECT_EQ(std::string(range_.end, 4), " A12");
@@ -82,8 +85,9 @@ TEST_F(Sort, LocationOrder) {
 }
 
 TEST_F(Sort, YearOrderBreaksTiesByTitleAsStored) {
-    ASSERT_TRUE(Run('y', {At("apple", "1950", "1"), At("Zebra", "1950", "1"), At("Old", "1920", "1"),
-                          At("Undated", "", "1"), At("Zebra", "1950", "2")}));
+    ASSERT_TRUE(
+        Run('y', {At("apple", "1950", "1"), At("Zebra", "1950", "1"), At("Old", "1920", "1"),
+                  At("Undated", "", "1"), At("Zebra", "1950", "2")}));
     // Capitals sort before small letters; equal records keep their order.
     EXPECT_EQ(Titles(Output()), "Undated,Old,Zebra,Zebra,apple");
     std::string out = Output();
@@ -93,7 +97,8 @@ TEST_F(Sort, YearOrderBreaksTiesByTitleAsStored) {
 
 TEST_F(Sort, SortedInputMakesRunsOf33) {
     std::vector<CatalogRecord> records;
-    for (int i = 0; i < 100; ++i) records.push_back(At("t" + std::to_string(i), "1900", std::to_string(i + 1)));
+    for (int i = 0; i < 100; ++i)
+        records.push_back(At("t" + std::to_string(i), "1900", std::to_string(i + 1)));
     ASSERT_TRUE(Run('L', records));
     EXPECT_EQ(tempFiles_, (std::vector<unsigned>{0, 4, 3, 2}));
     std::string expected;
@@ -152,7 +157,8 @@ TEST_F(Sort, FailuresRemoveTheTemporaryFiles) {
         } else {
             EXPECT_FALSE(failures_.empty()) << n;
         }
-        for (auto& e : std::filesystem::directory_iterator(folder_.File("tmp"))) std::filesystem::remove(e);
+        for (auto& e : std::filesystem::directory_iterator(folder_.File("tmp")))
+            std::filesystem::remove(e);
         ASSERT_LT(n, 100);
     }
 }

@@ -49,8 +49,8 @@ struct DescriptionRange {
 
 TEST(StringTable, DescriptionDefaultsAreFifteenCharacters) {
     const DescriptionRange ranges[] = {
-        {"Subjects", 256, 42},   {"Forms", 304, 24},       {"Ratings", 336, 8},
-        {"MPAA Codes", 352, 8},  {"Color Types", 368, 4},  {"Sound Types", 384, 8},
+        {"Subjects", 256, 42},  {"Forms", 304, 24},      {"Ratings", 336, 8},
+        {"MPAA Codes", 352, 8}, {"Color Types", 368, 4}, {"Sound Types", 384, 8},
         {"Formats", 400, 14},
     };
     for (const DescriptionRange& r : ranges) {

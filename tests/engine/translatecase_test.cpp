@@ -1,3 +1,5 @@
+#include "files/translatecase.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -5,7 +7,6 @@
 #include <filesystem>
 
 #include "storage/replacefile.h"
-#include "files/translatecase.h"
 #include "testfiles.h"
 #include "transactions/pending.h"
 
@@ -76,7 +77,10 @@ TEST(NormalizeCase, WordsNumeralsAndNames) {
         {"MCDONALD,MCKAY", "McDonald,Mckay"},
         {"MC", "Mc"},
         // Bytes from 128 on are no letters and no punctuation.
-        {"\xC9" "COLE", "\xC9" "cole"},
+        {"\xC9"
+         "COLE",
+         "\xC9"
+         "cole"},
         {"\xE9t\xE9 ROUGE", "\xE9t\xE9 Rouge"},
         {"", ""},
         {"ROCKY II                    ", "Rocky II                    "},
@@ -95,15 +99,20 @@ TEST(NormalizeCase, FieldWithoutTerminatorStaysInsideIt) {
 }
 
 TEST(UpperCase, OnlySmallLettersChange) {
-    Field f("Return Of The Fox II: 2nd \xE7" "a!");
+    Field f(
+        "Return Of The Fox II: 2nd \xE7"
+        "a!");
     UpperCase(f.bytes);
-    EXPECT_EQ(f.Text(), "RETURN OF THE FOX II: 2ND \xE7" "A!");
+    EXPECT_EQ(f.Text(),
+              "RETURN OF THE FOX II: 2ND \xE7"
+              "A!");
     EXPECT_EQ(f.Tail(), std::string(41 - 30, '#'));
 }
 
 namespace {
 
-CatalogRecord Film(const std::string& title, const std::string& actor, const std::string& director) {
+CatalogRecord Film(const std::string& title, const std::string& actor,
+                   const std::string& director) {
     CatalogRecord r = Titled(title, "1990");
     StoreLeft(r.actor1, actor);
     StoreLeft(r.actor2, actor);
@@ -194,13 +203,16 @@ std::string File(std::initializer_list<CatalogRecord> records) {
 
 class CasePass : public ::testing::Test {
 protected:
-    CaseOutcome Run(FileSystem& fs, CaseStyle titles, CaseStyle names, const std::string& catalog = "cat.dat") {
+    CaseOutcome Run(FileSystem& fs, CaseStyle titles, CaseStyle names,
+                    const std::string& catalog = "cat.dat") {
         counts_.clear();
         return TranslateCatalogCase(
             fs, CaseTranslationFileNames(folder_.File(catalog)), titles, names,
             [this](int n) { counts_.push_back(n); }, processed_, failures_);
     }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(folder_.File(name)); }
+    bool Exists(const std::string& name) const {
+        return std::filesystem::exists(folder_.File(name));
+    }
 
     TempFolder folder_;
     int processed_ = -1;
@@ -232,8 +244,10 @@ TEST_F(CasePass, WholeCatalogInNormalCase) {
 
 TEST_F(CasePass, UpperTitlesKeepNames) {
     folder_.Write("cat.dat", File({Film("Return Of The Fox II", "McKay,Ann", "o'hara,dan")}));
-    ASSERT_EQ(Run(PosixFileSystem(), CaseStyle::Upper, CaseStyle::Unchanged), CaseOutcome::Replaced);
-    EXPECT_EQ(folder_.Read("cat.dat"), File({Film("RETURN OF THE FOX II", "McKay,Ann", "o'hara,dan")}));
+    ASSERT_EQ(Run(PosixFileSystem(), CaseStyle::Upper, CaseStyle::Unchanged),
+              CaseOutcome::Replaced);
+    EXPECT_EQ(folder_.Read("cat.dat"),
+              File({Film("RETURN OF THE FOX II", "McKay,Ann", "o'hara,dan")}));
 }
 
 TEST_F(CasePass, NothingChangedStillReplacesAndKeepsTheBackup) {
@@ -263,7 +277,8 @@ TEST_F(CasePass, CatalogNamedLikeItsBackupIsKept) {
     folder_.Write("films.bak", before);
     ASSERT_EQ(Run(PosixFileSystem(), CaseStyle::Normal, CaseStyle::Unchanged, "films.bak"),
               CaseOutcome::Replaced);
-    EXPECT_EQ(folder_.Read("films.bak"), File({Film("Rocky II", "STALLONE,SYLVESTER", "AVILDSEN,JOHN G.")}));
+    EXPECT_EQ(folder_.Read("films.bak"),
+              File({Film("Rocky II", "STALLONE,SYLVESTER", "AVILDSEN,JOHN G.")}));
     EXPECT_EQ(folder_.Read("films.bak.bak"), before);
 }
 
@@ -327,7 +342,8 @@ TEST_F(CasePass, MessagesOfEachFailedStep) {
         folder_.Write("cat.dat", File({kRocky, kFox}));
         FaultyFileSystem faulty(PosixFileSystem());
         faulty.FailAt(c.call, EIO);
-        EXPECT_EQ(Run(faulty, CaseStyle::Normal, CaseStyle::Normal), c.outcome) << "call " << c.call;
+        EXPECT_EQ(Run(faulty, CaseStyle::Normal, CaseStyle::Normal), c.outcome)
+            << "call " << c.call;
         EXPECT_EQ(failures_, c.failures) << "call " << c.call;
         EXPECT_FALSE(Exists("cat.new")) << "call " << c.call;
         EXPECT_FALSE(Exists("cat.bak.tmp")) << "call " << c.call;
@@ -347,9 +363,10 @@ TEST_F(CasePass, MessagesOfEachFailedStep) {
 // new one is complete, and no failure passes for success.
 TEST_F(CasePass, FaultAtEveryStepKeepsTheCatalogWhole) {
     const std::string oldBytes = File({kRocky, kFox, kIvory});
-    const std::string newBytes = File({Film("Rocky II", "STALLONE,SYLVESTER", "AVILDSEN,JOHN G."),
-                                       Film("Return Of The Fox IV: The End", "MCKAY,ANN", "O'HARA,DAN"),
-                                       Film("Ivory", "DE NIRO,ROBERT", "")});
+    const std::string newBytes =
+        File({Film("Rocky II", "STALLONE,SYLVESTER", "AVILDSEN,JOHN G."),
+              Film("Return Of The Fox IV: The End", "MCKAY,ANN", "O'HARA,DAN"),
+              Film("Ivory", "DE NIRO,ROBERT", "")});
     struct Mode {
         FaultyFileSystem::Kind kind;
         int error;

@@ -1,3 +1,5 @@
+#include "transactions/update.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "catalog/recordwindow.h"
 #include "testfiles.h"
 #include "transactions/pending.h"
-#include "transactions/update.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(UpdatePass, ChangesDeletionsAndAdditionsInKeyOrder) {
     CatalogRecord alienRenamed = R("Zardoz", "1974");
     folder_.Write("cat.dat", File({kAlien, kBrazil, kHeat, kVertigo}));
     Queue('D', kHeat);
-    Queue('A', heatEdited);            // a change that keeps the key stays in place
+    Queue('A', heatEdited);  // a change that keeps the key stays in place
     Queue('D', kAlien);
     Queue('A', alienRenamed);          // a change of title moves
     Queue('D', R("Missing", "2001"));  // nothing to delete: dropped
@@ -166,9 +167,10 @@ TEST_F(UpdatePass, LargeCatalogCrossesReadAndWriteChunks) {
         Queue('A', R(title, "2000"));
         expected.push_back(R(title, "2000"));
     }
-    std::stable_sort(expected.begin(), expected.end(), [](const CatalogRecord& a, const CatalogRecord& b) {
-        return std::memcmp(a.title, b.title, sizeof a.title) < 0;
-    });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const CatalogRecord& a, const CatalogRecord& b) {
+                         return std::memcmp(a.title, b.title, sizeof a.title) < 0;
+                     });
     ASSERT_TRUE(Run(PosixFileSystem()));
     std::string after;
     for (const CatalogRecord& r : expected) after += Bytes(r);

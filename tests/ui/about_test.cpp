@@ -70,7 +70,8 @@ TEST_F(AboutTest, TimerFailureIsReportedAndTheBoxStillShows) {
     TestDriver::FailNextTimer();
     TestDriver::OnDialog("AboutBox", [](HWND box) { TestDriver::Click(box, IDOK); });
     SendMessage(window_, WM_COMMAND, IDM_ABOUT, 0);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Could not set timer\nUsed by other programs"}));
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"Could not set timer\nUsed by other programs"}));
     EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"AboutBox"}));
 }
 
@@ -93,7 +94,8 @@ TEST_F(AboutTest, SystemBoxes) {
         pixels = GetDlgItemText(box, IDC_DISP_WIDTH_PIXELS);
         TestDriver::PressKey(box, Qt::Key_Escape);
     });
-    for (int c : {IDM_CLIENTAREA, IDM_MEMORY, IDM_DISPLAY}) SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(c), 0);
+    for (int c : {IDM_CLIENTAREA, IDM_MEMORY, IDM_DISPLAY})
+        SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(c), 0);
     EXPECT_EQ(client, (std::vector<std::string>{"0", "0", "640", "400"}));
     EXPECT_EQ(mode, "386 Enhanced");
     EXPECT_GT(std::stoi(pixels), 0);

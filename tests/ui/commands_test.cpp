@@ -1,3 +1,5 @@
+#include "resources/commands.h"
+
 #include <ctime>
 
 #include "app/contexthelp.h"
@@ -6,7 +8,6 @@
 #include "platform/dialog.h"
 #include "platform/help.h"
 #include "platform/keys.h"
-#include "resources/commands.h"
 #include "uitest.h"
 
 namespace {
@@ -31,7 +32,9 @@ protected:
         HelpMode = 0;
         UiTest::TearDown();
     }
-    std::string Prefix() const { return "Lumitape 7.2.1W  -  " + (folder_ / "lumidata.dat").string() + "  -  "; }
+    std::string Prefix() const {
+        return "Lumitape 7.2.1W  -  " + (folder_ / "lumidata.dat").string() + "  -  ";
+    }
 };
 
 }  // namespace
@@ -123,12 +126,9 @@ TEST_F(CommandsTest, HelpModeOnTheWindow) {
         WPARAM hitTest;
         unsigned long context;
     } cases[] = {
-        {WM_LBUTTONDOWN, 0, 205},
-        {WM_NCLBUTTONDOWN, HTMENU, 204},
-        {WM_NCLBUTTONDOWN, HTVSCROLL, 206},
-        {WM_NCLBUTTONDOWN, HTHSCROLL, 207},
-        {WM_NCLBUTTONDOWN, HTCAPTION, 201},
-        {WM_NCLBUTTONDOWN, 12, 208},
+        {WM_LBUTTONDOWN, 0, 205},           {WM_NCLBUTTONDOWN, HTMENU, 204},
+        {WM_NCLBUTTONDOWN, HTVSCROLL, 206}, {WM_NCLBUTTONDOWN, HTHSCROLL, 207},
+        {WM_NCLBUTTONDOWN, HTCAPTION, 201}, {WM_NCLBUTTONDOWN, 12, 208},
     };
     for (const Case& c : cases) {
         HelpMode = 1;

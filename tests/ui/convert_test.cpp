@@ -3,19 +3,19 @@
 #include "catalog/catalogfiles.h"
 #include "files/convert_dlg.h"
 #include "files/filedlgs_dlg.h"
-#include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
-#include "resources/ids_files.h"
 #include "resources/ids_convert.h"
+#include "resources/ids_files.h"
+#include "storage/filesystem.h"
 #include "uitest.h"
 
 namespace {
 
 // A version 5 record as the old program wrote it: terminated fields, the
 // names empty but for their comma, the codes as single bytes.
-std::string OldRecord(const std::string& title, const std::string& year, const std::string& cassette,
-                      char mpaa) {
+std::string OldRecord(const std::string& title, const std::string& year,
+                      const std::string& cassette, char mpaa) {
     auto field = [](const std::string& text, std::size_t width) {
         std::string f = text;
         f.resize(width, '\0');
@@ -29,8 +29,8 @@ std::string OldRecord(const std::string& title, const std::string& year, const s
     return b;
 }
 
-CatalogRecord Converted(const std::string& title, const std::string& year, const std::string& cassette,
-                        char mpaa) {
+CatalogRecord Converted(const std::string& title, const std::string& year,
+                        const std::string& cassette, char mpaa) {
     CatalogRecord r = MakeRecord(title, year);
     r.subject = 'A';
     r.form = 'B';
@@ -76,7 +76,8 @@ TEST_F(ConvertTest, ConvertsAVersion5FileAndLeavesTheCatalogOpen) {
     TestDriver::OnDialog("FileConvertOldFileBox", [&](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "*.dat");
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_FOLDER), folder_.string());
-        for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i) listed.push_back(ListGetText(box, IDC_FILE_LIST, i));
+        for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i)
+            listed.push_back(ListGetText(box, IDC_FILE_LIST, i));
         TestDriver::ChooseListLine(box, IDC_FILE_LIST, 0);
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "BaseFil5.Dat");
         TestDriver::DoubleClickListLine(box, IDC_FILE_LIST, 0);
@@ -110,8 +111,9 @@ TEST_F(ConvertTest, ConvertsAVersion5FileAndLeavesTheCatalogOpen) {
                                          RecordBytes(Converted("Vertigo", "1958", "12", 'D')));
     EXPECT_EQ(ReadFile("BaseFil5.Dat"), old_);
     EXPECT_TRUE(TestDriver::MessageBoxes().empty());
-    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"FileConvertOldFileBox",
-                                                                     "FileConvertNewFileBox", "FileConvertBox"}));
+    EXPECT_EQ(TestDriver::OpenedDialogs(),
+              (std::vector<std::string>{"FileConvertOldFileBox", "FileConvertNewFileBox",
+                                        "FileConvertBox"}));
     // The catalog that was open stays open.
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
     EXPECT_EQ(std::string(DisplayedFile.Path()), (folder_ / "lumidata.dat").string());
@@ -134,18 +136,21 @@ TEST_F(ConvertTest, OldFileBoxRefusesWhatItCannotUse) {
         TestDriver::Type(box, IDC_FILE_NAME, "*.DAT");
         TestDriver::Click(box, IDOK);  // a pattern relists
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "*.DAT");
-        for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i) relisted.push_back(ListGetText(box, IDC_FILE_LIST, i));
+        for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i)
+            relisted.push_back(ListGetText(box, IDC_FILE_LIST, i));
         TestDriver::Click(box, IDCANCEL);
     });
     SendMessage(window_, WM_COMMAND, IDM_CONVERT, 0);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"No filename specified", "Error 2 opening nothere.dat.",
-                                                        "broken.dat is not a valid Lumitape data file."}));
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"No filename specified", "Error 2 opening nothere.dat.",
+                                        "broken.dat is not a valid Lumitape data file."}));
     const auto& boxes = TestDriver::MessageBoxes();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].caption, "FileConvertOldFileDlg");
     EXPECT_EQ(boxes[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
     EXPECT_EQ(boxes[1].style & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
-    EXPECT_EQ(relisted, (std::vector<std::string>{"BASEFILE.DAT", "broken.dat", "lumidata.dat", "[..]"}));
+    EXPECT_EQ(relisted,
+              (std::vector<std::string>{"BASEFILE.DAT", "broken.dat", "lumidata.dat", "[..]"}));
     // Cancel ends the command.
     EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"FileConvertOldFileBox"}));
 }
@@ -163,11 +168,13 @@ TEST_F(ConvertTest, ConversionBoxRefusesFilesOfNoKnownVersion) {
         TestDriver::OnDialog("FileConvertBox", [](HWND box) { TestDriver::Click(box, IDOK); });
         SendMessage(window_, WM_COMMAND, IDM_CONVERT, 0);
         std::string path = (folder_ / name).string();
-        EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
-                                      "Replace existing out.dat?",
-                                      path + " is not a valid Lumitape Version 4, 5 or 6 data file."}))
+        EXPECT_EQ(MessageTexts(),
+                  (std::vector<std::string>{
+                      "Replace existing out.dat?",
+                      path + " is not a valid Lumitape Version 4, 5 or 6 data file."}))
             << name;
-        EXPECT_EQ(TestDriver::MessageBoxes().back().style & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+        EXPECT_EQ(TestDriver::MessageBoxes().back().style & MB_ICONMASK,
+                  static_cast<UINT>(MB_ICONHAND));
         EXPECT_EQ(ReadFile("out.dat"), "prior") << name;
     }
     EXPECT_EQ(ReadFile("lumidata.dat"), catalog_);
@@ -192,7 +199,8 @@ TEST_F(ConvertTest, CancelInTheNewFileBoxEndsTheCommand) {
     SendMessage(window_, WM_COMMAND, IDM_CONVERT, 0);
     EXPECT_TRUE(PendingCatalog.Empty());
     EXPECT_FALSE(Exists("lumidata.dat"));
-    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"FileConvertOldFileBox", "FileConvertNewFileBox"}));
+    EXPECT_EQ(TestDriver::OpenedDialogs(),
+              (std::vector<std::string>{"FileConvertOldFileBox", "FileConvertNewFileBox"}));
 }
 
 TEST_F(ConvertTest, NewFileCannotBeTheOldFile) {
@@ -210,8 +218,10 @@ TEST_F(ConvertTest, NewFileCannotBeTheOldFile) {
     });
     TestDriver::OnDialog("FileConvertBox", [](HWND box) { TestDriver::Click(box, IDOK); });
     SendMessage(window_, WM_COMMAND, IDM_CONVERT, 0);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
-                                  "BASEFIL5.DAT is the file being converted.\nThe converted file needs another name."}));
+    EXPECT_EQ(
+        MessageTexts(),
+        (std::vector<std::string>{
+            "BASEFIL5.DAT is the file being converted.\nThe converted file needs another name."}));
     EXPECT_EQ(ReadFile("BASEFIL5.DAT"), old_);
     EXPECT_EQ(ReadFile("new.dat").size(), 3 * kRecordSize);
 }
@@ -234,7 +244,8 @@ TEST_F(ConvertTest, AFailedWriteIsShownAndLeavesNoPartialFile) {
     EXPECT_EQ(faulty.Failures(), 1);
     ASSERT_EQ(MessageTexts(), (std::vector<std::string>{"fwrite() error"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "TranslateCaseDlg()");
-    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK,
+              static_cast<UINT>(MB_ICONEXCLAMATION));
     EXPECT_EQ(ReadFile("new.dat"), "");
     EXPECT_FALSE(Exists("new.dat.cnv"));
     EXPECT_EQ(ReadFile("BASEFIL5.DAT"), old_);

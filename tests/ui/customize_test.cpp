@@ -5,8 +5,8 @@
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
-#include "resources/strings.h"
 #include "resources/ids_customize.h"
+#include "resources/strings.h"
 #include "storage/filesystem.h"
 #include "uitest.h"
 // Qt's headers last: its "slots" keyword would rename DescriptionList's

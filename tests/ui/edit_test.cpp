@@ -97,8 +97,9 @@ TEST_F(EditTest, ChangeAndDeleteNeedASelection) {
         TestDriver::ClearMessageBoxes();
         TestDriver::PressKey(window_, key, Qt::ControlModifier);
         ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
-        EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
-                  "No Record Selected\nDisplay file, point to record and\n click left mouse button");
+        EXPECT_EQ(
+            TestDriver::MessageBoxes()[0].text,
+            "No Record Selected\nDisplay file, point to record and\n click left mouse button");
         EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONASTERISK);
     }
     EXPECT_TRUE(TestDriver::OpenedDialogs().empty());
@@ -116,9 +117,9 @@ TEST_F(EditTest, ChangeWithoutEditsQueuesDeleteThenAdd) {
         TestDriver::Click(acd, IDOK);
     });
     TestDriver::PressKey(window_, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Heat" + std::string(36, ' '), "1995",
-                                               "Crime          ", "Al Pacino", "MPAA R Rated   ",
-                                               "170 minutes", ""}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Heat" + std::string(36, ' '), "1995", "Crime          ",
+                                        "Al Pacino", "MPAA R Rated   ", "170 minutes", ""}));
     EXPECT_EQ(Queue(), (std::vector<std::string>{"D Heat 19960301", "A Heat 20261222"}));
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "2");
 }
@@ -196,15 +197,20 @@ TEST_F(EditTest, TextFieldRules) {
         std::size_t width;
         std::string stored;
     } cases[] = {
-        {"YearBox", YEARDLG, IDC_YEAR_EDIT, "42", [](CatalogRecord& r) { return r.year; }, 5, "  42"},
-        {"YearBox", YEARDLG, IDC_YEAR_EDIT, "19421", [](CatalogRecord& r) { return r.year; }, 5, "1942"},
-        {"TitleBox", TITLEDLG, IDC_TITLE_EDIT, "   Vertigo", [](CatalogRecord& r) { return r.title; }, 41,
-         "Vertigo" + std::string(33, ' ')},
+        {"YearBox", YEARDLG, IDC_YEAR_EDIT, "42", [](CatalogRecord& r) { return r.year; }, 5,
+         "  42"},
+        {"YearBox", YEARDLG, IDC_YEAR_EDIT, "19421", [](CatalogRecord& r) { return r.year; }, 5,
+         "1942"},
+        {"TitleBox", TITLEDLG, IDC_TITLE_EDIT, "   Vertigo",
+         [](CatalogRecord& r) { return r.title; }, 41, "Vertigo" + std::string(33, ' ')},
         {"TitleBox", TITLEDLG, IDC_TITLE_EDIT, "The Good, the Bad and the Ugly (uncut!!)",
          [](CatalogRecord& r) { return r.title; }, 41, "The Good, the Bad and the Ugly (uncut!!)"},
-        {"LengthBox", LENGTHDLG, IDC_LENGTH_EDIT, "9", [](CatalogRecord& r) { return r.length; }, 4, "  9"},
-        {"CassetteBox", CASSETTEDLG, IDC_CASSETTE_EDIT, "12", [](CatalogRecord& r) { return r.cassette; }, 5, "  12"},
-        {"IndexBox", INDEXDLG, IDC_INDEX_EDIT, "3", [](CatalogRecord& r) { return r.index; }, 5, "   3"},
+        {"LengthBox", LENGTHDLG, IDC_LENGTH_EDIT, "9", [](CatalogRecord& r) { return r.length; }, 4,
+         "  9"},
+        {"CassetteBox", CASSETTEDLG, IDC_CASSETTE_EDIT, "12",
+         [](CatalogRecord& r) { return r.cassette; }, 5, "  12"},
+        {"IndexBox", INDEXDLG, IDC_INDEX_EDIT, "3", [](CatalogRecord& r) { return r.index; }, 5,
+         "   3"},
     };
     for (const Case& c : cases) {
         int result = RunField(c.dialog, c.proc, [&](HWND box) {

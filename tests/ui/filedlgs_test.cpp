@@ -6,9 +6,9 @@
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
-#include "resources/ids_update.h"
 #include "resources/ids_customize.h"
 #include "resources/ids_files.h"
+#include "resources/ids_update.h"
 #include "transactions/pending.h"
 #include "uitest.h"
 
@@ -48,7 +48,8 @@ TEST_F(FileDialogTest, NewWithTheDefaultTakenAsksForAName) {
         TestDriver::Click(box, IDOK);
     });
     SendMessage(window_, WM_COMMAND, IDM_NEW, 0);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Replace existing old.dat?", "Wildcards not allowed"}));
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"Replace existing old.dat?", "Wildcards not allowed"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "EditFile");
     EXPECT_TRUE(Exists("westerns.dat"));
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "westerns.dat").string());
@@ -78,18 +79,21 @@ TEST_F(FileDialogTest, NewOnAnInvalidFileReportsItOnce) {
 TEST_F(FileDialogTest, OpenListsFoldersAndRejectsABadFile) {
     WriteFile("lumidata.dat", "");
     std::filesystem::create_directory(folder_ / "more");
-    WriteFile("more/films.dat", RecordBytes(MakeRecord("Heat", "1995")) + RecordBytes(MakeRecord("Ran", "1985")));
+    WriteFile("more/films.dat",
+              RecordBytes(MakeRecord("Heat", "1995")) + RecordBytes(MakeRecord("Ran", "1985")));
     WriteFile("more/broken.dat", std::string(385, 'x'));
     WriteFile("notes.txt", "");
     ASSERT_NE(Start(), nullptr);
     std::vector<std::string> first, second;
     TestDriver::OnDialog("OpenBox", [&](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "*.dat");
-        for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i) first.push_back(ListGetText(box, IDC_FILE_LIST, i));
+        for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i)
+            first.push_back(ListGetText(box, IDC_FILE_LIST, i));
         // A folder chosen and opened moves into it.
         TestDriver::DoubleClickListLine(box, IDC_FILE_LIST, 2);
         TestDriver::DrainPostedMessages();
-        for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i) second.push_back(ListGetText(box, IDC_FILE_LIST, i));
+        for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i)
+            second.push_back(ListGetText(box, IDC_FILE_LIST, i));
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_FOLDER), (folder_ / "more").string());
         TestDriver::Type(box, IDC_FILE_NAME, "broken");
         TestDriver::Click(box, IDOK);
@@ -99,7 +103,8 @@ TEST_F(FileDialogTest, OpenListsFoldersAndRejectsABadFile) {
     SendMessage(window_, WM_COMMAND, IDM_OPEN, 0);
     EXPECT_EQ(first, (std::vector<std::string>{"lumidata.dat", "[..]", "[more]"}));
     EXPECT_EQ(second, (std::vector<std::string>{"broken.dat", "films.dat", "[..]"}));
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"broken.dat is not a valid Lumitape data file."}));
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"broken.dat is not a valid Lumitape data file."}));
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "more" / "films.dat").string());
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
     std::filesystem::current_path(folder_);
@@ -124,7 +129,8 @@ TEST_F(FileDialogTest, SaveAsWritesTheTargetAndLeavesTheCatalog) {
     });
     TestDriver::PressKey(window_, Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_EQ(newFile, (folder_ / "copy.dat").string());
-    EXPECT_EQ(ReadFile("copy.dat"), RecordBytes(MakeRecord("Heat", "1995")) + RecordBytes(MakeRecord("Ran", "1985")));
+    EXPECT_EQ(ReadFile("copy.dat"),
+              RecordBytes(MakeRecord("Heat", "1995")) + RecordBytes(MakeRecord("Ran", "1985")));
     EXPECT_EQ(ReadFile("lumidata.dat"), RecordBytes(MakeRecord("Ran", "1985")));
     EXPECT_TRUE(SaveAsTarget.Empty());
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());

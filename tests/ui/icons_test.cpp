@@ -1,3 +1,5 @@
+#include "platform/icons.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -5,16 +7,15 @@
 #include <iterator>
 #include <string>
 
-#include "platform/icons.h"
-
 namespace {
 
 const char* const kIconNames[] = {
-    "Card",  "TitleBoard", "Calendar", "Videocassette", "IndexFinger", "Clock",
-    "Pen",   "Man",        "Woman",    "Child",         "Chair",       "Mask1",
-    "Mask2", "ThumbUp",    "Prohibition", "Peacock",    "Earphone",    "Film",
-    "Update", "MagnifyingGlass", "Book",   "Conversion",    "UpperLower",  "Eye",
-    "Printer", "Labels",
+    "Card",    "TitleBoard", "Calendar",   "Videocassette", "IndexFinger",
+    "Clock",   "Pen",        "Man",        "Woman",         "Child",
+    "Chair",   "Mask1",      "Mask2",      "ThumbUp",       "Prohibition",
+    "Peacock", "Earphone",   "Film",       "Update",        "MagnifyingGlass",
+    "Book",    "Conversion", "UpperLower", "Eye",           "Printer",
+    "Labels",
 };
 
 int OpaquePixels(const QPixmap& pixmap) {
@@ -42,7 +43,8 @@ TEST(IconTest, EveryNameHasItsOwnPicture) {
     const int count = int(std::size(kIconNames));
     for (int i = 0; i < count; ++i)
         for (int j = i + 1; j < count; ++j)
-            EXPECT_NE(IconPixmap(kIconNames[i], 32).toImage(), IconPixmap(kIconNames[j], 32).toImage())
+            EXPECT_NE(IconPixmap(kIconNames[i], 32).toImage(),
+                      IconPixmap(kIconNames[j], 32).toImage())
                 << kIconNames[i] << " " << kIconNames[j];
 }
 

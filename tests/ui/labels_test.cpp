@@ -1,3 +1,5 @@
+#include "printing/labels.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -5,16 +7,15 @@
 #include "catalog/displaylines.h"
 #include "platform/dialog.h"
 #include "platform/printer.h"
-#include "printing/labels.h"
 #include "printing/labels_dlg.h"
 #include "printing/printerchoice.h"
 #include "printing/printfile_dlg.h"
 #include "printing/printjob_dlg.h"
 #include "printing/printsetup_dlg.h"
 #include "resources/commands.h"
-#include "resources/ids_wholecat.h"
-#include "resources/ids_printing.h"
 #include "resources/ids_labels.h"
+#include "resources/ids_printing.h"
+#include "resources/ids_wholecat.h"
 #include "uitest.h"
 #include "views/sort_wnd.h"
 
@@ -98,8 +99,8 @@ TEST_F(LabelsTest, FirstOpeningChoosesTheFirstStockAndEditsTheRange) {
     int stocks = 0, selected = -1;
     bool several = false;
     TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
-        for (int id : {int{IDC_LABEL_START}, int{IDC_LABEL_END}, int{IDC_PRINTFILE_PRINTER}, int{IDC_PRINTFILE_DRIVER},
-                       int{IDC_PRINTFILE_PORT}})
+        for (int id : {int{IDC_LABEL_START}, int{IDC_LABEL_END}, int{IDC_PRINTFILE_PRINTER},
+                       int{IDC_PRINTFILE_DRIVER}, int{IDC_PRINTFILE_PORT}})
             shown.push_back(GetDlgItemText(box, id));
         stocks = ListGetCount(box, IDC_LABEL_STOCKS);
         selected = ListGetCurSel(box, IDC_LABEL_STOCKS);
@@ -141,8 +142,9 @@ TEST_F(LabelsTest, OkPrintsThroughTheChangedPrinter) {
     Lines shown;
     TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
         TestDriver::OnDialog(kPrinterSetupTemplate, [](HWND setup) {
-            TestDriver::ChooseListLine(setup, IDC_PRSETUP_LIST,
-                                       ListFindString(setup, IDC_PRSETUP_LIST, -1, "Direct to LPT2:"));
+            TestDriver::ChooseListLine(
+                setup, IDC_PRSETUP_LIST,
+                ListFindString(setup, IDC_PRSETUP_LIST, -1, "Direct to LPT2:"));
             TestDriver::Click(setup, IDC_PRSETUP_OK);
         });
         TestDriver::Click(box, IDC_CHANGE_PRINTER);
@@ -151,7 +153,8 @@ TEST_F(LabelsTest, OkPrintsThroughTheChangedPrinter) {
         TestDriver::Click(box, IDOK);
     });
     std::string jobName;
-    TestDriver::OnDialog("AbortBox", [&](HWND box) { jobName = GetDlgItemText(box, IDC_ABORT_TITLE); });
+    TestDriver::OnDialog("AbortBox",
+                         [&](HWND box) { jobName = GetDlgItemText(box, IDC_ABORT_TITLE); });
     EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 1);
     TestDriver::DrainPostedMessages();
     EXPECT_EQ(shown, (Lines{"Direct to LPT2:", "ASCII", "LPT2:"}));
@@ -167,8 +170,8 @@ TEST_F(LabelsTest, DirectJobPrintsOnlyTheRange) {
     ThePrinterChoice.DirectPort = 1;
     PrintLabels();
     // The first title above the range ends the job: the last 12 is not read.
-    EXPECT_EQ(ReadFile("lpt1"),
-              Short(1, 55) + Short(2, 55) + Blanks(2 + 2) + Short(3, 55) + Blanks(3 + 2) + Short(4, 55) + "\f\r");
+    EXPECT_EQ(ReadFile("lpt1"), Short(1, 55) + Short(2, 55) + Blanks(2 + 2) + Short(3, 55) +
+                                    Blanks(3 + 2) + Short(4, 55) + "\f\r");
 }
 
 TEST_F(LabelsTest, EmptyRangeStillEndsThePage) {
@@ -218,8 +221,9 @@ TEST_F(LabelsTest, PrinterJobDrawsFaceLabelsInTwoColumns) {
 
     HDC dc = GetPrinterDC();
     ASSERT_NE(dc, nullptr);
-    LabelGeometry at = LabelPlacement(kLabelStocks[2], GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY),
-                                      GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
+    LabelGeometry at = LabelPlacement(kLabelStocks[2], GetDeviceCaps(dc, LOGPIXELSX),
+                                      GetDeviceCaps(dc, LOGPIXELSY), GetDeviceCaps(dc, HORZRES),
+                                      GetDeviceCaps(dc, VERTRES));
     DeleteDC(dc);
     ASSERT_NE(at.column1X, at.column2X);
     const auto& page = job.pages[0];
@@ -285,7 +289,9 @@ TEST_F(LabelsTest, CancelStopsAJobAtThePageEnd) {
     for (int i = 1; i <= 20; ++i) cassettes.push_back(i);
     StartWith(cassettes);
     Use(1, IDC_LABEL_SINGLE, "   1", "  20");
-    auto cancel = [](HWND box) { PostMessage(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); };
+    auto cancel = [](HWND box) {
+        PostMessage(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    };
     ThePrinterChoice.DirectPort = 1;
     TestDriver::OnDialog("AbortBox", cancel);
     PrintLabels();

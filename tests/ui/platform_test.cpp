@@ -1,10 +1,11 @@
+#include <QLabel>
+
 #include "platform/cp1252.h"
 #include "platform/dialog.h"
 #include "platform/problems.h"
+#include "platform/window_p.h"
 #include "resources/dialogs.h"
 #include "uitest.h"
-#include <QLabel>
-#include "platform/window_p.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(PlatformLists, EditingFindingAndSelecting) {
         EXPECT_EQ(ListInsertString(d, 10, 0, "Action"), 0);
         EXPECT_EQ(ListGetCount(d, 10), 4);
         EXPECT_EQ(ListFindString(d, 10, -1, "wa"), 2);  // without regard to case
-        EXPECT_EQ(ListFindString(d, 10, 2, "w"), 1);     // searches on from the line after, wrapping
+        EXPECT_EQ(ListFindString(d, 10, 2, "w"), 1);    // searches on from the line after, wrapping
         EXPECT_EQ(ListFindString(d, 10, -1, "Z"), LB_ERR);
         EXPECT_EQ(ListDeleteString(d, 10, 1), 3);
         EXPECT_EQ(ListGetText(d, 10, 1), "War");

@@ -27,7 +27,8 @@ protected:
         std::strcpy(ReportTitle, "Lumitape Report");
         TestDriver::PrinterProfile profile;
         profile.defaultDevice = "Laser,PS,LPT2:";
-        profile.devices = {{"Office Jet", "PRNDRV,LPT1:,COM1:"}, {"Laser", "PS,LPT2:"}, {"Ghost", "GONE,LPT1:"}};
+        profile.devices = {
+            {"Office Jet", "PRNDRV,LPT1:,COM1:"}, {"Laser", "PS,LPT2:"}, {"Ghost", "GONE,LPT1:"}};
         profile.drivers = {"PRNDRV", "PS"};
         profile.pageLines = 66;
         TestDriver::SetPrinterProfile(profile);
@@ -89,9 +90,7 @@ protected:
         }
         return text;
     }
-    void RunPrintCommand() {
-        SendMessage(window_, WM_COMMAND, IDM_PRINTFILE, 0);
-    }
+    void RunPrintCommand() { SendMessage(window_, WM_COMMAND, IDM_PRINTFILE, 0); }
     void ChooseInSetupBox(const std::string& entry) {
         TestDriver::OnDialog(kPrinterSetupTemplate, [entry](HWND box) {
             int i = ListFindString(box, IDC_PRSETUP_LIST, -1, entry);
@@ -185,7 +184,8 @@ TEST_F(PrintingTest, MissingDriverIsReportedAndTheBoxStaysOpen) {
         TestDriver::Click(box, IDC_PRSETUP_CANCEL);
     });
     DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
-    EXPECT_EQ(MessageTexts(), (Lines{"Cannot access specified driver", "Cannot access specified driver"}));
+    EXPECT_EQ(MessageTexts(),
+              (Lines{"Cannot access specified driver", "Cannot access specified driver"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrSetupDlg()");
     // The failed Ok already chose the driver path.
     EXPECT_EQ(ThePrinterChoice.DirectPort, 0);
@@ -215,7 +215,8 @@ TEST_F(PrintingTest, SetupOpensTheDriversSettingsAndChangesNoPrinter) {
     DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
     EXPECT_EQ(TestDriver::PrinterSetupRequests(),
               (Lines{"Office Jet,PRNDRV.DRV,LPT1:", "Office Jet,PRNDRV.DRV,LPT1:"}));
-    EXPECT_EQ(MessageTexts(), (Lines{"Error in setting up printer", "Error in setting up printer"}));
+    EXPECT_EQ(MessageTexts(),
+              (Lines{"Error in setting up printer", "Error in setting up printer"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrSetupCallDriver()");
     EXPECT_EQ(ThePrinterChoice.DirectPort, 0);
     EXPECT_TRUE(ThePrinterChoice.DeviceName.empty());
@@ -252,13 +253,14 @@ TEST_F(PrintingTest, TypedTitleIsPaddedPrintedAndShown) {
         TestDriver::Type(box, IDC_PRINTFILE_TITLE, "  My Films  ");
         TestDriver::Click(box, IDOK);
     });
-    TestDriver::OnDialog("AbortBox", [&](HWND box) { shownTitle = GetDlgItemText(box, IDC_ABORT_TITLE); });
+    TestDriver::OnDialog("AbortBox",
+                         [&](HWND box) { shownTitle = GetDlgItemText(box, IDC_ABORT_TITLE); });
     SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
     TestDriver::DrainPostedMessages();  // the box's command 110
     std::string title = "My Films" + std::string(23, ' ');
     EXPECT_EQ(shownTitle, title);
-    EXPECT_EQ(ReadFile("lpt1"), Header(1, title) + LongText(Film(0)) + "\r\n" + LongText(Film(1)) +
-                                    "\r\n" + "\f\r");
+    EXPECT_EQ(ReadFile("lpt1"),
+              Header(1, title) + LongText(Film(0)) + "\r\n" + LongText(Film(1)) + "\r\n" + "\f\r");
     EXPECT_EQ(ReadFile("lpt2"), "");
     EXPECT_TRUE(IsWindowEnabled(window_));
     EXPECT_TRUE(TestDriver::Problems().empty());
@@ -355,7 +357,8 @@ TEST_F(PrintingTest, PrinterReportLinesAndPageBreaks) {
     int lineHeight = first[1].y - first[0].y;
     ASSERT_GT(lineHeight, 0);
     EXPECT_EQ(first[0].y, lineHeight);
-    EXPECT_EQ(first[0].text, "     LUMITAPE Version 7.2.1W                                       Page 1");
+    EXPECT_EQ(first[0].text,
+              "     LUMITAPE Version 7.2.1W                                       Page 1");
     EXPECT_EQ(first[1].text, "     03-05-1992 at 14:07:09");
     EXPECT_EQ(first[2].text, "     Lumitape Report");
     EXPECT_EQ(first[3].y, 5 * lineHeight);
@@ -363,7 +366,8 @@ TEST_F(PrintingTest, PrinterReportLinesAndPageBreaks) {
     EXPECT_EQ(first.back().y, 63 * lineHeight);
     EXPECT_EQ(first.back().text, FormatShortLine(Film(58), true));
     for (const auto& t : first) EXPECT_EQ(t.x, 0);
-    EXPECT_EQ(job.pages[1][0].text, "     LUMITAPE Version 7.2.1W                                       Page 2");
+    EXPECT_EQ(job.pages[1][0].text,
+              "     LUMITAPE Version 7.2.1W                                       Page 2");
     EXPECT_EQ(job.pages[1][3].text, FormatShortLine(Film(59), true));
     EXPECT_EQ(ThePrinterChoice.DeviceName, "Laser");
 }
@@ -432,7 +436,8 @@ TEST_F(PrintingTest, PrinterReportOfAnEmptyFileIsOneEmptyPage) {
 
 TEST_F(PrintingTest, KeysOpenTheBoxesAndChangePrinterSwitchesToAPort) {
     StartWith(1, IDM_SHORTFORMAT);
-    TestDriver::OnDialog(kPrinterSetupTemplate, [](HWND box) { TestDriver::Click(box, IDC_PRSETUP_CANCEL); });
+    TestDriver::OnDialog(kPrinterSetupTemplate,
+                         [](HWND box) { TestDriver::Click(box, IDC_PRSETUP_CANCEL); });
     TestDriver::PressKey(window_, Qt::Key_F7);
     Lines shown;
     bool disabledMeanwhile = false;
@@ -452,8 +457,7 @@ TEST_F(PrintingTest, KeysOpenTheBoxesAndChangePrinterSwitchesToAPort) {
     });
     TestDriver::PressKey(window_, Qt::Key_P, Qt::ControlModifier);
     TestDriver::DrainPostedMessages();
-    EXPECT_EQ(TestDriver::OpenedDialogs(),
-              (Lines{"502", "PrintFileBox", "502", "AbortBox"}));
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{"502", "PrintFileBox", "502", "AbortBox"}));
     EXPECT_TRUE(disabledMeanwhile);
     EXPECT_EQ(shown, (Lines{"Direct to LPT1:", "ASCII", "LPT1:"}));
     EXPECT_EQ(ReadFile("lpt1"), Header(1, "Lumitape Report" + std::string(16, ' ')) +
@@ -469,7 +473,8 @@ TEST_F(PrintingTest, DirectPortThatRefusesTheTextIsReported) {
     RunPrintCommand();
     ASSERT_EQ(MessageTexts().size(), 1u);
     EXPECT_EQ(MessageTexts()[0],
-              "Could not write to the printer port /dev/full:\nNo space left on device.\nThe printout is incomplete.");
+              "Could not write to the printer port /dev/full:\nNo space left on device.\nThe "
+              "printout is incomplete.");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpPrintFileDirect()");
     EXPECT_TRUE(IsWindowEnabled(window_));
 }

@@ -24,8 +24,8 @@ TEST_F(StartupTest, EmptyFolderCreatesEmptyCatalogSilently) {
 }
 
 TEST_F(StartupTest, DemonstrationCatalogWhenNoDataFile) {
-    std::string bytes = RecordBytes(MakeRecord("Casablanca", "1942")) +
-                        RecordBytes(MakeRecord("Vertigo", "1958"));
+    std::string bytes =
+        RecordBytes(MakeRecord("Casablanca", "1942")) + RecordBytes(MakeRecord("Vertigo", "1958"));
     WriteFile("lumidemo.dat", bytes);
     ASSERT_NE(Start(), nullptr);
     EXPECT_FALSE(Exists("lumidata.dat"));

@@ -4,12 +4,12 @@
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
-#include "storage/filesystem.h"
 #include "files/translatecase_dlg.h"
 #include "platform/dialog.h"
 #include "platform/window_p.h"
 #include "resources/commands.h"
 #include "resources/ids_translatecase.h"
+#include "storage/filesystem.h"
 #include "transactions/pending.h"
 #include "uitest.h"
 
@@ -128,9 +128,11 @@ TEST_F(TranslateCaseTest, AFailureIsShownAndTheDialogStaysForAnotherTry) {
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "Cannot open base file");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "TranslateCaseDlg()");
-    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
-    EXPECT_EQ(ReadFile("lumidata.dat"), RecordBytes(Film("ALIEN", "Weaver,Sigourney", "30")) +
-                                            RecordBytes(Film("RETURN OF THE FOX II", "McKay,Ann", "7")));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK,
+              static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(ReadFile("lumidata.dat"),
+              RecordBytes(Film("ALIEN", "Weaver,Sigourney", "30")) +
+                  RecordBytes(Film("RETURN OF THE FOX II", "McKay,Ann", "7")));
 }
 
 TEST_F(TranslateCaseTest, AFailedRenameKeepsTheCatalogAndSaysWhy) {
@@ -152,8 +154,9 @@ TEST_F(TranslateCaseTest, AFailedRenameKeepsTheCatalogAndSaysWhy) {
     EXPECT_FALSE(ended);
     EXPECT_EQ(faulty.Failures(), 1);
     std::string catalog = (folder_ / "lumidata.dat").string();
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Could not put the new catalog in place as " + catalog +
-                                                        ":\nInput/output error.\nThe catalog is unchanged."}));
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"Could not put the new catalog in place as " + catalog +
+                                        ":\nInput/output error.\nThe catalog is unchanged."}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "TranslateCaseDlg()");
     EXPECT_EQ(ReadFile("lumidata.dat"), old_);
     EXPECT_FALSE(Exists("lumidata.new"));
@@ -226,7 +229,8 @@ TEST_F(TranslateCaseTest, PendingDeletionStillFindsItsRecord) {
     TestDriver::DrainPostedMessages();
 
     EXPECT_EQ(PendingTransactions, nullptr);
-    EXPECT_EQ(ReadFile("lumidata.dat"), RecordBytes(Film("Heat", "Pacino,Al", "1", "first tape")) +
-                                            RecordBytes(Film("The Last Tower IV: The End", "O'Hara,Dan", "12")));
+    EXPECT_EQ(ReadFile("lumidata.dat"),
+              RecordBytes(Film("Heat", "Pacino,Al", "1", "first tape")) +
+                  RecordBytes(Film("The Last Tower IV: The End", "O'Hara,Dan", "12")));
     EXPECT_TRUE(MessageTexts().empty());
 }

@@ -61,7 +61,9 @@ std::string UiTest::ReadFile(const std::string& name) const {
     return s.str();
 }
 
-bool UiTest::Exists(const std::string& name) const { return std::filesystem::exists(folder_ / name); }
+bool UiTest::Exists(const std::string& name) const {
+    return std::filesystem::exists(folder_ / name);
+}
 
 std::string UiTest::MenuText(int id) const { return GetMenuString(GetMenu(window_), id); }
 

@@ -4,12 +4,12 @@
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
 #include "files/filedlgs_dlg.h"
-#include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "resources/ids_fields.h"
-#include "resources/ids_update.h"
 #include "resources/ids_files.h"
+#include "resources/ids_update.h"
+#include "storage/filesystem.h"
 #include "transactions/pending.h"
 #include "transactions/update_dlg.h"
 #include "uitest.h"
@@ -65,7 +65,8 @@ TEST_F(UpdateTest, WholeCycleByKeyboard) {
         TestDriver::PressKey(box, Qt::Key_Return);
     });
     TestDriver::PressKey(window_, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(lines, (std::vector<std::string>{"\tAdd\tCasablanca" + std::string(30, ' ') + "\t[1942]"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"\tAdd\tCasablanca" + std::string(30, ' ') + "\t[1942]"}));
 
     std::vector<std::string> counters;
     TestDriver::OnDialog("UpdateBox", [&](HWND box) {
@@ -83,7 +84,8 @@ TEST_F(UpdateTest, WholeCycleByKeyboard) {
 
     CatalogRecord added = MakeRecord("Casablanca", "1942");
     std::memcpy(added.entryDate, "20261222", 9);
-    EXPECT_EQ(ReadFile("lumidata.dat"), RecordBytes(MakeRecord("Alien", "1979")) + RecordBytes(added) +
+    EXPECT_EQ(ReadFile("lumidata.dat"), RecordBytes(MakeRecord("Alien", "1979")) +
+                                            RecordBytes(added) +
                                             RecordBytes(MakeRecord("Vertigo", "1958")));
     EXPECT_EQ(ReadFile("lumidata.bak"), old_);
     EXPECT_FALSE(Exists("lumidata.new"));
@@ -121,7 +123,8 @@ TEST_F(UpdateTest, InvalidCatalogKeepsEverything) {
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
     bool told = false;
     for (const std::string& t : MessageTexts())
-        told = told || t.find("is not a valid Lumitape data file and is left as it is") != std::string::npos;
+        told = told || t.find("is not a valid Lumitape data file and is left as it is") !=
+                           std::string::npos;
     EXPECT_TRUE(told);
 }
 
@@ -144,7 +147,8 @@ TEST_F(UpdateTest, ReviewWithdrawsTheChosenLines) {
         TestDriver::Click(box, IDOK);  // Yes
     });
     SendMessage(window_, WM_COMMAND, IDM_REVIEW, 0);
-    EXPECT_EQ(words, (std::vector<std::string>{"\tAdd\tAli", "\tDelete\t", "\tAdd\tHea", "\tAdd\tZar"}));
+    EXPECT_EQ(words,
+              (std::vector<std::string>{"\tAdd\tAli", "\tDelete\t", "\tAdd\tHea", "\tAdd\tZar"}));
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 2u);
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "Remove selected transactions from list?");
     std::vector<std::string> left;
@@ -173,7 +177,8 @@ TEST_F(UpdateTest, ClosingTheWindowAsksLikeExit) {
     SendMessage(window_, WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindow(window_));
     ASSERT_EQ(MessageTexts().size(), 1u);
-    EXPECT_EQ(MessageTexts()[0], "Unprocessed Transactions Pending\nProcess before exiting program?");
+    EXPECT_EQ(MessageTexts()[0],
+              "Unprocessed Transactions Pending\nProcess before exiting program?");
 
     // Yes runs the update; it completes, so the program ends.
     TestDriver::AnswerMessageBoxes({IDYES});
@@ -202,7 +207,8 @@ TEST_F(UpdateTest, ExitStaysOpenWhenTheUpdateFails) {
 
 TEST_F(UpdateTest, FileChangeWithPendingEditsAsksFirst) {
     StartWith({MakeRecord("Alien", "1979")});
-    WriteFile("other.dat", RecordBytes(MakeRecord("Heat", "1995")) + RecordBytes(MakeRecord("Ran", "1985")));
+    WriteFile("other.dat",
+              RecordBytes(MakeRecord("Heat", "1995")) + RecordBytes(MakeRecord("Ran", "1985")));
     Queue('A', MakeRecord("Vertigo", "1958"));
     PendingCatalog.SetPath((folder_ / "other.dat").string());
 

@@ -6,13 +6,13 @@
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
-#include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "platform/mainwidget.h"
 #include "platform/menu.h"
 #include "platform/window_p.h"
 #include "resources/commands.h"
 #include "resources/ids_view.h"
+#include "storage/filesystem.h"
 #include "uitest.h"
 
 namespace {
@@ -73,7 +73,8 @@ TEST_F(ViewTest, LongFormatRangeAndLastPage) {
     EXPECT_EQ(TheView.vertMax, 5);
     Scroll(SB_BOTTOM);
     EXPECT_EQ(TheView.vertPos, 5);
-    EXPECT_EQ(TitlesDrawn(), (std::vector<std::string>{"Film 5", "Film 6", "Film 7", "Film 8", "Film 9"}));
+    EXPECT_EQ(TitlesDrawn(),
+              (std::vector<std::string>{"Film 5", "Film 6", "Film 7", "Film 8", "Film 9"}));
 }
 
 TEST_F(ViewTest, LongFormatDrawsEightLinesPerRecord) {
@@ -335,7 +336,8 @@ TEST_F(ViewTest, EveryMoveThroughAFullCatalogReadsAtMostOneWindow) {
             counting.ResetBytesRead();
             SendMessage(window_, WM_VSCROLL, MAKEWPARAM(code, static_cast<UINT>(pos)), 0);
             TestDriver::Paint(window_);
-            ASSERT_LE(counting.BytesRead(), 65280) << "format " << format << " at " << TheView.vertPos;
+            ASSERT_LE(counting.BytesRead(), 65280)
+                << "format " << format << " at " << TheView.vertPos;
         }
         EXPECT_EQ(TheView.vertPos, TheView.vertMax);
     }

@@ -3,10 +3,10 @@
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
-#include "storage/filesystem.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "resources/ids_wholecat.h"
+#include "storage/filesystem.h"
 #include "uitest.h"
 #include "views/sort_wnd.h"
 
