@@ -60,7 +60,7 @@ protected:
         SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(format), 0);
     }
     static CatalogRecord Film(int i) {
-        char title[16];
+        char title[24];
         std::snprintf(title, sizeof title, "Film %03d", i);
         return MakeRecord(title, "1950");
     }
