@@ -289,28 +289,6 @@ public:
     }
 };
 
-// The lines a text takes at a width in a font, wrapped as a multi-line
-// edit wraps it: at word boundaries, or anywhere in a word too long.
-std::vector<QString> WrapLines(const QString& text, const QFont& font, int width) {
-    std::vector<QString> lines;
-    for (const QString& paragraph : text.split('\n')) {
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int count = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            lines.push_back(paragraph.mid(line.textStart(), line.textLength()));
-            ++count;
-        }
-        layout.endLayout();
-        if (count == 0) lines.push_back(QString());
-    }
-    return lines;
-}
-
 // A multi-line edit that wraps at its width and takes no more text than
 // it can show.
 class BoundedTextEdit : public QPlainTextEdit {
@@ -1152,3 +1130,27 @@ bool platform_internal::HoldsFileNames(HWND control) {
     return IsWindow(control) && control->kind == Window::Kind::Control &&
            (control->controlStyle & TEXT_FILENAMES);
 }
+
+namespace platform_internal {
+
+std::vector<QString> WrapLines(const QString& text, const QFont& font, int width) {
+    std::vector<QString> lines;
+    for (const QString& paragraph : text.split('\n')) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int count = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.push_back(paragraph.mid(line.textStart(), line.textLength()));
+            ++count;
+        }
+        layout.endLayout();
+        if (count == 0) lines.push_back(QString());
+    }
+    return lines;
+}
+
+}  // namespace platform_internal

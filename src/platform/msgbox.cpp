@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -39,28 +38,6 @@ std::vector<ButtonSpec> ButtonsOf(UINT style) {
     }
 }
 
-// The lines of a text at a width: broken at blanks, and anywhere in a word
-// longer than the line, such as a path.
-std::vector<QString> Wrapped(const QString& text, const QFont& font, int width) {
-    std::vector<QString> lines;
-    for (const QString& paragraph : text.split('\n')) {
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        bool any = false;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            lines.push_back(paragraph.mid(line.textStart(), line.textLength()));
-            any = true;
-        }
-        layout.endLayout();
-        if (!any) lines.push_back(QString());
-    }
-    return lines;
-}
-
 // The message, wrapped to the width it is given when built.
 class MessageText : public QWidget {
 public:
@@ -71,7 +48,7 @@ public:
         for (const QString& paragraph : text.split('\n'))
             natural = std::max(natural, fm.horizontalAdvance(paragraph));
         int width = std::max(1, std::min(natural + 1, maxWidth));
-        lines_ = Wrapped(text, font(), width);
+        lines_ = platform_internal::WrapLines(text, font(), width);
         setFixedSize(width, static_cast<int>(lines_.size()) * fm.lineSpacing());
     }
 
@@ -198,11 +175,11 @@ std::unique_ptr<QDialog> platform_internal::BuildMessageBox(HWND owner, const QS
 
     auto* row = new QDialogButtonBox(box.get());
     row->setCenterButtons(true);
-    for (const ButtonSpec& spec : ButtonsOf(style)) {
-        QPushButton* button = row->addButton(spec.button);
+    for (const ButtonSpec& kind : ButtonsOf(style)) {
+        QPushButton* button = row->addButton(kind.button);
         // Plain buttons, like those of every dialog.
         button->setIcon(QIcon());
-        int result = spec.result;
+        int result = kind.result;
         QObject::connect(button, &QPushButton::clicked, box.get(),
                          [b = box.get(), result] { b->done(result); });
         box->buttons.push_back({button, result});

@@ -75,5 +75,8 @@ int CaptionWidth(const QString& caption, const QFont& font);
 // Where a list line's pieces between tabs start, as drawn at the list's tab
 // stops, and where its last piece ends, in pixels from the text's left.
 std::vector<int> TabbedTextColumns(QListWidget* list, const QString& text);
+// The lines a text takes at a width in a font: broken at blanks, and
+// anywhere in a word longer than the line, such as a path.
+std::vector<QString> WrapLines(const QString& text, const QFont& font, int width);
 
 }  // namespace platform_internal
