@@ -328,6 +328,10 @@ int FaultyFileSystem::Sync(int fd) {
     if (!e && disk_) disk_->Synced(fd);
     return e;
 }
+int FaultyFileSystem::Lock(int fd) {
+    if (int e = Dead()) return e;
+    return Target().Lock(fd);
+}
 int FaultyFileSystem::Link(const std::string& from, const std::string& to) {
     if (int e = Injected()) return e;
     if (linkError_) return linkError_;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,15 @@ public:
         return 0;
     }
     int Sync(int fd) override { return ::fsync(fd) == 0 ? 0 : errno; }
+    int Lock(int fd) override {
+        // flock, not fcntl: it needs no write access, and two opens in one
+        // program conflict as two programs do.
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR) continue;
+            return errno == EAGAIN ? EWOULDBLOCK : errno;
+        }
+        return 0;
+    }
     int Link(const std::string& from, const std::string& to) override {
         return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
     }
@@ -88,6 +98,8 @@ public:
         status.size = st.st_size;
         status.device = st.st_dev;
         status.inode = st.st_ino;
+        status.modified =
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
         return 0;
     }
     int ReadLink(const std::string& path, std::string& target) override {

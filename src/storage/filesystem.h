@@ -14,6 +14,8 @@ struct FileStatus {
     // Together they tell one file from another, whatever names it has.
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // When its bytes last changed, in nanoseconds since 1970.
+    std::int64_t modified = 0;
 };
 
 // One name in a folder.
@@ -56,6 +58,11 @@ public:
     // Returns once every byte written to `fd` is on the disk; until then a
     // power cut may lose them.
     virtual int Sync(int fd) = 0;
+    // Takes the advisory lock of the file open as `fd` without waiting; it
+    // is held until `fd` is given back. Two opens of one file, in one
+    // program too, never hold it at once: EWOULDBLOCK while another has it.
+    // Only those who ask for the lock see it; reading and writing go on.
+    virtual int Lock(int fd) = 0;
     // Makes `to`, which must not exist, a second name of the file `from`.
     // File systems without links fail with EPERM or EXDEV, among others.
     virtual int Link(const std::string& from, const std::string& to) = 0;
@@ -111,6 +118,7 @@ public:
         return target_.Seek(fd, offset, whence, position);
     }
     int Sync(int fd) override { return target_.Sync(fd); }
+    int Lock(int fd) override { return target_.Lock(fd); }
     int Link(const std::string& from, const std::string& to) override {
         return target_.Link(from, to);
     }
@@ -196,6 +204,7 @@ public:
     int Write(int fd, const void* buffer, std::size_t n) override;
     int Seek(int fd, std::int64_t offset, int whence, std::int64_t& position) override;
     int Sync(int fd) override;
+    int Lock(int fd) override;
     int Link(const std::string& from, const std::string& to) override;
     int Rename(const std::string& from, const std::string& to) override;
     int Remove(const std::string& path) override;
