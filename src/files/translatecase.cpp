@@ -104,7 +104,11 @@ CaseFileNames CaseTranslationFileNames(const std::string& catalog) {
         std::string name = WithExtension(catalog, extension);
         return name == catalog ? catalog + extension : name;
     };
-    return CaseFileNames{catalog, derived(".new"), derived(".bak")};
+    CaseFileNames files;
+    files.catalog = catalog;
+    files.newFile = derived(".new");
+    files.backupFile = derived(".bak");
+    return files;
 }
 
 CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, CaseStyle titles,
@@ -116,6 +120,16 @@ CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, Cas
         failures.emplace_back(id, IDS_TC_CAPTION, file, error);
     };
 
+    auto changedElsewhere = [&] {
+        if (!files.asOpened) return false;
+        // One that is not there is reported as such when it is opened.
+        FileIdentity now = IdentifyFile(fs, files.catalog);
+        return now.present && now != *files.asOpened;
+    };
+    if (changedElsewhere()) {
+        report(IDS_TC_CHANGED, files.catalog);
+        return CaseOutcome::Failed;
+    }
     int in = -1;
     if (fs.Open(files.catalog, FileSystem::Mode::Read, in) != 0) {
         report(IDS_TC_OPEN_BASE);
@@ -211,6 +225,11 @@ CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, Cas
         return abandon(0);
     }
 
+    // Changed while it was read: the translation misses those changes.
+    if (changedElsewhere()) {
+        report(IDS_TC_CHANGED, files.catalog);
+        return abandon(0);
+    }
     Failure placed = replacement.Commit(
         {IDS_TC_CAPTION, IDS_TC_KEEP_BACKUP, IDS_TC_REPLACE, IDS_TC_NOT_CONFIRMED});
     if (placed.Ok()) return CaseOutcome::Replaced;

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "catalog/record.h"
 #include "storage/failure.h"
+#include "storage/filelock.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
 
@@ -26,6 +28,7 @@ enum : int {
     IDS_TC_KEEP_BACKUP = 1274,
     IDS_TC_REPLACE = 1275,
     IDS_TC_NOT_CONFIRMED = 1276,
+    IDS_TC_CHANGED = 1277,
 };
 
 // What the pass does to the titles or to the four name fields.
@@ -66,6 +69,9 @@ struct CaseFileNames {
     std::string catalog;
     std::string newFile;     // written until it is complete
     std::string backupFile;  // where the previous catalog is kept
+    // The catalog as this program last opened or wrote it; one that is no
+    // longer that file holds changes made elsewhere and is not rewritten.
+    std::optional<FileIdentity> asOpened;
 };
 
 // The catalog name with its extension replaced by ".new" and ".bak" (or
@@ -84,7 +90,8 @@ enum class CaseOutcome {
 // applied, then puts it in the catalog's place with the previous catalog as
 // the backup. The catalog under its name always holds its old or its new
 // complete contents; after a failure the new file is removed, and what
-// failed is in `failures`, under IDS_TC_CAPTION. `progress` sees the number
+// failed is in `failures`, under IDS_TC_CAPTION (IDS_TC_CHANGED when the
+// catalog is not the file `files.asOpened` names). `progress` sees the number
 // of records processed after every record.
 CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, CaseStyle titles,
                                  CaseStyle names, const std::function<void(int)>& progress,

@@ -339,6 +339,9 @@ constexpr StringEntry kStringTable[] = {
     {449, "lumidata.dat"},
     {450, "lumisrch.dat"},
     {451, "lumisort.dat"},
+    // The menu bar's reason why the commands that change the catalog are
+    // grayed.
+    {452, "View only: open in another Lumitape window"},
 
     // Printer setup box
     {456, "PrSetupDlg()"},
@@ -382,6 +385,11 @@ constexpr StringEntry kStringTable[] = {
      "With the pending changes, %s holds %lld records: a catalog holds at most 32767.\nThis title "
      "cannot be added: cancel, then delete some titles or withdraw additions with Review."},
 
+    // Opening a catalog another window holds: a question with its name.
+    {1040,
+     "%s is open in another Lumitape window, which may change it.\nOpen it here for viewing "
+     "only? Nothing can be added, changed or saved while it is open there."},
+
     // Update: what keeps the catalog whole when a step of putting the new
     // file in place fails, or when the result would be too large. Formats
     // with the file name and the system's reason (or the record count),
@@ -409,6 +417,12 @@ constexpr StringEntry kStringTable[] = {
      "the transactions are still pending. Withdraw additions with Review or delete some titles, "
      "then update again."},
 
+    // Update: a catalog another program has rewritten meanwhile.
+    {1112,
+     "%s has been changed on disk since it was opened here, perhaps by another program.\nNothing "
+     "was written; the transactions are still pending. Save As writes them, with the catalog as "
+     "it is now, to a file of another name."},
+
     // File boxes: a name that is a folder's (a format with the name).
     {1202, "%s is a folder, not a file."},
 
@@ -424,6 +438,10 @@ constexpr StringEntry kStringTable[] = {
     {1276,
      "The case of the catalog %s has been translated, but the system could not confirm that it is "
      "safely on disk:\n%s."},
+
+    {1277,
+     "%s has been changed on disk since it was opened here, perhaps by another program.\nNothing "
+     "was written. Open the catalog again, then translate the case."},
 
     // Conversion of an old catalog: formats with the file name (and the
     // system's reason), shown in plain message boxes.
@@ -466,6 +484,7 @@ std::string_view StringText(int id) {
 
 constexpr FormatEntry kFormatTable[] = {
     {1035, FormatArguments::FileAndCount},   // Add: the catalog has no room
+    {1040, FormatArguments::File},           // open: held by another window
     {1105, FormatArguments::FileAndReason},  // update: finish the new catalog
     {1106, FormatArguments::FileAndReason},  // update: keep the backup
     {1107, FormatArguments::FileAndReason},  // update: replace the catalog
@@ -473,6 +492,7 @@ constexpr FormatEntry kFormatTable[] = {
     {1109, FormatArguments::FileAndReason},  // update: not confirmed on disk
     {1110, FormatArguments::FileAndReason},  // update: catalog unreadable
     {1111, FormatArguments::FileAndCount},   // update: too many records
+    {1112, FormatArguments::File},           // update: changed on disk
     {1202, FormatArguments::File},           // file boxes: a folder's name
     {1261, FormatArguments::FileAndReason},  // direct printing: open the port
     {1262, FormatArguments::FileAndReason},  // direct printing: write to the port
@@ -480,6 +500,7 @@ constexpr FormatEntry kFormatTable[] = {
     {1274, FormatArguments::FileAndReason},  // case translation: keep the backup
     {1275, FormatArguments::FileAndReason},  // case translation: replace the catalog
     {1276, FormatArguments::FileAndReason},  // case translation: not confirmed on disk
+    {1277, FormatArguments::File},           // case translation: changed on disk
     {1283, FormatArguments::File},           // conversion: the file being converted
     {1284, FormatArguments::FileAndCount},   // conversion: too many records
     {1285, FormatArguments::FileAndReason},  // conversion: put in place

@@ -147,6 +147,14 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
     failures.clear();
     counters = UpdateCounters{};
     counters.transactions = CountTransactions(list);
+    // A catalog deleted meanwhile holds no one's changes: the additions
+    // still make a new one. Save As leaves the catalog as it is.
+    auto changedElsewhere = [&] {
+        if (!names.asOpened || names.toTarget) return false;
+        FileIdentity now = IdentifyFile(fs, names.oldFile);
+        return now.present && now != *names.asOpened;
+    };
+    if (changedElsewhere()) return p.Fail(IDS_UPD_CHANGED, names.oldFile);
 
     // A catalog that is not there is an empty one, so that the additions
     // can still be saved. One that is there but cannot be read or counted
@@ -232,6 +240,11 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         return abandon();
     }
 
+    // Changed while the pass read it: what it wrote misses those changes.
+    if (changedElsewhere()) {
+        p.Fail(IDS_UPD_CHANGED, names.oldFile);
+        return abandon();
+    }
     Failure placed = replacement.Commit(
         {IDS_UPDATE_CAPTION, IDS_UPD_KEEP_BACKUP, IDS_UPD_REPLACE, IDS_UPD_NOT_CONFIRMED});
     if (placed.Ok()) return true;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "storage/failure.h"
+#include "storage/filelock.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
 
@@ -24,6 +26,7 @@ enum : int {
     IDS_UPD_NOT_CONFIRMED = 1109,
     IDS_UPD_UNREADABLE_OLD = 1110,
     IDS_UPD_TOO_MANY = 1111,
+    IDS_UPD_CHANGED = 1112,
 };
 
 // The files of one update pass. When the catalog (or the target) is a
@@ -35,6 +38,10 @@ struct UpdateNames {
     std::string newFile;     // the name the result carries
     std::string workFile;    // where the result is written until it is complete
     bool toTarget = false;   // Save As: the catalog keeps its name and content
+    // The catalog as this program last opened or wrote it. A catalog that
+    // is there but is no longer that file is not written over: it holds
+    // changes made elsewhere that the pass would throw away.
+    std::optional<FileIdentity> asOpened;
 };
 
 // The names of a pass over `catalog`, written to `target` when that is not
@@ -57,12 +64,12 @@ struct UpdateCounters {
 // caller frees it after a complete pass. A catalog that is not there
 // counts as empty; one that cannot be read or is not a valid catalog is
 // left alone, and so is everything when the result would hold more than
-// kMaxRecords records. `progress` sees the counters at every step. False on
-// failure, with what the old file's count found and, last, the pass's own
-// reason under IDS_UPDATE_CAPTION (for IDS_UPD_TOO_MANY with the records the
-// result would hold as its count); a last reason of IDS_UPD_NOT_CONFIRMED
-// means that the new catalog is in place but the folder could not be
-// flushed.
+// kMaxRecords records, or when the catalog to be rewritten in place has
+// changed since `names.asOpened` (IDS_UPD_CHANGED). `progress` sees the counters at every step.
+// False on failure, with what the old file's count found and, last, the pass's own reason under
+// IDS_UPDATE_CAPTION (for IDS_UPD_TOO_MANY with the records the result would hold as its count); a
+// last reason of IDS_UPD_NOT_CONFIRMED means that the new catalog is in place but the folder could
+// not be flushed.
 bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* list,
                const std::function<void(const UpdateCounters&)>& progress, UpdateCounters& counters,
                Failures& failures);

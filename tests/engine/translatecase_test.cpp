@@ -433,3 +433,25 @@ TEST(ReplaceFileKeepingBackup, RefusesNamesThatCoincide) {
     EXPECT_EQ(folder.Read("a.dat"), "catalog");
     EXPECT_EQ(folder.Read("a.new"), "new");
 }
+
+TEST_F(CasePass, ACatalogChangedSinceItWasOpenedIsNotRewritten) {
+    folder_.Write("cat.dat", File({kRocky}));
+    CaseFileNames files = CaseTranslationFileNames(folder_.File("cat.dat"));
+    files.asOpened = IdentifyFile(PosixFileSystem(), files.catalog);
+    const std::string theirs = File({kRocky, kIvory});
+    folder_.Write("theirs.new", theirs);
+    std::filesystem::rename(folder_.File("theirs.new"), folder_.File("cat.dat"));
+    EXPECT_EQ(TranslateCatalogCase(PosixFileSystem(), files, CaseStyle::Normal, CaseStyle::Normal,
+                                   nullptr, processed_, failures_),
+              CaseOutcome::Failed);
+    EXPECT_EQ(failures_, (Failures{{IDS_TC_CHANGED, IDS_TC_CAPTION, folder_.File("cat.dat")}}));
+    EXPECT_EQ(folder_.Read("cat.dat"), theirs);
+    EXPECT_FALSE(Exists("cat.bak"));
+    EXPECT_FALSE(Exists("cat.new"));
+    // Opened again as it is now, it is translated.
+    files.asOpened = IdentifyFile(PosixFileSystem(), files.catalog);
+    EXPECT_EQ(TranslateCatalogCase(PosixFileSystem(), files, CaseStyle::Normal, CaseStyle::Normal,
+                                   nullptr, processed_, failures_),
+              CaseOutcome::Replaced);
+    EXPECT_EQ(processed_, 2);
+}

@@ -342,3 +342,88 @@ TEST_F(UpdatePass, NoResultAboveTheRecordLimit) {
         EXPECT_EQ(counters_.written, 0);
     }
 }
+
+// Another program's update or an editor changed the catalog after this one
+// opened it: writing over it would throw those changes away.
+TEST_F(UpdatePass, ACatalogChangedSinceItWasOpenedIsNotWritten) {
+    const std::string theirs = File({kAlien, kBrazil});
+    struct Case {
+        const char* what;
+        bool saveAs;
+        bool changed;
+        bool writes;
+    } cases[] = {
+        {"unchanged", false, false, true},
+        {"changed", false, true, false},
+        // Save As leaves the catalog as it is and takes in its changes.
+        {"changed, Save As", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder_.File("copy.dat"));
+        folder_.Write("cat.dat", File({kAlien}));
+        const FileIdentity opened = IdentifyFile(PosixFileSystem(), folder_.File("cat.dat"));
+        if (c.changed) {
+            // Their update: a new file under the name.
+            folder_.Write("theirs.new", theirs);
+            std::filesystem::rename(folder_.File("theirs.new"), folder_.File("cat.dat"));
+        }
+        const std::string before = folder_.Read("cat.dat");
+        FreeTransactions(list_);
+        Queue('A', kHeat);
+        names_ = UpdateFileNames(folder_.File("cat.dat"), c.saveAs ? folder_.File("copy.dat") : "");
+        names_.asOpened = opened;
+        bool ok = RunUpdate(PosixFileSystem(), names_, list_, nullptr, counters_, failures_);
+        EXPECT_EQ(ok, c.writes);
+        if (c.writes) {
+            EXPECT_TRUE(failures_.empty());
+            EXPECT_EQ(folder_.Read(c.saveAs ? "copy.dat" : "cat.dat"), before + Bytes(kHeat));
+        } else {
+            EXPECT_EQ(failures_,
+                      (Failures{{IDS_UPD_CHANGED, IDS_UPDATE_CAPTION, folder_.File("cat.dat")}}));
+            EXPECT_EQ(folder_.Read("cat.dat"), theirs);
+            EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak")));
+            EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
+        }
+        std::filesystem::remove(folder_.File("cat.bak"));
+    }
+}
+
+namespace {
+
+// The file system of a second program that rewrites the catalog in place
+// while this one's pass is flushing its new file.
+class WritesDuringThePass : public FileSystemWrapper {
+public:
+    WritesDuringThePass(const TempFolder& folder, std::string bytes)
+        : FileSystemWrapper(PosixFileSystem()), folder_(folder), bytes_(std::move(bytes)) {}
+    int Sync(int fd) override {
+        if (!done_) {
+            done_ = true;
+            folder_.Write("cat.dat", bytes_);
+        }
+        return FileSystemWrapper::Sync(fd);
+    }
+
+private:
+    const TempFolder& folder_;
+    std::string bytes_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+TEST_F(UpdatePass, ACatalogChangedDuringThePassIsNotReplaced) {
+    folder_.Write("cat.dat", File({kAlien}));
+    Queue('A', kHeat);
+    names_ = UpdateFileNames(folder_.File("cat.dat"), "");
+    names_.asOpened = IdentifyFile(PosixFileSystem(), folder_.File("cat.dat"));
+    const std::string theirs = File({kAlien, kBrazil});
+    WritesDuringThePass fs(folder_, theirs);
+    EXPECT_FALSE(RunUpdate(fs, names_, list_, nullptr, counters_, failures_));
+    EXPECT_EQ(failures_,
+              (Failures{{IDS_UPD_CHANGED, IDS_UPDATE_CAPTION, folder_.File("cat.dat")}}));
+    EXPECT_EQ(folder_.Read("cat.dat"), theirs);
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak")));
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
+}
