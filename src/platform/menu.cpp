@@ -21,6 +21,8 @@ bool ModifyMenu(HMENU menu, UINT id, UINT, UINT newId, std::string_view text) {
     QString shown = FromCp1252(text);
     if (id >= 602 && id <= 604) shown.replace("&", "&&");
     action->setText(shown);
+    // Only status items change to no text: such an item is not there.
+    action->setVisible(!text.empty());
     menu->menuTexts[static_cast<int>(newId)] = std::string(text);
     if (newId != id) {
         menu->menuItems.erase(it);
@@ -41,4 +43,18 @@ std::string GetMenuString(HMENU menu, UINT id) {
 void DrawMenuBar(HWND window) {
     if (!IsWindow(window)) return;
     for (QMenuBar* bar : window->menuRows) bar->update();
+}
+
+int EnableMenuItem(HMENU menu, UINT id, UINT flags) {
+    int was = GetMenuState(menu, id);
+    if (was < 0) return -1;
+    menu->menuItems[static_cast<int>(id)]->setEnabled((flags & MF_GRAYED) == 0);
+    return was;
+}
+
+int GetMenuState(HMENU menu, UINT id) {
+    if (!IsWindow(menu)) return -1;
+    auto it = menu->menuItems.find(static_cast<int>(id));
+    if (it == menu->menuItems.end()) return -1;
+    return it->second->isEnabled() ? MF_ENABLED : MF_GRAYED;
 }

@@ -9,6 +9,9 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <algorithm>
@@ -261,6 +264,37 @@ void PressKey(HWND window, int qtKey, Qt::KeyboardModifiers mods) {
     SendKey(target, qtKey, mods, text);
     // The loop runs after a key, delivering what it queued.
     DrainPostedMessages();
+}
+
+bool ClickMenuItem(HWND window, int id) {
+    if (!IsWindow(window)) return false;
+    auto it = window->menuItems.find(id);
+    if (it == window->menuItems.end()) return false;
+    QAction* action = it->second;
+    QWidget* holder = nullptr;
+    for (QObject* o : action->associatedObjects())
+        if ((holder = qobject_cast<QMenu*>(o)) || (holder = qobject_cast<QMenuBar*>(o))) break;
+    if (!holder) return false;
+    auto* menu = qobject_cast<QMenu*>(holder);
+    if (menu) {
+        menu->popup(window->widget->mapToGlobal(QPoint(0, 0)));
+        QApplication::processEvents();
+    }
+    QRect place = menu ? menu->actionGeometry(action)
+                       : static_cast<QMenuBar*>(holder)->actionGeometry(action);
+    QPointF at = place.center();
+    QPointF global = holder->mapToGlobal(at);
+    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(holder, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(holder, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(holder, &release);
+    if (menu && menu->isVisible()) menu->hide();
+    DrainPostedMessages();
+    return true;
 }
 
 namespace {

@@ -67,6 +67,10 @@ void ChooseListLine(HWND dialog, int id, int index);
 void DoubleClickListLine(HWND dialog, int id, int index);
 // A key pressed on a window's focused widget, through the accelerators.
 void PressKey(HWND window, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Opens the menu that holds the item with command `id` and clicks the item
+// with the mouse, as a user chooses it; a grayed item does nothing and its
+// menu is closed again. False when the window has no such item.
+bool ClickMenuItem(HWND window, int id);
 
 // Paints a main window's client area now, as the screen would, and keeps
 // what was drawn.

@@ -140,7 +140,7 @@ enum : UINT {
 enum : int { IDYES = 6, IDNO = 7 };
 
 // Menu modification flags.
-enum : UINT { MF_BYCOMMAND = 0x0000, MF_STRING = 0x0000 };
+enum : UINT { MF_BYCOMMAND = 0x0000, MF_STRING = 0x0000, MF_ENABLED = 0x0000, MF_GRAYED = 0x0001 };
 
 // Help engine requests.
 enum : UINT { HELP_CONTEXT = 0x0001, HELP_QUIT = 0x0002, HELP_INDEX = 0x0003 };

@@ -23,6 +23,7 @@
 #include "platform/icons.h"
 #include "platform/keys.h"
 #include "platform/mainwidget.h"
+#include "platform/menu.h"
 #include "platform/toplevel.h"
 #include "platform/window_p.h"
 #include "resources/menus.h"
@@ -133,6 +134,9 @@ protected:
         if (!target) return false;
         int command = MatchAccelerator(*g_accelerators, key->key(), key->modifiers());
         if (command < 0) return false;
+        // The key of a grayed item is taken and does nothing, as a click on
+        // the item does.
+        if (GetMenuState(GetMenu(target), static_cast<UINT>(command)) == MF_GRAYED) return true;
         // Queued like every input message, so that what the command opens
         // runs from the loop and not inside the delivery of this key.
         PostMessage(target, WM_COMMAND, static_cast<WPARAM>(command), kFromAccelerator);
@@ -747,7 +751,9 @@ void MainWidget::BuildMenu(const char* menuName) {
         case MenuNode::Kind::Static: {
             QAction* label = bar->addAction(FromCp1252(node.text));
             label->setEnabled(false);
-            if (node.text == "\b") label->setVisible(false);
+            if (node.text == "\b" || node.text.empty()) label->setVisible(false);
+            // A label with an id is a status text the program sets.
+            if (node.id >= 0) window_->menuItems[node.id] = label;
             break;
         }
         case MenuNode::Kind::Separator: bar->addSeparator(); break;

@@ -40,6 +40,9 @@ enum : int {
     IDM_STATUS_SELECTED = 602,
     IDM_STATUS_RECORDS = 603,
     IDM_STATUS_PENDING = 604,
+    // Why the commands that change the catalog are grayed; no text when
+    // they are not.
+    IDM_STATUS_ACCESS = 605,
     IDM_LONGFORMAT = 700,
     IDM_SHORTFORMAT = 701,
     IDM_LABELS = 900,

@@ -58,6 +58,7 @@ const MenuResource kLumiMenu = {
         Item(IDM_STATUS_RECORDS, "0"),
         Item(IDM_CLEARSELECTION, "  Selected Record: "),
         Item(IDM_STATUS_SELECTED, "[none]"),
+        {K::Static, IDM_STATUS_ACCESS, "", {}},
         // Shows nothing; it only moves what follows to the right edge.
         Static("\b"),
     }};
