@@ -7,6 +7,7 @@
 #include "app/mainwnd.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
+#include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "descriptions/customize_dlg.h"
 #include "files/convert_dlg.h"
@@ -86,16 +87,43 @@ int RunFileBox(const char* name, HWND window, DLGPROC proc) {
 // The record count of the new catalog comes with the view's load that
 // follows, which counts it: counted here too, a missing or invalid catalog
 // would be reported twice.
-void TakeOverPendingCatalog(HWND window) {
+void TakeOverPendingCatalog(HWND window, CatalogClaim claim, FileLock& claimed) {
     CurrentCatalog = PendingCatalog;
     EnterCatalogFolder(CurrentCatalog);
     DisplayedFile = CurrentCatalog;
     TheView.menu = GetMenu(window);
+    TakeCatalogClaim(window, claim, claimed);
+}
+
+// A lock taken for a catalog that did not become current, or the one given
+// up for it, goes back on every way out.
+struct ReleasedAtEnd {
+    FileLock& lock;
+    ~ReleasedAtEnd() { lock.Release(ProgramFileSystem()); }
+};
+
+// Commands that change the catalog, grayed while another window holds it.
+bool ChangesCatalog(int command) {
+    switch (command) {
+    case IDM_SAVE:
+    case IDM_SAVEAS:
+    case IDM_UPDATE:
+    case IDM_ADD:
+    case IDM_CHANGE:
+    case IDM_DELETE:
+    case IDM_TRANSLATECASE: return true;
+    default: return false;
+    }
 }
 
 }  // namespace
 
 void FileChange(HWND window) {
+    // Asked first, so that Cancel leaves everything as it was.
+    FileLock claimed;
+    ReleasedAtEnd release{claimed};
+    CatalogClaim claim = ClaimCatalog(window, std::string(PendingCatalog.Path()), claimed);
+    if (claim == CatalogClaim::Cancelled) return;
     if (PendingTransactions) {
         char text[200];
         std::string path(CurrentCatalog.Path());
@@ -112,19 +140,19 @@ void FileChange(HWND window) {
             // catalog a second time and report its faults twice.
             while (PeekAndDispatchMessage()) {
             }
-            TakeOverPendingCatalog(window);
+            TakeOverPendingCatalog(window, claim, claimed);
             PostMessage(window, WM_TIMER, kClockTimer, 0);
             break;
         case IDNO:
             FreeTransactions(PendingTransactions);
-            TakeOverPendingCatalog(window);
+            TakeOverPendingCatalog(window, claim, claimed);
             SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
             SendMessage(window, WM_TIMER, kClockTimer, 0);
             break;
         default: return;
         }
     } else {
-        TakeOverPendingCatalog(window);
+        TakeOverPendingCatalog(window, claim, claimed);
         SendMessage(window, WM_TIMER, kClockTimer, 0);
     }
     SendMessage(window, UM_SHOWCATALOG, 0, 0);
@@ -150,6 +178,8 @@ void LeaveProgram(HWND window) {
 }
 
 LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+    // Sent rather than chosen, a grayed command still does nothing.
+    if (CatalogViewOnly && ChangesCatalog(static_cast<int>(LOWORD(wParam)))) return 0;
     switch (LOWORD(wParam)) {
     case IDM_EXIT: LeaveProgram(window); break;
     case IDM_UPDATE:

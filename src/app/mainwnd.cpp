@@ -9,6 +9,7 @@
 #include "app/view.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
+#include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "descriptions/desclists_wnd.h"
 #include "platform/dc.h"
@@ -117,6 +118,14 @@ LRESULT OnCreate(HWND window) {
 
     ChooseCatalog(window);
     DisplayedFile = CurrentCatalog;
+    FileLock claimed;
+    CatalogClaim claim = ClaimCatalog(window, std::string(CurrentCatalog.Path()), claimed);
+    TakeCatalogClaim(window, claim, claimed);
+    if (claim == CatalogClaim::Cancelled) {
+        // Not wanted for viewing only: the program has nothing to show.
+        PostQuitMessage(0);
+        return 0;
+    }
 
     TheView.menu = GetMenu(window);
     // The record count comes with the view's load below, which counts the
@@ -131,6 +140,7 @@ LRESULT OnCreate(HWND window) {
 LRESULT OnDestroy(HWND window) {
     WinHelp(window, HelpFilePath.c_str(), HELP_QUIT, 0);
     TheRecordWindow.Free();
+    ReleaseCatalog();
     // A missing search or sort file is no error.
     ProgramFileSystem().Remove(SearchFileName);
     ProgramFileSystem().Remove(SortFileName);

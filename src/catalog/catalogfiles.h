@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/recordwindow.h"
+#include "storage/filelock.h"
 #include "storage/openedfile.h"
 
 // The program's file roles.
@@ -22,6 +23,15 @@ extern OpenedFile PendingCatalog;
 // Where the next update writes instead of the catalog's own file; empty
 // for none.
 extern OpenedFile SaveAsTarget;
+
+// The lock this program holds on the current catalog while it is open, so
+// that a second window on it can tell.
+extern FileLock CatalogLock;
+// The current catalog as this program last opened or rewrote it; a
+// rewrite by anyone else changes it.
+extern FileIdentity CatalogAsOpened;
+// Another window holds the current catalog: this one only shows it.
+extern bool CatalogViewOnly;
 
 inline constexpr std::size_t kNameSize = 128;
 extern char SearchFileName[kNameSize];

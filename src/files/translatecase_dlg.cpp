@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "files/translatecase.h"
 #include "platform/dialog.h"
@@ -53,6 +54,7 @@ void OnOk(HWND dialog) {
     CaseStyle titles = CheckedStyle(dialog, IDC_TC_TITLES_NORMAL, IDC_TC_TITLES_UPPER);
     CaseStyle names = CheckedStyle(dialog, IDC_TC_NAMES_NORMAL, IDC_TC_NAMES_UPPER);
     CaseFileNames files = CaseTranslationFileNames(std::string(CurrentCatalog.Path()));
+    files.asOpened = CatalogAsOpened;
     int processed = 0;
     Failures failures;
     CaseOutcome outcome = TranslateCatalogCase(
@@ -63,6 +65,7 @@ void OnOk(HWND dialog) {
     if (outcome == CaseOutcome::Failed) return;  // the user may try again or cancel
     // A deletion still pending must go on naming its record as it now reads.
     TranslatePendingDeletions(PendingTransactions, titles, names);
+    CatalogRewritten(GetParent(dialog));
     ShowCatalog(GetParent(dialog));
     EndDialog(dialog, 1);
 }

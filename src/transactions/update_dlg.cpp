@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalog/catalog_wnd.h"
+#include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
@@ -37,6 +38,8 @@ void Finish(HWND dialog) {
     FreeTransactions(PendingTransactions);
     std::string path(CurrentCatalog.Path());
     OpenFile(path.c_str(), CurrentCatalog, OF_EXIST);
+    // Save As leaves the catalog as it was, whoever changed it meanwhile.
+    if (!g_names.toTarget) CatalogRewritten(GetParent(dialog));
     // The records the view holds are of a file now replaced or deleted:
     // none of them is painted again before the reload.
     TheRecordWindow.Drop();
@@ -77,6 +80,7 @@ BOOL UPDATEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_INITDIALOG: {
         g_names =
             UpdateFileNames(std::string(CurrentCatalog.Path()), std::string(SaveAsTarget.Path()));
+        g_names.asOpened = CatalogAsOpened;
         SetDlgItemText(dialog, IDC_UPD_OLD_FILE, g_names.oldFile);
         SetDlgItemText(dialog, IDC_UPD_NEW_FILE, g_names.newFile);
         UpdateCounters c;

@@ -1,0 +1,65 @@
+#include "catalog/catalogaccess_wnd.h"
+
+#include <cerrno>
+
+#include "catalog/catalogfiles.h"
+#include "platform/errorbox.h"
+#include "platform/menu.h"
+#include "platform/resources.h"
+#include "resources/commands.h"
+#include "storage/failure.h"
+#include "storage/filesystem.h"
+
+CatalogClaim ClaimCatalog(HWND owner, const std::string& path, FileLock& lock) {
+    FileSystem& fs = ProgramFileSystem();
+    // The current catalog opened again is this window's own.
+    if (CatalogLock.Holds(fs, path)) return CatalogClaim::Writable;
+    if (lock.Take(fs, path) != EWOULDBLOCK) return CatalogClaim::Writable;
+    int answer = ShowFailure(owner, Failure(IDS_HELD_ELSEWHERE, IDS_MAIN_CAPTION, path),
+                             MB_ICONQUESTION | MB_OKCANCEL);
+    return answer == IDOK ? CatalogClaim::ViewOnly : CatalogClaim::Cancelled;
+}
+
+void TakeCatalogClaim(HWND main, CatalogClaim claim, FileLock& lock) {
+    FileSystem& fs = ProgramFileSystem();
+    const std::string path(CurrentCatalog.Path());
+    // The catalog left behind is not this window's any more.
+    if (lock.Held())
+        CatalogLock.Swap(lock);
+    else if (!CatalogLock.Holds(fs, path))
+        CatalogLock.Release(fs);
+    CatalogViewOnly = claim != CatalogClaim::Writable;
+    CatalogAsOpened = IdentifyFile(fs, path);
+    ShowCatalogAccess(main);
+}
+
+void CatalogRewritten(HWND main) {
+    FileSystem& fs = ProgramFileSystem();
+    const std::string path(CurrentCatalog.Path());
+    // Another window that opened the new file in the moment it took the
+    // name holds it now: this one only shows it from here on.
+    if (CatalogLock.Take(fs, path) == EWOULDBLOCK) {
+        CatalogLock.Release(fs);
+        CatalogViewOnly = true;
+    }
+    CatalogAsOpened = IdentifyFile(fs, path);
+    ShowCatalogAccess(main);
+}
+
+void ShowCatalogAccess(HWND main) {
+    HMENU menu = GetMenu(main);
+    if (!menu) return;
+    for (UINT id :
+         {IDM_SAVE, IDM_SAVEAS, IDM_UPDATE, IDM_ADD, IDM_CHANGE, IDM_DELETE, IDM_TRANSLATECASE})
+        EnableMenuItem(menu, id, CatalogViewOnly ? MF_GRAYED : MF_ENABLED);
+    char reason[80] = "";
+    if (CatalogViewOnly) LoadString(IDS_VIEW_ONLY, reason, sizeof reason);
+    ModifyMenu(menu, IDM_STATUS_ACCESS, MF_BYCOMMAND | MF_STRING, IDM_STATUS_ACCESS, reason);
+    DrawMenuBar(main);
+}
+
+void ReleaseCatalog() {
+    CatalogLock.Release(ProgramFileSystem());
+    CatalogViewOnly = false;
+    CatalogAsOpened = FileIdentity{};
+}
