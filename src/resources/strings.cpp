@@ -422,6 +422,10 @@ constexpr StringEntry kStringTable[] = {
      "%s has been changed on disk since it was opened here, perhaps by another program.\nNothing "
      "was written; the transactions are still pending. Save As writes them, with the catalog as "
      "it is now, to a file of another name."},
+    // Update: a Save As target that another window has open.
+    {1113,
+     "%s is open in another Lumitape window.\nNothing was written; the transactions are still "
+     "pending. Save As to another name, or close the catalog there first."},
 
     // File boxes: a name that is a folder's (a format with the name).
     {1202, "%s is a folder, not a file."},
@@ -493,6 +497,7 @@ constexpr FormatEntry kFormatTable[] = {
     {1110, FormatArguments::FileAndReason},  // update: catalog unreadable
     {1111, FormatArguments::FileAndCount},   // update: too many records
     {1112, FormatArguments::File},           // update: changed on disk
+    {1113, FormatArguments::File},           // update: target open elsewhere
     {1202, FormatArguments::File},           // file boxes: a folder's name
     {1261, FormatArguments::FileAndReason},  // direct printing: open the port
     {1262, FormatArguments::FileAndReason},  // direct printing: write to the port

@@ -189,6 +189,17 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         return p.Fail(IDS_UPD_MEMORY);
     }
 
+    // A target another window has open would change under its hands.
+    if (names.toTarget) {
+        FileLock probe;
+        int held = probe.Take(fs, names.newFile);
+        probe.Release(fs);
+        if (held == EWOULDBLOCK) {
+            closeOld();
+            return p.Fail(IDS_UPD_TARGET_HELD, names.newFile);
+        }
+    }
+
     // Save As writes a file of its own and keeps no backup; a catalog that
     // was not there has none to keep, and the older backup stays.
     const bool keepBackup = !names.toTarget && !missing;

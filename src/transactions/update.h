@@ -27,6 +27,7 @@ enum : int {
     IDS_UPD_UNREADABLE_OLD = 1110,
     IDS_UPD_TOO_MANY = 1111,
     IDS_UPD_CHANGED = 1112,
+    IDS_UPD_TARGET_HELD = 1113,
 };
 
 // The files of one update pass. When the catalog (or the target) is a
@@ -65,11 +66,12 @@ struct UpdateCounters {
 // counts as empty; one that cannot be read or is not a valid catalog is
 // left alone, and so is everything when the result would hold more than
 // kMaxRecords records, or when the catalog to be rewritten in place has
-// changed since `names.asOpened` (IDS_UPD_CHANGED). `progress` sees the counters at every step.
-// False on failure, with what the old file's count found and, last, the pass's own reason under
-// IDS_UPDATE_CAPTION (for IDS_UPD_TOO_MANY with the records the result would hold as its count); a
-// last reason of IDS_UPD_NOT_CONFIRMED means that the new catalog is in place but the folder could
-// not be flushed.
+// changed since `names.asOpened` (IDS_UPD_CHANGED), or when the Save As
+// target is a catalog another window holds (IDS_UPD_TARGET_HELD). `progress` sees the counters at
+// every step. False on failure, with what the old file's count found and, last, the pass's own
+// reason under IDS_UPDATE_CAPTION (for IDS_UPD_TOO_MANY with the records the result would hold as
+// its count); a last reason of IDS_UPD_NOT_CONFIRMED means that the new catalog is in place but the
+// folder could not be flushed.
 bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* list,
                const std::function<void(const UpdateCounters&)>& progress, UpdateCounters& counters,
                Failures& failures);

@@ -427,3 +427,21 @@ TEST_F(UpdatePass, ACatalogChangedDuringThePassIsNotReplaced) {
     EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak")));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
 }
+
+// Saving as a catalog another window has open would change it under that
+// window's hands.
+TEST_F(UpdatePass, SaveAsDoesNotWriteACatalogOpenElsewhere) {
+    folder_.Write("cat.dat", File({kAlien}));
+    folder_.Write("copy.dat", File({kBrazil}));
+    Queue('A', kHeat);
+    FileLock other;
+    ASSERT_EQ(other.Take(PosixFileSystem(), folder_.File("copy.dat")), 0);
+    EXPECT_FALSE(Run(PosixFileSystem(), folder_.File("copy.dat")));
+    EXPECT_EQ(failures_,
+              (Failures{{IDS_UPD_TARGET_HELD, IDS_UPDATE_CAPTION, folder_.File("copy.dat")}}));
+    EXPECT_EQ(folder_.Read("copy.dat"), File({kBrazil}));
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("copy.dat.new")));
+    other.Release(PosixFileSystem());
+    EXPECT_TRUE(Run(PosixFileSystem(), folder_.File("copy.dat")));
+    EXPECT_EQ(folder_.Read("copy.dat"), File({kAlien, kHeat}));
+}
