@@ -21,8 +21,8 @@ bool ModifyMenu(HMENU menu, UINT id, UINT, UINT newId, std::string_view text) {
     QString shown = FromCp1252(text);
     if (id >= 602 && id <= 604) shown.replace("&", "&&");
     action->setText(shown);
-    // Only status items change to no text: such an item is not there.
-    action->setVisible(!text.empty());
+    // A status text without text is not there at all.
+    if (action->property(kStatusTextProperty).toBool()) action->setVisible(!text.empty());
     menu->menuTexts[static_cast<int>(newId)] = std::string(text);
     if (newId != id) {
         menu->menuItems.erase(it);

@@ -10,7 +10,8 @@ using HMENU = HWND;
 
 HMENU GetMenu(HWND window);
 // Replaces the text of the item with command `id`; false when there is none.
-// An item of the menu bar without text shows nothing.
+// A status text of the menu bar (a label with an id) without text shows
+// nothing.
 bool ModifyMenu(HMENU menu, UINT id, UINT flags, UINT newId, std::string_view text);
 // The text of the item with command `id`, as stored.
 std::string GetMenuString(HMENU menu, UINT id);

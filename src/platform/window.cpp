@@ -753,7 +753,10 @@ void MainWidget::BuildMenu(const char* menuName) {
             label->setEnabled(false);
             if (node.text == "\b" || node.text.empty()) label->setVisible(false);
             // A label with an id is a status text the program sets.
-            if (node.id >= 0) window_->menuItems[node.id] = label;
+            if (node.id >= 0) {
+                label->setProperty(kStatusTextProperty, true);
+                window_->menuItems[node.id] = label;
+            }
             break;
         }
         case MenuNode::Kind::Separator: bar->addSeparator(); break;

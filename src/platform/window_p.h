@@ -49,6 +49,9 @@ struct Window {
     int scrollMax[2] = {0, 0};
 };
 
+// Marks a menu bar label that the program sets, by its id, as a status text.
+inline constexpr char kStatusTextProperty[] = "lumitapeStatusText";
+
 namespace platform_internal {
 
 void Register(HWND window);
