@@ -8,6 +8,7 @@
 #include "platform/dialog.h"
 #include "platform/help.h"
 #include "platform/keys.h"
+#include "platform/menu.h"
 #include "uitest.h"
 
 namespace {
@@ -182,4 +183,24 @@ TEST_F(CommandsTest, QueuedInputDoesNotReachTheWindowUnderADialog) {
     });
     SendMessage(window_, WM_RBUTTONDOWN, 0, 0);
     EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"ShowRecordBox"}));
+}
+
+// A grayed item is neither chosen by a click nor by its key; enabled
+// again, both open its box.
+TEST_F(CommandsTest, AGrayedItemAndItsKeyDoNothing) {
+    ASSERT_NE(Start(), nullptr);
+    HMENU menu = GetMenu(window_);
+    EXPECT_EQ(EnableMenuItem(menu, IDM_REVIEW, MF_GRAYED), MF_ENABLED);
+    EXPECT_EQ(GetMenuState(menu, IDM_REVIEW), MF_GRAYED);
+    EXPECT_TRUE(TestDriver::ClickMenuItem(window_, IDM_REVIEW));
+    TestDriver::PressKey(window_, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(TestDriver::OpenedDialogs().empty());
+
+    EXPECT_EQ(EnableMenuItem(menu, IDM_REVIEW, MF_ENABLED), MF_GRAYED);
+    for (int i = 0; i < 2; ++i)
+        TestDriver::OnDialog("ReviewBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
+    EXPECT_TRUE(TestDriver::ClickMenuItem(window_, IDM_REVIEW));
+    TestDriver::PressKey(window_, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"ReviewBox", "ReviewBox"}));
+    EXPECT_EQ(EnableMenuItem(menu, 9999, MF_GRAYED), -1);
 }
