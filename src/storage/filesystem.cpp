@@ -146,6 +146,9 @@ public:
         entries = std::move(found);
         return 0;
     }
+    int MakeFolder(const std::string& path) override {
+        return ::mkdir(path.c_str(), 0700) == 0 ? 0 : errno;
+    }
 };
 
 FileSystem* g_program = nullptr;

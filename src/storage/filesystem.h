@@ -89,6 +89,9 @@ public:
     // The names in the folder `path`, in no particular order, without "."
     // and "..".
     virtual int ListFolder(const std::string& path, std::vector<FolderEntry>& entries) = 0;
+    // Makes the folder `path`, readable by its owner only; EEXIST when any
+    // name is already there. The folder above must exist.
+    virtual int MakeFolder(const std::string& path) = 0;
 
     // True when `path` leads to something (a link is followed).
     bool Exists(const std::string& path) {
@@ -138,6 +141,7 @@ public:
     int ListFolder(const std::string& path, std::vector<FolderEntry>& entries) override {
         return target_.ListFolder(path, entries);
     }
+    int MakeFolder(const std::string& path) override { return target_.MakeFolder(path); }
 
 private:
     FileSystem& target_;
