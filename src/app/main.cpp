@@ -1,13 +1,35 @@
 #include <QApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/mainwnd.h"
+#include "app/startup.h"
 #include "platform/screenshot.h"
 #include "platform/window.h"
+#include "storage/filesystem.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // The arguments are read before Qt starts, so that --help, --version
+    // and a mistyped option need no display.
+    CommandLine line;
+    std::string error;
+    if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, error) ||
+        (!line.help && !line.version && !line.catalog.empty() &&
+         !CheckCatalogArgument(ProgramFileSystem(), line.catalog, error))) {
+        std::fputs(error.c_str(), stderr);
+        return 2;
+    }
+    if (line.help || line.version) {
+        std::fputs(line.help ? UsageText().c_str() : VersionText().c_str(), stdout);
+        return 0;
+    }
+
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName("Lumitape");
+    QApplication::setDesktopFileName("lumitape");
     InstallScreenshotDialogsFromEnvironment();
-    // The command line carries nothing for the program.
+    if (int status = EnterWorkFolder(line, GetModuleFileName()); status >= 0) return status;
     return WinMain(true, SW_SHOWNORMAL);
 }

@@ -6,6 +6,7 @@
 #include "app/clock.h"
 #include "app/commands.h"
 #include "app/contexthelp.h"
+#include "app/startup.h"
 #include "app/view.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
@@ -39,6 +40,8 @@ void ShowOpenError(HWND window, const OpenedFile& file, const char* name) {
 }
 
 // Opens an existing catalog to check it; false when it does not exist.
+// A bad length is told by `badLengthMessage`, or, for a catalog named on
+// the command line, by a message that names it.
 bool CheckExisting(HWND window, const char* name, int badLengthMessage) {
     if (OpenFile(name, CurrentCatalog, OF_EXIST) == HFILE_ERROR) return false;
     int fd = OpenFile(name, CurrentCatalog, OF_READ);
@@ -48,12 +51,23 @@ bool CheckExisting(HWND window, const char* name, int badLengthMessage) {
     }
     long long size = FileLength(fd);
     if (size < 0 || size % static_cast<long long>(kRecordSize) != 0)
-        ErrorBox(window, badLengthMessage, IDS_MAIN_CAPTION, MB_ICONHAND);
+        ShowFailure(window, Failure(badLengthMessage, IDS_MAIN_CAPTION, name), MB_ICONHAND);
     CloseFileHandle(fd);
     return true;
 }
 
 void ChooseCatalog(HWND window) {
+    if (!NamedCatalog.empty()) {
+        // Asked for by name: made if it is not there, whatever else the
+        // folder holds.
+        if (CheckExisting(window, NamedCatalog.c_str(), IDS_NAMED_NOT_VALID)) return;
+        int fd = OpenFile(NamedCatalog.c_str(), CurrentCatalog, OF_CREATE);
+        if (fd == HFILE_ERROR)
+            ShowOpenError(window, CurrentCatalog, NamedCatalog.c_str());
+        else
+            CloseFileHandle(fd);
+        return;
+    }
     if (CheckExisting(window, DataFileName, IDS_BAD_DATA_FILE)) return;
     if (CheckExisting(window, DemoFileName, IDS_BAD_DEMO_FILE)) return;
     int fd = OpenFile(DataFileName, CurrentCatalog, OF_CREATE);
@@ -210,8 +224,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 std::string HelpPathFor(const std::string& modulePath) {
-    std::size_t cut = modulePath.find_last_of("/\\:");
-    std::string dir = cut == std::string::npos ? std::string() : modulePath.substr(0, cut + 1);
+    std::string dir = ShippedFileFolder(ProgramFileSystem(), modulePath, "lumiwin.hlp");
     return dir.size() <= 115 ? dir + "lumiwin.hlp" : dir + "?";
 }
 

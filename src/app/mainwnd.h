@@ -30,9 +30,10 @@ HWND CreateMainWindow(bool firstInstance, int showState);
 // The entry point: creates the window and runs the loop; the exit code.
 int WinMain(bool firstInstance, int showState);
 
-// The help file beside the program: the directory part of its path (up to
-// and with the last separator) and "lumiwin.hlp", or "?" in place of the
-// name when that directory takes more than 115 characters.
+// The help file where the program finds the files it ships with (beside it
+// in a build tree, in share/lumitape once installed): that folder (with its
+// last separator) and "lumiwin.hlp", or "?" in place of the name when the
+// folder takes more than 115 characters.
 std::string HelpPathFor(const std::string& modulePath);
 
 // Writes a number into a status item of the menu bar and redraws it.

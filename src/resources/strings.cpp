@@ -379,6 +379,15 @@ constexpr StringEntry kStringTable[] = {
     {512, "Lumitape Report"},
     {513, "Lumitape Labels"},
 
+    // Start-up: the catalog or folder named on the command line, and the
+    // data folder the desktop entry starts in (formats with the name, and
+    // the system's reason).
+    {1020, "%s is not a valid Lumitape data file."},
+    {1021, "%s does not exist.\nMake it a new empty catalog?"},
+    {1022, "Could not make the data folder %s:\n%s."},
+    {1023, "Could not copy the demonstration catalog to %s:\n%s."},
+    {1024, "Could not work in the folder %s:\n%s."},
+
     // Add/Change/Delete: an addition the catalog has no room for (a format
     // with the catalog's name and its records with the pending changes).
     {1035,
@@ -487,6 +496,11 @@ std::string_view StringText(int id) {
 }
 
 constexpr FormatEntry kFormatTable[] = {
+    {1020, FormatArguments::File},           // start: the named catalog is not valid
+    {1021, FormatArguments::File},           // start: make the named catalog?
+    {1022, FormatArguments::FileAndReason},  // start: make the data folder
+    {1023, FormatArguments::FileAndReason},  // start: copy the demonstration catalog
+    {1024, FormatArguments::FileAndReason},  // start: enter the folder
     {1035, FormatArguments::FileAndCount},   // Add: the catalog has no room
     {1040, FormatArguments::File},           // open: held by another window
     {1105, FormatArguments::FileAndReason},  // update: finish the new catalog
