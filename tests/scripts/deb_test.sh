@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# cpack -G DEB makes a package of the installed files that depends on the
+# libraries the program links and on Qt's platform plugins.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/tests/scripts/install_files.sh"
+for tool in cpack dpkg-deb dpkg-shlibdeps; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
+    exit 77
+  fi
+done
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$scratch" && cpack -G DEB -B "$scratch" --config "$build/CPackConfig.cmake" > cpack.log) ||
+  { cat "$scratch/cpack.log"; fail "cpack"; }
+deb=$(ls "$scratch"/lumitape_*.deb)
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | LC_ALL=C sort > "$scratch/got"
+installed_files > "$scratch/want"
+diff -u "$scratch/want" "$scratch/got" || fail "the package's files differ from the install"
+[ "$(dpkg-deb -f "$deb" Package)" = lumitape ] || fail "package name"
+depends=$(dpkg-deb -f "$deb" Depends)
+for need in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins; do
+  [[ ",$depends," =~ [,\ ]$need[\ ,\(] ]] || fail "Depends lacks $need: $depends"
+done
+echo ok

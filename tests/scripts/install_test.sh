@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# cmake --install puts every file where the desktop looks for it, and they
+# validate. The installed program answers --help, --version and arguments it
+# does not take without a display, and started as its desktop entry starts
+# it, works in its data folder with a copy of the demonstration catalog it
+# ships.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/tests/scripts/install_files.sh"
+for tool in desktop-file-validate appstreamcli update-mime-database; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
+    exit 77
+  fi
+done
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+DESTDIR="$scratch/dest" cmake --install "$build" --prefix /usr > "$scratch/install.log"
+root="$scratch/dest/usr"
+id=org.lumitape.Lumitape
+
+# These files and no others.
+(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) > "$scratch/got"
+installed_files > "$scratch/want"
+diff -u "$scratch/want" "$scratch/got" || fail "the installed files differ from the list"
+[ -x "$root/bin/lumitape" ] || fail "the program is not executable"
+cmp -s "$root/share/lumitape/lumiwin.hlp" "$top/src/resources/help/lumiwin.hlp" || fail "help file"
+cmp -s "$root/share/lumitape/lumidemo.dat" "$build/lumidemo.dat" || fail "demonstration catalog"
+cmp -s "$root/share/doc/lumitape/LICENSE" "$top/LICENSE" || fail "licence"
+
+# Each PNG is a picture of its folder's size (the header's width and height).
+for size in 16 32 48 64 128 256; do
+  png="$root/share/icons/hicolor/${size}x$size/apps/$id.png"
+  read -r -a head <<< "$(od -An -tu1 -w24 -N24 "$png")"
+  [ "${head[1]}${head[2]}${head[3]}" = 807871 ] || fail "$png is no PNG"
+  width=$(( (head[18] << 8) | head[19] )); height=$(( (head[22] << 8) | head[23] ))
+  [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "$png is ${width}x$height"
+done
+grep -q '<svg' "$root/share/icons/hicolor/scalable/apps/$id.svg" || fail "scalable icon"
+
+desktop-file-validate "$root/share/applications/$id.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml" > "$scratch/as.log" ||
+  { cat "$scratch/as.log"; fail "metainfo"; }
+entry="$root/share/applications/$id.desktop"
+grep -qx 'Exec=lumitape --desktop %f' "$entry" || fail "Exec line"
+grep -qx "Icon=$id" "$entry" || fail "Icon line"
+grep -qx 'MimeType=application/x-lumitape-catalog;' "$entry" || fail "MimeType line"
+
+# The file type database learns the catalogs' names.
+cp -r "$root/share/mime" "$scratch/mime"
+update-mime-database "$scratch/mime"
+grep -q '^50:application/x-lumitape-catalog:lumi\*\.dat$' "$scratch/mime/globs2" ||
+  fail "the catalog type has no glob lumi*.dat"
+
+zcat "$root/share/man/man1/lumitape.1.gz" | grep -q '^\.TH LUMITAPE 1' || fail "manual page"
+
+# Without a display.
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/bin/lumitape" "$@"; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ "$(run --version)" = "Lumitape $version" ] || fail "--version says $(run --version)"
+run --help > "$scratch/help"
+head -1 "$scratch/help" | grep -q '^Usage: lumitape ' || fail "--help"
+grep -q -- '--desktop' "$scratch/help" || fail "--help does not name --desktop"
+bad() {
+  local status=0
+  run "$@" > "$scratch/out" 2> "$scratch/err" || status=$?
+  [ "$status" = 2 ] || fail "lumitape $* ended with $status, not 2"
+  [ ! -s "$scratch/out" ] || fail "lumitape $* wrote to standard output"
+  grep -q "$want" "$scratch/err" || fail "lumitape $* said: $(cat "$scratch/err")"
+}
+want="unknown option '--bogus'" bad --bogus
+want="one catalog at a time" bad a.dat b.dat
+want="there is no folder $scratch/none/" bad "$scratch/none/films.dat"
+
+# As from the desktop entry: the data folder is made and given the
+# demonstration catalog; nothing lands in the folder it was started from.
+mkdir "$scratch/home"
+(cd "$scratch/home" && XDG_DATA_HOME="$scratch/xdg" QT_QPA_PLATFORM=offscreen \
+  LUMITAPE_SCREENSHOT="$scratch/shot.png" LUMITAPE_SCREENSHOT_EXIT=1 \
+  "$root/bin/lumitape" --desktop < /dev/null)
+cmp -s "$scratch/xdg/lumitape/lumidemo.dat" "$build/lumidemo.dat" ||
+  fail "the data folder holds no copy of the demonstration catalog"
+[ -s "$scratch/shot.png" ] || fail "the program did not show its window"
+[ -z "$(ls -A "$scratch/home")" ] || fail "files were made where it started: $(ls -A "$scratch/home")"
+echo ok
