@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -59,3 +61,34 @@ TEST(IconTest, UnknownNameIsTransparent) {
 }
 
 }  // namespace
+
+// The scalable application icon the desktop gets is the Videocassette as the
+// program draws it: rendered at a theme size, it differs from the drawing
+// only along the edges that each draws smooth in its own way.
+TEST(ApplicationIconTest, ScalableIconMatchesTheDrawing) {
+    if (std::system("command -v rsvg-convert > /dev/null") != 0)
+        GTEST_SKIP() << "rsvg-convert is not installed (scripts/deps.sh installs it)";
+    const std::string svg = LUMITAPE_SOURCE_DIR "/data/desktop/org.lumitape.Lumitape.svg";
+    for (int size : {64, 256}) {
+        SCOPED_TRACE(size);
+        const std::string png = LUMITAPE_BINARY_DIR "/icon-test.png";
+        const std::string command = "rsvg-convert -w " + std::to_string(size) + " -h " +
+                                    std::to_string(size) + " -o " + png + " " + svg;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const QImage drawn =
+            IconPixmap("Videocassette", size).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage scalable =
+            QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_ARGB32);
+        std::remove(png.c_str());
+        ASSERT_EQ(scalable.size(), drawn.size());
+        int differing = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QRgb a = drawn.pixel(x, y), b = scalable.pixel(x, y);
+                differing +=
+                    std::abs(qRed(a) - qRed(b)) > 40 || std::abs(qGreen(a) - qGreen(b)) > 40 ||
+                    std::abs(qBlue(a) - qBlue(b)) > 40 || std::abs(qAlpha(a) - qAlpha(b)) > 40;
+            }
+        EXPECT_LT(differing, size * size / 100) << differing << " of " << size * size;
+    }
+}
