@@ -26,6 +26,7 @@
 #include "printing/labels_dlg.h"
 #include "resources/commands.h"
 #include "storage/filesystem.h"
+#include "views/search_dlg.h"
 
 ViewState TheView;
 std::string HelpFilePath;
@@ -83,12 +84,15 @@ LRESULT OnCreate(HWND window) {
     LoadString(IDS_SEARCH_FILE, SearchFileName, kNameSize);
     LoadString(IDS_SORT_FILE, SortFileName, kNameSize);
     // Work files are known by their full paths, so that they are deleted
-    // wherever the program has gone since.
+    // wherever the program has gone since; the search result's is in the
+    // work folder.
     for (char* name : {SearchFileName, SortFileName}) {
         OpenedFile qualified;
         if (OpenFile(name, qualified, OF_PARSE) != HFILE_ERROR)
             std::snprintf(name, kNameSize, "%s", std::string(qualified.Path()).c_str());
     }
+    if (std::string search = SearchWorkName(); !search.empty())
+        std::snprintf(SearchFileName, kNameSize, "%s", search.c_str());
 
     CurrentCatalog.Clear();
     CurrentCatalog.SetPath(DataFileName);

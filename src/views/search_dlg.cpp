@@ -1,13 +1,17 @@
 #include "views/search_dlg.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "catalog/catalogfiles.h"
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/openfile.h"
+#include "platform/resources.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/commands.h"
@@ -123,15 +127,25 @@ long SecondOfDay() {
 
 }  // namespace
 
-std::string SearchResultPath() {
-    std::string folder, name;
-    SplitPath(SearchFileName, folder, name);
+std::string SearchWorkName() {
+    char base[kNameSize];
+    LoadString(IDS_SEARCH_FILE, base, kNameSize);
+    std::string name(base);
+    std::size_t dot = name.rfind('.');
+    name.insert(dot == std::string::npos ? name.size() : dot, "-" + std::to_string(getpid()));
+    std::string folder = WorkFileFolder();
+    if (!folder.empty()) name = (folder.back() == '/' ? folder : folder + "/") + name;
     OpenedFile parsed;
-    if (OpenFile(name.c_str(), parsed, OF_PARSE) == HFILE_ERROR) return SearchFileName;
-    std::string path(parsed.Path());
+    if (OpenFile(name.c_str(), parsed, OF_PARSE) == HFILE_ERROR) return {};
+    return std::string(parsed.Path());
+}
+
+std::string SearchResultPath() {
+    std::string path = SearchWorkName();
+    if (path.empty()) return SearchFileName;
     if (path != SearchFileName) {
-        // The program has followed its catalog to another folder: the
-        // result it left behind is stale.
+        // The work folder has changed since: the result left there is
+        // stale.
         ProgramFileSystem().Remove(SearchFileName);
         std::snprintf(SearchFileName, kNameSize, "%s", path.c_str());
     }

@@ -15,7 +15,12 @@ BOOL SEARCHDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // failure of the pass.
 int MwpSearchFile(const std::string& result, const std::string& catalog, HWND dialog);
 
-// The fully qualified name of the next search result, in the program's
-// folder; it becomes SearchFileName, and a result left in another folder
-// is deleted.
+// The fully qualified name of this run's search result: in the work folder,
+// named after the string table's name and the program's process, so that
+// programs started together never share one. Empty when it is too long.
+std::string SearchWorkName();
+
+// SearchWorkName, which becomes SearchFileName; a result left under
+// another name is deleted. SearchFileName as it is when the name is too
+// long.
 std::string SearchResultPath();

@@ -37,19 +37,25 @@ bool FitsSortFileName(const std::string& folder) {
     return OpenFile(longest.c_str(), parsed, OF_PARSE) != HFILE_ERROR;
 }
 
-// Where the runs go: the folder TMP names when it exists, else the
-// current one; empty when neither has a name short enough.
-std::string TempFolder() {
+}  // namespace
+
+std::string WorkFileFolder() {
     FileSystem& fs = ProgramFileSystem();
-    const char* tmp = std::getenv("TMP");
     FileStatus status;
-    if (tmp && *tmp && fs.Status(tmp, true, status) == 0 &&
-        status.kind == FileStatus::Kind::Folder && FitsSortFileName(tmp))
-        return tmp;
+    for (const char* variable : {"TMPDIR", "TMP"}) {
+        const char* folder = std::getenv(variable);
+        if (folder && *folder && fs.Status(folder, true, status) == 0 &&
+            status.kind == FileStatus::Kind::Folder && FitsSortFileName(folder))
+            return folder;
+    }
+    if (fs.Status("/tmp", true, status) == 0 && status.kind == FileStatus::Kind::Folder)
+        return "/tmp";
     std::string current;
     if (fs.CurrentFolder(current) != 0) current.assign(1, '.');
     return FitsSortFileName(current) ? current : std::string();
 }
+
+namespace {
 
 void SetSortFileName(const std::string& name) {
     OpenedFile qualified;
@@ -61,7 +67,7 @@ void SetSortFileName(const std::string& name) {
 }  // namespace
 
 int SortFile(const std::string& input, char key, HWND dialog) {
-    std::string folder = TempFolder();
+    std::string folder = WorkFileFolder();
     FileSystem& fs = ProgramFileSystem();
     // The previous sort and any search result are stale from here on.
     fs.Remove(SortFileName);

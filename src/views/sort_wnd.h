@@ -8,6 +8,11 @@
 extern char RangeStart[5];
 extern char RangeEnd[5];
 
+// Where the sort's and the search's work files go: the first of TMPDIR, TMP
+// and /tmp that is a folder, else the current one; only a folder whose
+// work names fit the sort file's name, and empty when none does.
+std::string WorkFileFolder();
+
 // Sorts `input` by `key` into a temporary file whose full name goes to
 // SortFileName; the counters show in `dialog`, which owns the messages.
 // 1 on success, 0 after a reported failure.

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "app/viewstate.h"
@@ -359,37 +361,35 @@ TEST_F(FileDialogTest, ACatalogElsewhereTakesTheProgramToItsFolder) {
     EXPECT_EQ(std::filesystem::current_path(), folder_);
 }
 
-// A search result is deleted at the end wherever the program has gone
-// since, and one left in another folder goes when the next search is made.
-TEST_F(FileDialogTest, SearchResultsAreDeletedWhereverTheyWereMade) {
+// A search result stays in the work folder wherever the catalog goes, and
+// is deleted at the end.
+TEST_F(FileDialogTest, SearchResultsStayInTheWorkFolder) {
     std::string films = RecordBytes(MakeRecord("Heat", "1995"));
     WriteFile("lumidata.dat", films);
     std::filesystem::create_directory(folder_ / "more");
+    std::filesystem::create_directory(folder_ / "work");
     WriteFile("more/films.dat", films);
+    setenv("TMP", (folder_ / "work").c_str(), 1);
+    const std::string result = "work/lumisrch-" + std::to_string(getpid()) + ".dat";
     auto search = [this] {
         TestDriver::OnDialog("SearchBox", [](HWND d) { TestDriver::PressKey(d, Qt::Key_Return); });
         SendMessage(window_, WM_COMMAND, IDM_SEARCH, 0);
     };
-    for (bool searchThere : {false, true}) {
-        SCOPED_TRACE(searchThere);
-        std::filesystem::current_path(folder_);
-        ASSERT_NE(Start(), nullptr);
-        search();
-        EXPECT_EQ(ReadFile("lumisrch.dat"), films);
-        TestDriver::OnDialog("OpenBox", [](HWND d) {
-            EnterListedFolder(d, "[more]");
-            TestDriver::Type(d, IDC_FILE_NAME, "films");
-            TestDriver::PressKey(d, Qt::Key_Return);
-        });
-        SendMessage(window_, WM_COMMAND, IDM_OPEN, 0);
-        ASSERT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "more" / "films.dat").string());
-        if (searchThere) {
-            search();
-            EXPECT_EQ(ReadFile("more/lumisrch.dat"), films);
-            EXPECT_FALSE(Exists("lumisrch.dat"));
-        }
-        Stop();
-        EXPECT_FALSE(Exists("lumisrch.dat"));
-        EXPECT_FALSE(Exists("more/lumisrch.dat"));
-    }
+    ASSERT_NE(Start(), nullptr);
+    search();
+    EXPECT_EQ(ReadFile(result), films);
+    TestDriver::OnDialog("OpenBox", [](HWND d) {
+        EnterListedFolder(d, "[more]");
+        TestDriver::Type(d, IDC_FILE_NAME, "films");
+        TestDriver::PressKey(d, Qt::Key_Return);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_OPEN, 0);
+    ASSERT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "more" / "films.dat").string());
+    search();
+    EXPECT_EQ(ReadFile(result), films);
+    Stop();
+    unsetenv("TMP");
+    EXPECT_FALSE(Exists(result));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder_))
+        EXPECT_EQ(e.path().filename().string().rfind("lumisrch", 0), std::string::npos) << e.path();
 }

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -72,7 +74,9 @@ protected:
         for (int i : which) bytes += RecordBytes(films_[i]);
         return bytes;
     }
-    std::string ResultPath() const { return (folder_ / "lumisrch.dat").string(); }
+    // The result of this run's searches, in the work folder (TMP here).
+    static std::string ResultName() { return "lumisrch-" + std::to_string(getpid()) + ".dat"; }
+    std::string ResultPath() const { return (folder_ / ResultName()).string(); }
 
     std::vector<CatalogRecord> films_;
     std::string catalog_;
@@ -99,7 +103,7 @@ TEST_F(SearchTest, TitleKeyByKeyboardShowsTheResult) {
     EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"SearchBox", "TitleBox"}));
 
     // Any case, at the start, the end or inside a word; in catalog order.
-    EXPECT_EQ(ReadFile("lumisrch.dat"), Bytes({1, 2, 3}));
+    EXPECT_EQ(ReadFile(ResultName()), Bytes({1, 2, 3}));
     EXPECT_EQ(std::string(DisplayedFile.Path()), ResultPath());
     EXPECT_EQ(Shown(), "Colonel Mustard;Lone Star;Star Wars;");
     EXPECT_EQ(TheRecordWindow.totalRecords, 3);
@@ -114,7 +118,30 @@ TEST_F(SearchTest, TitleKeyByKeyboardShowsTheResult) {
     EXPECT_TRUE(MessageTexts().empty());
 
     Stop();
-    EXPECT_FALSE(Exists("lumisrch.dat"));
+    EXPECT_FALSE(Exists(ResultName()));
+}
+
+// The result goes to the work folder, not the catalog's, under a name of
+// this run's own, so that programs started together never share one; it is
+// deleted when the program ends.
+TEST_F(SearchTest, ResultGoesToTheWorkFolder) {
+    std::filesystem::create_directory(folder_ / "work");
+    setenv("TMPDIR", (folder_ / "work").c_str(), 1);
+    Search([](HWND box) { TypeTitle(box, "star"); });
+    const std::string result = (folder_ / "work" / ResultName()).string();
+    EXPECT_EQ(std::string(DisplayedFile.Path()), result);
+    EXPECT_EQ(ReadFile("work/" + ResultName()), Bytes({1, 2, 3}));
+    EXPECT_FALSE(Exists(ResultName()));
+
+    // A result left in a folder no longer the work folder goes with the
+    // next search.
+    unsetenv("TMPDIR");
+    Search([](HWND box) { TypeTitle(box, "alien"); });
+    EXPECT_FALSE(Exists("work/" + ResultName()));
+    EXPECT_EQ(ReadFile(ResultName()), Bytes({0}));
+    EXPECT_TRUE(MessageTexts().empty());
+    Stop();
+    EXPECT_FALSE(Exists(ResultName()));
 }
 
 TEST_F(SearchTest, EveryKeyShowsWhatWasSet) {
@@ -184,7 +211,7 @@ TEST_F(SearchTest, EveryKeyShowsWhatWasSet) {
     });
     // No condition is left: everything is found.
     EXPECT_EQ(counters_, (std::vector<std::string>{"5", "5"}));
-    EXPECT_EQ(ReadFile("lumisrch.dat"), catalog_);
+    EXPECT_EQ(ReadFile(ResultName()), catalog_);
     EXPECT_EQ(Shown(), "Alien;Colonel Mustard;Lone Star;Star Wars;Vertigo;");
 }
 
@@ -207,7 +234,7 @@ TEST_F(SearchTest, KeysAreJoinedByAnd) {
         TestDriver::PressKey(box, Qt::Key_S, Qt::AltModifier);
     });
     EXPECT_EQ(counters_, (std::vector<std::string>{"5", "1"}));
-    EXPECT_EQ(ReadFile("lumisrch.dat"), Bytes({3}));
+    EXPECT_EQ(ReadFile(ResultName()), Bytes({3}));
 }
 
 TEST_F(SearchTest, NoMatchIsSaidAndLeavesTheView) {
@@ -217,7 +244,7 @@ TEST_F(SearchTest, NoMatchIsSaidAndLeavesTheView) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "No titles match the search keys.");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpSearchFile()");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONINFORMATION);
-    EXPECT_EQ(ReadFile("lumisrch.dat"), "");
+    EXPECT_EQ(ReadFile(ResultName()), "");
     EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
     EXPECT_EQ(Shown(), "Alien;Colonel Mustard;Lone Star;Star Wars;Vertigo;");
     EXPECT_EQ(TheRecordWindow.totalRecords, 5);
@@ -226,7 +253,7 @@ TEST_F(SearchTest, NoMatchIsSaidAndLeavesTheView) {
     // instead.
     TestDriver::ClearMessageBoxes();
     std::filesystem::remove(folder_ / "lumidata.dat");
-    std::filesystem::remove(folder_ / "lumisrch.dat");
+    std::filesystem::remove(ResultPath());
     Search([](HWND box) { TypeTitle(box, "zebra"); });
     ASSERT_FALSE(MessageTexts().empty());
     EXPECT_EQ(MessageTexts()[0], "Unable to open base file");
@@ -240,7 +267,7 @@ TEST_F(SearchTest, NoMatchAfterAResultShowsTheCatalogAgain) {
     // The earlier result is overwritten, so the view cannot go on showing it.
     Search([](HWND box) { TypeTitle(box, "zebra"); });
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"No titles match the search keys."}));
-    EXPECT_EQ(ReadFile("lumisrch.dat"), "");
+    EXPECT_EQ(ReadFile(ResultName()), "");
     EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
     EXPECT_EQ(Shown(), "Alien;Colonel Mustard;Lone Star;Star Wars;Vertigo;");
     EXPECT_EQ(TheRecordWindow.totalRecords, 5);
@@ -250,7 +277,7 @@ TEST_F(SearchTest, CatalogEndingInAFractionIsSearchedWholeAndReported) {
     WriteFile("lumidata.dat", catalog_ + std::string(100, 'x'));
     Search([](HWND box) { TypeTitle(box, "star"); });
     EXPECT_EQ(counters_, (std::vector<std::string>{"5", "3"}));
-    EXPECT_EQ(ReadFile("lumisrch.dat"), Bytes({1, 2, 3}));
+    EXPECT_EQ(ReadFile(ResultName()), Bytes({1, 2, 3}));
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
               "Found fractional record\nFile cannot be valid Lumitape data file");
@@ -268,7 +295,7 @@ TEST_F(SearchTest, NewSearchStartsWithoutKeysAndReadsTheCatalogNotTheView) {
     EditRecord.subject = 'T';
     Search([](HWND) {});
     EXPECT_EQ(counters_, (std::vector<std::string>{"5", "5"}));
-    EXPECT_EQ(ReadFile("lumisrch.dat"), catalog_);
+    EXPECT_EQ(ReadFile(ResultName()), catalog_);
     EXPECT_EQ(Shown(), "Alien;Colonel Mustard;Lone Star;Star Wars;Vertigo;");
     EXPECT_EQ(TheRecordWindow.viewKind, VIEW_YEAR);
 }
@@ -284,7 +311,7 @@ TEST_F(SearchTest, CancelSearchesNothingAndKeepsTheFormat) {
     });
     TestDriver::PressKey(window_, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(TheView.format, IDM_SHORTFORMAT);
-    EXPECT_FALSE(Exists("lumisrch.dat"));
+    EXPECT_FALSE(Exists(ResultName()));
     EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
 
     // The next search box starts in the format now shown.
@@ -305,7 +332,7 @@ TEST_F(SearchTest, MissingCatalogIsReportedAndAnEarlierResultShownAgain) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "Unable to open base file");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpSearchFile()");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONEXCLAMATION);
-    EXPECT_EQ(ReadFile("lumisrch.dat"), Bytes({1, 2, 3}));
+    EXPECT_EQ(ReadFile(ResultName()), Bytes({1, 2, 3}));
     EXPECT_EQ(std::string(DisplayedFile.Path()), ResultPath());
     EXPECT_EQ(Shown(), "Colonel Mustard;Lone Star;Star Wars;");
 }
@@ -326,7 +353,7 @@ TEST_F(SearchTest, SharedMnemonicMovesBetweenFormatAndCancel) {
         SendMessage(window_, WM_COMMAND,
                     std::string(name) == "SearchBox" ? IDM_SEARCH : IDM_WHOLECATALOG, 0);
         EXPECT_EQ(focused, (std::vector<int>{IDM_LONGFORMAT, IDCANCEL, IDM_LONGFORMAT, IDCANCEL}));
-        EXPECT_FALSE(Exists("lumisrch.dat"));
+        EXPECT_FALSE(Exists(ResultName()));
         EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
     }
 }

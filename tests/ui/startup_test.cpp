@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -152,13 +154,19 @@ TEST_F(StartupTest, TimerFailureIsReportedAndStartGoesOn) {
 }
 
 TEST_F(StartupTest, ClosingDeletesSearchAndSortFiles) {
-    WriteFile("lumisrch.dat", "x");
+    // The search result is in the work folder, the first sort file beside
+    // the catalog.
+    const std::string search = "work/lumisrch-" + std::to_string(getpid()) + ".dat";
+    std::filesystem::create_directory(folder_ / "work");
+    setenv("TMP", (folder_ / "work").c_str(), 1);
+    WriteFile(search, "x");
     WriteFile("lumisort.dat", "y");
     ASSERT_NE(Start(), nullptr);
+    unsetenv("TMP");
     SendMessage(window_, WM_CLOSE, 0, 0);
     TestDriver::DrainPostedMessages();
     EXPECT_FALSE(IsWindow(window_));
-    EXPECT_FALSE(Exists("lumisrch.dat"));
+    EXPECT_FALSE(Exists(search));
     EXPECT_FALSE(Exists("lumisort.dat"));
     EXPECT_TRUE(Exists("lumidata.dat"));
     EXPECT_TRUE(TestDriver::QuitPosted());

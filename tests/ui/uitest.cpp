@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,9 @@
 #include "transactions/pending.h"
 
 void UiTest::SetUp() {
+    // Work files go where the test's TMP says, whatever TMPDIR the run has.
+    if (const char* tmpdir = std::getenv("TMPDIR")) tmpdir_ = tmpdir;
+    unsetenv("TMPDIR");
     TestDriver::Uninstall();
     TestDriver::Install();
     previous_ = std::filesystem::current_path();
@@ -29,6 +33,10 @@ void UiTest::TearDown() {
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(folder_);
     TestDriver::Uninstall();
+    if (tmpdir_)
+        setenv("TMPDIR", tmpdir_->c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 HWND UiTest::Start() {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@ protected:
 
     std::filesystem::path folder_;
     std::filesystem::path previous_;
+    std::optional<std::string> tmpdir_;
     HWND window_ = nullptr;
     // The dialogs shown while the window was created.
     std::vector<std::string> startupDialogs_;

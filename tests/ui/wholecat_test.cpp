@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
@@ -57,6 +60,16 @@ protected:
     }
 };
 
+// A system without /tmp.
+class NoSlashTmp : public FileSystemWrapper {
+public:
+    NoSlashTmp() : FileSystemWrapper(PosixFileSystem()) {}
+    int Status(const std::string& path, bool followLinks, FileStatus& status) override {
+        if (path == "/tmp") return ENOENT;
+        return FileSystemWrapper::Status(path, followLinks, status);
+    }
+};
+
 // A folder where no file can be created, as a read-only or full TMP.
 class RefusingFolder : public FileSystemWrapper {
 public:
@@ -74,7 +87,8 @@ private:
 }  // namespace
 
 TEST_F(WholeCatTest, YearOrderInTheShortFormat) {
-    WriteFile("lumisrch.dat", "stale");
+    const std::string search = "lumisrch-" + std::to_string(getpid()) + ".dat";
+    WriteFile(search, "stale");
     std::vector<std::string> counters;
     TestDriver::OnDialog("WholeCatBox", [&](HWND box) {
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_ORDER_TITLE), BST_CHECKED);
@@ -94,7 +108,7 @@ TEST_F(WholeCatTest, YearOrderInTheShortFormat) {
     EXPECT_EQ(Shown(0) + Shown(1) + Shown(2), "CasaVertAlie");
     EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(SortFileName));
     EXPECT_EQ(std::string(SortFileName).rfind(folder_.string() + "/lx", 0), 0u);
-    EXPECT_FALSE(Exists("lumisrch.dat"));
+    EXPECT_FALSE(Exists(search));
     // The catalog itself is untouched and stays current.
     EXPECT_EQ(ReadFile("lumidata.dat").size(), 3 * 384u);
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
@@ -196,8 +210,11 @@ TEST_F(WholeCatTest, TmpTooLongForTheSortFileNameIsNotUsed) {
             folder_ / std::string(length - folder_.string().size() - 1, 't');
         std::filesystem::create_directories(tmp);
         setenv("TMP", tmp.c_str(), 1);
+        NoSlashTmp noSlashTmp;
+        SetProgramFileSystem(&noSlashTmp);
         SortBy(Qt::Key_Y);
         SortBy(Qt::Key_C);
+        SetProgramFileSystem(nullptr);
         EXPECT_TRUE(MessageTexts().empty());
         EXPECT_EQ(ShownTitles(), "CasaAlieVert");
         std::string used = length <= 118 ? tmp.string() : folder_.string();
@@ -209,12 +226,57 @@ TEST_F(WholeCatTest, TmpTooLongForTheSortFileNameIsNotUsed) {
     EXPECT_TRUE(WorkFiles().empty());
 }
 
+TEST_F(WholeCatTest, WorkFilesGoToTmpdirThenTmpThenSlashTmp) {
+    std::filesystem::create_directories(folder_ / "a");
+    std::filesystem::create_directories(folder_ / "b");
+    WriteFile("plain", "");
+    const std::string a = (folder_ / "a").string(), b = (folder_ / "b").string();
+    const std::string plain = (folder_ / "plain").string(), none = (folder_ / "none").string();
+    const std::string deep =
+        folder_.string() + "/" + std::string(126 - folder_.string().size(), 'd');
+    std::filesystem::create_directories(deep);
+    struct Case {
+        std::optional<std::string> tmpdir, tmp;
+        bool slashTmp;
+        std::string used;
+    } cases[] = {
+        {a, b, true, a},
+        {plain, b, true, b},
+        {none, b, true, b},
+        {"", b, true, b},
+        {deep, b, true, b},  // too long for the sort file's name
+        {std::nullopt, b, true, b},
+        {plain, none, true, "/tmp"},
+        {std::nullopt, std::nullopt, true, "/tmp"},
+        {plain, deep, false, folder_.string()},
+    };
+    NoSlashTmp noSlashTmp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tmpdir.value_or("-") + " " + c.tmp.value_or("-") + " " + c.used);
+        c.tmpdir ? setenv("TMPDIR", c.tmpdir->c_str(), 1) : unsetenv("TMPDIR");
+        c.tmp ? setenv("TMP", c.tmp->c_str(), 1) : unsetenv("TMP");
+        SetProgramFileSystem(c.slashTmp ? nullptr : &noSlashTmp);
+        SortBy(Qt::Key_Y);
+        SetProgramFileSystem(nullptr);
+        EXPECT_TRUE(MessageTexts().empty());
+        EXPECT_EQ(ShownTitles(), "CasaVertAlie");
+        EXPECT_EQ(std::string(SortFileName).rfind(c.used + "/lx", 0), 0u) << SortFileName;
+    }
+    const std::string last = SortFileName;
+    Stop();
+    EXPECT_FALSE(std::filesystem::exists(last));
+    unsetenv("TMPDIR");
+}
+
 TEST_F(WholeCatTest, NoFolderShortEnoughForTheSortIsReported) {
     std::filesystem::path deep = folder_ / std::string(60, 'd') / std::string(60, 'd');
     std::filesystem::create_directories(deep);
     setenv("TMP", deep.c_str(), 1);
     std::filesystem::current_path(deep);
+    NoSlashTmp noSlashTmp;
+    SetProgramFileSystem(&noSlashTmp);
     SortBy(Qt::Key_Y);
+    SetProgramFileSystem(nullptr);
     std::filesystem::current_path(folder_);
     EXPECT_EQ(MessageTexts(),
               (std::vector<std::string>{"TMP and current folder paths are too long for sort files",
