@@ -1,6 +1,7 @@
 #include "platform/icons.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QPixmap>
@@ -71,7 +72,9 @@ TEST(ApplicationIconTest, ScalableIconMatchesTheDrawing) {
     const std::string svg = LUMITAPE_SOURCE_DIR "/data/desktop/org.lumitape.Lumitape.svg";
     for (int size : {64, 256}) {
         SCOPED_TRACE(size);
-        const std::string png = LUMITAPE_BINARY_DIR "/icon-test.png";
+        char folder[] = "/tmp/lumitape-icon-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        const std::string png = std::string(folder) + "/icon.png";
         const std::string command = "rsvg-convert -w " + std::to_string(size) + " -h " +
                                     std::to_string(size) + " -o " + png + " " + svg;
         ASSERT_EQ(std::system(command.c_str()), 0);
@@ -80,6 +83,7 @@ TEST(ApplicationIconTest, ScalableIconMatchesTheDrawing) {
         const QImage scalable =
             QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_ARGB32);
         std::remove(png.c_str());
+        rmdir(folder);
         ASSERT_EQ(scalable.size(), drawn.size());
         int differing = 0;
         for (int y = 0; y < size; ++y)
