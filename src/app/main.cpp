@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName("Lumitape");
-    QApplication::setDesktopFileName("lumitape");
+    // Desktops match the window to its entry, and so to its icon, by this name.
+    QApplication::setDesktopFileName("org.lumitape.Lumitape");
     InstallScreenshotDialogsFromEnvironment();
     if (int status = EnterWorkFolder(line, GetModuleFileName()); status >= 0) return status;
     return WinMain(true, SW_SHOWNORMAL);
