@@ -55,11 +55,14 @@ update-mime-database "$scratch/mime"
 grep -q '^50:application/x-lumitape-catalog:lumi\*\.dat$' "$scratch/mime/globs2" ||
   fail "the catalog type has no glob lumi*.dat"
 
-zcat "$root/share/man/man1/lumitape.1.gz" | grep -q '^\.TH LUMITAPE 1' || fail "manual page"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+zcat "$root/share/man/man1/lumitape.1.gz" | grep -q "^\.TH LUMITAPE 1 .*\"Lumitape $version\"" ||
+  fail "manual page"
+grep -q "<release version=\"$version\"" "$root/share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo names another release"
 
 # Without a display.
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/bin/lumitape" "$@"; }
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ "$(run --version)" = "Lumitape $version" ] || fail "--version says $(run --version)"
 run --help > "$scratch/help"
 head -1 "$scratch/help" | grep -q '^Usage: lumitape ' || fail "--help"
