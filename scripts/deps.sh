@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth fonts-dejavu-core)
+          libbenchmark-dev xvfb xauth fonts-dejavu-core poppler-utils)
 # CI also checks the formatting and runs the static checks.
 if [ "${1:-}" = "--ci" ]; then
   packages+=(clang-format clang-tidy python3)
