@@ -187,6 +187,8 @@ std::set<std::string> TourDialogs(HWND window, const std::function<void(HWND dia
         cancel(d);
     };
     act[kPrinterSetupTemplate] = [](HWND d) {
+        // The page setup of the printer first.
+        if (ListGetCurSel(d, IDC_PRSETUP_LIST) != LB_ERR) TestDriver::Click(d, IDC_PRSETUP_SETUP);
         // Labels and reports then go to a plain file as to a direct port.
         int line = ListFindString(d, IDC_PRSETUP_LIST, -1, "Direct to LPT1:");
         if (line != LB_ERR) TestDriver::ChooseListLine(d, IDC_PRSETUP_LIST, line);

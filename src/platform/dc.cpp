@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -96,7 +97,7 @@ bool BitBlt(HDC dc, int x, int y, HBITMAP bitmap) {
 }
 
 int GetDeviceCaps(HDC dc, int index) {
-    if (dc && dc->printer) return platform_internal::PrinterDeviceCaps(dc, index);
+    if (dc && dc->paged) return platform_internal::PrinterDeviceCaps(dc, index);
     QScreen* screen = dc && dc->surface && dc->surface->screen() ? dc->surface->screen()
                                                                  : QGuiApplication::primaryScreen();
     if (!screen) return 0;
@@ -141,6 +142,8 @@ bool GetTextMetrics(HDC dc, TEXTMETRIC& m) {
     m.tmAscent = fm.ascent();
     m.tmDescent = fm.descent();
     m.tmExternalLeading = fm.leading() > 0 ? fm.leading() : 0;
+    // A printer's lines are spaced at its pitch, whatever the font's own.
+    if (dc->linePitch > 0) m.tmExternalLeading = std::max(0, dc->linePitch - m.tmHeight);
     m.tmAveCharWidth = fm.averageCharWidth();
     m.tmMaxCharWidth = fm.maxWidth();
     m.tmPitchAndFamily = QFontInfo(dc->font).fixedPitch() ? 0u : 1u;
@@ -149,9 +152,10 @@ bool GetTextMetrics(HDC dc, TEXTMETRIC& m) {
 
 bool TextOut(HDC dc, int x, int y, std::string_view text) {
     if (!dc || !dc->painter) return false;
-    if (dc->printer)
+    if (dc->paged) {
+        platform_internal::BeginPendingPage(dc);
         platform_internal::RecordPrintedText(dc, x, y, text);
-    else
+    } else
         platform_internal::ScreenOutput::The().TextDrawn(*dc, x, y, text);
     QString s = FromCp1252(text);
     QFontMetrics fm = dc->Metrics();

@@ -45,5 +45,11 @@ enum : int {
     NUMCOLORS = 24,
     LOGPIXELSX = 88,
     LOGPIXELSY = 90,
+    // Printers only: the paper's size and where the printable area begins
+    // on it, in device pixels.
+    PHYSICALWIDTH = 110,
+    PHYSICALHEIGHT = 111,
+    PHYSICALOFFSETX = 112,
+    PHYSICALOFFSETY = 113,
 };
 int GetDeviceCaps(HDC dc, int index);

@@ -3,10 +3,13 @@
 // The device context behind an HDC, shared by the screen and printer parts
 // of the platform.
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPixmap>
 #include <QPrinter>
 #include <QWidget>
@@ -27,20 +30,30 @@ struct DeviceContext {
     std::unique_ptr<QPainter> own;
     QWidget* surface = nullptr;
 
-    // Printer contexts: the painter runs from STARTDOC to ENDDOC.
+    // Printer contexts: the painter runs from STARTDOC to ENDDOC. `paged`
+    // is what is drawn on: a system printer, or the PDF file printer's
+    // writer, which keeps the document in memory until it is ended.
     std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QBuffer> pdfBytes;
+    std::unique_ptr<QPdfWriter> pdf;
+    QPagedPaintDevice* paged = nullptr;
+    std::string pdfTarget;  // where the PDF file printer puts the document
     AbortProcedure abortProc = nullptr;
     std::string pdfPath;  // a file printed into, removed with the context
     int jobIndex = -1;    // the printer output's own number for the document
     int pageLines = 0;    // lines of the page, where the printer sets them
+    int linePitch = 0;    // device pixels from one printed line to the next
+    // A page break ends the page; the next one begins with what is drawn
+    // on it, so that a document does not end with an empty page of its own.
+    bool pageEnded = false;
 
-    QFontMetrics Metrics() const {
-        return printer ? QFontMetrics(font, printer.get()) : QFontMetrics(font);
-    }
+    QFontMetrics Metrics() const { return paged ? QFontMetrics(font, paged) : QFontMetrics(font); }
 };
 
 namespace platform_internal {
 void RecordPrintedText(HDC dc, int x, int y, std::string_view text);
+// Begins the page that the last page break left to come.
+void BeginPendingPage(HDC dc);
 int PrinterDeviceCaps(HDC dc, int index);
 
 // Told what device contexts draw on the screen. The screen's own keeps no

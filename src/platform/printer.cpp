@@ -1,23 +1,45 @@
 #include "platform/printer.h"
 
 #include <QApplication>
-#include <QPageSetupDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QLocale>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "platform/cp1252.h"
 #include "platform/dc_p.h"
+#include "platform/dialog.h"
+#include "platform/errorbox.h"
+#include "platform/msgbox.h"
 #include "platform/printer_p.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
+#include "resources/ids_printing.h"
+#include "storage/filesystem.h"
+#include "storage/replacefile.h"
 
 namespace {
 
 constexpr char kDriver[] = "CUPS";
 constexpr char kPort[] = "CUPS:";
 constexpr std::size_t kSettingsSize = 64;
+
+// The PDF file printer needs no print system, so it is always there.
+constexpr char kPdfDriver[] = "PDF";
+constexpr char kPdfPort[] = "FILE:";
+constexpr int kPdfResolution = 1200;
+// Its unprintable border, that of a common laser printer.
+constexpr double kPdfMarginPoints = 18;
+
+// Printer lines are set at six to the inch, the pitch of label stock and
+// of a line printer's page.
+constexpr double kLinesPerInch = 6;
 
 bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -49,23 +71,159 @@ public:
         return true;
     }
 
-    bool SettingsDialog(HWND owner, std::string_view device, std::string_view,
+    bool SettingsDialog(HWND, std::string_view device, std::string_view,
                         std::string_view) override {
+        return !QPrinterInfo::printerInfo(FromCp1252(device)).isNull();
+    }
+
+    QPageSize DefaultPaper(std::string_view device) override {
         QPrinterInfo info = QPrinterInfo::printerInfo(FromCp1252(device));
-        if (info.isNull()) return false;
-        QPrinter printer(info);
-        QWidget* ownerWidget = IsWindow(owner) ? owner->widget.data() : nullptr;
-        QPageSetupDialog dialog(&printer, ownerWidget);
-        dialog.exec();
+        return info.isNull() ? QPageSize() : info.defaultPageSize();
+    }
+
+    bool AskPrintFile(std::string& path) override {
+        QFileDialog dialog(QApplication::activeWindow(), "Print to PDF File");
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter("PDF files (*.pdf)");
+        dialog.setDefaultSuffix("pdf");
+        dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(path)));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+        path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
         return true;
     }
 };
 
 PrinterOutput* g_output = nullptr;
 
-PrinterList CurrentProfile() { return PrinterOutput::The().Printers(); }
+bool IsPdfDevice(std::string_view device);
 
-bool KnownDriver(std::string_view module) { return PrinterOutput::The().HasDriver(module); }
+PrinterList CurrentProfile() {
+    PrinterList p = PrinterOutput::The().Printers();
+    p.devices.push_back({kPdfPrinterName, std::string(kPdfDriver) + "," + kPdfPort});
+    if (p.defaultDevice.empty())
+        p.defaultDevice = std::string(kPdfPrinterName) + "," + kPdfDriver + "," + kPdfPort;
+    return p;
+}
+
+bool KnownDriver(std::string_view module) {
+    return SameText(module, kPdfDriver) || PrinterOutput::The().HasDriver(module);
+}
+
+bool IsPdfDevice(std::string_view device) { return SameText(device, kPdfPrinterName); }
+
+// The paper chosen in a printer's page setup, for the run; none chosen
+// leaves the printer's own.
+enum Paper : int { PaperDefault = 0, PaperLetter = 1, PaperA4 = 2 };
+std::map<std::string, Paper> g_paper;
+
+std::string PaperKey(std::string_view device) {
+    std::string key(device);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+Paper ChosenPaper(std::string_view device) {
+    auto it = g_paper.find(PaperKey(device));
+    return it == g_paper.end() ? PaperDefault : it->second;
+}
+
+QPageSize DefaultPaperOf(std::string_view device) {
+    if (IsPdfDevice(device))
+        return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
+                             ? QPageSize::Letter
+                             : QPageSize::A4);
+    QPageSize size = PrinterOutput::The().DefaultPaper(device);
+    return size.isValid() ? size : QPageSize(QPageSize::A4);
+}
+
+QPageSize PaperOf(std::string_view device) {
+    switch (ChosenPaper(device)) {
+    case PaperLetter: return QPageSize(QPageSize::Letter);
+    case PaperA4: return QPageSize(QPageSize::A4);
+    default: return DefaultPaperOf(device);
+    }
+}
+
+// The page setup box of a printer: the paper its jobs are printed on.
+std::string g_setupDevice;
+
+BOOL PAGESETUPDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        std::string name = ToCp1252(DefaultPaperOf(g_setupDevice).name());
+        ListAddString(box, IDC_PAGESETUP_PAPER, "Printer's default (" + name + ")");
+        ListAddString(box, IDC_PAGESETUP_PAPER, "Letter (8.5 x 11 in)");
+        ListAddString(box, IDC_PAGESETUP_PAPER, "A4 (210 x 297 mm)");
+        ListSetCurSel(box, IDC_PAGESETUP_PAPER, ChosenPaper(g_setupDevice));
+        SetDlgItemText(box, IDC_PAGESETUP_PRINTER, g_setupDevice);
+        return 1;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK: {
+            int chosen = ListGetCurSel(box, IDC_PAGESETUP_PAPER);
+            if (chosen >= PaperDefault && chosen <= PaperA4)
+                g_paper[PaperKey(g_setupDevice)] = static_cast<Paper>(chosen);
+            EndDialog(box, 1);
+            return 1;
+        }
+        case IDCANCEL: EndDialog(box, 0); return 1;
+        default: return 0;
+        }
+    default: return 0;
+    }
+}
+
+// The file name the PDF file printer proposes: the job's title in the
+// program's folder, which is its catalog's.
+std::string ProposedPdfName(std::string_view title) {
+    QString name = FromCp1252(title).trimmed();
+    name.replace('/', '-');
+    name.remove(QChar('\0'));
+    if (name.isEmpty() || name == "." || name == "..") name = "Lumitape";
+    std::string folder;
+    if (ProgramFileSystem().CurrentFolder(folder) != 0 || folder.empty()) folder = ".";
+    if (folder.back() != '/') folder += '/';
+    return folder + QFile::encodeName(name).toStdString() + ".pdf";
+}
+
+// Puts the finished document in its file; false after reporting why not.
+bool WritePdfFile(const DeviceContext& dc) {
+    const QByteArray& bytes = dc.pdfBytes->data();
+    FileSystem& fs = ProgramFileSystem();
+    FileReplacement file(fs, dc.pdfTarget, [](const std::string& t) { return t + ".tmp"; });
+    int error = file.Create();
+    if (!error)
+        error = fs.Write(file.Fd(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    bool flushFailed = false;
+    if (!error) error = file.Finish(flushFailed);
+    if (!error) error = file.Commit({}).error;
+    if (!error) return true;
+    file.Abandon();
+    ShowFailure(nullptr, {IDS_PDF_WRITE_FAILED, IDS_PDF_CAPTION, dc.pdfTarget, error}, MB_ICONSTOP);
+    return false;
+}
+
+void ApplyPaper(DeviceContext& dc, std::string_view device) {
+    QPageSize size = PaperOf(device);
+    if (dc.printer)
+        dc.printer->setPageSize(size);
+    else
+        dc.pdf->setPageSize(size);
+}
+
+// The printer's own default font, a fixed-pitch one as report lines are
+// laid out in columns, sized so that a line fits the pitch.
+void ChoosePrinterFont(DeviceContext& dc) {
+    dc.linePitch = static_cast<int>(std::lround(dc.paged->logicalDpiY() / kLinesPerInch));
+    dc.font = QFont("Courier");
+    dc.font.setStyleHint(QFont::TypeWriter);
+    dc.font.setFixedPitch(true);
+    for (double points = 10; points >= 4; points -= 0.5) {
+        dc.font.setPointSizeF(points);
+        if (QFontMetrics(dc.font, dc.paged).height() <= dc.linePitch) break;
+    }
+}
 
 std::string ModuleOf(std::string_view driverFile) {
     return std::string(driverFile.substr(0, driverFile.find('.')));
@@ -109,16 +267,31 @@ HDC CreateDC(std::string_view driver, std::string_view device, std::string_view 
     (void)port;
     if (!KnownDriver(driver) || !KnownDevice(device)) return nullptr;
     auto* dc = new DeviceContext;
-    if (!PrinterOutput::The().OpenPrinter(*dc, device)) {
-        delete dc;
-        return nullptr;
+    if (IsPdfDevice(device)) {
+        if (!SameText(driver, kPdfDriver)) {
+            delete dc;
+            return nullptr;
+        }
+        dc->pdfBytes = std::make_unique<QBuffer>();
+        dc->pdfBytes->open(QIODevice::WriteOnly);
+        dc->pdf = std::make_unique<QPdfWriter>(dc->pdfBytes.get());
+        dc->pdf->setResolution(kPdfResolution);
+        dc->pdf->setCreator("Lumitape");
+        dc->paged = dc->pdf.get();
+        ApplyPaper(*dc, device);
+        dc->pdf->setPageMargins(
+            QMarginsF(kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints),
+            QPageLayout::Point);
+    } else {
+        if (!PrinterOutput::The().OpenPrinter(*dc, device)) {
+            delete dc;
+            return nullptr;
+        }
+        dc->paged = dc->printer.get();
+        dc->printer->setFullPage(false);
+        ApplyPaper(*dc, device);
     }
-    dc->printer->setFullPage(false);
-    // The printer's own default font: a fixed-pitch one, as report lines
-    // are laid out in columns.
-    dc->font = QFont("Courier", 10);
-    dc->font.setStyleHint(QFont::TypeWriter);
-    dc->font.setFixedPitch(true);
+    ChoosePrinterFont(*dc);
     return dc;
 }
 
@@ -126,7 +299,7 @@ void DeleteDC(HDC dc) {
     if (!dc) return;
     // A document never ended is given up rather than sent.
     if (dc->own && dc->own->isActive()) {
-        dc->printer->abort();
+        if (dc->printer) dc->printer->abort();
         dc->own.reset();
     }
     if (!dc->pdfPath.empty()) std::remove(dc->pdfPath.c_str());
@@ -134,20 +307,28 @@ void DeleteDC(HDC dc) {
 }
 
 int Escape(HDC dc, int escape, AbortProcedure proc) {
-    if (!dc || !dc->printer || escape != SETABORTPROC) return SP_ERROR;
+    if (!dc || !dc->paged || escape != SETABORTPROC) return SP_ERROR;
     dc->abortProc = proc;
     return 1;
 }
 
 int Escape(HDC dc, int escape, std::string_view data) {
-    if (!dc || !dc->printer) return SP_ERROR;
+    if (!dc || !dc->paged) return SP_ERROR;
     if (!PrinterOutput::The().EscapeAllowed(escape)) return SP_ERROR;
     switch (escape) {
     case STARTDOC: {
         if (dc->own) return SP_ERROR;
-        dc->printer->setDocName(FromCp1252(data));
+        if (dc->pdf) {
+            // The user names the file; giving none cancels the job.
+            dc->pdfTarget = ProposedPdfName(data);
+            if (!PrinterOutput::The().AskPrintFile(dc->pdfTarget)) return SP_APPABORT;
+            dc->pdf->setTitle(FromCp1252(data).trimmed());
+        } else {
+            dc->printer->setDocName(FromCp1252(data));
+        }
+        dc->pageEnded = false;
         dc->own = std::make_unique<QPainter>();
-        if (!dc->own->begin(dc->printer.get())) {
+        if (!dc->own->begin(dc->paged)) {
             dc->own.reset();
             return SP_ERROR;
         }
@@ -161,8 +342,12 @@ int Escape(HDC dc, int escape, std::string_view data) {
         // The spooler asks the program whether to go on while it takes the
         // page.
         if (dc->abortProc && !dc->abortProc(dc, 0)) return SP_APPABORT;
-        if (!dc->printer->newPage()) return SP_ERROR;
-        PrinterOutput::The().PageStarted(*dc);
+        // A page ended twice over is an empty page of its own.
+        if (dc->pageEnded) {
+            if (!dc->paged->newPage()) return SP_ERROR;
+            PrinterOutput::The().PageStarted(*dc);
+        }
+        dc->pageEnded = true;
         return 1;
     }
     case ENDDOC: {
@@ -170,6 +355,7 @@ int Escape(HDC dc, int escape, std::string_view data) {
         bool ok = dc->own->end();
         dc->own.reset();
         dc->painter = nullptr;
+        if (ok && dc->pdf) ok = WritePdfFile(*dc);
         PrinterOutput::The().DocumentEnded(*dc);
         return ok ? 1 : SP_ERROR;
     }
@@ -183,16 +369,29 @@ void RecordPrintedText(HDC dc, int x, int y, std::string_view text) {
     PrinterOutput::The().TextPrinted(*dc, x, y, text);
 }
 
+void BeginPendingPage(HDC dc) {
+    if (!dc->pageEnded || !dc->own) return;
+    dc->pageEnded = false;
+    if (dc->paged->newPage()) PrinterOutput::The().PageStarted(*dc);
+}
+
 int PrinterDeviceCaps(HDC dc, int index) {
-    QPrinter* p = dc->printer.get();
+    QPagedPaintDevice* p = dc->paged;
+    const QPageLayout layout = p->pageLayout();
+    const int dpi = p->logicalDpiX();
     switch (index) {
     case HORZRES: return p->width();
     case VERTRES:
         if (dc->pageLines > 0) {
             QFontMetrics fm = dc->Metrics();
-            return dc->pageLines * (fm.height() + std::max(0, fm.leading()));
+            int line = dc->linePitch > 0 ? dc->linePitch : fm.height() + std::max(0, fm.leading());
+            return dc->pageLines * line;
         }
         return p->height();
+    case PHYSICALWIDTH: return layout.fullRectPixels(dpi).width();
+    case PHYSICALHEIGHT: return layout.fullRectPixels(dpi).height();
+    case PHYSICALOFFSETX: return layout.paintRectPixels(dpi).left();
+    case PHYSICALOFFSETY: return layout.paintRectPixels(dpi).top();
     case HORZSIZE: return p->widthMM();
     case VERTSIZE: return p->heightMM();
     case LOGPIXELSX: return p->logicalDpiX();
@@ -218,8 +417,15 @@ bool PrinterSettingsDialog(HWND owner, std::string_view device, std::string_view
                            std::string_view driverFile) {
     std::string module = ModuleOf(driverFile);
     if (!KnownDriver(module)) return false;
-    return PrinterOutput::The().SettingsDialog(owner, device, port, driverFile);
+    if (!IsPdfDevice(device) &&
+        !PrinterOutput::The().SettingsDialog(owner, device, port, driverFile))
+        return false;
+    g_setupDevice = std::string(device);
+    DialogBox(kPageSetupTemplate, owner, PAGESETUPDLG, 0);
+    return true;
 }
+
+void ForgetPageSetups() { g_paper.clear(); }
 
 PrinterOutput& PrinterOutput::The() {
     static QtPrinterOutput qt;

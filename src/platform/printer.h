@@ -21,6 +21,12 @@ std::string GetProfileString(std::string_view section, std::string_view key,
                              std::string_view defaultValue);
 std::vector<std::string> GetProfileKeys(std::string_view section);
 
+// Beside the system's printers there is always the PDF file printer
+// "PDF file" (driver "PDF.DRV", port "FILE:"), the default printer when the
+// system has none. Its documents go to a PDF file the user names when the
+// document starts; cancelling that fails STARTDOC with SP_APPABORT.
+inline constexpr char kPdfPrinterName[] = "PDF file";
+
 // Whether the driver file (such as "CUPS.DRV") can be found.
 bool DriverFileExists(std::string_view driverFile);
 
@@ -42,10 +48,14 @@ int Escape(HDC dc, int escape, AbortProcedure proc);
 // name; empty when the driver cannot be found.
 std::vector<char> CopyPrinterSettings(std::string_view device, std::string_view port,
                                       std::string_view driverFile);
-// Runs the driver's settings dialog for a printer; false when the driver
-// cannot be found or has no such dialog.
+// Runs the driver's settings dialog for a printer, its page setup; false
+// when the driver cannot be found or has no such dialog. The paper chosen
+// there is kept for the run, printer by printer, and every context of that
+// printer prints on it.
 bool PrinterSettingsDialog(HWND owner, std::string_view device, std::string_view port,
                            std::string_view driverFile);
+// Forgets the page setups chosen so far.
+void ForgetPageSetups();
 
 // The file a parallel port (1 or 2) is written through: $LUMITAPE_LPT1 or
 // $LUMITAPE_LPT2, else /dev/lp0 or /dev/lp1.

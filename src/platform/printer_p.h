@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageSize>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,6 +35,13 @@ public:
     // when the driver offers none.
     virtual bool SettingsDialog(HWND owner, std::string_view device, std::string_view port,
                                 std::string_view driverFile) = 0;
+
+    // The paper a printer prints on unless its page setup chose another;
+    // an invalid size for none known.
+    virtual QPageSize DefaultPaper(std::string_view) { return {}; }
+    // Asks where the PDF file printer writes a document, proposing `path`;
+    // false when the user gives no name.
+    virtual bool AskPrintFile(std::string& path) = 0;
 
     // Asked before a printer escape is carried out: false fails it.
     virtual bool EscapeAllowed(int) { return true; }

@@ -55,6 +55,8 @@ PrinterProfile g_profile;
 std::vector<PrintJob> g_printJobs;
 std::vector<std::string> g_printerSetups;
 std::vector<int> g_failEscapes;
+std::deque<std::string> g_printFileAnswers;
+std::vector<std::string> g_proposedPrintFiles;
 
 QWidget* WidgetOf(HWND dialog, int id) {
     HWND c = GetDlgItem(dialog, id);
@@ -352,6 +354,10 @@ void ClearOpenedDialogs() { g_opened.clear(); }
 
 void SetPrinterProfile(const PrinterProfile& profile) { g_profile = profile; }
 const std::vector<PrintJob>& PrintJobs() { return g_printJobs; }
+void AnswerPrintFiles(std::vector<std::string> answers) {
+    g_printFileAnswers.assign(answers.begin(), answers.end());
+}
+const std::vector<std::string>& ProposedPrintFiles() { return g_proposedPrintFiles; }
 const std::vector<std::string>& PrinterSetupRequests() { return g_printerSetups; }
 void FailNextEscape(int escape) { g_failEscapes.push_back(escape); }
 
@@ -393,6 +399,21 @@ public:
         return true;
     }
 
+    QPageSize DefaultPaper(std::string_view) override {
+        return QPageSize(g_profile.paper == "Letter" ? QPageSize::Letter : QPageSize::A4);
+    }
+
+    bool AskPrintFile(std::string& path) override {
+        g_proposedPrintFiles.push_back(path);
+        if (g_printFileAnswers.empty()) {
+            g_problems.push_back("print file box without an answer: " + path);
+            return false;
+        }
+        path = g_printFileAnswers.front();
+        g_printFileAnswers.pop_front();
+        return !path.empty();
+    }
+
     bool SettingsDialog(HWND, std::string_view device, std::string_view port,
                         std::string_view driverFile) override {
         if (Listed(g_profile.driversWithoutSetup, driverFile.substr(0, driverFile.find('.'))))
@@ -412,6 +433,7 @@ public:
     void DocumentStarted(DeviceContext& dc, std::string_view title) override {
         PrintJob job;
         job.title = std::string(title);
+        job.paper = dc.paged->pageLayout().pageSize().key().toStdString();
         job.pages.emplace_back();
         g_printJobs.push_back(job);
         dc.jobIndex = static_cast<int>(g_printJobs.size()) - 1;
@@ -426,8 +448,12 @@ public:
     }
 
     void TextPrinted(DeviceContext& dc, int x, int y, std::string_view text) override {
-        if (Logged(dc))
-            g_printJobs[dc.jobIndex].pages.back().push_back({x, y, std::string(text), dc.align});
+        if (!Logged(dc)) return;
+        const QRect printable = dc.paged->pageLayout().paintRectPixels(dc.paged->logicalDpiX());
+        const double left = (x + printable.left()) * 72.0 / dc.paged->logicalDpiX();
+        const double top = (y + printable.top()) * 72.0 / dc.paged->logicalDpiY();
+        g_printJobs[dc.jobIndex].pages.back().push_back(
+            {x, y, std::string(text), dc.align, left, top});
     }
 
 private:
@@ -493,6 +519,9 @@ void Uninstall() {
     g_printJobs.clear();
     g_printerSetups.clear();
     g_failEscapes.clear();
+    g_printFileAnswers.clear();
+    g_proposedPrintFiles.clear();
+    ForgetPageSetups();
     ClearQuit();
 }
 

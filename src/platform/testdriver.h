@@ -109,25 +109,45 @@ const std::vector<HelpRequest>& HelpRequests();
 // the default printer "device,driver,port", the [devices] entries
 // (device, "driver,port,..."), the drivers whose files can be found and,
 // of those, the ones that offer no settings dialog. A printer's page holds
-// `pageLines` lines of its font.
+// `pageLines` lines of its font; its paper is `paper` ("A4" or "Letter")
+// unless its page setup chose another. The PDF file printer is the real
+// one, with its real page.
 struct PrinterProfile {
     std::string defaultDevice;
     std::vector<std::pair<std::string, std::string>> devices;
     std::vector<std::string> drivers;
     std::vector<std::string> driversWithoutSetup;
     int pageLines = 66;
+    std::string paper = "A4";
 };
 void SetPrinterProfile(const PrinterProfile& profile);
 // Documents printed to a printer (to a PDF file in the temp folder under
-// the driver), with the text drawn on each page. A page break starts the
-// next page; `ended` once the document was ended.
+// the driver), with the text drawn on each page. A page begins with the
+// document or with the first text after a page break, or when a page break
+// follows one; `ended` once the document was ended. Each text is also
+// placed in points from the paper's top left corner; `paper` is the page
+// size's name.
+struct PrintedText {
+    int x;
+    int y;
+    std::string text;
+    UINT align;
+    double left;
+    double top;
+};
 struct PrintJob {
     std::string title;
     std::string device;
-    std::vector<std::vector<DrawnText>> pages;
+    std::string paper;
+    std::vector<std::vector<PrintedText>> pages;
     bool ended = false;
 };
 const std::vector<PrintJob>& PrintJobs();
+// Answers for the PDF file printer's file boxes, in order: the name given,
+// or empty to cancel. Without one the box is cancelled and that is noted
+// as a problem. The names the boxes proposed are kept.
+void AnswerPrintFiles(std::vector<std::string> answers);
+const std::vector<std::string>& ProposedPrintFiles();
 // The printer settings dialogs asked for, as "device,driver,port".
 const std::vector<std::string>& PrinterSetupRequests();
 // The next printer escape of this code fails.

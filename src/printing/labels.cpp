@@ -24,7 +24,7 @@ int CassetteRangeTest(const CatalogRecord& r, const char* rangeStart, const char
 }
 
 LabelLayout::LabelLayout(const LabelStock& stock, int format, bool twoColumns,
-                         const char* rangeStart)
+                         const char* rangeStart, int firstLabel)
     : stock_(stock),
       several_(format == IDC_LABEL_MULTIPLE),
       twoColumns_(twoColumns && stock.secondLeft != 0),
@@ -32,6 +32,25 @@ LabelLayout::LabelLayout(const LabelStock& stock, int format, bool twoColumns,
       perPage_(!twoColumns && stock.secondLeft != 0 ? stock.labelsPerPage / 2
                                                     : stock.labelsPerPage) {
     std::memcpy(previous_, rangeStart, sizeof previous_);
+    if (IsSheetStock(stock) && firstLabel > 1 && firstLabel <= perPage_) used_ = firstLabel - 1;
+}
+
+bool IsSheetStock(const LabelStock& stock) { return stock.left != 0 || stock.top != 0; }
+
+// Leaves the used labels of the first sheet empty, down the first column
+// and on into the second.
+void LabelLayout::SkipUsedLabels(std::vector<LabelOp>& ops) {
+    const int labelLines = stock_.linesPerLabel + stock_.gapLines;
+    const int half = stock_.labelsPerPage / 2;
+    onPage_ = used_;
+    if (twoColumns_ && used_ >= half) {
+        column_ = 2;
+        line_ = 0;
+        Skip((used_ - half) * labelLines, ops);
+    } else {
+        Skip(used_ * labelLines, ops);
+    }
+    used_ = 0;
 }
 
 void LabelLayout::Line(std::string text, std::vector<LabelOp>& ops) {
@@ -66,6 +85,7 @@ void LabelLayout::PageCheck(std::vector<LabelOp>& ops) {
 
 std::vector<LabelOp> LabelLayout::Record(const CatalogRecord& r) {
     std::vector<LabelOp> ops;
+    if (used_ > 0) SkipUsedLabels(ops);
     if (several_) {
         if (onLabel_ == 0) std::memcpy(previous_, r.cassette, sizeof previous_);
         if (std::memcmp(r.cassette, previous_, sizeof previous_) != 0 && onLabel_ > 0) {
@@ -110,14 +130,10 @@ std::string DirectLabelText(const LabelOp& op, int margin) {
     return {};
 }
 
-LabelGeometry LabelPlacement(const LabelStock& stock, int logPixelsX, int logPixelsY, int horzRes,
-                             int vertRes) {
+LabelGeometry LabelPlacement(const LabelStock& stock, int logPixelsX, int logPixelsY, int offsetX,
+                             int offsetY) {
     LabelGeometry g;
     if (stock.left == 0 && stock.top == 0) return g;
-    const int pageWidth = logPixelsX * 17 / 2;
-    const int pageHeight = logPixelsY * 11;
-    const int offsetX = (pageWidth - horzRes) / 2;
-    const int offsetY = (pageHeight - vertRes) / 2;
     g.column1X = stock.left * logPixelsX / 300 - offsetX;
     g.column2X = stock.secondLeft * logPixelsX / 300 - offsetX;
     g.topY = stock.top * logPixelsY / 300 - offsetY;

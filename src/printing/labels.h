@@ -49,10 +49,14 @@ struct LabelOp {
 // `twoColumns` (the printer job) a stock with a second column fills it
 // after half its labels; without, such a stock holds half its labels a page.
 // The format is the id of its button in the Print Labels box,
-// IDC_LABEL_SINGLE or IDC_LABEL_MULTIPLE.
+// IDC_LABEL_SINGLE or IDC_LABEL_MULTIPLE. On a sheet stock the first page
+// begins at label `firstLabel` (from 1, up to LabelsPerPage), so that a
+// partly used sheet can be printed on; the labels before it are left
+// empty, and later pages begin at label 1.
 class LabelLayout {
 public:
-    LabelLayout(const LabelStock& stock, int format, bool twoColumns, const char* rangeStart);
+    LabelLayout(const LabelStock& stock, int format, bool twoColumns, const char* rangeStart,
+                int firstLabel = 1);
     // The steps of printing one record of the range.
     std::vector<LabelOp> Record(const CatalogRecord& r);
     int LabelsPerPage() const { return perPage_; }
@@ -62,6 +66,7 @@ private:
     void Skip(int lines, std::vector<LabelOp>& ops);
     void LabelComplete(std::vector<LabelOp>& ops);
     void PageCheck(std::vector<LabelOp>& ops);
+    void SkipUsedLabels(std::vector<LabelOp>& ops);
 
     LabelStock stock_;
     bool several_;
@@ -73,8 +78,13 @@ private:
     int label_ = 1;
     int line_ = 0;
     int column_ = 1;
+    int used_ = 0;  // labels of the first sheet already used
     char previous_[4];
 };
+
+// Whether a stock comes in sheets, placed on the page, rather than as a
+// continuous strip.
+bool IsSheetStock(const LabelStock& stock);
 
 // The left margin of direct text, in blanks: left / 30, less 2 when not 0.
 int DirectLabelMargin(const LabelStock& stock);
@@ -83,12 +93,13 @@ int DirectLabelMargin(const LabelStock& stock);
 std::string DirectLabelText(const LabelOp& op, int margin);
 
 // Where the printer job draws: column x and top y in device pixels. Sheet
-// stocks are placed on a 8.5 by 11 inch page whose printable area is taken
-// as centred; continuous-feed stock starts at the origin.
+// stocks are placed from the paper's top left corner, whatever its size,
+// on a printable area that begins `offsetX` and `offsetY` pixels into the
+// paper; continuous-feed stock starts at the printable area's origin.
 struct LabelGeometry {
     int column1X = 0;
     int column2X = 0;
     int topY = 0;
 };
-LabelGeometry LabelPlacement(const LabelStock& stock, int logPixelsX, int logPixelsY, int horzRes,
-                             int vertRes);
+LabelGeometry LabelPlacement(const LabelStock& stock, int logPixelsX, int logPixelsY, int offsetX,
+                             int offsetY);

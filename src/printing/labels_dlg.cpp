@@ -23,10 +23,47 @@
 
 LabelStock CurrentStock = kNoLabelStock;
 int LabelFormat = IDC_LABEL_MULTIPLE;
+int FirstLabel = 1;
 
 namespace {
 
 constexpr int kRangeLimit = 4;
+constexpr int kFirstLabelLimit = 2;
+
+// Only a sheet has labels to start at; a strip starts where it is.
+void ShowFirstLabel(HWND box) {
+    EnableWindow(GetDlgItem(box, IDC_LABEL_FIRST), IsSheetStock(CurrentStock));
+}
+
+// The labels a page of the chosen output holds: a direct port prints one
+// column.
+int LabelsOnAPage() {
+    return LabelLayout(CurrentStock, LabelFormat, ThePrinterChoice.DirectPort == 0, "   0")
+        .LabelsPerPage();
+}
+
+// Takes the first label typed for a sheet stock; false after telling the
+// user that it is not a label of the sheet.
+bool ReadFirstLabel(HWND box) {
+    FirstLabel = 1;
+    if (!IsSheetStock(CurrentStock)) return true;
+    std::string text = GetDlgItemText(box, IDC_LABEL_FIRST);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+    int value = 0;
+    bool digits = !text.empty() && text.size() <= kFirstLabelLimit;
+    for (char c : text) {
+        digits = digits && c >= '0' && c <= '9';
+        if (digits) value = value * 10 + (c - '0');
+    }
+    if (!digits || value < 1 || value > LabelsOnAPage()) {
+        ErrorBox(box, IDS_LABELBOX_BAD_FIRST, IDS_LABELBOX_CAPTION, MB_ICONEXCLAMATION);
+        SetFocus(GetDlgItem(box, IDC_LABEL_FIRST));
+        return false;
+    }
+    FirstLabel = value;
+    return true;
+}
 
 // Fills the printer lines for the current choice; false after reporting
 // that no printer context can be had, whatever the output goes to.
@@ -78,6 +115,10 @@ void InitLabelBox(HWND box) {
     SetDlgItemText(box, IDC_LABEL_START, start);
     SetDlgItemText(box, IDC_LABEL_END, end);
     CheckRadioButton(box, IDC_LABEL_SINGLE, IDC_LABEL_MULTIPLE, LabelFormat);
+    SetFixedFont(box, IDC_LABEL_FIRST);
+    EditLimitText(box, IDC_LABEL_FIRST, kFirstLabelLimit);
+    FirstLabel = 1;
+    SetDlgItemText(box, IDC_LABEL_FIRST, "1");
 }
 
 void FillStocks(HWND box) {
@@ -110,6 +151,7 @@ BOOL PRINTLABELSDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
             return 1;
         }
         FillStocks(box);
+        ShowFirstLabel(box);
         return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
@@ -123,6 +165,7 @@ BOOL PRINTLABELSDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
             if (HIWORD(wParam) == LBN_SELCHANGE) {
                 int i = ListGetCurSel(box, IDC_LABEL_STOCKS);
                 if (i >= 0 && i < kLabelStockCount) CurrentStock = kLabelStocks[i];
+                ShowFirstLabel(box);
             }
             return 1;
         case IDC_LABEL_SINGLE:
@@ -137,6 +180,7 @@ BOOL PRINTLABELSDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
             if (!ShowLabelPrinter(box)) EndDialog(box, 0);
             return 1;
         case IDOK:
+            if (!ReadFirstLabel(box)) return 1;
             PostMessage(GetParent(box), UM_PRINTLABELS, 0, 0);
             EndDialog(box, 1);
             return 1;
@@ -176,10 +220,12 @@ void LabelJob(HWND main, RecordWindow& view) {
     TEXTMETRIC tm;
     GetTextMetrics(dc, tm);
     const int lineHeight = tm.tmHeight + tm.tmExternalLeading;
+    // Sheets are placed on the paper the printer holds, not on a page of
+    // an assumed size with its printable area taken as centred.
     const LabelGeometry at =
         LabelPlacement(CurrentStock, GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY),
-                       GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
-    LabelLayout layout(CurrentStock, LabelFormat, true, RangeStart);
+                       GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, PHYSICALOFFSETY));
+    LabelLayout layout(CurrentStock, LabelFormat, true, RangeStart, FirstLabel);
     int printed = 0, result = 0;
     ForEachRecord(
         main, view,
@@ -219,7 +265,7 @@ void DirectLabelJob(HWND main, RecordWindow& view) {
         std::fclose(stream);
         return;
     }
-    LabelLayout layout(CurrentStock, LabelFormat, false, RangeStart);
+    LabelLayout layout(CurrentStock, LabelFormat, false, RangeStart, FirstLabel);
     const int margin = DirectLabelMargin(CurrentStock);
     int printed = 0, result = 0;
     int writeError = 0;

@@ -9,6 +9,7 @@
 enum : int {
     IDS_LABELBOX_CAPTION = 440,
     IDS_LABELBOX_NO_DC = 441,
+    IDS_LABELBOX_BAD_FIRST = 442,
     IDS_LABELJOB_CAPTION = 444,
     IDS_LABELJOB_NO_DC = 445,
     IDS_LABELJOB_NO_START = 446,
@@ -20,6 +21,9 @@ enum : int {
 // location sort.
 extern LabelStock CurrentStock;
 extern int LabelFormat;
+// The label of the first sheet the next job begins at; the box sets it,
+// 1 unless the user gives another.
+extern int FirstLabel;
 
 BOOL PRINTLABELSDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
 // Offers the location sort that label printing needs; 1 after the sort,

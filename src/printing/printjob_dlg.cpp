@@ -91,9 +91,10 @@ void CloseAbortBox(HWND main) {
 
 bool StartPrinterJob(HWND main, HDC dc, int noStartText, int noBoxText, int caption) {
     Escape(dc, SETABORTPROC, ABORTPROC);
-    if (Escape(dc, STARTDOC, PrintJobTitle) < 0) {
+    if (int started = Escape(dc, STARTDOC, PrintJobTitle); started < 0) {
         RestoreClassCursor(main);
-        ErrorBox(main, noStartText, caption, MB_ICONSTOP);
+        // The user who gave no file for the document knows why it stops.
+        if (started != SP_APPABORT) ErrorBox(main, noStartText, caption, MB_ICONSTOP);
         DeleteDC(dc);
         return false;
     }

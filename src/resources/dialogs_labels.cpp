@@ -33,7 +33,7 @@ const DialogTemplate kPrintLabelsBox = {
     "PrintLabelsBox",
     "Print Labels",
     260,
-    232,
+    248,
     {
         {C::Static, "Labels", -1, 8, 6, 20, 20, SS_ICON},
         {C::Static, "Print Labels", -1, 36, 12, 100, 10, SS_LEFT},
@@ -58,11 +58,15 @@ const DialogTemplate kPrintLabelsBox = {
         {C::Button, "Multiple titles per label", IDC_LABEL_MULTIPLE, 130, 131, 116, 10,
          BS_RADIOBUTTON | WS_TABSTOP_},
         // The list shows all five stocks.
-        {C::Button, "Label Stock", -1, 8, 148, 244, 60, BS_GROUPBOX},
+        {C::Button, "Label Stock", -1, 8, 148, 244, 76, BS_GROUPBOX},
         {C::ListBox, "", IDC_LABEL_STOCKS, 16, 159, 228, 46,
          LBS_NOTIFY | LBS_USETABSTOPS | WS_TABSTOP_ | WS_GROUP_},
-        {C::Button, "OK", IDOK, 130, 212, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
-        {C::Button, "Cancel", IDCANCEL, 196, 212, 56, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+        // A sheet already partly used is printed from its first free label.
+        {C::Static, "Start at label:", -1, 16, 210, 56, 9, SS_LEFT},
+        {C::Edit, "", IDC_LABEL_FIRST, 74, 208, 22, 12, ES_LEFT | WS_TABSTOP_ | WS_GROUP_},
+        {C::Static, "(sheets only)", -1, 102, 210, 100, 9, SS_LEFT},
+        {C::Button, "OK", IDOK, 130, 228, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Cancel", IDCANCEL, 196, 228, 56, 14, BS_PUSHBUTTON | WS_TABSTOP_},
     },
 };
 

@@ -22,6 +22,22 @@ const DialogTemplate kPrinterSetupBox = {
     },
 };
 
+// A printer's page setup: the paper, for the run.
+const DialogTemplate kPageSetupBox = {
+    kPageSetupTemplate,
+    "Page Setup",
+    180,
+    92,
+    {
+        {C::Static, "Printer:", -1, 8, 6, 34, 9, SS_LEFT},
+        {C::Static, "", IDC_PAGESETUP_PRINTER, 44, 6, 128, 9, SS_LEFT},
+        {C::Static, "&Paper:", -1, 8, 20, 100, 9, SS_LEFT},
+        {C::ListBox, "", IDC_PAGESETUP_PAPER, 8, 31, 164, 34, LBS_NOTIFY | WS_TABSTOP_},
+        {C::Button, "OK", IDOK, 66, 70, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Cancel", IDCANCEL, 124, 70, 48, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+    },
+};
+
 const DialogTemplate kPrintFileBox = {
     "PrintFileBox",
     "Print File",
@@ -67,7 +83,7 @@ const DialogTemplate kAbortBox = {
 }  // namespace
 
 const std::vector<DialogTemplate>& PrintingDialogTemplates() {
-    static const std::vector<DialogTemplate> templates = {kPrinterSetupBox, kPrintFileBox,
-                                                          kAbortBox};
+    static const std::vector<DialogTemplate> templates = {kPrinterSetupBox, kPageSetupBox,
+                                                          kPrintFileBox, kAbortBox};
     return templates;
 }

@@ -14,4 +14,6 @@ enum : int {
     IDC_LABEL_STOCKS = 903,
     IDC_LABEL_SINGLE = 904,
     IDC_LABEL_MULTIPLE = 905,
+    // The first free label of a partly used sheet.
+    IDC_LABEL_FIRST = 906,
 };

@@ -30,3 +30,17 @@ enum : int {
     IDC_ABORT_STATUS = 426,
     IDC_ABORT_TITLE = 603,
 };
+
+// The page setup box of a printer, opened by the printer setup box's
+// "Setup...": the printer's name and the paper its jobs print on.
+inline constexpr char kPageSetupTemplate[] = "PageSetupBox";
+enum : int {
+    IDC_PAGESETUP_PRINTER = 511,
+    IDC_PAGESETUP_PAPER = 512,
+};
+
+// The PDF file printer's own report when its file cannot be written.
+enum : int {
+    IDS_PDF_CAPTION = 520,
+    IDS_PDF_WRITE_FAILED = 1264,
+};

@@ -327,6 +327,7 @@ constexpr StringEntry kStringTable[] = {
     // Print Labels box
     {440, "PrintLabelsDlg()"},
     {441, "GetPrinterDC() failed"},
+    {442, "Start at label must be a label of the sheet, from 1 to the labels it holds."},
 
     // Label job
     {444, "MwpPrintFile()"},
@@ -378,6 +379,8 @@ constexpr StringEntry kStringTable[] = {
     // Print job names
     {512, "Lumitape Report"},
     {513, "Lumitape Labels"},
+    // The caption of the PDF file printer's own reports.
+    {520, "PDF file"},
 
     // Start-up: the catalog or folder named on the command line, and the
     // data folder the desktop entry starts in (formats with the name, and
@@ -442,6 +445,8 @@ constexpr StringEntry kStringTable[] = {
     // Direct printing: a port that cannot be opened or refused the text.
     {1261, "Cannot open printer handle %s:\n%s.\nNothing was printed."},
     {1262, "Could not write to the printer port %s:\n%s.\nThe printout is incomplete."},
+    // The PDF file printer: the file cannot be written.
+    {1264, "Could not write the PDF file %s:\n%s.\nNothing was printed."},
 
     // Case translation: what keeps the catalog whole when a step of putting
     // the new file in place fails (formats with the file and the reason).
@@ -515,6 +520,7 @@ constexpr FormatEntry kFormatTable[] = {
     {1202, FormatArguments::File},           // file boxes: a folder's name
     {1261, FormatArguments::FileAndReason},  // direct printing: open the port
     {1262, FormatArguments::FileAndReason},  // direct printing: write to the port
+    {1264, FormatArguments::FileAndReason},  // PDF file printer: write the file
     {1273, FormatArguments::FileAndReason},  // case translation: finish the new catalog
     {1274, FormatArguments::FileAndReason},  // case translation: keep the backup
     {1275, FormatArguments::FileAndReason},  // case translation: replace the catalog

@@ -159,16 +159,18 @@ TEST(LabelLayouts, FaceLabelsFillTwoColumnsThroughThePrinter) {
     EXPECT_EQ(pages, 1);
 }
 
-TEST(LabelLayouts, SheetsArePlacedOnTheCentredPrintableArea) {
-    // 300 dots an inch, 150 dots narrower and 100 shorter than the paper.
-    LabelGeometry spine = LabelPlacement(kLabelStocks[1], 300, 300, 2550 - 150, 3300 - 100);
+TEST(LabelLayouts, SheetsArePlacedFromThePapersCorner) {
+    // 300 dots an inch, the printable area 75 dots in from the left edge
+    // and 50 from the top.
+    LabelGeometry spine = LabelPlacement(kLabelStocks[1], 300, 300, 75, 50);
     EXPECT_EQ(spine.column1X, 405);
     EXPECT_EQ(spine.topY, 108);
-    LabelGeometry face = LabelPlacement(kLabelStocks[2], 300, 300, 2550 - 150, 3300 - 100);
+    LabelGeometry face = LabelPlacement(kLabelStocks[2], 300, 300, 75, 50);
     EXPECT_EQ(face.column2X, 1330 - 75);
-    LabelGeometry feed = LabelPlacement(kLabelStocks[0], 300, 300, 2400, 3200);
+    EXPECT_EQ(face.topY, 300 - 50);
+    LabelGeometry feed = LabelPlacement(kLabelStocks[0], 300, 300, 75, 50);
     EXPECT_EQ(feed.column1X, 0);
     EXPECT_EQ(feed.topY, 0);
-    // 8.5 inches at 75 dots truncate to 637.
-    EXPECT_EQ(LabelPlacement(kLabelStocks[1], 75, 75, 637, 825).column1X, 480 * 75 / 300);
+    // At 1200 dots, 480/300 inch is 1920 dots.
+    EXPECT_EQ(LabelPlacement(kLabelStocks[1], 1200, 1200, 300, 300).column1X, 1920 - 300);
 }

@@ -5,8 +5,10 @@
 
 #include "catalog/catalogfiles.h"
 #include "catalog/displaylines.h"
+#include "pdftext.h"
 #include "platform/dialog.h"
 #include "platform/printer.h"
+#include "platform/window_p.h"
 #include "printing/labels_dlg.h"
 #include "printing/printerchoice.h"
 #include "printing/printfile_dlg.h"
@@ -30,6 +32,7 @@ protected:
         ThePrinterChoice = PrinterChoice{};
         CurrentStock = kNoLabelStock;
         LabelFormat = IDC_LABEL_MULTIPLE;
+        FirstLabel = 1;
         TestDriver::PrinterProfile profile;
         profile.defaultDevice = "Laser,PS,LPT2:";
         profile.devices = {{"Laser", "PS,LPT2:"}};
@@ -186,7 +189,7 @@ TEST_F(LabelsTest, EmptyRangeStillEndsThePage) {
     const TestDriver::PrintJob& job = TestDriver::PrintJobs()[0];
     EXPECT_EQ(job.title, "Lumitape Labels");
     EXPECT_TRUE(job.ended);
-    ASSERT_EQ(job.pages.size(), 2u);
+    ASSERT_EQ(job.pages.size(), 1u);
     EXPECT_TRUE(job.pages[0].empty());
 }
 
@@ -214,16 +217,15 @@ TEST_F(LabelsTest, PrinterJobDrawsFaceLabelsInTwoColumns) {
     ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
     const TestDriver::PrintJob& job = TestDriver::PrintJobs()[0];
     EXPECT_TRUE(job.ended);
-    ASSERT_EQ(job.pages.size(), 3u);
+    ASSERT_EQ(job.pages.size(), 2u);
     ASSERT_EQ(job.pages[0].size(), 40u);
     ASSERT_EQ(job.pages[1].size(), 4u);
-    EXPECT_TRUE(job.pages[2].empty());
 
     HDC dc = GetPrinterDC();
     ASSERT_NE(dc, nullptr);
-    LabelGeometry at = LabelPlacement(kLabelStocks[2], GetDeviceCaps(dc, LOGPIXELSX),
-                                      GetDeviceCaps(dc, LOGPIXELSY), GetDeviceCaps(dc, HORZRES),
-                                      GetDeviceCaps(dc, VERTRES));
+    LabelGeometry at = LabelPlacement(
+        kLabelStocks[2], GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY),
+        GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, PHYSICALOFFSETY));
     DeleteDC(dc);
     ASSERT_NE(at.column1X, at.column2X);
     const auto& page = job.pages[0];
@@ -343,8 +345,11 @@ TEST_F(LabelsTest, FailuresAreReported) {
     EXPECT_TRUE(IsWindowEnabled(window_));
 }
 
-TEST_F(LabelsTest, BoxWithoutAnyPrinterCloses) {
-    TestDriver::SetPrinterProfile({});
+TEST_F(LabelsTest, BoxOfAPrinterThatFailsCloses) {
+    TestDriver::PrinterProfile profile;
+    profile.defaultDevice = "Ghost,GONE,LPT1:";
+    profile.devices = {{"Ghost", "GONE,LPT1:"}};
+    TestDriver::SetPrinterProfile(profile);
     StartWith({1});
     ThePrinterChoice.DirectPort = 1;
     EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 0);
@@ -352,4 +357,144 @@ TEST_F(LabelsTest, BoxWithoutAnyPrinterCloses) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrintLabelsDlg()");
     TestDriver::DrainPostedMessages();
     EXPECT_EQ(ReadFile("lpt1"), "");
+}
+
+// Through the PDF file printer on Letter and on A4, each stock's labels
+// lie where its geometry puts them on the paper, at six lines to the inch,
+// in as many PDF pages as the job's page breaks end.
+TEST_F(LabelsTest, LabelsLieWhereTheStockPutsThemOnLetterAndA4) {
+    constexpr double kPdfBorder = 18;  // the PDF file printer's unprintable border, in points
+    std::vector<int> cassettes;
+    for (int i = 1; i <= 16; ++i) cassettes.push_back(i);
+    StartWith(cassettes);
+    for (int paper : {1, 2}) {
+        ChoosePdfPrinter(window_, paper);
+        for (int row = 0; row < kLabelStockCount; ++row) {
+            const LabelStock& stock = kLabelStocks[row];
+            const int perPage = stock.labelsPerPage;
+            char end[8];
+            std::snprintf(end, sizeof end, "%4d", perPage + 1);
+            Use(row, IDC_LABEL_SINGLE, "   1", end);
+            const std::string pdf = (folder_ / ("labels.pdf")).string();
+            TestDriver::AnswerPrintFiles({pdf});
+            const std::size_t jobs = TestDriver::PrintJobs().size();
+            PrintLabels();
+            ASSERT_EQ(TestDriver::PrintJobs().size(), jobs + 1);
+            const TestDriver::PrintJob& job = TestDriver::PrintJobs().back();
+            const std::string where = "row " + std::to_string(row) + " paper " + job.paper;
+            EXPECT_EQ(job.paper, paper == 1 ? "Letter" : "A4");
+            ASSERT_EQ(job.pages.size(), 2u) << where;
+            EXPECT_EQ(pdftext::Info(pdf, "Pages:"), "2") << where;
+            const bool sheet = stock.left != 0 || stock.top != 0;
+            const int labelLines = stock.linesPerLabel + stock.gapLines;
+            for (int label = 0; label <= perPage; ++label) {
+                const auto& page = job.pages[static_cast<std::size_t>(label / perPage)];
+                const int at = label % perPage;
+                const bool second = stock.secondLeft != 0 && at >= perPage / 2;
+                const int line = (second ? at - perPage / 2 : at) * labelLines;
+                const double left =
+                    sheet ? (second ? stock.secondLeft : stock.left) * 72.0 / 300 : kPdfBorder;
+                const double top = (sheet ? stock.top * 72.0 / 300 : kPdfBorder) + line * 12.0;
+                for (int k = 0; k < 4; ++k) {
+                    const auto& text = page[static_cast<std::size_t>(at * 4 + k)];
+                    EXPECT_NEAR(text.left, left, 0.5) << where << " label " << label;
+                    EXPECT_NEAR(text.top, top + k * 12.0, 0.5) << where << " label " << label;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
+// A partly used sheet: the first page begins at the label given in the
+// box, later pages at label 1.
+TEST_F(LabelsTest, SheetsStartAtTheLabelGiven) {
+    std::vector<int> cassettes;
+    for (int i = 1; i <= 16; ++i) cassettes.push_back(i);
+    StartWith(cassettes);
+    std::memcpy(RangeStart, "   1", 5);
+    std::memcpy(RangeEnd, "  16", 5);
+    auto printFrom = [&](int stockRow, const std::string& first) {
+        TestDriver::OnDialog("PrintLabelsBox", [stockRow, first](HWND box) {
+            TestDriver::ChooseListLine(box, IDC_LABEL_STOCKS, stockRow);
+            TestDriver::Click(box, IDC_LABEL_SINGLE);
+            EXPECT_EQ(GetDlgItemText(box, IDC_LABEL_FIRST), "1");
+            TestDriver::Type(box, IDC_LABEL_FIRST, first);
+            TestDriver::Click(box, IDOK);
+        });
+        EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 1);
+        TestDriver::DrainPostedMessages();
+    };
+    // Direct: three used spine labels of four lines are left empty.
+    ThePrinterChoice.DirectPort = 1;
+    printFrom(1, "4");
+    std::string expected = Blanks(3 * 4);
+    for (int i = 0; i < 16; ++i) {
+        expected += Long(i, std::string(14, ' '), 54);
+        if (i == 11) expected += "\f\r";
+    }
+    EXPECT_EQ(ReadFile("lpt1"), expected + "\f\r");
+
+    // Through a printer: face label 7 is the second of the second column.
+    ChoosePdfPrinter(window_, 1);
+    std::memcpy(RangeEnd, "   5", 5);
+    TestDriver::AnswerPrintFiles({(folder_ / "face.pdf").string()});
+    printFrom(2, "7");
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
+    const TestDriver::PrintJob& job = TestDriver::PrintJobs()[0];
+    ASSERT_EQ(job.pages.size(), 2u);
+    ASSERT_EQ(job.pages[0].size(), 4u * 4u);
+    for (int label = 0; label < 4; ++label) {
+        EXPECT_NEAR(job.pages[0][label * 4].left, 1330 * 72.0 / 300, 0.5);
+        EXPECT_NEAR(job.pages[0][label * 4].top, 72 + (label + 1) * 11 * 12.0, 0.5);
+    }
+    ASSERT_EQ(job.pages[1].size(), 4u);
+    EXPECT_NEAR(job.pages[1][0].left, 340 * 72.0 / 300, 0.5);
+    EXPECT_NEAR(job.pages[1][0].top, 72, 0.5);
+    EXPECT_EQ(pdftext::Info((folder_ / "face.pdf").string(), "Pages:"), "2");
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
+// The box offers the field for sheets alone, starts it at 1 each time,
+// and keeps a label the sheet does not have from being taken.
+TEST_F(LabelsTest, StartAtLabelIsForSheetsAndWithinTheSheet) {
+    StartWith({1});
+    Lines messages;
+    std::vector<bool> enabled;
+    bool openAfterBadLabel = false;
+    TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
+        for (int row = 0; row < kLabelStockCount; ++row) {
+            TestDriver::ChooseListLine(box, IDC_LABEL_STOCKS, row);
+            enabled.push_back(IsWindowEnabled(GetDlgItem(box, IDC_LABEL_FIRST)));
+        }
+        TestDriver::ChooseListLine(box, IDC_LABEL_STOCKS, 2);  // ten face labels a sheet
+        for (const char* bad : {"11", "0", "x", ""}) {
+            TestDriver::Type(box, IDC_LABEL_FIRST, bad);
+            TestDriver::Click(box, IDOK);
+        }
+        openAfterBadLabel = IsWindow(box) && !box->ended;
+        TestDriver::Type(box, IDC_LABEL_FIRST, "10");
+        TestDriver::Click(box, IDOK);
+    });
+    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 1);
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true, true, false, false}));
+    EXPECT_TRUE(openAfterBadLabel);
+    EXPECT_EQ(MessageTexts().size(), 4u);
+    EXPECT_EQ(MessageTexts()[0],
+              "Start at label must be a label of the sheet, from 1 to the labels it holds.");
+    EXPECT_EQ(FirstLabel, 10);
+    TestDriver::DrainPostedMessages();
+
+    // Straight to a port a face sheet is one column of five.
+    ThePrinterChoice.DirectPort = 1;
+    TestDriver::ClearMessageBoxes();
+    TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
+        EXPECT_EQ(GetDlgItemText(box, IDC_LABEL_FIRST), "1");
+        TestDriver::Type(box, IDC_LABEL_FIRST, "6");
+        TestDriver::Click(box, IDOK);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 0);
+    EXPECT_EQ(MessageTexts().size(), 1u);
+    EXPECT_TRUE(TestDriver::Problems().empty());
 }

@@ -4,6 +4,7 @@
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
 #include "catalog/displaylines.h"
+#include "pdftext.h"
 #include "platform/dialog.h"
 #include "platform/printer.h"
 #include "printing/printerchoice.h"
@@ -115,8 +116,9 @@ TEST_F(PrintingTest, SetupBoxListsEveryPortAndPreselectsTheDefault) {
         TestDriver::Click(box, IDC_PRSETUP_OK);
     });
     DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
-    EXPECT_EQ(lines, (Lines{"Office Jet on LPT1:", "Office Jet on COM1:", "Laser on LPT2:",
-                            "Ghost on LPT1:", "Direct to LPT1:", "Direct to LPT2:"}));
+    EXPECT_EQ(lines,
+              (Lines{"Office Jet on LPT1:", "Office Jet on COM1:", "Laser on LPT2:",
+                     "Ghost on LPT1:", "PDF file on FILE:", "Direct to LPT1:", "Direct to LPT2:"}));
     EXPECT_EQ(selected, "Laser on LPT2:");
     EXPECT_EQ(ThePrinterChoice.DeviceName, "Office Jet");
     EXPECT_EQ(ThePrinterChoice.DriverName, "PRNDRV.DRV");
@@ -126,22 +128,36 @@ TEST_F(PrintingTest, SetupBoxListsEveryPortAndPreselectsTheDefault) {
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
 
-TEST_F(PrintingTest, WithoutPrintersOnlyTheDirectPortsAreListed) {
+TEST_F(PrintingTest, WithoutPrintersThePdfFilePrinterIsTheDefault) {
     TestDriver::SetPrinterProfile({});
     ASSERT_NE(Start(), nullptr);
     Lines lines;
-    int selected = 0;
+    int selected = LB_ERR;
     TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND box) {
         lines = ListLines(box);
         selected = ListGetCurSel(box, IDC_PRSETUP_LIST);
-        // Nothing chosen: Ok leaves the choice as it was.
-        TestDriver::Click(box, IDC_PRSETUP_OK);
+        TestDriver::Click(box, IDC_PRSETUP_CANCEL);
     });
     DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
-    EXPECT_EQ(lines, (Lines{"Direct to LPT1:", "Direct to LPT2:"}));
-    EXPECT_EQ(selected, LB_ERR);
-    EXPECT_EQ(ThePrinterChoice.DirectPort, 0);
-    // The Print File box cannot find a printer either.
+    EXPECT_EQ(lines, (Lines{"PDF file on FILE:", "Direct to LPT1:", "Direct to LPT2:"}));
+    EXPECT_EQ(selected, 0);
+    Lines shown;
+    TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
+        for (int id : {IDC_PRINTFILE_PRINTER, IDC_PRINTFILE_DRIVER, IDC_PRINTFILE_PORT})
+            shown.push_back(GetDlgItemText(box, id));
+        TestDriver::Click(box, IDCANCEL);
+    });
+    DialogBox("PrintFileBox", window_, PRINTFILEDLG, 0);
+    EXPECT_EQ(shown, (Lines{"PDF file", "PDF.DRV", "FILE:"}));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(PrintingTest, APrinterThatFailsClosesThePrintFileBox) {
+    TestDriver::PrinterProfile profile;
+    profile.defaultDevice = "Ghost,GONE,LPT1:";
+    profile.devices = {{"Ghost", "GONE,LPT1:"}};
+    TestDriver::SetPrinterProfile(profile);
+    ASSERT_NE(Start(), nullptr);
     EXPECT_EQ(DialogBox("PrintFileBox", window_, PRINTFILEDLG, 0), 0);
     EXPECT_EQ(MessageTexts(), (Lines{"GetPrinterDC() failed"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrintFileDlg()");
@@ -200,12 +216,19 @@ TEST_F(PrintingTest, SetupOpensTheDriversSettingsAndChangesNoPrinter) {
     TestDriver::SetPrinterProfile(profile);
     ASSERT_NE(Start(), nullptr);
     ThePrinterChoice.DirectPort = 2;
+    int pageSetups = 0;
+    for (int i = 0; i < 2; ++i)
+        TestDriver::OnDialog(kPageSetupTemplate, [&](HWND page) {
+            ++pageSetups;
+            TestDriver::Click(page, IDCANCEL);
+        });
     TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND box) {
         TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, 0);
         TestDriver::Click(box, IDC_PRSETUP_SETUP);
         TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, 1);
         TestDriver::Click(box, IDC_PRSETUP_SETUP);
-        TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, 2);  // Direct to LPT1:
+        TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST,
+                                   ListFindString(box, IDC_PRSETUP_LIST, -1, "Direct to LPT1:"));
         TestDriver::Click(box, IDC_PRSETUP_SETUP);
         ThePrinterChoice.DirectPort = 2;
         TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, 0);
@@ -215,6 +238,7 @@ TEST_F(PrintingTest, SetupOpensTheDriversSettingsAndChangesNoPrinter) {
     DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
     EXPECT_EQ(TestDriver::PrinterSetupRequests(),
               (Lines{"Office Jet,PRNDRV.DRV,LPT1:", "Office Jet,PRNDRV.DRV,LPT1:"}));
+    EXPECT_EQ(pageSetups, 2);
     EXPECT_EQ(MessageTexts(),
               (Lines{"Error in setting up printer", "Error in setting up printer"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrSetupCallDriver()");
@@ -347,12 +371,11 @@ TEST_F(PrintingTest, PrinterReportLinesAndPageBreaks) {
     const TestDriver::PrintJob& job = TestDriver::PrintJobs()[0];
     EXPECT_EQ(job.title, "Lumitape Report");
     EXPECT_TRUE(job.ended);
-    // 66 lines a page: 59 records on the first, one on the second, and the
-    // closing page break leaves a third page empty.
-    ASSERT_EQ(job.pages.size(), 3u);
+    // 66 lines a page: 59 records on the first, one on the second, which
+    // the closing page break ends.
+    ASSERT_EQ(job.pages.size(), 2u);
     EXPECT_EQ(job.pages[0].size(), 3u + 59u);
     EXPECT_EQ(job.pages[1].size(), 3u + 1u);
-    EXPECT_TRUE(job.pages[2].empty());
     const auto& first = job.pages[0];
     int lineHeight = first[1].y - first[0].y;
     ASSERT_GT(lineHeight, 0);
@@ -377,7 +400,7 @@ TEST_F(PrintingTest, PrinterReportInTheLongFormat) {
     RunPrintCommand();
     ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
     const TestDriver::PrintJob& job = TestDriver::PrintJobs()[0];
-    ASSERT_EQ(job.pages.size(), 3u);
+    ASSERT_EQ(job.pages.size(), 2u);
     ASSERT_EQ(job.pages[0].size(), 3u + 7u * 7u);
     const auto& page = job.pages[0];
     int lineHeight = page[1].y - page[0].y;
@@ -425,13 +448,29 @@ TEST_F(PrintingTest, PrinterJobFailures) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
 }
 
-TEST_F(PrintingTest, PrinterReportOfAnEmptyFileIsOneEmptyPage) {
-    StartWith(0, IDM_LONGFORMAT);
-    RunPrintCommand();
-    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
-    EXPECT_TRUE(TestDriver::PrintJobs()[0].ended);
-    ASSERT_EQ(TestDriver::PrintJobs()[0].pages.size(), 2u);
-    EXPECT_TRUE(TestDriver::PrintJobs()[0].pages[0].empty());
+// A page break ends its page; a page begins with what is drawn on it, or
+// when a page break follows another, as the closing one does after a
+// full last page.
+TEST_F(PrintingTest, PrinterPagesAreThoseThePageBreaksEnd) {
+    struct Case {
+        int records;
+        int format;
+        std::size_t pages;
+        bool lastEmpty;
+    };
+    for (const Case& c : {Case{0, IDM_LONGFORMAT, 1, true}, Case{60, IDM_SHORTFORMAT, 2, false},
+                          Case{59, IDM_SHORTFORMAT, 2, true}, Case{118, IDM_SHORTFORMAT, 3, true},
+                          Case{178, IDM_LONGFORMAT, 26, false}}) {
+        StartWith(c.records, c.format);
+        RunPrintCommand();
+        ASSERT_EQ(TestDriver::PrintJobs().size(), 1u) << c.records;
+        const TestDriver::PrintJob& job = TestDriver::PrintJobs()[0];
+        EXPECT_TRUE(job.ended);
+        ASSERT_EQ(job.pages.size(), c.pages) << c.records;
+        EXPECT_EQ(job.pages.back().empty(), c.lastEmpty) << c.records;
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(PrintingTest, KeysOpenTheBoxesAndChangePrinterSwitchesToAPort) {
@@ -447,7 +486,9 @@ TEST_F(PrintingTest, KeysOpenTheBoxesAndChangePrinterSwitchesToAPort) {
         EXPECT_EQ(GetDlgItemText(box, IDC_PRINTFILE_PORT), "LPT2:");
         TestDriver::OnDialog(kPrinterSetupTemplate, [&, box](HWND setup) {
             disabledMeanwhile = !IsWindowEnabled(box);
-            TestDriver::ChooseListLine(setup, IDC_PRSETUP_LIST, 4);  // Direct to LPT1:
+            TestDriver::ChooseListLine(
+                setup, IDC_PRSETUP_LIST,
+                ListFindString(setup, IDC_PRSETUP_LIST, -1, "Direct to LPT1:"));
             TestDriver::Click(setup, IDC_PRSETUP_OK);
         });
         TestDriver::Click(box, IDC_CHANGE_PRINTER);
@@ -477,4 +518,97 @@ TEST_F(PrintingTest, DirectPortThatRefusesTheTextIsReported) {
               "printout is incomplete.");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpPrintFileDirect()");
     EXPECT_TRUE(IsWindowEnabled(window_));
+}
+
+// The paper chosen in a printer's page setup holds for the run, for that
+// printer alone, and every job prints on it.
+TEST_F(PrintingTest, PageSetupIsKeptForTheRunPrinterByPrinter) {
+    StartWith(1, IDM_SHORTFORMAT);
+    auto setup = [&](const std::string& printer, int choose) {
+        int shown = LB_ERR;
+        TestDriver::OnDialog(kPrinterSetupTemplate, [&, printer, choose](HWND box) {
+            TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST,
+                                       ListFindString(box, IDC_PRSETUP_LIST, -1, printer));
+            TestDriver::OnDialog(kPageSetupTemplate, [&, choose](HWND page) {
+                shown = ListGetCurSel(page, IDC_PAGESETUP_PAPER);
+                EXPECT_EQ(ListGetText(page, IDC_PAGESETUP_PAPER, 0), "Printer's default (A4)");
+                if (choose < 0) return TestDriver::Click(page, IDCANCEL);
+                TestDriver::ChooseListLine(page, IDC_PAGESETUP_PAPER, choose);
+                TestDriver::Click(page, IDOK);
+            });
+            TestDriver::Click(box, IDC_PRSETUP_SETUP);
+            TestDriver::Click(box, IDC_PRSETUP_CANCEL);
+        });
+        DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+        return shown;
+    };
+    EXPECT_EQ(setup("Laser on LPT2:", 1), 0);  // Letter
+    EXPECT_EQ(setup("Laser on LPT2:", -1), 1);
+    EXPECT_EQ(setup("Office Jet on LPT1:", -1), 0);
+    RunPrintCommand();
+    RunPrintCommand();
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 2u);
+    EXPECT_EQ(TestDriver::PrintJobs()[0].paper, "Letter");
+    EXPECT_EQ(TestDriver::PrintJobs()[1].paper, "Letter");
+    ThePrinterChoice.DeviceName = "Office Jet";
+    ThePrinterChoice.DriverName = "PRNDRV.DRV";
+    RunPrintCommand();
+    EXPECT_EQ(TestDriver::PrintJobs()[2].paper, "A4");
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
+// A report through the PDF file printer: a file the user names, on the
+// chosen paper, whose pages hold as text what the direct job's pages hold.
+TEST_F(PrintingTest, PdfReportHoldsTheDirectJobsPagesAsText) {
+    struct Case {
+        int records;
+        int format;
+        int pages;
+    };
+    for (const Case& c : {Case{178, IDM_LONGFORMAT, 26}, Case{120, IDM_SHORTFORMAT, 3}}) {
+        StartWith(c.records, c.format);
+        ThePrinterChoice.DirectPort = 1;
+        RunPrintCommand();
+        std::vector<std::string> direct;
+        const std::string text = ReadFile("lpt1");
+        for (std::size_t from = 0, ff; (ff = text.find("\f\r", from)) != std::string::npos;
+             from = ff + 2)
+            direct.push_back(text.substr(from, ff - from));
+        ASSERT_EQ(direct.size(), static_cast<std::size_t>(c.pages));
+
+        ChoosePdfPrinter(window_, 1);  // Letter
+        const std::string pdf = (folder_ / "films.pdf").string();
+        TestDriver::AnswerPrintFiles({pdf});
+        RunPrintCommand();
+        EXPECT_EQ(TestDriver::ProposedPrintFiles(),
+                  (Lines{(folder_ / "Lumitape Report.pdf").string()}));
+        EXPECT_EQ(pdftext::Info(pdf, "Pages:"), std::to_string(c.pages));
+        EXPECT_EQ(pdftext::Info(pdf, "Page size:"), "612 x 792 pts (letter)");
+        // Lines start at the left of the printable area, 18 points in.
+        std::vector<std::vector<std::string>> pages = pdftext::Pages(pdf, 18);
+        ASSERT_EQ(pages.size(), static_cast<std::size_t>(c.pages));
+        for (int i = 0; i < c.pages; ++i)
+            EXPECT_EQ(pages[i], pdftext::Lines(direct[i])) << "page " << i + 1;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(PrintingTest, PdfFileThatIsNotGivenOrCannotBeWrittenPrintsNothing) {
+    StartWith(3, IDM_SHORTFORMAT);
+    ChoosePdfPrinter(window_, 0);
+    TestDriver::AnswerPrintFiles({""});
+    RunPrintCommand();
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_TRUE(TestDriver::PrintJobs().empty());
+    EXPECT_TRUE(IsWindowEnabled(window_));
+
+    const std::string pdf = (folder_ / "missing" / "films.pdf").string();
+    TestDriver::AnswerPrintFiles({pdf});
+    RunPrintCommand();
+    EXPECT_EQ(MessageTexts(), (Lines{"Could not write the PDF file " + pdf +
+                                     ":\nNo such file or directory.\nNothing was printed."}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PDF file");
+    EXPECT_TRUE(IsWindowEnabled(window_));
+    EXPECT_FALSE(Exists("missing"));
 }

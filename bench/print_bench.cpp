@@ -1,0 +1,98 @@
+// The report of the full benchmark catalog, in the long format, printed
+// straight to a port (a plain file here) and through the PDF file
+// printer, each beside `cat` copying the same text in a child process in
+// the same run: the counter ratio_to_cat is the job's time over cat's.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/mainwnd.h"
+#include "benchcatalog.h"
+#include "platform/dialog.h"
+#include "platform/testdriver.h"
+#include "platform/window.h"
+#include "printing/printerchoice.h"
+#include "resources/commands.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct PrintFixture {
+    fs::path folder = fs::temp_directory_path() / "lumitape-bench-print";
+    fs::path previous = fs::current_path();
+    HWND window = nullptr;
+
+    PrintFixture() {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy_file(BenchCatalog(), folder / "lumidata.dat");
+        fs::current_path(folder);
+        setenv("LUMITAPE_LPT1", (folder / "port.txt").c_str(), 1);
+        TestDriver::OnDialog("AboutBox", [](HWND box) { EndDialog(box, 1); });
+        window = CreateMainWindow(true, SW_SHOWNORMAL);
+        TestDriver::DrainPostedMessages();
+        SendMessage(window, WM_COMMAND, IDM_LONGFORMAT, 0);
+    }
+    ~PrintFixture() {
+        DestroyWindow(window);
+        TestDriver::DrainPostedMessages();
+        ThePrinterChoice = PrinterChoice{};
+        unsetenv("LUMITAPE_LPT1");
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+
+    // The report straight to LPT1, whose text `cat` then copies.
+    void PrintToPort() {
+        std::FILE* port = std::fopen((folder / "port.txt").c_str(), "w");
+        if (port) std::fclose(port);
+        ThePrinterChoice.DirectPort = 1;
+        SendMessage(window, WM_COMMAND, IDM_PRINTFILE, 0);
+    }
+    void PrintToPdf() {
+        ThePrinterChoice = PrinterChoice{};
+        ThePrinterChoice.DeviceName = "PDF file";
+        ThePrinterChoice.DriverName = "PDF.DRV";
+        ThePrinterChoice.PortName = "FILE:";
+        TestDriver::AnswerPrintFiles({(folder / "report.pdf").string()});
+        SendMessage(window, WM_COMMAND, IDM_PRINTFILE, 0);
+    }
+    double Cat() {
+        const std::string command = "cat '" + (folder / "port.txt").string() + "' > '" +
+                                    (folder / "cat.txt").string() + "'";
+        const auto start = Clock::now();
+        if (std::system(command.c_str()) != 0) return 0;
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+};
+
+void Report(benchmark::State& state, bool pdf) {
+    PrintFixture f;
+    f.PrintToPort();
+    const double bytes = static_cast<double>(fs::file_size(f.folder / "port.txt"));
+    double job = 0, cat = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        pdf ? f.PrintToPdf() : f.PrintToPort();
+        job += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        cat += f.Cat();
+        state.ResumeTiming();
+    }
+    if (pdf && !fs::exists(f.folder / "report.pdf")) state.SkipWithError("no PDF written");
+    state.counters["text_bytes"] = bytes;
+    state.counters["ratio_to_cat"] = cat > 0 ? job / cat : 0;
+    if (pdf)
+        state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(f.folder / "report.pdf"));
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(Report, to_port, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Report, to_pdf, true)->Unit(benchmark::kMillisecond)->Iterations(1);
