@@ -26,6 +26,8 @@ enum : int {
     IDS_CSV_NO_TITLE = 1301,       // the first line names no Title column (file)
     IDS_CSV_EXPORT_FAILED = 1302,  // the export cannot be written (file, reason)
     IDS_CSV_EXPORT_SOURCE = 1303,  // the displayed titles cannot be read (file, reason)
+    IDS_CSV_EXPORTED = 1304,       // the export is written (file, count)
+    IDS_CSV_TOO_MANY = 1305,       // the rows would overfill the catalog (file, count)
 };
 
 // The columns of a catalog's CSV file, one per field, in the order of the

@@ -403,7 +403,7 @@ constexpr StringEntry kStringTable[] = {
     // index of the title already there, or a count
     {784, "CheckDuplicate()"},
     {785, "\"%s\" (%s) is already in the catalog,\non cassette %s, index %s.\nAdd it anyway?"},
-    {786, "\"%s\" (%s) is already waiting to be added,\non cassette %s, index %s.\nAdd it anyway?"},
+    {786, "\"%s\" (%s) is already pending,\non cassette %s, index %s.\nAdd it anyway?"},
     {787, "%ld rows repeat titles already in the catalog or pending.\nAdd them anyway?"},
     {788, "No titles share a title and year."},
     {789, "Could not read the catalog"},
