@@ -21,7 +21,7 @@ extern const DialogTemplate kImportCsvBox = {
         {C::ListBox, "", IDC_CSV_COLUMNS, 8, 36, 120, 126, kList},
         {C::Static, "First &rows:", -1, 136, 24, 256, 10, SS_LEFT},
         {C::ListBox, "", IDC_CSV_ROWS, 136, 36, 256, 126, kList},
-        {C::Static, "Rows &not imported:", -1, 8, 168, 384, 10, SS_LEFT},
+        {C::Static, "Rows refused, and titles already &there:", -1, 8, 168, 384, 10, SS_LEFT},
         {C::ListBox, "", IDC_CSV_PROBLEMS, 8, 180, 384, 54, kList},
         {C::Static, "", IDC_CSV_SUMMARY, 8, 242, 220, 10, SS_LEFT},
         {C::Button, "&Import", IDOK, 276, 240, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
