@@ -11,6 +11,7 @@
 #include "files/csvrecords.h"
 #include "storage/filesystem.h"
 #include "testfiles.h"
+#include "transactions/duplicates.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
 
@@ -197,6 +198,51 @@ TEST_F(CsvTest, FullCatalogRoundTripsThroughExportImportAndUpdate) {
                           nullptr, counters, failures));
     FreeTransactions(list);
     EXPECT_TRUE(folder.Read("lumidata.dat") == folder.Read("source.dat"));
+}
+
+TEST_F(CsvTest, ExportThatCannotBeWrittenIsReportedAndLeavesNothing) {
+    folder.Write("lumidata.dat", Bytes(Titled("Rope")));
+    Failure failure;
+    const std::string target = folder.File("gone/out.csv");
+    EXPECT_EQ(ExportCsvFile(PosixFileSystem(), folder.File("lumidata.dat"), target, failure), -1);
+    EXPECT_EQ(failure, Failure(IDS_CSV_EXPORT_FAILED, IDS_CSV_EXPORT_CAPTION, target, ENOENT));
+    EXPECT_EQ(
+        ExportCsvFile(PosixFileSystem(), folder.File("none.dat"), folder.File("out.csv"), failure),
+        -1);
+    EXPECT_EQ(failure.message, IDS_CSV_EXPORT_SOURCE);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("out.csv")));
+}
+
+// Titles that differ only in case and blanks are one title; each group is
+// written together where its first title stands, also when other titles
+// sort between them.
+TEST(FindDuplicateTitles, GroupsTitlesOfOneKeyWhereTheFirstStands) {
+    TempFolder folder;
+    const std::vector<CatalogRecord> catalog = {Titled("A B"), Titled("Aa"),
+                                                Titled("AB"),  Titled("AB", "1951"),
+                                                Titled("Zed"), Titled("zed  ")};
+    std::string bytes;
+    for (const CatalogRecord& r : catalog) bytes += Bytes(r);
+    folder.Write("lumidata.dat", bytes);
+    Failures failures;
+    EXPECT_EQ(FindDuplicateTitles(PosixFileSystem(), folder.File("lumidata.dat"),
+                                  folder.File("dups.dat"), failures),
+              4);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_TRUE(folder.Read("dups.dat") ==
+                Bytes(catalog[0]) + Bytes(catalog[2]) + Bytes(catalog[4]) + Bytes(catalog[5]));
+
+    DuplicateIndex index;
+    index.AddCatalog(PosixFileSystem(), folder.File("lumidata.dat"), failures);
+    TransactionNode pending{'A', Titled("Vertigo", "1958")};
+    TransactionNode deleted{'D', Titled("Psycho", "1960"), &pending};
+    index.AddPending(&deleted);
+    ASSERT_NE(index.Find(Titled(" a  b ")), nullptr);
+    EXPECT_FALSE(index.Find(Titled(" a  b "))->pending);
+    ASSERT_NE(index.Find(Titled("VERTIGO", "1958")), nullptr);
+    EXPECT_TRUE(index.Find(Titled("VERTIGO", "1958"))->pending);
+    EXPECT_EQ(index.Find(Titled("Psycho", "1960")), nullptr);
+    EXPECT_EQ(index.Find(Titled("AB", "1952")), nullptr);
 }
 
 TEST(AddTransactions, EqualKeysAreKeptInTheirOrderAfterThoseListed) {
