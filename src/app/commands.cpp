@@ -113,6 +113,7 @@ bool ChangesCatalog(int command) {
     case IDM_ADD:
     case IDM_CHANGE:
     case IDM_DELETE:
+    case IDM_IMPORTCSV:
     case IDM_TRANSLATECASE: return true;
     default: return false;
     }
