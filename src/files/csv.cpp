@@ -187,3 +187,22 @@ bool IsUtf8(std::string_view text) {
         if (!NextUtf8(text, i, c)) return false;
     return true;
 }
+
+std::string Utf8ToCp1252Shown(std::string_view text) {
+    std::string shown;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t start = i;
+        char32_t c = 0;
+        std::string byte;
+        if (!NextUtf8(text, i, c)) {
+            i = start + 1;
+            shown += '?';
+        } else if (Utf8ToCp1252(text.substr(start, i - start), byte)) {
+            shown += byte;
+        } else {
+            shown += '?';
+        }
+    }
+    return shown;
+}

@@ -29,3 +29,6 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // False when `text` is not UTF-8 or holds a character 1252 has no byte for.
 bool Utf8ToCp1252(std::string_view text, std::string& bytes);
 bool IsUtf8(std::string_view text);
+// The same text with every character 1252 lacks, and every byte that is no
+// UTF-8, as a question mark: for showing, never for storing.
+std::string Utf8ToCp1252Shown(std::string_view text);

@@ -34,11 +34,7 @@ ImportState* g_state = nullptr;
 std::string Text(int id) { return std::string(StringText(id)); }
 
 // A UTF-8 text of the file as the screen's Windows-1252 can show it.
-std::string Shown(const std::string& utf8) {
-    std::string bytes;
-    if (Utf8ToCp1252(utf8, bytes)) return bytes;
-    return "?";
-}
+std::string Shown(const std::string& utf8) { return Utf8ToCp1252Shown(utf8); }
 
 std::string ProblemLine(const ImportState& s, const CsvProblem& p) {
     char line[300];

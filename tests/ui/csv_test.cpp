@@ -131,6 +131,8 @@ TEST_F(CsvUiTest, ImportPreviewsTheRowsAndQueuesThemAsAdditions) {
                                                  "Shelf\t(not imported)"}));
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0], "2\t1958 | Vertigo | Alfred Hitchcock");
+    // A letter the screen's character set lacks shows as a question mark.
+    EXPECT_EQ(rows[4], "6\t1971 | ?mega Man | Boris Sagal");
     EXPECT_EQ(problems,
               (std::vector<std::string>{"Line 4, year: not a year of up to four digits",
                                         "Line 6, TITLE: a letter that Windows-1252 cannot hold",
