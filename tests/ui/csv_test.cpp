@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QTest>
 #include <cstring>
+#include <filesystem>
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
@@ -216,8 +217,9 @@ TEST_F(CsvUiTest, FindDuplicatesShowsTitlesThatShareTitleAndYear) {
     ASSERT_NE(Start(), nullptr);
     ChooseMenu(Qt::Key_V, Qt::Key_D);
     EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(SearchFileName));
-    EXPECT_EQ(ReadFile("lumisrch.dat"), RecordBytes(Film("Rope", "1948", "12", "3")) +
-                                            RecordBytes(Film("ROPE ", "1948", "40", "1")));
+    EXPECT_EQ(ReadFile(std::filesystem::path(SearchFileName).filename()),
+              RecordBytes(Film("Rope", "1948", "12", "3")) +
+                  RecordBytes(Film("ROPE ", "1948", "40", "1")));
     EXPECT_EQ(TheRecordWindow.recordsInBuffer, 2);
     EXPECT_TRUE(TestDriver::MessageBoxes().empty());
 
