@@ -204,6 +204,10 @@ std::set<std::string> TourDialogs(HWND window, const std::function<void(HWND dia
         TestDriver::Type(d, IDC_FILE_NAME, "BASEFILE.DAT");
         TestDriver::Click(d, IDOK);
     };
+    act["ImportCsvFileBox"] = [](HWND d) {
+        TestDriver::Type(d, IDC_FILE_NAME, "tour.csv");
+        TestDriver::Click(d, IDOK);
+    };
     act["FileConvertNewFileBox"] = [](HWND d) {
         TestDriver::Type(d, IDC_FILE_NAME, "converted.dat");
         TestDriver::Click(d, IDOK);
@@ -234,6 +238,15 @@ std::set<std::string> TourDialogs(HWND window, const std::function<void(HWND dia
     std::ofstream(fs::current_path() / "BASEFILE.DAT", std::ios::binary)
         << std::string(3 * 183, ' ');
 
+    // A file to import: a good row, a row of another catalog that repeats
+    // a title, and rows that break the field rules.
+    std::ofstream(fs::current_path() / "tour.csv", std::ios::binary)
+        << "Title,Year,Director,Subject,Cassette,Notes\r\n"
+           "The Quiet Man,1952,John Ford,Drama,12,Ireland\r\n"
+           "\"Paris, Texas\",1984,Wim Wenders,Drama,13,\r\n"
+           "Metropolis,19x7,Fritz Lang,Science Fiction,14,\r\n"
+           "\xCE\xA9mega Man,1971,Boris Sagal,Space Opera,15,\r\n";
+
     auto command = [&](int id) {
         SendMessage(window, WM_COMMAND, id, 0);
         TestDriver::DrainPostedMessages();
@@ -242,9 +255,10 @@ std::set<std::string> TourDialogs(HWND window, const std::function<void(HWND dia
     // A record selected and shown, then changed.
     SendMessage(window, WM_LBUTTONDOWN, 0, MAKELPARAM(10, 8 * TheView.lineHeight + 2));
     SendMessage(window, WM_RBUTTONDOWN, 0, MAKELPARAM(10, 8 * TheView.lineHeight + 2));
-    for (int id : {IDM_CHANGE, IDM_DELETE, IDM_SEARCH, IDM_WHOLECATALOG, IDM_CUST_MPAA,
-                   IDM_TRANSLATECASE, IDM_NEW, IDM_OPEN, IDM_SAVEAS, IDM_UPDATE, IDM_REVIEW,
-                   IDM_PRINTERSETUP, IDM_PRINT, IDM_LABELS, IDM_CONVERT})
+    for (int id :
+         {IDM_CHANGE, IDM_DELETE, IDM_SEARCH, IDM_WHOLECATALOG, IDM_CUST_MPAA, IDM_TRANSLATECASE,
+          IDM_NEW, IDM_OPEN, IDM_SAVEAS, IDM_UPDATE, IDM_REVIEW, IDM_PRINTERSETUP, IDM_PRINT,
+          IDM_LABELS, IDM_CONVERT, IDM_EXPORTCSV, IDM_IMPORTCSV})
         command(id);
     return visited;
 }

@@ -30,6 +30,7 @@
 #include "resources/dialogs.h"
 #include "resources/ids_acd.h"
 #include "resources/ids_fields.h"
+#include "resources/ids_files.h"
 #include "tools/dialogtour.h"
 
 namespace fs = std::filesystem;
@@ -232,6 +233,26 @@ int main(int argc, char** argv) {
         EndDialog(dialog, 0);
     });
     SendMessage(window, WM_COMMAND, IDM_CHANGE, 0);
+
+    // The preview of an import, with a title the catalog has and rows
+    // that break the field rules.
+    std::ofstream(work / "films.csv", std::ios::binary)
+        << "Title,Year,Director,Subject,Format,Cassette,Index,Shelf\r\n"
+           "The Quiet Man,1952,John Ford,Romantic,VHS Video,214,1,top\r\n"
+           "\"Paris, Texas\",1984,Wim Wenders,Contemporary,VHS Video,214,2,top\r\n"
+           "Metropolis,19x7,Fritz Lang,Science-Fiction,VHS Video,215,1,\r\n"
+           "ROCKY,1976,John G. Avildsen,Sports,VHS Video,216,1,\r\n"
+           "Solaris,1972,Andrei Tarkovsky,Space Opera,VHS Video,216,2,\r\n"
+           "Nosferatu,1922,F. W. Murnau,Horror,Laserdisc,217,1,bottom\r\n";
+    TestDriver::OnDialog("ImportCsvFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "films.csv");
+        TestDriver::Click(box, IDOK);
+    });
+    TestDriver::OnDialog("ImportCsvBox", [&](HWND dialog) {
+        ok = TestDriver::SaveScreenshot(dialog, (out / "csv-import.png").string()) && ok;
+        EndDialog(dialog, 0);
+    });
+    SendMessage(window, WM_COMMAND, IDM_IMPORTCSV, 0);
 
     DestroyWindow(window);
     TestDriver::DrainPostedMessages();

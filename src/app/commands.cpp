@@ -5,12 +5,14 @@
 
 #include "about/about_dlg.h"
 #include "app/mainwnd.h"
+#include "app/view.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "descriptions/customize_dlg.h"
 #include "files/convert_dlg.h"
+#include "files/csv_dlg.h"
 #include "files/filedlgs_dlg.h"
 #include "files/translatecase_dlg.h"
 #include "platform/dialog.h"
@@ -111,6 +113,7 @@ bool ChangesCatalog(int command) {
     case IDM_ADD:
     case IDM_CHANGE:
     case IDM_DELETE:
+    case IDM_IMPORTCSV:
     case IDM_TRANSLATECASE: return true;
     default: return false;
     }
@@ -204,6 +207,12 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         default: SaveAsTarget.Clear(); break;
         }
         break;
+    case IDM_EXPORTCSV: MwpExportCsv(window); break;
+    case IDM_IMPORTCSV:
+        MwpImportCsv(window);
+        SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
+        break;
+    case IDM_FINDDUPLICATES: ShowDuplicates(window); break;
     case IDM_ADD:
     case IDM_CHANGE:
     case IDM_DELETE: EditCommand(window, static_cast<int>(LOWORD(wParam))); break;

@@ -27,6 +27,7 @@ const Context kCommandContexts[] = {
     {IDM_CUST_SOUNDS, 505},  {IDM_CUST_MPAA, 506},     {IDM_HELPINDEX, 600},
     {IDM_USINGHELP, 601},    {IDM_ABOUT, 602},         {IDM_AUTHOR, 603},
     {IDM_MEMORY, 700},       {IDM_DISPLAY, 701},       {IDM_CLIENTAREA, 702},
+    {IDM_EXPORTCSV, 111},    {IDM_IMPORTCSV, 112},     {IDM_FINDDUPLICATES, 402},
 };
 
 const Context kHitTestContexts[] = {

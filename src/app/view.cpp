@@ -16,6 +16,7 @@
 #include "resources/commands.h"
 #include "resources/ids_view.h"
 #include "storage/filesystem.h"
+#include "transactions/duplicates.h"
 #include "views/search.h"
 #include "views/search_dlg.h"
 #include "views/sort.h"
@@ -310,6 +311,28 @@ void ShowSearchResult(HWND window, HWND dialog) {
         return;
     }
     if (!ViewLoadFileStart(result, total)) {
+        ErrorBox(window, IDS_NO_SEARCH_FILE, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        return;
+    }
+    ViewShowFromTop(window);
+}
+
+void ShowDuplicates(HWND window) {
+    std::string result = SearchResultPath();
+    TheView.savedCursor = SetCursor(TheView.waitCursor);
+    Failures failures;
+    long found = FindDuplicateTitles(ProgramFileSystem(), std::string(CurrentCatalog.Path()),
+                                     result, failures);
+    SetCursor(TheView.savedCursor);
+    ShowFailures(window, failures);
+    if (found <= 0) {
+        if (found == 0) ErrorBox(window, IDS_DUP_NONE, IDS_DUP_CAPTION, MB_ICONINFORMATION);
+        // An earlier result under this name has just been replaced.
+        if (DisplayedFile.Path() == result) ViewShowCatalog(window);
+        return;
+    }
+    int total = FileRecords(window, result, kRecordSize);
+    if (total == 0 || !ViewLoadFileStart(result, total)) {
         ErrorBox(window, IDS_NO_SEARCH_FILE, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
         return;
     }

@@ -33,5 +33,9 @@ void ShowSortedView(HWND window, char key, HWND dialog);
 // result; when nothing matched it says so and the view stays.
 void ShowSearchResult(HWND window, HWND dialog);
 
+// Find Duplicates: the catalog's titles that share their title and year
+// become the view; when there are none it says so and the view stays.
+void ShowDuplicates(HWND window);
+
 // The Show Record dialog.
 BOOL SHOWRECORDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -49,8 +49,8 @@ void CatalogRewritten(HWND main) {
 void ShowCatalogAccess(HWND main) {
     HMENU menu = GetMenu(main);
     if (!menu) return;
-    for (UINT id :
-         {IDM_SAVE, IDM_SAVEAS, IDM_UPDATE, IDM_ADD, IDM_CHANGE, IDM_DELETE, IDM_TRANSLATECASE})
+    for (UINT id : {IDM_SAVE, IDM_SAVEAS, IDM_UPDATE, IDM_ADD, IDM_CHANGE, IDM_DELETE,
+                    IDM_TRANSLATECASE, IDM_IMPORTCSV})
         EnableMenuItem(menu, id, CatalogViewOnly ? MF_GRAYED : MF_ENABLED);
     char reason[80] = "";
     if (CatalogViewOnly) LoadString(IDS_VIEW_ONLY, reason, sizeof reason);

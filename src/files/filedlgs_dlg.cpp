@@ -107,6 +107,7 @@ struct OpenState {
     std::string folder;
     std::string pattern = "*.dat";
     std::string extension = ".dat";
+    bool catalog = true;  // the file chosen must be a catalog
 };
 OpenState g_open;
 
@@ -152,6 +153,11 @@ void OpenChosen(HWND dialog) {
     }
     long long length = FileLength(fd);
     CloseFileHandle(fd);
+    if (!g_open.catalog) {
+        ChosenCsvFile = std::string(chosen.Path());
+        EndDialog(dialog, 1);
+        return;
+    }
     if (length < 0 || length % static_cast<long long>(kRecordSize) != 0) {
         Tell(dialog, "%s is not a valid Lumitape data file.", name, nullptr, MB_ICONHAND);
         return;
@@ -206,13 +212,14 @@ bool ProposeDefaultCatalog(HWND dialog) {
     return false;
 }
 
-int CheckFileName(HWND owner, std::string& accepted, const std::string& typed) {
+int CheckFileName(HWND owner, std::string& accepted, const std::string& typed,
+                  const char* extension) {
     if (typed.empty()) return 0;
     if (HasWildcards(typed)) {
         ErrorBox(owner, IDS_NO_WILDCARDS, IDS_CHECKNAME_CAPTION, MB_ICONEXCLAMATION);
         return 0;
     }
-    std::string name = AddExtension(typed, ".dat");
+    std::string name = AddExtension(typed, extension);
     if (RefuseFolder(owner, typed, name, "EditFile")) return 0;
     OpenedFile probe;
     if (OpenFile(name.c_str(), probe, OF_EXIST) != HFILE_ERROR) {
@@ -259,6 +266,51 @@ BOOL NEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     return NameDialog(dialog, message, wParam, SaveAsTarget, false);
+}
+
+std::string ChosenCsvFile;
+
+BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        ChosenCsvFile.clear();
+        std::string folder, name;
+        SplitPath(std::string(CurrentCatalog.Path()), folder, name);
+        if (name.empty()) name = DataFileName;
+        std::size_t dot = name.rfind('.');
+        if (dot != std::string::npos && dot > 0) name.erase(dot);
+        ProposeName(dialog, folder + name + ".csv");
+        SetFocus(GetDlgItem(dialog, IDC_FILE_NAME));
+        return 0;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK: {
+            std::string accepted;
+            if (!CheckFileName(dialog, accepted, FileNameInField(dialog), ".csv")) return 1;
+            OpenedFile target;
+            OpenFile(accepted.c_str(), target, OF_PARSE);
+            ChosenCsvFile = std::string(target.Path());
+            EndDialog(dialog, 1);
+            return 1;
+        }
+        case IDCANCEL: EndDialog(dialog, 0); return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+BOOL IMPORTCSVFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        ChosenCsvFile.clear();
+        g_open = OpenState{{}, "*.csv", ".csv", false};
+        FillList(dialog, g_open);
+        EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
+        SetFocus(GetDlgItem(dialog, IDC_FILE_NAME));
+        return 0;
+    }
+    return OPENDLG(dialog, message, wParam, lParam);
 }
 
 BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

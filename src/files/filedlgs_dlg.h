@@ -11,10 +11,19 @@ BOOL NEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The boxes that name a CSV file: Export CSV proposes the catalog's name
+// with ".csv" and takes a new or, after a question, an existing file;
+// Import CSV lists "*.csv" files to choose one that exists. The chosen
+// file, fully qualified, goes to ChosenCsvFile.
+BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL IMPORTCSVFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+extern std::string ChosenCsvFile;
+
 // Checks a typed name for New and Save As, with ".dat" added when it has no
 // dot: no wildcards; an existing file only after the user agrees to use it;
 // a new one is created empty. 1 with the name in `accepted`, else 0.
-int CheckFileName(HWND owner, std::string& accepted, const std::string& typed);
+int CheckFileName(HWND owner, std::string& accepted, const std::string& typed,
+                  const char* extension = ".dat");
 
 // A folder is never taken as a file: when `typed`, completed as `name`,
 // names one, the user is told (a plain box with `caption`) and true is

@@ -10,6 +10,7 @@ extern const DialogTemplate kWholeCatBox;
 extern const DialogTemplate kSearchBox;
 extern const DialogTemplate kCustomizeDescsBox;
 extern const DialogTemplate kTranslateCaseBox;
+extern const DialogTemplate kImportCsvBox;
 const std::vector<DialogTemplate>& FieldDialogTemplates();
 const std::vector<DialogTemplate>& FileDialogTemplates();
 const std::vector<DialogTemplate>& ConvertDialogTemplates();
@@ -25,6 +26,7 @@ std::vector<const DialogTemplate*>& Templates() {
             &kShowRecordBox,     &kACDBox,          &kUpdateBox, &kReviewBox, &kWholeCatBox,
             &kCustomizeDescsBox, &kTranslateCaseBox};
         all.push_back(&kSearchBox);
+        all.push_back(&kImportCsvBox);
         for (const DialogTemplate& t : FieldDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : FileDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : ConvertDialogTemplates()) all.push_back(&t);

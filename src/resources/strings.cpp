@@ -382,6 +382,36 @@ constexpr StringEntry kStringTable[] = {
     // The caption of the PDF file printer's own reports.
     {520, "PDF file"},
 
+    // CSV import: the problems of a row, each after its line and column
+    {760, "ImportCsv()"},
+    {761, "longer than the field holds"},
+    {762, "not a year of up to four digits"},
+    {763, "not a number that fits the field"},
+    {764, "not a description of its list"},
+    {765, "a letter that Windows-1252 cannot hold"},
+    {766, "not UTF-8 text"},
+    {767, "a quoted field is never closed"},
+    {768, "more fields than the first line names"},
+    {769, "not a date (YYYY-MM-DD)"},
+    {770, "(not imported)"},
+    {771, "Line %ld, %s: %s"},
+    {772, "Line %ld: %s"},
+    {773, "%ld rows: %ld to add, %ld refused."},
+    {774, "Line %ld: already on cassette %s, index %s"},
+
+    // CSV export
+    {776, "ExportCsv()"},
+
+    // Duplicate titles: printf texts with the title, year, cassette and
+    // index of the title already there, or a count
+    {784, "CheckDuplicate()"},
+    {785, "\"%s\" (%s) is already in the catalog,\non cassette %s, index %s.\nAdd it anyway?"},
+    {786, "\"%s\" (%s) is already pending,\non cassette %s, index %s.\nAdd it anyway?"},
+    {787, "%ld rows repeat titles already in the catalog or pending.\nAdd them anyway?"},
+    {788, "No titles share a title and year."},
+    {789, "Could not read the catalog"},
+    {790, "Could not write the file of duplicate titles"},
+
     // Start-up: the catalog or folder named on the command line, and the
     // data folder the desktop entry starts in (formats with the name, and
     // the system's reason).
@@ -474,6 +504,18 @@ constexpr StringEntry kStringTable[] = {
      "disk:\n%s."},
     {1287, "%s is the catalog that is open.\nThe converted file needs another name."},
     {1288, "%s is where the catalog is being saved.\nThe converted file needs another name."},
+
+    // CSV files: formats with the file and the reason (or a count).
+    {1300, "Could not read %s:\n%s.\nNothing was imported."},
+    {1301,
+     "%s has no Title column.\nIts first line must name the columns, as an export writes them. "
+     "Nothing was imported."},
+    {1302, "Could not write %s:\n%s.\nNothing was exported."},
+    {1303, "Could not read the displayed titles in %s:\n%s.\nNothing was exported."},
+    {1304, "%s now holds the %lld displayed titles."},
+    {1305,
+     "With the pending changes and these rows, %s would hold %lld records: a catalog holds at most "
+     "32767.\nNothing was imported."},
 };
 
 namespace {
@@ -532,6 +574,12 @@ constexpr FormatEntry kFormatTable[] = {
     {1286, FormatArguments::FileAndReason},  // conversion: not confirmed on disk
     {1287, FormatArguments::File},           // conversion: the open catalog
     {1288, FormatArguments::File},           // conversion: the Save As target
+    {1300, FormatArguments::FileAndReason},  // CSV import: file unreadable
+    {1301, FormatArguments::File},           // CSV import: no Title column
+    {1302, FormatArguments::FileAndReason},  // CSV export: cannot write
+    {1303, FormatArguments::FileAndReason},  // CSV export: cannot read the view
+    {1304, FormatArguments::FileAndCount},   // CSV export: done
+    {1305, FormatArguments::FileAndCount},   // CSV import: too many records
 };
 
 static_assert(std::is_sorted(std::begin(kFormatTable), std::end(kFormatTable),

@@ -11,12 +11,14 @@
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
+#include "platform/msgbox.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/commands.h"
 #include "resources/ids_acd.h"
 #include "resources/strings.h"
 #include "storage/filesystem.h"
+#include "transactions/duplicates.h"
 #include "transactions/editrecord.h"
 #include "transactions/fielddlgs_dlg.h"
 #include "transactions/pending.h"
@@ -198,7 +200,8 @@ TransactionNode* NewNode(HWND dialog, char code, const CatalogRecord& record) {
 // back the record it takes, and a node that replaces a listed one adds
 // nothing.
 bool RoomForAddition(HWND dialog) {
-    int change = ProjectedChange(PendingTransactions, 'A', EditRecord);
+    // An addition never replaces a listed one.
+    int change = g_command == IDM_ADD ? 1 : ProjectedChange(PendingTransactions, 'A', EditRecord);
     if (g_command == IDM_CHANGE)
         change += ProjectedChange(PendingTransactions, 'D', SelectedRecord);
     if (change <= 0) return true;
@@ -210,6 +213,26 @@ bool RoomForAddition(HWND dialog) {
     if (records + change <= kMaxRecords) return true;
     ShowFailure(dialog, {IDS_ACD_CATALOG_FULL, IDS_ACD_CAPTION, catalog, 0, records});
     return false;
+}
+
+// An addition of a title already in the catalog or waiting to be added
+// is made only when the user says so.
+bool AddAnyway(HWND dialog) {
+    DuplicateIndex index;
+    Failures unreadable;  // an update reports those
+    index.AddCatalog(ProgramFileSystem(), std::string(CurrentCatalog.Path()), unreadable);
+    index.AddPending(PendingTransactions);
+    const DuplicateIndex::Entry* there = index.Find(EditRecord);
+    if (!there) return true;
+    const CatalogRecord& r = there->record;
+    char text[300];
+    std::snprintf(
+        text, sizeof text,
+        std::string(StringText(there->pending ? IDS_DUP_PENDING : IDS_DUP_IN_CATALOG)).c_str(),
+        Trimmed(FieldText(EditRecord.title)).c_str(), Trimmed(FieldText(EditRecord.year)).c_str(),
+        Trimmed(FieldText(r.cassette)).c_str(), Trimmed(FieldText(r.index)).c_str());
+    return MessageBox(dialog, text, std::string(StringText(IDS_DUP_CAPTION)).c_str(),
+                      MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
 void OnOk(HWND dialog) {
@@ -227,11 +250,17 @@ void OnOk(HWND dialog) {
     }
     // A refused addition keeps the box open, so what was typed is not lost
     // until the user cancels.
+    if (g_command == IDM_ADD && !AddAnyway(dialog)) return;
     if (!RoomForAddition(dialog)) return;
     std::memcpy(EditRecord.entryDate, g_entryDate, sizeof EditRecord.entryDate);
     TransactionNode* added = NewNode(dialog, 'A', EditRecord);
     if (!added) return EndDialog(dialog, 0);
-    PendingTransactions = InsertTransaction(PendingTransactions, added);
+    // An addition the user made knowing its title is there already stands
+    // beside the other; a change replaces an earlier change of its key.
+    if (g_command == IDM_ADD)
+        PendingTransactions = AddTransactions(PendingTransactions, {added});
+    else
+        PendingTransactions = InsertTransaction(PendingTransactions, added);
     if (g_command == IDM_CHANGE) {
         TransactionNode* removed = NewNode(dialog, 'D', SelectedRecord);
         if (!removed) return EndDialog(dialog, 0);

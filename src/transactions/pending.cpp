@@ -1,5 +1,7 @@
 #include "transactions/pending.h"
 
+#include <algorithm>
+
 #include "transactions/recordkey.h"
 
 TransactionNode* PendingTransactions = nullptr;
@@ -25,6 +27,21 @@ TransactionNode* InsertTransaction(TransactionNode* head, TransactionNode* node)
     while (*link && CompareTransactions(**link, *node) <= 0) link = &(*link)->next;
     node->next = *link;
     *link = node;
+    return head;
+}
+
+TransactionNode* AddTransactions(TransactionNode* head, std::vector<TransactionNode*> nodes) {
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [](const TransactionNode* a, const TransactionNode* b) {
+                         return CompareTransactions(*a, *b) < 0;
+                     });
+    TransactionNode** link = &head;
+    for (TransactionNode* node : nodes) {
+        while (*link && CompareTransactions(**link, *node) <= 0) link = &(*link)->next;
+        node->next = *link;
+        *link = node;
+        link = &node->next;
+    }
     return head;
 }
 

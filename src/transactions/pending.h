@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "catalog/record.h"
 
 // A pending edit: "A" adds its record, "D" deletes the catalog record with
@@ -21,6 +23,13 @@ int CompareTransactions(const TransactionNode& a, const TransactionNode& b);
 // A node equal to one already listed (same code and key) replaces that
 // node's record instead, and `node` is freed.
 TransactionNode* InsertTransaction(TransactionNode* head, TransactionNode* node);
+
+// Links each of `nodes` into the list in transaction order after every
+// node equal to it, so that none replaces another: additions the user
+// asked for although their titles are already listed, or a whole file of
+// them, linked in one pass. Nodes of equal keys keep their order. Returns
+// the new head.
+TransactionNode* AddTransactions(TransactionNode* head, std::vector<TransactionNode*> nodes);
 
 int CountTransactions(const TransactionNode* list);
 // The records a catalog of `catalogRecords` would hold after an update with

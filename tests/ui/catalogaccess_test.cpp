@@ -14,8 +14,8 @@
 
 namespace {
 
-const UINT kChangingCommands[] = {IDM_SAVE,   IDM_SAVEAS, IDM_UPDATE,       IDM_ADD,
-                                  IDM_CHANGE, IDM_DELETE, IDM_TRANSLATECASE};
+const UINT kChangingCommands[] = {IDM_SAVE,   IDM_SAVEAS, IDM_UPDATE,        IDM_ADD,
+                                  IDM_CHANGE, IDM_DELETE, IDM_TRANSLATECASE, IDM_IMPORTCSV};
 
 // The second holder stands for another Lumitape window on the catalog:
 // its lock conflicts with the window's as another program's does.
@@ -73,13 +73,13 @@ TEST_F(CatalogAccessTest, ACatalogOpenElsewhereIsShownForViewingOnly) {
     EXPECT_EQ(MenuText(IDM_STATUS_ACCESS), "View only: open in another Lumitape window");
     for (UINT id : kChangingCommands)
         EXPECT_EQ(GetMenuState(GetMenu(window_), id), MF_GRAYED) << id;
-    for (UINT id : {IDM_OPEN, IDM_REVIEW, IDM_SEARCH, IDM_PRINT})
+    for (UINT id : {IDM_OPEN, IDM_REVIEW, IDM_SEARCH, IDM_PRINT, IDM_EXPORTCSV, IDM_FINDDUPLICATES})
         EXPECT_EQ(GetMenuState(GetMenu(window_), id), MF_ENABLED) << id;
 
     // Neither a click on a grayed item nor its key opens anything; an item
     // that is not grayed still opens its box.
     TestDriver::OnDialog("ReviewBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
-    for (UINT id : {IDM_UPDATE, IDM_ADD, IDM_SAVEAS, IDM_TRANSLATECASE, IDM_REVIEW})
+    for (UINT id : {IDM_UPDATE, IDM_ADD, IDM_SAVEAS, IDM_TRANSLATECASE, IDM_IMPORTCSV, IDM_REVIEW})
         EXPECT_TRUE(TestDriver::ClickMenuItem(window_, static_cast<int>(id)));
     TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
     TestDriver::PressKey(window_, Qt::Key_A, Qt::ControlModifier);

@@ -410,13 +410,18 @@ TEST_F(EditTest, FullCatalogRefusesAnAddition) {
     TestDriver::OnDialog("ACDBox", [](HWND acd) { TestDriver::PressKey(acd, Qt::Key_Return); });
     TestDriver::PressKey(window_, Qt::Key_D, Qt::ControlModifier);
     add("Zardoz");
-    add("zardoz");
     EXPECT_TRUE(TestDriver::MessageBoxes().empty());
-    EXPECT_EQ(queued(), "DFilm 00000 AFilm 00000 DFilm 00001 Azardoz ");
+    // The same title added again knowingly is a title of its own, which
+    // needs a record of its own.
+    add("zardoz");
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 2u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "CheckDuplicate()");
+    EXPECT_EQ(TestDriver::MessageBoxes()[1].text, "With the pending changes, " + catalog + refusal);
+    EXPECT_EQ(queued(), "DFilm 00000 AFilm 00000 DFilm 00001 AZardoz ");
 
     add("Alien");
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "With the pending changes, " + catalog + refusal);
-    EXPECT_EQ(queued(), "DFilm 00000 AFilm 00000 DFilm 00001 Azardoz ");
+    EXPECT_EQ(queued(), "DFilm 00000 AFilm 00000 DFilm 00001 AZardoz ");
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "4");
 }

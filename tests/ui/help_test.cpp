@@ -21,9 +21,9 @@ const std::string kHelpFile = LUMITAPE_BINARY_DIR "/lumiwin.hlp";
 
 // The contexts the program asks for: its commands, then the parts of its window.
 constexpr int kProgramContexts[] = {
-    101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 300, 301, 303,
-    400, 401, 500, 501, 502, 503, 504, 505, 506, 600, 601, 602, 603,
-    700, 701, 702, 800, 200, 201, 202, 203, 204, 205, 206, 207, 208,
+    101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 300, 301,
+    303, 402, 400, 401, 500, 501, 502, 503, 504, 505, 506, 600, 601, 602,
+    603, 700, 701, 702, 800, 200, 201, 202, 203, 204, 205, 206, 207, 208,
 };
 
 int WordCount(const HelpTopic& topic) {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "resources/ids_common.h"
+
+// Control ids of "ImportCsvBox", the preview of an import.
+enum : int {
+    IDC_CSV_FILE = 620,
+    IDC_CSV_COLUMNS = 621,
+    IDC_CSV_ROWS = 622,
+    IDC_CSV_PROBLEMS = 623,
+    IDC_CSV_SUMMARY = 624,
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "catalog/record.h"
+#include "storage/failure.h"
+#include "storage/filesystem.h"
+#include "transactions/pending.h"
+
+enum : int {
+    IDS_DUP_CAPTION = 784,
+    IDS_DUP_IN_CATALOG = 785,  // title, year, cassette, index
+    IDS_DUP_PENDING = 786,     // title, year, cassette, index
+    IDS_DUP_ROWS = 787,        // a count
+    IDS_DUP_NONE = 788,
+    IDS_DUP_READ = 789,
+    IDS_DUP_WRITE = 790,
+};
+
+// What makes two records the same title: the title without regard to case
+// or blanks, and the year without blanks.
+std::string DuplicateKey(const CatalogRecord& record);
+
+// The titles of a catalog and of the pending additions, by DuplicateKey.
+class DuplicateIndex {
+public:
+    struct Entry {
+        CatalogRecord record;
+        bool pending = false;
+    };
+
+    // Adds every record of `catalog`; a catalog that is not there adds
+    // none. A read that fails goes to `failures`.
+    void AddCatalog(FileSystem& fs, const std::string& catalog, Failures& failures);
+    // Adds the records of the "A" nodes.
+    void AddPending(const TransactionNode* list);
+    void Add(const CatalogRecord& record, bool pending);
+    // The first title added with the key of `record`, or null.
+    const Entry* Find(const CatalogRecord& record) const;
+
+private:
+    std::unordered_map<std::string, Entry> entries_;
+};
+
+// Writes to a new `result` every record of `catalog` whose title and year
+// another record shares, each group together in the order its first
+// record has in the catalog. The number of records written, or -1 with the
+// failures.
+long FindDuplicateTitles(FileSystem& fs, const std::string& catalog, const std::string& result,
+                         Failures& failures);

@@ -1,0 +1,266 @@
+#include "files/csv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "descriptions/desclists.h"
+#include "files/csvrecords.h"
+#include "storage/filesystem.h"
+#include "testfiles.h"
+#include "transactions/duplicates.h"
+#include "transactions/pending.h"
+#include "transactions/update.h"
+
+namespace {
+
+const std::string kHeader =
+    "Title,Year,Actor 1,Actor 2,Actor 3,Director,Subject,Form,Rating,Cassette,Index,MPAA,Color,"
+    "Sound,Format,Length,Comment 1,Comment 2,Comment 3,Entry Date\r\n";
+
+class CsvTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Failure failure;
+        ASSERT_TRUE(InitDescLists(PosixFileSystem(), failure));
+    }
+    TempFolder folder;
+};
+
+TEST_F(CsvTest, ExportWritesEveryFieldAsAUserReadsIt) {
+    CatalogRecord r = Titled("Paris, Texas", "1984");
+    StoreLeft(r.actor1, "Stanton,Harry Dean");
+    StoreLeft(r.director, "Wenders,Wim");
+    r.subject = '&';  // Western
+    r.mpaa = 'B';
+    r.color = 'A';
+    r.sound = '9';  // a code no entry has
+    StoreRight(r.cassette, "12");
+    StoreRight(r.index, "3");
+    StoreRight(r.length, "145");
+    StoreLeft(r.comment1, "Says \"hello\"");
+    StoreLeft(r.comment2, "Caf\xE9 \x80 5");
+    std::memcpy(r.entryDate, "19900412", 9);
+    EXPECT_EQ(CatalogToCsv({r}),
+              kHeader +
+                  "\"Paris, Texas\",1984,Harry Dean Stanton,,,Wim Wenders,Western,,,12,3,"
+                  "MPAA PG Rated,Color,[code 9],,145,\"Says \"\"hello\"\"\",Caf\xC3\xA9 "
+                  "\xE2\x82\xAC 5,,1990-04-12\r\n");
+}
+
+struct RowCase {
+    const char* name;
+    std::string csv;  // after a header of Title,Year,Actor 1,Subject,Comment 1
+    std::vector<CsvProblem> problems = {};
+    std::string title = {};
+    std::string year = {};
+    std::string actor1 = {};
+    std::string comment1 = {};
+    char subject = 0;
+};
+
+TEST_F(CsvTest, AwkwardRows) {
+    const std::string t40(40, 'T');
+    const std::vector<RowCase> cases = {
+        {"quotes", "\"The \"\"Best\"\" Years\",1946,,,\r\n", {}, "The \"Best\" Years", "1946"},
+        {"commas", "\"Paris, Texas\",1984,,,\r\n", {}, "Paris, Texas", "1984"},
+        {"line break in a comment",
+         "A,1950,,,\"one\r\ntwo\"\r\nB,19x1,,,\r\n",
+         {{4, 1, IDS_CSV_BAD_YEAR}},
+         "A",
+         "1950",
+         "",
+         "one two"},
+        {"LF line ends, short year", "A, 85 ,,,\n", {}, "A", "  85"},
+        {"letters of 1252", "Caf\xC3\xA9 \xE2\x82\xAC,,,,\r\n", {}, "Caf\xE9 \x80"},
+        {"letter outside 1252",
+         "\xCE\xA9mega,1950,,,\r\nB,1951,,,\r\n",
+         {{2, 0, IDS_CSV_NOT_1252}}},
+        {"no UTF-8", "Caf\xE9,1950,,,\r\n", {{2, 0, IDS_CSV_NOT_UTF8}}},
+        {"40 characters fit", t40 + ",,,,\r\n", {}, t40},
+        {"41 do not", t40 + "T,,,,\r\n", {{2, 0, IDS_CSV_TOO_LONG}}},
+        {"comment of 61", "A,,,,\"" + std::string(61, 'c') + "\"\r\n", {{2, 4, IDS_CSV_TOO_LONG}}},
+        {"name longer than its field",
+         "A,,Bartholomew Fitzgerald-Montgomery,,\r\n",
+         {{2, 2, IDS_CSV_TOO_LONG}}},
+        {"year of five digits", "A,19855,,,\r\n", {{2, 1, IDS_CSV_BAD_YEAR}}},
+        {"year with a sign", "A,-12,,,\r\n", {{2, 1, IDS_CSV_BAD_YEAR}}},
+        {"two problems in a row",
+         "A,19x5,,Space Opera,\r\n",
+         {{2, 1, IDS_CSV_BAD_YEAR}, {2, 3, IDS_CSV_UNKNOWN_DESCRIPTION}}},
+        {"description in any case", "A,,,  wESTERN ,\r\n", {}, "A", "", "", "", '&'},
+        {"name with particles",
+         "A,,Mary Ellen van der Berg,,\r\n",
+         {},
+         "A",
+         "",
+         "van der Berg,Mary Ellen"},
+        {"name as Last, First", "A,,\"Lloyd, Harold\",,\r\n", {}, "A", "", "Lloyd,Harold"},
+        {"more fields than named", "A,1950,,,,x\r\n", {{2, -1, IDS_CSV_EXTRA_FIELDS}}},
+        {"quote never closed",
+         "A,1950,,,\r\n\"B,1951\r\n",
+         {{3, -1, IDS_CSV_OPEN_QUOTE}},
+         "A",
+         "1950"},
+    };
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CsvImport import;
+        ASSERT_TRUE(
+            ImportCsvText("Title,Year,Actor 1,Subject,Comment 1\r\n" + c.csv, "20261222", import));
+        ASSERT_EQ(import.problems.size(), c.problems.size());
+        for (std::size_t i = 0; i < c.problems.size(); ++i) {
+            EXPECT_EQ(import.problems[i].line, c.problems[i].line);
+            EXPECT_EQ(import.problems[i].column, c.problems[i].column);
+            EXPECT_EQ(import.problems[i].message, c.problems[i].message);
+        }
+        if (!c.title.empty()) {
+            ASSERT_GE(import.records.size(), 1u);
+            const CatalogRecord& r = import.records[0];
+            CatalogRecord want;
+            BlankRecord(want);
+            StoreLeft(want.title, c.title);
+            StoreRight(want.year, c.year);
+            if (!c.actor1.empty()) StoreLeft(want.actor1, c.actor1);
+            StoreLeft(want.comment1, c.comment1);
+            want.subject = c.subject;
+            std::memcpy(want.entryDate, "20261222", 9);
+            EXPECT_EQ(Bytes(r), Bytes(want));
+        }
+        // Every row is queued or refused, never both.
+        std::size_t refused = 0;
+        long last = 0;
+        for (const CsvProblem& p : import.problems)
+            if (p.line != last && p.message != IDS_CSV_OPEN_QUOTE) ++refused, last = p.line;
+        EXPECT_EQ(import.records.size() + refused, static_cast<std::size_t>(import.rows));
+    }
+}
+
+TEST_F(CsvTest, ColumnsAreMatchedByNameInAnyOrder) {
+    CsvImport import;
+    ASSERT_TRUE(
+        ImportCsvText("year,Notes,TITLE,ActOr 1,Title\r\n1950,x,Rope,James Stewart,Other\r\n",
+                      "20261222", import));
+    EXPECT_EQ(import.mapping, (std::vector<int>{static_cast<int>(CsvColumn::Year), -1,
+                                                static_cast<int>(CsvColumn::Title),
+                                                static_cast<int>(CsvColumn::Actor1), -1}));
+    ASSERT_EQ(import.records.size(), 1u);
+    EXPECT_EQ(FieldText(import.records[0].title), std::string("Rope") + std::string(36, ' '));
+    EXPECT_EQ(FieldText(import.records[0].actor1).substr(0, 14), "Stewart,James ");
+
+    EXPECT_FALSE(ImportCsvText("Year,Actor 1\r\n1950,x\r\n", "20261222", import));
+    EXPECT_FALSE(ImportCsvText("", "20261222", import));
+}
+
+TEST_F(CsvTest, FileThatCannotBeReadIsReported) {
+    CsvImport import;
+    Failure failure;
+    EXPECT_FALSE(
+        ImportCsvFile(PosixFileSystem(), folder.File("none.csv"), "20261222", import, failure));
+    EXPECT_EQ(failure, Failure(IDS_CSV_READ_FAILED, IDS_CSV_IMPORT_CAPTION, folder.File("none.csv"),
+                               ENOENT));
+    folder.Write("years.csv", "Year\r\n1950\r\n");
+    EXPECT_FALSE(
+        ImportCsvFile(PosixFileSystem(), folder.File("years.csv"), "20261222", import, failure));
+    EXPECT_EQ(failure.message, IDS_CSV_NO_TITLE);
+}
+
+// The full benchmark catalog goes out as CSV and comes back through the
+// pending additions and an update into an empty catalog, byte for byte.
+TEST_F(CsvTest, FullCatalogRoundTripsThroughExportImportAndUpdate) {
+    const std::string source = folder.File("source.dat");
+    std::string command = std::string(LUMITAPE_BINARY_DIR) + "/genbench " + source;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    Failure failure;
+    ASSERT_EQ(ExportCsvFile(PosixFileSystem(), source, folder.File("out.csv"), failure), 32767)
+        << failure.message;
+    const std::string csv = folder.Read("out.csv");
+    EXPECT_EQ(csv.substr(0, kHeader.size()), kHeader);
+
+    CsvImport import;
+    ASSERT_TRUE(
+        ImportCsvFile(PosixFileSystem(), folder.File("out.csv"), "20261222", import, failure));
+    EXPECT_TRUE(import.problems.empty());
+    ASSERT_EQ(import.records.size(), 32767u);
+    std::vector<TransactionNode*> nodes;
+    for (const CatalogRecord& r : import.records) nodes.push_back(new TransactionNode{'A', r});
+    TransactionNode* list = AddTransactions(nullptr, nodes);
+    ASSERT_EQ(CountTransactions(list), 32767);
+
+    folder.Write("lumidata.dat", "");
+    UpdateCounters counters;
+    Failures failures;
+    ASSERT_TRUE(RunUpdate(PosixFileSystem(), UpdateFileNames(folder.File("lumidata.dat"), ""), list,
+                          nullptr, counters, failures));
+    FreeTransactions(list);
+    EXPECT_TRUE(folder.Read("lumidata.dat") == folder.Read("source.dat"));
+}
+
+TEST_F(CsvTest, ExportThatCannotBeWrittenIsReportedAndLeavesNothing) {
+    folder.Write("lumidata.dat", Bytes(Titled("Rope")));
+    Failure failure;
+    const std::string target = folder.File("gone/out.csv");
+    EXPECT_EQ(ExportCsvFile(PosixFileSystem(), folder.File("lumidata.dat"), target, failure), -1);
+    EXPECT_EQ(failure, Failure(IDS_CSV_EXPORT_FAILED, IDS_CSV_EXPORT_CAPTION, target, ENOENT));
+    EXPECT_EQ(
+        ExportCsvFile(PosixFileSystem(), folder.File("none.dat"), folder.File("out.csv"), failure),
+        -1);
+    EXPECT_EQ(failure.message, IDS_CSV_EXPORT_SOURCE);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("out.csv")));
+}
+
+// Titles that differ only in case and blanks are one title; each group is
+// written together where its first title stands, also when other titles
+// sort between them.
+TEST(FindDuplicateTitles, GroupsTitlesOfOneKeyWhereTheFirstStands) {
+    TempFolder folder;
+    const std::vector<CatalogRecord> catalog = {Titled("A B"), Titled("Aa"),
+                                                Titled("AB"),  Titled("AB", "1951"),
+                                                Titled("Zed"), Titled("zed  ")};
+    std::string bytes;
+    for (const CatalogRecord& r : catalog) bytes += Bytes(r);
+    folder.Write("lumidata.dat", bytes);
+    Failures failures;
+    EXPECT_EQ(FindDuplicateTitles(PosixFileSystem(), folder.File("lumidata.dat"),
+                                  folder.File("dups.dat"), failures),
+              4);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_TRUE(folder.Read("dups.dat") ==
+                Bytes(catalog[0]) + Bytes(catalog[2]) + Bytes(catalog[4]) + Bytes(catalog[5]));
+
+    DuplicateIndex index;
+    index.AddCatalog(PosixFileSystem(), folder.File("lumidata.dat"), failures);
+    TransactionNode pending{'A', Titled("Vertigo", "1958")};
+    TransactionNode deleted{'D', Titled("Psycho", "1960"), &pending};
+    index.AddPending(&deleted);
+    ASSERT_NE(index.Find(Titled(" a  b ")), nullptr);
+    EXPECT_FALSE(index.Find(Titled(" a  b "))->pending);
+    ASSERT_NE(index.Find(Titled("VERTIGO", "1958")), nullptr);
+    EXPECT_TRUE(index.Find(Titled("VERTIGO", "1958"))->pending);
+    EXPECT_EQ(index.Find(Titled("Psycho", "1960")), nullptr);
+    EXPECT_EQ(index.Find(Titled("AB", "1952")), nullptr);
+}
+
+TEST(AddTransactions, EqualKeysAreKeptInTheirOrderAfterThoseListed) {
+    auto node = [](char code, const char* title, const char* comment) {
+        auto* n = new TransactionNode{code, Titled(title)};
+        StoreLeft(n->record.comment1, comment);
+        return n;
+    };
+    TransactionNode* list = InsertTransaction(nullptr, node('A', "Rope", "listed"));
+    list = InsertTransaction(list, node('D', "Rope", "deleted"));
+    list = AddTransactions(list, {node('A', "rope", "first"), node('A', "Alien", "alien"),
+                                  node('A', "ROPE", "second")});
+    std::vector<std::string> order;
+    for (const TransactionNode* n = list; n; n = n->next)
+        order.push_back(n->code + Trimmed(FieldText(n->record.comment1)));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"Aalien", "Ddeleted", "Alisted", "Afirst", "Asecond"}));
+    FreeTransactions(list);
+}
+
+}  // namespace

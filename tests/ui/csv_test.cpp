@@ -1,0 +1,233 @@
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <cstring>
+#include <filesystem>
+
+#include "app/viewstate.h"
+#include "catalog/catalogfiles.h"
+#include "platform/dialog.h"
+#include "platform/window_p.h"
+#include "resources/commands.h"
+#include "resources/ids_acd.h"
+#include "resources/ids_csv.h"
+#include "resources/ids_fields.h"
+#include "resources/ids_files.h"
+#include "transactions/pending.h"
+#include "uitest.h"
+
+namespace {
+
+CatalogRecord Film(const char* title, const char* year, const char* cassette, const char* index) {
+    CatalogRecord r = MakeRecord(title, year);
+    StoreRight(r.cassette, cassette);
+    StoreRight(r.index, index);
+    std::memcpy(r.entryDate, "19911103", 9);
+    return r;
+}
+
+std::vector<std::string> ListLines(HWND dialog, int id) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < ListGetCount(dialog, id); ++i) lines.push_back(ListGetText(dialog, id, i));
+    return lines;
+}
+
+class CsvUiTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        setenv("TMP", folder_.c_str(), 1);
+        CatalogRecord rope = Film("Rope", "1948", "12", "3");
+        StoreLeft(rope.director, "Hitchcock,Alfred");
+        rope.subject = 'T';
+        StoreLeft(rope.comment1, "Says \"one take\", mostly");
+        WriteFile("lumidata.dat", RecordBytes(Film("Alien", "1979", "7", "1")) + RecordBytes(rope));
+        ASSERT_NE(Start(), nullptr);
+        TestDriver::SetClock(Day(2026, 12, 22));
+    }
+    void TearDown() override {
+        unsetenv("TMP");
+        UiTest::TearDown();
+    }
+    // A menu of the bar opened by Alt and its letter, and an item chosen
+    // by its letter, as a user does from the keyboard.
+    void ChooseMenu(Qt::Key menu, Qt::Key item) {
+        TestDriver::PressKey(window_, menu, Qt::AltModifier);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(qobject_cast<QMenu*>(popup), nullptr) << "the menu did not open";
+        QTest::keyClick(popup, item);
+        TestDriver::DrainPostedMessages();
+    }
+    static std::tm Day(int y, int m, int d) {
+        std::tm t{};
+        t.tm_year = y - 1900;
+        t.tm_mon = m - 1;
+        t.tm_mday = d;
+        t.tm_hour = 12;
+        return t;
+    }
+};
+
+}  // namespace
+
+TEST_F(CsvUiTest, ExportWritesTheDisplayedTitlesToTheNamedFile) {
+    std::string proposed;
+    TestDriver::OnDialog("ExportCsvBox", [&](HWND box) {
+        proposed = GetDlgItemText(box, IDC_FILE_NAME);
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    ChooseMenu(Qt::Key_F, Qt::Key_E);
+    EXPECT_EQ(proposed, "lumidata.csv");
+    const std::string header =
+        "Title,Year,Actor 1,Actor 2,Actor 3,Director,Subject,Form,Rating,Cassette,Index,MPAA,"
+        "Color,Sound,Format,Length,Comment 1,Comment 2,Comment 3,Entry Date\r\n";
+    const std::string alien = "Alien,1979,,,,,,,,7,1,,,,,,,,,1991-11-03\r\n";
+    const std::string rope =
+        "Rope,1948,,,,Alfred Hitchcock,Medical,,,12,3,,,,,,\"Says \"\"one take\"\", mostly\",,,"
+        "1991-11-03\r\n";
+    EXPECT_EQ(ReadFile("lumidata.csv"), header + alien + rope);
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+              (folder_ / "lumidata.csv").string() + " now holds the 2 displayed titles.");
+
+    // The year order is the view now: the export follows it, and an
+    // existing file is replaced only after the question.
+    SendMessage(window_, WM_COMMAND, IDM_VIEW_YEAR, 0);
+    TestDriver::DrainPostedMessages();
+    TestDriver::ClearMessageBoxes();
+    TestDriver::AnswerMessageBoxes({IDOK});
+    TestDriver::OnDialog("ExportCsvBox",
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    ChooseMenu(Qt::Key_F, Qt::Key_E);
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 2u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "Replace existing lumidata.csv?");
+    EXPECT_EQ(ReadFile("lumidata.csv"), header + rope + alien);
+}
+
+TEST_F(CsvUiTest, ImportPreviewsTheRowsAndQueuesThemAsAdditions) {
+    WriteFile("films.csv",
+              "year,TITLE,Director,Shelf\r\n"
+              "1958,Vertigo,Alfred Hitchcock,top\r\n"
+              "1948,ROPE,,top\r\n"
+              "19x7,Metropolis,Fritz Lang,\r\n"
+              "1968,\"2001: A Space Odyssey\",Stanley Kubrick,\r\n"
+              "1971,\xCE\xA9mega Man,Boris Sagal,\r\n");
+    std::vector<std::string> columns, rows, problems;
+    std::string summary;
+    TestDriver::OnDialog("ImportCsvFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "films.csv");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+        columns = ListLines(box, IDC_CSV_COLUMNS);
+        rows = ListLines(box, IDC_CSV_ROWS);
+        problems = ListLines(box, IDC_CSV_PROBLEMS);
+        summary = GetDlgItemText(box, IDC_CSV_SUMMARY);
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    // The row that repeats Rope is left out.
+    TestDriver::AnswerMessageBoxes({IDNO});
+    ChooseMenu(Qt::Key_F, Qt::Key_I);
+    EXPECT_EQ(columns, (std::vector<std::string>{"year\tYear", "TITLE\tTitle", "Director\tDirector",
+                                                 "Shelf\t(not imported)"}));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], "2\t1958 | Vertigo | Alfred Hitchcock");
+    // A letter the screen's character set lacks shows as a question mark.
+    EXPECT_EQ(rows[4], "6\t1971 | ?mega Man | Boris Sagal");
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{"Line 4, year: not a year of up to four digits",
+                                        "Line 6, TITLE: a letter that Windows-1252 cannot hold",
+                                        "Line 3: already on cassette 12, index 3"}));
+    EXPECT_EQ(summary, "5 rows: 3 to add, 2 refused.");
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+              "1 rows repeat titles already in the catalog or pending.\nAdd them anyway?");
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "2");
+    std::string queued;
+    for (const TransactionNode* n = PendingTransactions; n; n = n->next)
+        queued += std::string(1, n->code) + Trimmed(FieldText(n->record.title)) + " ";
+    EXPECT_EQ(queued, "A2001: A Space Odyssey AVertigo ");
+
+    // The update applies them like typed records, stamped with today.
+    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+    CatalogRecord vertigo = MakeRecord("Vertigo", "1958");
+    StoreLeft(vertigo.director, "Hitchcock,Alfred");
+    std::memcpy(vertigo.entryDate, "20261222", 9);
+    const std::string catalog = ReadFile("lumidata.dat");
+    ASSERT_EQ(catalog.size(), 4 * kRecordSize);
+    EXPECT_EQ(catalog.substr(3 * kRecordSize), RecordBytes(vertigo));
+}
+
+TEST_F(CsvUiTest, AddAsksBeforeAddingATitleThatIsThere) {
+    // OK pressed `tries` times; a box still open is then cancelled.
+    auto add = [this](const char* title, const char* year, int tries = 1) {
+        TestDriver::OnDialog("ACDBox", [title, year, tries](HWND acd) {
+            TestDriver::OnDialog("TitleBox", [title](HWND box) {
+                TestDriver::Type(box, IDC_TITLE_EDIT, title);
+                TestDriver::PressKey(box, Qt::Key_Return);
+            });
+            TestDriver::OnDialog("YearBox", [year](HWND box) {
+                TestDriver::Type(box, IDC_YEAR_EDIT, year);
+                TestDriver::PressKey(box, Qt::Key_Return);
+            });
+            TestDriver::PressKey(acd, Qt::Key_I, Qt::AltModifier);
+            TestDriver::PressKey(acd, Qt::Key_Y, Qt::AltModifier);
+            // Refused, the box stays open with the title until the user
+            // answers Yes or cancels.
+            std::size_t asked = TestDriver::MessageBoxes().size();
+            for (int i = 0; i < tries; ++i) TestDriver::PressKey(acd, Qt::Key_Return);
+            if (TestDriver::MessageBoxes().size() - asked == static_cast<std::size_t>(tries) &&
+                TestDriver::MessageBoxes().back().result == IDNO)
+                TestDriver::PressKey(acd, Qt::Key_Escape);
+        });
+        TestDriver::PressKey(window_, Qt::Key_A, Qt::ControlModifier);
+    };
+    // Case and blanks do not make another title; No and then Cancel add
+    // nothing.
+    TestDriver::AnswerMessageBoxes({IDNO, IDNO});
+    add(" rOPE  ", "1948", 2);
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 2u);
+    EXPECT_EQ(
+        TestDriver::MessageBoxes()[0].text,
+        "\"rOPE\" (1948) is already in the catalog,\non cassette 12, index 3.\nAdd it anyway?");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
+    EXPECT_EQ(PendingTransactions, nullptr);
+
+    // Another year is another title; a pending one is named as pending, and
+    // Yes adds the second beside it.
+    TestDriver::ClearMessageBoxes();
+    add("Rope", "2002");
+    EXPECT_TRUE(TestDriver::MessageBoxes().empty());
+    TestDriver::AnswerMessageBoxes({IDYES});
+    add("ROPE", "2002");
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+              "\"ROPE\" (2002) is already pending,\non cassette , index .\nAdd it anyway?");
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "2");
+}
+
+TEST_F(CsvUiTest, FindDuplicatesShowsTitlesThatShareTitleAndYear) {
+    Stop();
+    WriteFile("lumidata.dat", RecordBytes(Film("Alien", "1979", "7", "1")) +
+                                  RecordBytes(Film("Rope", "1948", "12", "3")) +
+                                  RecordBytes(Film("ROPE ", "1948", "40", "1")) +
+                                  RecordBytes(Film("Rope", "2002", "41", "1")) +
+                                  RecordBytes(Film("Vertigo", "1958", "2", "1")));
+    ASSERT_NE(Start(), nullptr);
+    ChooseMenu(Qt::Key_V, Qt::Key_D);
+    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(SearchFileName));
+    EXPECT_EQ(ReadFile(std::filesystem::path(SearchFileName).filename()),
+              RecordBytes(Film("Rope", "1948", "12", "3")) +
+                  RecordBytes(Film("ROPE ", "1948", "40", "1")));
+    EXPECT_EQ(TheRecordWindow.recordsInBuffer, 2);
+    EXPECT_TRUE(TestDriver::MessageBoxes().empty());
+
+    Stop();
+    WriteFile("lumidata.dat", RecordBytes(Film("Alien", "1979", "7", "1")));
+    ASSERT_NE(Start(), nullptr);
+    ChooseMenu(Qt::Key_V, Qt::Key_D);
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "No titles share a title and year.");
+    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+}
