@@ -905,7 +905,16 @@ void CheckRadioButton(HWND dialog, int first, int last, int id) {
 }
 
 void EnableWindow(HWND window, bool enable) {
-    if (IsWindow(window) && window->widget) window->widget->setEnabled(enable);
+    if (!IsWindow(window) || !window->widget) return;
+    QWidget* w = window->widget;
+    w->setEnabled(enable);
+    if (enable) return;
+    // A disabled window still leaves the windows it owns to the user: a
+    // job's progress box takes Cancel while the main window is off.
+    for (QObject* child : w->children())
+        if (auto* owned = qobject_cast<QWidget*>(child);
+            owned && owned->isWindow() && !owned->testAttribute(Qt::WA_ForceDisabled))
+            owned->setEnabled(true);
 }
 
 bool IsWindowEnabled(HWND window) {

@@ -286,29 +286,38 @@ TEST_F(LabelsTest, CancelInTheSortBoxStopsTheCommand) {
     EXPECT_EQ(TheRecordWindow.viewKind, kind);
 }
 
-TEST_F(LabelsTest, CancelStopsAJobAtThePageEnd) {
+// Cancel given to the progress box while the job runs stops it at the next
+// page end, which comes after the 30th spine label.
+TEST_F(LabelsTest, CancelByKeyOrClickStopsTheRunningJobAtThePageEnd) {
     std::vector<int> cassettes;
-    for (int i = 1; i <= 20; ++i) cassettes.push_back(i);
+    for (int i = 1; i <= 50; ++i) cassettes.push_back(i);
     StartWith(cassettes);
-    Use(1, IDC_LABEL_SINGLE, "   1", "  20");
-    auto cancel = [](HWND box) {
-        PostMessage(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    };
+    Use(1, IDC_LABEL_SINGLE, "   1", "  50");
     ThePrinterChoice.DirectPort = 1;
-    TestDriver::OnDialog("AbortBox", cancel);
+    CancelSeen seen;
+    CancelJobAt(20, CancelBy::Click, seen);
     PrintLabels();
+    EXPECT_TRUE(seen.mainDisabled);
+    EXPECT_EQ(seen.status, "Aborting Print Job");
     std::string expected;
-    for (int i = 0; i < 15; ++i) expected += Long(i, std::string(14, ' '), 54);
-    EXPECT_EQ(ReadFile("lpt1"), expected + "\f\r");
+    for (int i = 0; i < 30; ++i)
+        expected += Long(i, std::string(14, ' '), 54) + (i % 15 == 14 ? "\f\r" : "");
+    EXPECT_EQ(ReadFile("lpt1"), expected);
     EXPECT_TRUE(IsWindowEnabled(window_));
 
     ThePrinterChoice.DirectPort = 0;
-    TestDriver::OnDialog("AbortBox", cancel);
+    CancelSeen byKey;
+    CancelJobAt(20, CancelBy::Space, byKey);
     PrintLabels();
+    EXPECT_TRUE(byKey.mainDisabled);
+    EXPECT_EQ(byKey.status, "Aborting Print Job");
     ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
-    EXPECT_FALSE(TestDriver::PrintJobs()[0].ended);
-    ASSERT_EQ(TestDriver::PrintJobs()[0].pages.size(), 1u);
-    EXPECT_EQ(TestDriver::PrintJobs()[0].pages[0].size(), 15u * 4u);
+    const TestDriver::PrintJob& job = TestDriver::PrintJobs()[0];
+    EXPECT_FALSE(job.ended);
+    ASSERT_GE(job.pages.size(), 2u);
+    EXPECT_EQ(job.pages[0].size(), 15u * 4u);
+    EXPECT_EQ(job.pages[1].size(), 15u * 4u);
+    for (std::size_t p = 2; p < job.pages.size(); ++p) EXPECT_TRUE(job.pages[p].empty());
     EXPECT_TRUE(IsWindowEnabled(window_));
 }
 

@@ -314,17 +314,55 @@ TEST_F(PrintingTest, DirectReportOfAnEmptyFileIsOnePageEnd) {
     EXPECT_EQ(ReadFile("lpt1"), "\f\r");
 }
 
-TEST_F(PrintingTest, CancelStopsADirectJobAtThePageEnd) {
-    StartWith(10, IDM_LONGFORMAT);
-    ThePrinterChoice.DirectPort = 1;
-    TestDriver::OnDialog("AbortBox", [](HWND box) {
-        PostMessage(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    });
-    RunPrintCommand();
-    std::string expected = Header(1, "Lumitape Report");
-    for (int i = 0; i < 7; ++i) expected += LongText(Film(i)) + (i == 6 ? "\f\r" : "\r\n");
-    EXPECT_EQ(ReadFile("lpt1"), expected);
-    EXPECT_TRUE(IsWindowEnabled(window_));
+// Cancel pressed or clicked in the progress box while the main window is
+// disabled stops the job at the next page end: pages 1 and 2 of a direct
+// long report (7 records a page), two pages of a printer's short report
+// (59 a page).
+TEST_F(PrintingTest, CancelByKeyOrClickStopsTheRunningJobAtThePageEnd) {
+    StartWith(200, IDM_LONGFORMAT);
+    std::string twoPages;
+    for (int i = 0; i < 14; ++i) {
+        if (i % 7 == 0) twoPages += Header(i / 7 + 1, "Lumitape Report");
+        twoPages += LongText(Film(i)) + (i % 7 == 6 ? "\f\r" : "\r\n");
+    }
+    const std::pair<CancelBy, const char*> inputs[] = {{CancelBy::Space, "Space"},
+                                                       {CancelBy::Escape, "Escape"},
+                                                       {CancelBy::Return, "Return"},
+                                                       {CancelBy::Click, "click"}};
+    for (const auto& [by, name] : inputs) {
+        SCOPED_TRACE(name);
+        ThePrinterChoice.DirectPort = 1;
+        WriteFile("lpt1", "");
+        CancelSeen seen;
+        CancelJobAt(10, by, seen);
+        RunPrintCommand();
+        EXPECT_TRUE(seen.given);
+        EXPECT_TRUE(seen.mainDisabled);
+        EXPECT_EQ(seen.status, "Aborting Print Job");
+        EXPECT_EQ(ReadFile("lpt1"), twoPages);
+        EXPECT_TRUE(IsWindowEnabled(window_));
+    }
+    SendMessage(window_, WM_COMMAND, IDM_SHORTFORMAT, 0);
+    for (const auto& [by, name] : inputs) {
+        SCOPED_TRACE(name);
+        ThePrinterChoice.DirectPort = 0;
+        CancelSeen seen;
+        // The printer's job lets input through while a page goes out.
+        CancelJobAt(60, by, seen);
+        RunPrintCommand();
+        EXPECT_TRUE(seen.given);
+        EXPECT_TRUE(seen.mainDisabled);
+        EXPECT_EQ(seen.status, "Aborting Print Job");
+        ASSERT_FALSE(TestDriver::PrintJobs().empty());
+        const TestDriver::PrintJob& job = TestDriver::PrintJobs().back();
+        EXPECT_FALSE(job.ended);
+        ASSERT_GE(job.pages.size(), 2u);
+        EXPECT_EQ(job.pages[0].size(), 3u + 59u);
+        EXPECT_EQ(job.pages[1].size(), 3u + 59u);
+        EXPECT_EQ(job.pages[1].back().text, FormatShortLine(Film(117), true));
+        for (std::size_t p = 2; p < job.pages.size(); ++p) EXPECT_TRUE(job.pages[p].empty());
+        EXPECT_TRUE(IsWindowEnabled(window_));
+    }
 }
 
 TEST_F(PrintingTest, ProgressBoxCancelSaysItIsAborting) {
@@ -410,20 +448,6 @@ TEST_F(PrintingTest, PrinterReportInTheLongFormat) {
     FormatDataLine(Film(1), 0, true, line);
     EXPECT_EQ(page[3 + 7].text, line);
     EXPECT_EQ(job.pages[1].size(), 3u + 7u);
-}
-
-TEST_F(PrintingTest, CancelStopsAPrinterJobAtThePageBreak) {
-    StartWith(70, IDM_SHORTFORMAT);
-    TestDriver::OnDialog("AbortBox", [](HWND box) {
-        PostMessage(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    });
-    RunPrintCommand();
-    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
-    const TestDriver::PrintJob& job = TestDriver::PrintJobs()[0];
-    EXPECT_FALSE(job.ended);
-    ASSERT_EQ(job.pages.size(), 1u);
-    EXPECT_EQ(job.pages[0].size(), 3u + 59u);
-    EXPECT_TRUE(IsWindowEnabled(window_));
 }
 
 TEST_F(PrintingTest, PrinterJobFailures) {

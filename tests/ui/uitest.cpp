@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,9 +11,44 @@
 #include <sstream>
 
 #include "app/mainwnd.h"
+#include "platform/dialog.h"
 #include "platform/keys.h"
 #include "platform/menu.h"
+#include "platform/window_p.h"
+#include "resources/ids_printing.h"
 #include "transactions/pending.h"
+
+void CancelJobAt(int records, CancelBy by, CancelSeen& seen) {
+    TestDriver::OnDialog("AbortBox", [records, by, &seen](HWND box) {
+        HWND main = GetParent(box);
+        // Looked at on every pass of the job's message pump.
+        auto* watch = new QTimer;
+        watch->setInterval(0);
+        QObject::connect(watch, &QTimer::timeout, [=, &seen] {
+            if (!IsWindow(box)) {
+                watch->deleteLater();
+                return;
+            }
+            if (std::stoi(GetDlgItemText(box, IDC_ABORT_RECORD)) < records) return;
+            watch->stop();
+            watch->deleteLater();
+            seen.given = true;
+            seen.mainDisabled = !IsWindowEnabled(main);
+            QWidget* dialog = box->widget;
+            QWidget* focused = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+            switch (by) {
+            case CancelBy::Space: QTest::keyClick(focused, Qt::Key_Space); break;
+            case CancelBy::Escape: QTest::keyClick(focused, Qt::Key_Escape); break;
+            case CancelBy::Return: QTest::keyClick(focused, Qt::Key_Return); break;
+            case CancelBy::Click:
+                QTest::mouseClick(GetDlgItem(box, IDCANCEL)->widget, Qt::LeftButton);
+                break;
+            }
+            seen.status = GetDlgItemText(box, IDC_ABORT_STATUS);
+        });
+        watch->start();
+    });
+}
 
 void UiTest::SetUp() {
     // Work files go where the test's TMP says, whatever TMPDIR the run has.

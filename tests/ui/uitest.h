@@ -40,6 +40,19 @@ protected:
     std::vector<std::string> startupDialogs_;
 };
 
+// How a user cancels a running print job in its progress box.
+enum class CancelBy { Space, Escape, Return, Click };
+// What the progress box showed when Cancel was given.
+struct CancelSeen {
+    bool given = false;
+    bool mainDisabled = false;
+    std::string status;
+};
+// Once the next job's progress box shows `records` records printed, Cancel
+// is given to the box's real widgets by a key or a click, from the job's
+// own message pump, while the job runs.
+void CancelJobAt(int records, CancelBy by, CancelSeen& seen);
+
 // Records as stored bytes.
 std::string RecordBytes(const CatalogRecord& r);
 CatalogRecord MakeRecord(const std::string& title, const std::string& year);
