@@ -587,6 +587,22 @@ QWidget* BuildListBox(HWND dialog, QWidget* parent, const ControlTemplate& t) {
                                                          : QAbstractItemView::ExtendedSelection);
     QObject::connect(list, &QListWidget::itemSelectionChanged, list,
                      [dialog, id] { Notify(dialog, id, LBN_SELCHANGE); });
+    if (list->selectionMode() == QAbstractItemView::SingleSelection) {
+        // The line the keyboard is on is the one chosen, also the first
+        // line a list with no choice yet takes the focus on, and one the
+        // user tries to take back with Ctrl. The program's own changes,
+        // made with the list's signals blocked, keep what they set.
+        auto choose = [list] {
+            QModelIndex current = list->currentIndex();
+            if (!list->signalsBlocked() && current.isValid() &&
+                !list->selectionModel()->isSelected(current))
+                list->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+        };
+        QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, list,
+                         choose);
+        QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list,
+                         choose);
+    }
     QObject::connect(list, &QListWidget::itemDoubleClicked, list,
                      [dialog, id] { Notify(dialog, id, LBN_DBLCLK); });
     return list;

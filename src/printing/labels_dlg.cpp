@@ -66,14 +66,9 @@ bool ReadFirstLabel(HWND box) {
 }
 
 // Fills the printer lines for the current choice; false after reporting
-// that no printer context can be had, whatever the output goes to.
+// that the printer cannot be had. A direct port needs no printer: labels go
+// to it also where the system has none.
 bool ShowLabelPrinter(HWND box) {
-    HDC dc = GetPrinterDC();
-    if (!dc) {
-        ErrorBox(box, IDS_LABELBOX_NO_DC, IDS_LABELBOX_CAPTION, MB_ICONSTOP);
-        return false;
-    }
-    DeleteDC(dc);
     const PrinterChoice& c = ThePrinterChoice;
     if (c.DirectPort == 1 || c.DirectPort == 2) {
         bool one = c.DirectPort == 1;
@@ -82,7 +77,7 @@ bool ShowLabelPrinter(HWND box) {
         SetDlgItemText(box, IDC_PRINTFILE_PORT, one ? "LPT1:" : "LPT2:");
         return true;
     }
-    dc = GetPrinterDC();
+    HDC dc = GetPrinterDC();
     if (!dc) {
         ErrorBox(box, IDS_LABELBOX_NO_DC, IDS_LABELBOX_CAPTION, MB_ICONSTOP);
         return false;

@@ -354,18 +354,33 @@ TEST_F(LabelsTest, FailuresAreReported) {
     EXPECT_TRUE(IsWindowEnabled(window_));
 }
 
-TEST_F(LabelsTest, BoxOfAPrinterThatFailsCloses) {
+// Labels go to a direct port also where the printer fails; only labels
+// through the printer need it.
+TEST_F(LabelsTest, DirectPortNeedsNoWorkingPrinter) {
     TestDriver::PrinterProfile profile;
     profile.defaultDevice = "Ghost,GONE,LPT1:";
     profile.devices = {{"Ghost", "GONE,LPT1:"}};
     TestDriver::SetPrinterProfile(profile);
     StartWith({1});
+    Use(0, IDC_LABEL_SINGLE, "   1", "   1");
     ThePrinterChoice.DirectPort = 1;
+    Lines shown;
+    TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
+        for (int id : {IDC_PRINTFILE_PRINTER, IDC_PRINTFILE_DRIVER, IDC_PRINTFILE_PORT})
+            shown.push_back(GetDlgItemText(box, id));
+        TestDriver::Click(box, IDOK);
+    });
+    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 1);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(shown, (Lines{"Direct to LPT1:", "ASCII", "LPT1:"}));
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(ReadFile("lpt1"), Long(0, "", 55) + Blanks(2) + "\f\r");
+
+    ThePrinterChoice.DirectPort = 0;
     EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 0);
     EXPECT_EQ(MessageTexts(), (Lines{"GetPrinterDC() failed"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrintLabelsDlg()");
-    TestDriver::DrainPostedMessages();
-    EXPECT_EQ(ReadFile("lpt1"), "");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
 }
 
 // Through the PDF file printer on Letter and on A4, each stock's labels

@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QListWidget>
+#include <QTest>
 
 #include "platform/cp1252.h"
 #include "platform/dialog.h"
@@ -63,6 +65,35 @@ TEST(PlatformLists, EditingFindingAndSelecting) {
     });
     EXPECT_EQ(DialogBox("PlatformListTest", nullptr, ListProc, 0), 5);
     EXPECT_EQ(DialogBox("NoSuchTemplate", nullptr, ListProc, 0), -1);
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
+// In a single-choice list the line the keyboard or the mouse is on is
+// chosen: Ctrl takes no choice back there, as it does in a multiple one.
+TEST(PlatformLists, TheCurrentLineOfASingleChoiceListStaysChosen) {
+    AddDialogTemplate(&kListTest);
+    TestDriver::Install();
+    TestDriver::OnDialog("PlatformListTest", [](HWND d) {
+        for (int id : {10, 11})
+            for (const char* s : {"a", "b", "c"}) ListAddString(d, id, s);
+        auto* single = qobject_cast<QListWidget*>(GetDlgItem(d, 10)->widget.data());
+        auto* multiple = qobject_cast<QListWidget*>(GetDlgItem(d, 11)->widget.data());
+        auto click = [](QListWidget* l, int row, Qt::KeyboardModifiers mods) {
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, mods,
+                              l->visualItemRect(l->item(row)).center());
+        };
+        click(single, 1, Qt::NoModifier);
+        click(single, 1, Qt::ControlModifier);
+        EXPECT_EQ(ListGetCurSel(d, 10), 1);
+        QTest::keyClick(single, Qt::Key_Down);
+        QTest::keyClick(single, Qt::Key_Space, Qt::ControlModifier);
+        EXPECT_EQ(ListGetCurSel(d, 10), 2);
+        click(multiple, 1, Qt::NoModifier);
+        click(multiple, 1, Qt::ControlModifier);
+        EXPECT_TRUE(ListGetSelItems(d, 11).empty());
+        EndDialog(d, 1);
+    });
+    EXPECT_EQ(DialogBox("PlatformListTest", nullptr, ListProc, 0), 1);
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
 

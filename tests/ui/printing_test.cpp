@@ -16,6 +16,11 @@
 #include "resources/ids_printing.h"
 #include "uitest.h"
 
+// Qt's headers last: their keywords clash with names of ours.
+#include <QTest>
+
+#include "platform/window_p.h"
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -149,6 +154,55 @@ TEST_F(PrintingTest, WithoutPrintersThePdfFilePrinterIsTheDefault) {
     });
     DialogBox("PrintFileBox", window_, PRINTFILEDLG, 0);
     EXPECT_EQ(shown, (Lines{"PDF file", "PDF.DRV", "FILE:"}));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+// The keyboard's line is the one chosen, also where the box opens with no
+// line chosen, as when the printer chosen last has gone from the system.
+TEST_F(PrintingTest, TheKeysChooseTheLineTheyHighlight) {
+    TestDriver::SetPrinterProfile({});
+    StartWith(1, IDM_SHORTFORMAT);
+    struct Case {
+        std::vector<int> keys;
+        std::string chosen;
+    };
+    const Case cases[] = {{{Qt::Key_Return}, "PDF file"},
+                          {{Qt::Key_Home, Qt::Key_Return}, "PDF file"},
+                          {{Qt::Key_Down, Qt::Key_Return}, "LPT1"},
+                          {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "LPT2"},
+                          {{Qt::Key_End, Qt::Key_Up, Qt::Key_Home, Qt::Key_Return}, "PDF file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.size());
+        ThePrinterChoice = PrinterChoice{};
+        ThePrinterChoice.DeviceName = "Gone";
+        ThePrinterChoice.PortName = "LPT9:";
+        int selected = 0;
+        TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND box) {
+            selected = ListGetCurSel(box, IDC_PRSETUP_LIST);
+            QWidget* focused = box->widget->focusWidget();
+            ASSERT_EQ(focused, GetDlgItem(box, IDC_PRSETUP_LIST)->widget.data());
+            for (int key : c.keys) QTest::keyClick(focused, static_cast<Qt::Key>(key));
+        });
+        TestDriver::PressKey(window_, Qt::Key_F7);
+        // Highlighted as it took the focus, and so chosen.
+        EXPECT_EQ(selected, 0);
+        const PrinterChoice& now = ThePrinterChoice;
+        EXPECT_EQ(now.DirectPort == 1 ? "LPT1" : now.DirectPort == 2 ? "LPT2" : now.DeviceName,
+                  c.chosen);
+    }
+    // A report then goes to the port chosen, the Print File box showing it.
+    ThePrinterChoice.DirectPort = 1;
+    Lines shown;
+    TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
+        for (int id : {IDC_PRINTFILE_PRINTER, IDC_PRINTFILE_DRIVER, IDC_PRINTFILE_PORT})
+            shown.push_back(GetDlgItemText(box, id));
+        TestDriver::Click(box, IDOK);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(shown, (Lines{"Direct to LPT1:", "ASCII", "LPT1:"}));
+    EXPECT_EQ(ReadFile("lpt1"), Header(1, "Lumitape Report" + std::string(16, ' ')) +
+                                    FormatShortLine(Film(0), true) + "\r\n\f\r");
     EXPECT_TRUE(MessageTexts().empty());
 }
 
