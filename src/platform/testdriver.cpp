@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <algorithm>
 #include <deque>
@@ -25,6 +27,7 @@
 #include "platform/help_p.h"
 #include "platform/mainwidget.h"
 #include "platform/msgbox_p.h"
+#include "platform/preview_p.h"
 #include "platform/printer_p.h"
 #include "platform/problems.h"
 #include "platform/timer_p.h"
@@ -57,6 +60,8 @@ std::vector<std::string> g_printerSetups;
 std::vector<int> g_failEscapes;
 std::deque<std::string> g_printFileAnswers;
 std::vector<std::string> g_proposedPrintFiles;
+std::vector<int> g_previewPages;
+bool g_printFromPreview = false;
 
 QWidget* WidgetOf(HWND dialog, int id) {
     HWND c = GetDlgItem(dialog, id);
@@ -467,6 +472,30 @@ ScriptedPrinters g_printers;
 
 }  // namespace
 
+const std::vector<int>& PreviewPages() { return g_previewPages; }
+void PrintFromNextPreview() { g_printFromPreview = true; }
+
+namespace {
+
+// The preview is shown and drawn, counted, printed from if the test asks,
+// and closed again at once.
+class ScriptedPreviews final : public platform_internal::PreviewRunner {
+public:
+    void Run(QPrintPreviewDialog& dialog) override {
+        dialog.show();
+        QApplication::processEvents();
+        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        g_previewPages.push_back(preview ? preview->pageCount() : -1);
+        if (preview && g_printFromPreview) preview->print();
+        g_printFromPreview = false;
+        dialog.close();
+    }
+};
+
+ScriptedPreviews g_previews;
+
+}  // namespace
+
 const std::vector<HelpRequest>& HelpRequests() { return g_help; }
 
 namespace {
@@ -493,6 +522,7 @@ void Install() {
     platform_internal::PrinterOutput::Install(&g_printers);
     platform_internal::HelpViewer::Install(&g_helpViewer);
     platform_internal::ScreenOutput::Install(&g_screen);
+    platform_internal::PreviewRunner::Install(&g_previews);
     // Its tests see the problems reported, so a debug build goes on.
     KeepGoingAfterProblems(true);
 }
@@ -505,6 +535,7 @@ void Uninstall() {
     platform_internal::PrinterOutput::Install(nullptr);
     platform_internal::HelpViewer::Install(nullptr);
     platform_internal::ScreenOutput::Install(nullptr);
+    platform_internal::PreviewRunner::Install(nullptr);
     KeepGoingAfterProblems(false);
     g_scripts.clear();
     g_opened.clear();
@@ -522,6 +553,8 @@ void Uninstall() {
     g_printFileAnswers.clear();
     g_proposedPrintFiles.clear();
     ForgetPageSetups();
+    g_previewPages.clear();
+    g_printFromPreview = false;
     ClearQuit();
 }
 

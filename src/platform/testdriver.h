@@ -152,5 +152,11 @@ const std::vector<std::string>& ProposedPrintFiles();
 const std::vector<std::string>& PrinterSetupRequests();
 // The next printer escape of this code fails.
 void FailNextEscape(int escape);
+// Print previews shown, each with the number of pages the preview window
+// itself counted. What they drew is in PrintJobs too.
+const std::vector<int>& PreviewPages();
+// The next preview is printed from its window, as the user's Print there
+// does, before it closes.
+void PrintFromNextPreview();
 
 }  // namespace TestDriver

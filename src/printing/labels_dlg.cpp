@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "catalog/catalogfiles.h"
 #include "platform/dialog.h"
@@ -129,6 +131,8 @@ void FillStocks(HWND box) {
     ListSetCurSel(box, IDC_LABEL_STOCKS, selected);
 }
 
+void PreviewLabels(HWND box);
+
 bool InRange(const CatalogRecord& r, bool& ended) {
     int test = CassetteRangeTest(r, RangeStart, RangeEnd);
     ended = test > 0;
@@ -174,6 +178,7 @@ BOOL PRINTLABELSDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
             EnableWindow(box, true);
             if (!ShowLabelPrinter(box)) EndDialog(box, 0);
             return 1;
+        case IDC_PRINT_PREVIEW: PreviewLabels(box); return 1;
         case IDOK:
             if (!ReadFirstLabel(box)) return 1;
             PostMessage(GetParent(box), UM_PRINTLABELS, 0, 0);
@@ -200,18 +205,12 @@ BOOL LABELSORTDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
-void LabelJob(HWND main, RecordWindow& view) {
-    PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
-    SetCursor(LoadWaitCursor());
-    HDC dc = GetPrinterDC();
-    if (!dc) {
-        RestoreClassCursor(main);
-        ErrorBox(main, IDS_LABELJOB_NO_DC, IDS_LABELJOB_CAPTION, MB_ICONSTOP);
-        return;
-    }
-    if (!StartPrinterJob(main, dc, IDS_LABELJOB_NO_START, IDS_LABELJOB_NO_ABORTBOX,
-                         IDS_LABELJOB_CAPTION))
-        return;
+namespace {
+
+// The labels' pages through a printer, on a begun document: each page but
+// the last ends with a page break. Its last result, negative once a page
+// break failed; it stops also when the user cancels.
+int LabelPages(HWND main, RecordWindow& view, HDC dc) {
     TEXTMETRIC tm;
     GetTextMetrics(dc, tm);
     const int lineHeight = tm.tmHeight + tm.tmExternalLeading;
@@ -247,8 +246,77 @@ void LabelJob(HWND main, RecordWindow& view) {
             return true;
         },
         [&] { return result >= 0 && !AbortFlag; });
+    return result;
+}
 
-    FinishPrinterJob(main, dc, result);
+// The labels' text for a port through `write`, which says whether the text
+// went out; false once a write failed or the user cancelled. The final page
+// end is the caller's.
+bool LabelPortText(HWND main, RecordWindow& view,
+                   const std::function<bool(const std::string&)>& write) {
+    LabelLayout layout(CurrentStock, LabelFormat, false, RangeStart, FirstLabel);
+    const int margin = DirectLabelMargin(CurrentStock);
+    int printed = 0;
+    bool ok = true;
+    ForEachRecord(
+        main, view,
+        [&](const CatalogRecord& r) {
+            bool ended = false;
+            if (!InRange(r, ended)) return !ended;
+            for (const LabelOp& op : layout.Record(r)) {
+                if (op.kind == LabelOp::LabelDone)
+                    SetItemNumber(AbortDialog, IDC_ABORT_PAGE, op.number);
+                if (op.kind == LabelOp::NewPage) LetMessagesThrough();
+                if (ok) ok = write(DirectLabelText(op, margin));
+                if (op.kind == LabelOp::NewPage && (!ok || AbortFlag)) return false;
+            }
+            SetItemNumber(AbortDialog, IDC_ABORT_RECORD, ++printed);
+            LetMessagesThrough();
+            return ok;
+        },
+        [&] { return ok && !AbortFlag; });
+    return ok;
+}
+
+// The labels as they would print now, through the printer or for the port.
+void PreviewLabels(HWND box) {
+    if (!ReadFirstLabel(box)) return;
+    HWND main = GetParent(box);
+    PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
+    if (ThePrinterChoice.DirectPort != 0) {
+        AbortFlag = false;
+        std::string text;
+        LabelPortText(main, TheRecordWindow, [&](const std::string& t) {
+            text += t;
+            return true;
+        });
+        PreviewPortText(box, main, text + kDirectPageEnd);
+        return;
+    }
+    HDC dc = GetPrinterDC();
+    if (!dc) {
+        ErrorBox(box, IDS_LABELBOX_NO_DC, IDS_LABELBOX_CAPTION, MB_ICONSTOP);
+        return;
+    }
+    PreviewPrinterJob(box, main, dc, [&](HDC d) { return LabelPages(main, TheRecordWindow, d); });
+    DeleteDC(dc);
+}
+
+}  // namespace
+
+void LabelJob(HWND main, RecordWindow& view) {
+    PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
+    SetCursor(LoadWaitCursor());
+    HDC dc = GetPrinterDC();
+    if (!dc) {
+        RestoreClassCursor(main);
+        ErrorBox(main, IDS_LABELJOB_NO_DC, IDS_LABELJOB_CAPTION, MB_ICONSTOP);
+        return;
+    }
+    if (!StartPrinterJob(main, dc, IDS_LABELJOB_NO_START, IDS_LABELJOB_NO_ABORTBOX,
+                         IDS_LABELJOB_CAPTION))
+        return;
+    FinishPrinterJob(main, dc, LabelPages(main, view, dc));
 }
 
 void DirectLabelJob(HWND main, RecordWindow& view) {
@@ -260,36 +328,13 @@ void DirectLabelJob(HWND main, RecordWindow& view) {
         std::fclose(stream);
         return;
     }
-    LabelLayout layout(CurrentStock, LabelFormat, false, RangeStart, FirstLabel);
-    const int margin = DirectLabelMargin(CurrentStock);
-    int printed = 0, result = 0;
     int writeError = 0;
-    auto write = [&](const std::string& text) {
-        if (result < 0) return;
-        if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
-            result = -1;
-            writeError = errno;
-        }
-    };
-    ForEachRecord(
-        main, view,
-        [&](const CatalogRecord& r) {
-            bool ended = false;
-            if (!InRange(r, ended)) return !ended;
-            for (const LabelOp& op : layout.Record(r)) {
-                if (op.kind == LabelOp::LabelDone)
-                    SetItemNumber(AbortDialog, IDC_ABORT_PAGE, op.number);
-                if (op.kind == LabelOp::NewPage) LetMessagesThrough();
-                write(DirectLabelText(op, margin));
-                if (op.kind == LabelOp::NewPage && (result < 0 || AbortFlag)) return false;
-            }
-            SetItemNumber(AbortDialog, IDC_ABORT_RECORD, ++printed);
-            LetMessagesThrough();
-            return result >= 0;
-        },
-        [&] { return result >= 0 && !AbortFlag; });
-
-    FinishDirectJob(main, stream, result < 0, writeError);
+    bool ok = LabelPortText(main, view, [&](const std::string& text) {
+        if (std::fwrite(text.data(), 1, text.size(), stream) == text.size()) return true;
+        writeError = errno ? errno : EIO;
+        return false;
+    });
+    FinishDirectJob(main, stream, !ok, writeError);
 }
 
 void MwpLabels(HWND main) {

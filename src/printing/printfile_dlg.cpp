@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "catalog/catalogfiles.h"
 #include "platform/dialog.h"
@@ -24,6 +26,8 @@ char ReportTitle[32] = "Lumitape Report";
 namespace {
 
 constexpr int kTitleLimit = 31;
+
+void PreviewReport(HWND box);
 
 // Fills the box for the current choice; false after reporting that the
 // printer cannot be had.
@@ -76,6 +80,7 @@ BOOL PRINTFILEDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
             EnableWindow(box, true);
             if (!ShowPrinter(box)) EndDialog(box, 0);
             return 1;
+        case IDC_PRINT_PREVIEW: PreviewReport(box); return 1;
         case IDOK:
             PostMessage(GetParent(box), WM_COMMAND, IDM_PRINTFILE, 0);
             EndDialog(box, 1);
@@ -87,24 +92,12 @@ BOOL PRINTFILEDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
-void ReportJob(HWND main, RecordWindow& view) {
-    PrintJobTitle = std::string(ReportTitle, strnlen(ReportTitle, sizeof ReportTitle));
-    SetCursor(LoadWaitCursor());
-    bool longFormat = LongFormat(main);
-    HDC dc = GetPrinterDC();
-    if (!dc) {
-        RestoreClassCursor(main);
-        char text[200];
-        std::snprintf(text, sizeof text, "Cannot print - %s",
-                      std::string(DisplayedFile.Path()).c_str());
-        MessageBoxNamingFile(main, text, nullptr, MB_ICONSTOP);
-        return;
-    }
-    if (!StartPrinterJob(main, dc, IDS_PRINTJOB_NO_START, IDS_PRINTJOB_NO_ABORTBOX,
-                         IDS_PRINTJOB_CAPTION))
-        return;
-    const std::tm start = LocalTime();
+namespace {
 
+// The report's pages through a printer, on a begun document: each page but
+// the last ends with a page break. Its last result, negative once a page
+// break failed; it stops also when the user cancels.
+int ReportPages(HWND main, RecordWindow& view, HDC dc, bool longFormat, const std::tm& start) {
     TEXTMETRIC tm;
     GetTextMetrics(dc, tm);
     const int lineHeight = std::max(1, tm.tmHeight + tm.tmExternalLeading);
@@ -134,12 +127,91 @@ void ReportJob(HWND main, RecordWindow& view) {
             return true;
         },
         [&] { return result >= 0 && !AbortFlag; });
+    return result;
+}
 
+// The report's text for a port, record by record, through `write`, which
+// says whether the text went out; false once a write failed or the user
+// cancelled. The final page end is the caller's.
+bool ReportPortText(HWND main, RecordWindow& view, bool longFormat, const std::tm& start,
+                    const std::function<bool(const std::string&)>& write) {
+    DirectReportText report(longFormat, start, PrintJobTitle);
+    int printed = 0;
+    bool ok = true;
+    ForEachRecord(
+        main, view,
+        [&](const CatalogRecord& r) {
+            ok = write(report.Record(r)) && ok;
+            SetItemNumber(AbortDialog, IDC_ABORT_RECORD, ++printed);
+            LetMessagesThrough();
+            bool pageEnded = false;
+            ok = write(report.AfterRecord(pageEnded)) && ok;
+            if (!pageEnded) return true;
+            if (!ok || AbortFlag) return false;
+            SetItemNumber(AbortDialog, IDC_ABORT_PAGE, report.Page());
+            return true;
+        },
+        [&] { return ok && !AbortFlag; });
+    return ok;
+}
+
+void SetJobTitle() {
+    PrintJobTitle = std::string(ReportTitle, strnlen(ReportTitle, sizeof ReportTitle));
+}
+
+// The job's pages as it would print them now, through the printer or for
+// the port.
+void PreviewReport(HWND box) {
+    HWND main = GetParent(box);
+    SetJobTitle();
+    bool longFormat = LongFormat(main);
+    const std::tm start = LocalTime();
+    if (ThePrinterChoice.DirectPort != 0) {
+        AbortFlag = false;
+        std::string text;
+        ReportPortText(main, TheRecordWindow, longFormat, start, [&](const std::string& t) {
+            text += t;
+            return true;
+        });
+        PreviewPortText(box, main, text + kDirectPageEnd);
+        return;
+    }
+    HDC dc = GetPrinterDC();
+    if (!dc) {
+        ErrorBox(box, IDS_PRINTFILE_NO_DC, IDS_PRINTFILE_CAPTION, MB_ICONSTOP);
+        return;
+    }
+    PreviewPrinterJob(box, main, dc, [&](HDC d) {
+        return ReportPages(main, TheRecordWindow, d, longFormat, start);
+    });
+    DeleteDC(dc);
+}
+
+}  // namespace
+
+void ReportJob(HWND main, RecordWindow& view) {
+    SetJobTitle();
+    SetCursor(LoadWaitCursor());
+    bool longFormat = LongFormat(main);
+    HDC dc = GetPrinterDC();
+    if (!dc) {
+        RestoreClassCursor(main);
+        char text[200];
+        std::snprintf(text, sizeof text, "Cannot print - %s",
+                      std::string(DisplayedFile.Path()).c_str());
+        MessageBoxNamingFile(main, text, nullptr, MB_ICONSTOP);
+        return;
+    }
+    if (!StartPrinterJob(main, dc, IDS_PRINTJOB_NO_START, IDS_PRINTJOB_NO_ABORTBOX,
+                         IDS_PRINTJOB_CAPTION))
+        return;
+    const std::tm start = LocalTime();
+    int result = ReportPages(main, view, dc, longFormat, start);
     FinishPrinterJob(main, dc, result);
 }
 
 void DirectReportJob(HWND main, RecordWindow& view) {
-    PrintJobTitle = std::string(ReportTitle, strnlen(ReportTitle, sizeof ReportTitle));
+    SetJobTitle();
     SetCursor(LoadWaitCursor());
     bool longFormat = LongFormat(main);
     FILE* stream = OpenDirectPort(main);
@@ -148,30 +220,12 @@ void DirectReportJob(HWND main, RecordWindow& view) {
         std::fclose(stream);
         return;
     }
-    DirectReportText report(longFormat, LocalTime(), PrintJobTitle);
-    int printed = 0, result = 0;
     int writeError = 0;
-    auto write = [&](const std::string& text) {
-        if (result < 0) return;
-        if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
-            result = -1;
-            writeError = errno;
-        }
-    };
-    ForEachRecord(
-        main, view,
-        [&](const CatalogRecord& r) {
-            write(report.Record(r));
-            SetItemNumber(AbortDialog, IDC_ABORT_RECORD, ++printed);
-            LetMessagesThrough();
-            bool pageEnded = false;
-            write(report.AfterRecord(pageEnded));
-            if (!pageEnded) return true;
-            if (result < 0 || AbortFlag) return false;
-            SetItemNumber(AbortDialog, IDC_ABORT_PAGE, report.Page());
-            return true;
-        },
-        [&] { return result >= 0 && !AbortFlag; });
-
-    FinishDirectJob(main, stream, result < 0, writeError);
+    bool ok = ReportPortText(main, view, longFormat, LocalTime(), [&](const std::string& text) {
+        if (writeError) return false;
+        if (std::fwrite(text.data(), 1, text.size(), stream) == text.size()) return true;
+        writeError = errno ? errno : EIO;
+        return false;
+    });
+    FinishDirectJob(main, stream, !ok, writeError);
 }

@@ -3,15 +3,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
+#include "platform/preview.h"
 #include "platform/printer.h"
 #include "platform/window.h"
 #include "printing/printerchoice.h"
@@ -105,13 +109,18 @@ bool StartPrinterJob(HWND main, HDC dc, int noStartText, int noBoxText, int capt
     return true;
 }
 
-void FinishPrinterJob(HWND main, HDC dc, int result) {
+int EndPrinterDocument(HDC dc, int result) {
     // The last page goes out and the document ends unless the job failed
     // or the user cancelled it.
     if (result >= 0 && !AbortFlag) {
         result = Escape(dc, NEWFRAME);
-        if (result >= 0) Escape(dc, ENDDOC);
+        if (result >= 0) result = Escape(dc, ENDDOC);
     }
+    return result;
+}
+
+void FinishPrinterJob(HWND main, HDC dc, int result) {
+    EndPrinterDocument(dc, result);
     CloseAbortBox(main);
     DeleteDC(dc);
     SendMessage(main, UM_REFILLBUFFER, 0, 0);
@@ -151,6 +160,61 @@ void FinishDirectJob(HWND main, FILE* stream, bool failed, int error) {
     }
     CloseAbortBox(main);
     if (failed) ShowPortFailure(main, IDS_DIRECTJOB_WRITE_FAILED, error);
+    SendMessage(main, UM_REFILLBUFFER, 0, 0);
+}
+
+void PreviewPrinterJob(HWND owner, HWND main, HDC dc, const std::function<int(HDC)>& pages) {
+    PrintPreview(owner, dc, PrintJobTitle, [&](HDC d) {
+        // No progress box here: nothing cancels the drawing.
+        AbortFlag = false;
+        if (Escape(d, STARTDOC, PrintJobTitle) < 0) return;
+        if (EndPrinterDocument(d, pages(d)) < 0) Escape(d, ENDDOC);
+    });
+    SendMessage(main, UM_REFILLBUFFER, 0, 0);
+}
+
+void PreviewPortText(HWND owner, HWND main, const std::string& text) {
+    // The port's pages end at each page end; the last one has no text
+    // after it.
+    std::vector<std::vector<std::string>> pages(1);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find_first_of("\r\f", at);
+        std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+        if (end == std::string::npos) {
+            pages.back().push_back(line);
+            break;
+        }
+        if (text[end] == '\f') {
+            if (!line.empty()) pages.back().push_back(line);
+            pages.emplace_back();
+            at = end + 1;
+            if (at < text.size() && text[at] == '\r') ++at;
+            continue;
+        }
+        pages.back().push_back(line);
+        at = end + 1;
+        if (at < text.size() && text[at] == '\n') ++at;
+    }
+    if (pages.size() > 1 && pages.back().empty()) pages.pop_back();
+
+    HDC dc = CreatePreviewDC();
+    PrintPreview(owner, dc, PrintJobTitle, [&](HDC d) {
+        if (Escape(d, STARTDOC, PrintJobTitle) < 0) return;
+        TEXTMETRIC tm;
+        GetTextMetrics(d, tm);
+        const int lineHeight = std::max(1, tm.tmHeight + tm.tmExternalLeading);
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            if (p > 0 && Escape(d, NEWFRAME) < 0) break;
+            int y = 0;
+            for (const std::string& line : pages[p]) {
+                if (!line.empty()) TextOut(d, 0, y, line);
+                y += lineHeight;
+            }
+        }
+        Escape(d, ENDDOC);
+    });
+    DeleteDC(dc);
     SendMessage(main, UM_REFILLBUFFER, 0, 0);
 }
 

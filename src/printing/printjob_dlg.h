@@ -62,3 +62,14 @@ void FinishDirectJob(HWND main, FILE* stream, bool failed, int error);
 FILE* OpenDirectPort(HWND main);
 // Lets waiting messages through, the progress box's Cancel among them.
 void LetMessagesThrough();
+
+// The last page and the end of a document through the printer, unless the
+// job failed (`result` negative) or was cancelled; the last result.
+int EndPrinterDocument(HDC dc, int result);
+// Previews a job through the printer of `dc`: `pages` draws the job's
+// pages on a begun document, as the job itself does, and returns its last
+// result. The view reloads its window afterwards.
+void PreviewPrinterJob(HWND owner, HWND main, HDC dc, const std::function<int(HDC)>& pages);
+// Previews the text a direct job sends to its port, one page up to each
+// page end. The view reloads its window afterwards.
+void PreviewPortText(HWND owner, HWND main, const std::string& text);

@@ -52,6 +52,7 @@ const DialogTemplate kPrintLabelsBox = {
         {C::Static, "", IDC_PRINTFILE_PORT, 54, 100, 120, 9, SS_LEFT},
         {C::Button, "Change Printer", IDC_CHANGE_PRINTER, 186, 72, 66, 14,
          BS_PUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Preview", IDC_PRINT_PREVIEW, 186, 92, 66, 14, BS_PUSHBUTTON | WS_TABSTOP_},
         {C::Button, "Label Format", -1, 8, 120, 244, 24, BS_GROUPBOX},
         {C::Button, "Single title per label", IDC_LABEL_SINGLE, 16, 131, 110, 10,
          BS_RADIOBUTTON | WS_TABSTOP_ | WS_GROUP_},

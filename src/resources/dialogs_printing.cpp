@@ -57,8 +57,9 @@ const DialogTemplate kPrintFileBox = {
         {C::Static, "", IDC_PRINTFILE_PORT, 54, 86, 152, 9, SS_LEFT},
         {C::Button, "Change Printer", IDC_CHANGE_PRINTER, 8, 112, 64, 14,
          BS_PUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
-        {C::Button, "OK", IDOK, 96, 112, 52, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_},
-        {C::Button, "Cancel", IDCANCEL, 160, 112, 52, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+        {C::Button, "Preview", IDC_PRINT_PREVIEW, 78, 112, 42, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+        {C::Button, "OK", IDOK, 126, 112, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_},
+        {C::Button, "Cancel", IDCANCEL, 172, 112, 40, 14, BS_PUSHBUTTON | WS_TABSTOP_},
     },
 };
 

@@ -13,13 +13,14 @@ enum : int {
     IDC_PRSETUP_LIST = 505,
 };
 
-// Control ids of "PrintFileBox"; the printer's names and the button that
-// changes it are in "PrintLabelsBox" too.
+// Control ids of "PrintFileBox"; the printer's names, the button that
+// changes it and the preview are in "PrintLabelsBox" too.
 enum : int {
     IDC_PRINTFILE_TITLE = 220,
     IDC_PRINTFILE_PRINTER = 285,
     IDC_PRINTFILE_DRIVER = 286,
     IDC_PRINTFILE_PORT = 287,
+    IDC_PRINT_PREVIEW = 288,
     IDC_CHANGE_PRINTER = 507,
 };
 

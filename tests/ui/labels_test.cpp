@@ -522,3 +522,42 @@ TEST_F(LabelsTest, StartAtLabelIsForSheetsAndWithinTheSheet) {
     EXPECT_EQ(MessageTexts().size(), 1u);
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
+
+// The labels' preview draws what the printer job draws, in both columns,
+// and for a port the port's pages.
+TEST_F(LabelsTest, PreviewShowsTheLabelsAsTheyPrint) {
+    std::vector<int> cassettes;
+    for (int i = 1; i <= 11; ++i) cassettes.push_back(i);
+    StartWith(cassettes);
+    Use(2, IDC_LABEL_SINGLE, "   1", "  11");
+    TestDriver::OnDialog("PrintLabelsBox", [](HWND box) {
+        TestDriver::Click(box, IDC_PRINT_PREVIEW);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0);
+    PrintLabels();
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 2u);
+    EXPECT_EQ(TestDriver::PrintJobs()[0].title, "Lumitape Labels");
+    EXPECT_EQ(PageTexts(TestDriver::PrintJobs()[0]), PageTexts(TestDriver::PrintJobs()[1]));
+    ASSERT_EQ(TestDriver::PrintJobs()[1].pages[0].size(), 40u);
+    EXPECT_EQ(TestDriver::PreviewPages(),
+              (std::vector<int>{static_cast<int>(TestDriver::PrintJobs()[1].pages.size())}));
+
+    // Twenty spine labels for a port: fifteen on the first page.
+    ThePrinterChoice.DirectPort = 1;
+    Use(1, IDC_LABEL_SINGLE, "   1", "  11");
+    TestDriver::OnDialog("PrintLabelsBox", [](HWND box) {
+        TestDriver::Click(box, IDC_PRINT_PREVIEW);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0);
+    EXPECT_EQ(ReadFile("lpt1"), "");
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 3u);
+    const auto& pages = TestDriver::PrintJobs()[2].pages;
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].size(), 11u * 4u);
+    std::string first;
+    FormatDataLine(records_[0], 0, false, first);
+    EXPECT_EQ(pages[0][0].text, std::string(14, ' ') + first.substr(0, 54));
+    EXPECT_EQ(pages[0][4].y, 4 * (pages[0][1].y - pages[0][0].y));
+}

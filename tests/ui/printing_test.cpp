@@ -187,7 +187,9 @@ TEST_F(PrintingTest, TheKeysChooseTheLineTheyHighlight) {
         // Highlighted as it took the focus, and so chosen.
         EXPECT_EQ(selected, 0);
         const PrinterChoice& now = ThePrinterChoice;
-        EXPECT_EQ(now.DirectPort == 1 ? "LPT1" : now.DirectPort == 2 ? "LPT2" : now.DeviceName,
+        EXPECT_EQ(now.DirectPort == 1   ? "LPT1"
+                  : now.DirectPort == 2 ? "LPT2"
+                                        : now.DeviceName,
                   c.chosen);
     }
     // A report then goes to the port chosen, the Print File box showing it.
@@ -689,4 +691,118 @@ TEST_F(PrintingTest, PdfFileThatIsNotGivenOrCannotBeWrittenPrintsNothing) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PDF file");
     EXPECT_TRUE(IsWindowEnabled(window_));
     EXPECT_FALSE(Exists("missing"));
+}
+
+// Preview shows the report's pages as the printer job draws them, and a
+// print from the preview draws them again; the view keeps its own window.
+TEST_F(PrintingTest, PreviewShowsThePagesThePrinterJobPrints) {
+    StartWith(200, IDM_SHORTFORMAT);
+    TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+        TestDriver::Click(box, IDC_PRINT_PREVIEW);
+        TestDriver::PrintFromNextPreview();
+        TestDriver::Click(box, IDC_PRINT_PREVIEW);
+        EXPECT_TRUE(IsWindow(box));
+        TestDriver::Click(box, IDCANCEL);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+    EXPECT_EQ(std::string(TheRecordWindow.buffer[0].title, 8), "Film 000");
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 3u);  // two previews, one print from there
+    RunPrintCommand();
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 4u);
+    const TestDriver::PrintJob& printed = TestDriver::PrintJobs()[3];
+    ASSERT_GE(printed.pages.size(), 4u);
+    EXPECT_EQ(printed.pages[3].back().text, FormatShortLine(Film(199), true));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TestDriver::PrintJob& shown = TestDriver::PrintJobs()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(shown.title, "Lumitape Report" + std::string(16, ' '));
+        EXPECT_TRUE(shown.ended);
+        EXPECT_EQ(PageTexts(shown), PageTexts(printed));
+    }
+    // The preview window counts the pages drawn.
+    EXPECT_EQ(TestDriver::PreviewPages(),
+              (std::vector<int>(2, static_cast<int>(printed.pages.size()))));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+// For a direct port the preview shows the port's text, page by page, and
+// sends nothing to the port.
+TEST_F(PrintingTest, PreviewOfADirectJobShowsThePortsPages) {
+    StartWith(10, IDM_LONGFORMAT);
+    ThePrinterChoice.DirectPort = 1;
+    TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+        TestDriver::Click(box, IDC_PRINT_PREVIEW);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+    EXPECT_EQ(ReadFile("lpt1"), "");
+    EXPECT_EQ(TestDriver::PreviewPages(), (std::vector<int>{2}));
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
+    const TestDriver::PrintJob& shown = TestDriver::PrintJobs()[0];
+    ASSERT_EQ(shown.pages.size(), 2u);
+    RunPrintCommand();
+    // Line by line, at their lines, what the port gets on each page.
+    std::string port = ReadFile("lpt1");
+    std::vector<Lines> portPages(1);
+    for (std::size_t at = 0; at < port.size();) {
+        std::size_t end = port.find_first_of("\r\f", at);
+        if (port[end] == '\f') {
+            portPages.emplace_back();
+            at = end + 2;
+            continue;
+        }
+        portPages.back().push_back(port.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(portPages.size(), 3u);  // the last page end has nothing after it
+    for (std::size_t p = 0; p < 2; ++p) {
+        Lines drawn, sent;
+        const int lineHeight = shown.pages[p][1].y - shown.pages[p][0].y;
+        for (const auto& t : shown.pages[p]) {
+            EXPECT_EQ(t.x, 0);
+            EXPECT_EQ(t.y % lineHeight, 0);
+            EXPECT_EQ(portPages[p][static_cast<std::size_t>(t.y / lineHeight)], t.text);
+            drawn.push_back(t.text);
+        }
+        for (const std::string& line : portPages[p])
+            if (!line.empty()) sent.push_back(line);
+        EXPECT_EQ(drawn, sent);
+    }
+}
+
+// Through the PDF file printer the preview asks for no file, and its pages,
+// on the paper chosen, hold the texts of the PDF the job writes, in the
+// same places.
+TEST_F(PrintingTest, PreviewOfThePdfFilePrinterShowsThePagesOfItsFile) {
+    TestDriver::SetPrinterProfile({});
+    StartWith(60, IDM_SHORTFORMAT);
+    ChoosePdfPrinter(window_, 1);
+    TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+        TestDriver::Click(box, IDC_PRINT_PREVIEW);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+    EXPECT_TRUE(TestDriver::ProposedPrintFiles().empty());
+    const std::string pdf = (folder_ / "report.pdf").string();
+    TestDriver::AnswerPrintFiles({pdf});
+    RunPrintCommand();
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 2u);
+    const TestDriver::PrintJob& shown = TestDriver::PrintJobs()[0];
+    const TestDriver::PrintJob& written = TestDriver::PrintJobs()[1];
+    EXPECT_EQ(shown.paper, "Letter");
+    EXPECT_EQ(written.paper, "Letter");
+    auto placed = [](const TestDriver::PrintJob& job) {
+        std::vector<Lines> pages;
+        for (const auto& page : job.pages) {
+            pages.emplace_back();
+            for (const auto& t : page)
+                pages.back().push_back(std::to_string(std::lround(t.left * 10)) + "," +
+                                       std::to_string(std::lround(t.top * 10)) + "," + t.text);
+        }
+        return pages;
+    };
+    EXPECT_EQ(placed(shown), placed(written));
+    EXPECT_EQ(pdftext::Info(pdf, "Pages:"), std::to_string(written.pages.size()));
+    EXPECT_EQ(TestDriver::PreviewPages(),
+              (std::vector<int>{static_cast<int>(written.pages.size())}));
 }

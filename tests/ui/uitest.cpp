@@ -50,6 +50,16 @@ void CancelJobAt(int records, CancelBy by, CancelSeen& seen) {
     });
 }
 
+std::vector<std::vector<std::string>> PageTexts(const TestDriver::PrintJob& job) {
+    std::vector<std::vector<std::string>> pages;
+    for (const auto& page : job.pages) {
+        pages.emplace_back();
+        for (const auto& t : page)
+            pages.back().push_back(std::to_string(t.x) + "," + std::to_string(t.y) + "," + t.text);
+    }
+    return pages;
+}
+
 void UiTest::SetUp() {
     // Work files go where the test's TMP says, whatever TMPDIR the run has.
     if (const char* tmpdir = std::getenv("TMPDIR")) tmpdir_ = tmpdir;

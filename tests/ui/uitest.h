@@ -53,6 +53,9 @@ struct CancelSeen {
 // own message pump, while the job runs.
 void CancelJobAt(int records, CancelBy by, CancelSeen& seen);
 
+// The pages of a logged print job as "x,y,text" lines, one list a page.
+std::vector<std::vector<std::string>> PageTexts(const TestDriver::PrintJob& job);
+
 // Records as stored bytes.
 std::string RecordBytes(const CatalogRecord& r);
 CatalogRecord MakeRecord(const std::string& title, const std::string& year);

@@ -1,0 +1,93 @@
+#include "platform/preview.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <cmath>
+#include <memory>
+
+#include "platform/cp1252.h"
+#include "platform/dc_p.h"
+#include "platform/preview_p.h"
+#include "platform/window.h"
+#include "platform/window_p.h"
+
+namespace {
+
+using platform_internal::PreviewRunner;
+
+class QtPreviewRunner final : public PreviewRunner {
+public:
+    void Run(QPrintPreviewDialog& dialog) override { dialog.exec(); }
+};
+
+PreviewRunner* g_runner = nullptr;
+
+}  // namespace
+
+PreviewRunner& PreviewRunner::The() {
+    static QtPreviewRunner qt;
+    return g_runner ? *g_runner : qt;
+}
+
+void PreviewRunner::Install(PreviewRunner* runner) { g_runner = runner; }
+
+namespace {
+
+// What the preview draws on for a context without a printer of its own
+// (the PDF file printer's writes a file): a printer of the same page,
+// resolution, font and line pitch, so that the pages come out alike.
+std::unique_ptr<DeviceContext> StandIn(const DeviceContext& like) {
+    auto dc = std::make_unique<DeviceContext>();
+    dc->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    dc->printer->setOutputFormat(QPrinter::PdfFormat);
+    dc->printer->setResolution(like.paged->logicalDpiY());
+    dc->printer->setPageLayout(like.paged->pageLayout());
+    dc->paged = dc->printer.get();
+    dc->font = like.font;
+    dc->linePitch = like.linePitch;
+    dc->pageLines = like.pageLines;
+    return dc;
+}
+
+}  // namespace
+
+void PrintPreview(HWND owner, HDC dc, std::string_view title,
+                  const std::function<void(HDC dc)>& draw) {
+    if (!dc || !dc->paged) return;
+    std::unique_ptr<DeviceContext> standIn;
+    HDC on = dc;
+    if (!dc->printer) {
+        standIn = StandIn(*dc);
+        on = standIn.get();
+    }
+    QWidget* ownerWidget = IsWindow(owner) ? owner->widget.data() : nullptr;
+    QPrintPreviewDialog dialog(on->printer.get(), ownerWidget);
+    dialog.setWindowTitle(FromCp1252(title));
+    // The preview hands over the context's own printer, drawing into the
+    // preview or, printed from there, onto paper.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [on, &draw](QPrinter*) { draw(on); });
+    PreviewRunner::The().Run(dialog);
+    // A document the drawing left open is not sent anywhere.
+    if (on->own && on->own->isActive()) on->own->end();
+    on->own.reset();
+    on->painter = nullptr;
+}
+
+HDC CreatePreviewDC() {
+    auto* dc = new DeviceContext;
+    dc->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    dc->printer->setFullPage(false);
+    dc->paged = dc->printer.get();
+    // The font of every printer context: fixed pitch for columns of text,
+    // six lines to the inch.
+    dc->linePitch = static_cast<int>(std::lround(dc->paged->logicalDpiY() / 6.0));
+    dc->font = QFont("Courier");
+    dc->font.setStyleHint(QFont::TypeWriter);
+    dc->font.setFixedPitch(true);
+    for (double points = 10; points >= 4; points -= 0.5) {
+        dc->font.setPointSizeF(points);
+        if (QFontMetrics(dc->font, dc->paged).height() <= dc->linePitch) break;
+    }
+    return dc;
+}
