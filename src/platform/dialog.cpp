@@ -853,6 +853,9 @@ HWND CreateDialog(const char* templateName, HWND owner, DLGPROC proc) {
     InitDialog(window, proc, 0);
     if (!IsWindow(window)) return nullptr;
     dialog->show();
+    // A modeless box takes the keyboard as it opens: the progress box's
+    // Cancel is the one thing the user can press while a job runs.
+    dialog->activateWindow();
     DialogRunner::The().StartModeless(window);
     return IsWindow(window) ? window : nullptr;
 }
