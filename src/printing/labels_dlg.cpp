@@ -284,6 +284,7 @@ void PreviewLabels(HWND box) {
     HWND main = GetParent(box);
     PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
     if (ThePrinterChoice.DirectPort != 0) {
+        SetCursor(LoadWaitCursor());
         AbortFlag = false;
         std::string text;
         LabelPortText(main, TheRecordWindow, [&](const std::string& t) {

@@ -167,6 +167,7 @@ void PreviewReport(HWND box) {
     bool longFormat = LongFormat(main);
     const std::tm start = LocalTime();
     if (ThePrinterChoice.DirectPort != 0) {
+        SetCursor(LoadWaitCursor());
         AbortFlag = false;
         std::string text;
         ReportPortText(main, TheRecordWindow, longFormat, start, [&](const std::string& t) {

@@ -165,10 +165,13 @@ void FinishDirectJob(HWND main, FILE* stream, bool failed, int error) {
 
 void PreviewPrinterJob(HWND owner, HWND main, HDC dc, const std::function<int(HDC)>& pages) {
     PrintPreview(owner, dc, PrintJobTitle, [&](HDC d) {
-        // No progress box here: nothing cancels the drawing.
+        // No progress box here: nothing cancels the drawing, which takes
+        // a while for a long file.
+        SetCursor(LoadWaitCursor());
         AbortFlag = false;
-        if (Escape(d, STARTDOC, PrintJobTitle) < 0) return;
-        if (EndPrinterDocument(d, pages(d)) < 0) Escape(d, ENDDOC);
+        if (Escape(d, STARTDOC, PrintJobTitle) >= 0 && EndPrinterDocument(d, pages(d)) < 0)
+            Escape(d, ENDDOC);
+        RestoreClassCursor(main);
     });
     SendMessage(main, UM_REFILLBUFFER, 0, 0);
 }
@@ -200,7 +203,11 @@ void PreviewPortText(HWND owner, HWND main, const std::string& text) {
 
     HDC dc = CreatePreviewDC();
     PrintPreview(owner, dc, PrintJobTitle, [&](HDC d) {
-        if (Escape(d, STARTDOC, PrintJobTitle) < 0) return;
+        SetCursor(LoadWaitCursor());
+        if (Escape(d, STARTDOC, PrintJobTitle) < 0) {
+            RestoreClassCursor(main);
+            return;
+        }
         TEXTMETRIC tm;
         GetTextMetrics(d, tm);
         const int lineHeight = std::max(1, tm.tmHeight + tm.tmExternalLeading);
@@ -213,6 +220,7 @@ void PreviewPortText(HWND owner, HWND main, const std::string& text) {
             }
         }
         Escape(d, ENDDOC);
+        RestoreClassCursor(main);
     });
     DeleteDC(dc);
     SendMessage(main, UM_REFILLBUFFER, 0, 0);
