@@ -1,5 +1,6 @@
 #include "platform/preview.h"
 
+#include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "platform/preview_p.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
+#include "storage/filesystem.h"
 
 namespace {
 
@@ -49,6 +51,21 @@ std::unique_ptr<DeviceContext> StandIn(const DeviceContext& like) {
     return dc;
 }
 
+// A file printed from the preview is named, as the PDF file printer names
+// it, after the job's title in the program's folder.
+void ProposeFileName(QPrinter& printer, std::string_view title) {
+    if (printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty())
+        return;
+    QString name = FromCp1252(title).trimmed();
+    name.replace('/', '-');
+    if (name.isEmpty() || name == "." || name == "..") name = "Lumitape";
+    std::string folder;
+    QString dir = ".";
+    if (ProgramFileSystem().CurrentFolder(folder) == 0 && !folder.empty())
+        dir = QFile::decodeName(folder.c_str());
+    printer.setOutputFileName(dir + "/" + name + ".pdf");
+}
+
 }  // namespace
 
 void PrintPreview(HWND owner, HDC dc, std::string_view title,
@@ -60,6 +77,7 @@ void PrintPreview(HWND owner, HDC dc, std::string_view title,
         standIn = StandIn(*dc);
         on = standIn.get();
     }
+    ProposeFileName(*on->printer, title);
     QWidget* ownerWidget = IsWindow(owner) ? owner->widget.data() : nullptr;
     QPrintPreviewDialog dialog(on->printer.get(), ownerWidget);
     dialog.setWindowTitle(FromCp1252(title));
