@@ -177,8 +177,8 @@ void PreviewPrinterJob(HWND owner, HWND main, HDC dc, const std::function<int(HD
 }
 
 void PreviewPortText(HWND owner, HWND main, const std::string& text) {
-    // The port's pages end at each page end; the last one has no text
-    // after it.
+    // The port's pages, each ended by a page end, and what follows the
+    // last page end, mostly nothing.
     std::vector<std::vector<std::string>> pages(1);
     std::size_t at = 0;
     while (at < text.size()) {
@@ -199,7 +199,6 @@ void PreviewPortText(HWND owner, HWND main, const std::string& text) {
         at = end + 1;
         if (at < text.size() && text[at] == '\n') ++at;
     }
-    if (pages.size() > 1 && pages.back().empty()) pages.pop_back();
 
     HDC dc = CreatePreviewDC();
     PrintPreview(owner, dc, PrintJobTitle, [&](HDC d) {
@@ -211,13 +210,15 @@ void PreviewPortText(HWND owner, HWND main, const std::string& text) {
         TEXTMETRIC tm;
         GetTextMetrics(d, tm);
         const int lineHeight = std::max(1, tm.tmHeight + tm.tmExternalLeading);
+        // A page end ends the page as on paper: two in a row leave a page
+        // empty.
         for (std::size_t p = 0; p < pages.size(); ++p) {
-            if (p > 0 && Escape(d, NEWFRAME) < 0) break;
             int y = 0;
             for (const std::string& line : pages[p]) {
                 if (!line.empty()) TextOut(d, 0, y, line);
                 y += lineHeight;
             }
+            if (p + 1 < pages.size() && Escape(d, NEWFRAME) < 0) break;
         }
         Escape(d, ENDDOC);
         RestoreClassCursor(main);

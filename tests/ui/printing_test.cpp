@@ -806,3 +806,23 @@ TEST_F(PrintingTest, PreviewOfThePdfFilePrinterShowsThePagesOfItsFile) {
     EXPECT_EQ(TestDriver::PreviewPages(),
               (std::vector<int>{static_cast<int>(written.pages.size())}));
 }
+
+// A port's page end ends its page: after a full last page the job's final
+// page end leaves an empty page, which the preview shows as the paper has it.
+TEST_F(PrintingTest, PreviewOfAFullLastPortPageShowsTheEmptyPageAfterIt) {
+    StartWith(14, IDM_LONGFORMAT);
+    ThePrinterChoice.DirectPort = 2;
+    TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+        TestDriver::Click(box, IDC_PRINT_PREVIEW);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+    EXPECT_EQ(TestDriver::PreviewPages(), (std::vector<int>{3}));
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
+    const auto& pages = TestDriver::PrintJobs()[0].pages;
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].size(), 3u + 7u * 7u);
+    EXPECT_EQ(pages[1].size(), 3u + 7u * 7u);
+    EXPECT_TRUE(pages[2].empty());
+    EXPECT_EQ(ReadFile("lpt2"), "");
+}
