@@ -35,6 +35,9 @@ std::set<HWND> g_windows;
 QPainter* g_painter = nullptr;
 int g_modalDepth = 0;
 bool g_quitRequested = false;
+// Whether the application's main loop runs: Qt keeps a quit that comes
+// while it does not, and would end every later loop as soon as it starts.
+bool g_inMainLoop = false;
 int g_quitCode = 0;
 
 struct Posted {
@@ -207,7 +210,7 @@ void DeliverPosted() {
         if (p.message == WM_QUIT && p.window == nullptr) {
             g_quitRequested = true;
             g_quitCode = static_cast<int>(p.wParam);
-            QCoreApplication::exit(g_quitCode);
+            if (g_inMainLoop) QCoreApplication::exit(g_quitCode);
             continue;
         }
         // While a menu is open, keys go to the menu, as its own loop
@@ -405,7 +408,9 @@ int RunMessageLoop(const char* acceleratorTable) {
     // Messages posted before the loop started are delivered first.
     DeliverPosted();
     if (g_quitRequested) return g_quitCode;
+    g_inMainLoop = true;
     int code = QApplication::exec();
+    g_inMainLoop = false;
     return g_quitRequested ? g_quitCode : code;
 }
 

@@ -1,6 +1,8 @@
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/cp1252.h"
 #include "platform/dialog.h"
@@ -342,4 +344,16 @@ TEST(Cp1252, RoundTripOfEveryByte) {
     EXPECT_EQ(ToCp1252(FromCp1252(all)), all);
     EXPECT_EQ(FromCp1252("\x80\x93\x94\xE9"), QString::fromUtf8("\u20AC\u201C\u201D\u00E9"));
     EXPECT_EQ(ToCp1252(QString::fromUtf8("\u4E2D")), "?");
+}
+
+// A quit delivered while no main loop runs (a test's drained queue, or a
+// quit before the loop starts) must not leave Qt's loops ending as soon as
+// they start: every modal box after it would close unseen.
+TEST(PlatformQuit, AQuitOutsideTheMainLoopLeavesLaterLoopsRunning) {
+    PostQuitMessage(3);
+    platform_internal::DeliverPosted();
+    EXPECT_TRUE(platform_internal::QuitRequested());
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
+    EXPECT_EQ(loop.exec(), 7);
 }
