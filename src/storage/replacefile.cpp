@@ -57,11 +57,18 @@ Failure ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work, const 
         // that the older backup is given up only for a complete new one.
         int e = fs.Remove(spare);
         if (e == ENOENT) e = 0;
-        if (!e) {
+        // A pass stopped after this step left the backup a second name of
+        // the target: it is kept as it is, since renaming a second name
+        // over it would do nothing and leave the spare behind.
+        FileStatus kept, previous;
+        const bool alreadyKept = fs.Status(backup, false, kept) == 0 &&
+                                 fs.Status(target, false, previous) == 0 &&
+                                 kept.device == previous.device && kept.inode == previous.inode;
+        if (!e && !alreadyKept) {
             e = fs.Link(target, spare);
             if (e && LinkUnsupported(e)) e = CopyFile(fs, target, spare);
+            if (!e) e = fs.Rename(spare, backup);
         }
-        if (!e) e = fs.Rename(spare, backup);
         if (!e) e = fs.SyncFolder(backup);
         if (e) {
             fs.Remove(spare);

@@ -19,7 +19,8 @@ struct ReplaceMessages {
 // When `backup` is not empty the previous `target` is first kept under that
 // name (a second name for it, or a flushed copy where the file system has no
 // links; made beside it as backup + ".tmp" and renamed over the older
-// backup, which is thus kept whenever this step fails). The target always
+// backup, which is thus kept whenever this step fails; a backup that is
+// already a second name of `target`, left by a pass that stopped, stays). The target always
 // holds either its previous or its new complete contents; until the confirm
 // step `target` is untouched and `work` is still there for the caller to
 // remove. Names that coincide are refused as keepBackup with EINVAL before

@@ -455,3 +455,19 @@ TEST_F(CasePass, ACatalogChangedSinceItWasOpenedIsNotRewritten) {
               CaseOutcome::Replaced);
     EXPECT_EQ(processed_, 2);
 }
+
+// A pass stopped after keeping the backup leaves it a second name of the
+// catalog; the next pass keeps it and leaves no spare name behind.
+TEST(ReplaceFileKeepingBackup, BackupAlreadyKeptLeavesNoSpareName) {
+    TempFolder folder;
+    folder.Write("a.dat", "catalog");
+    folder.Write("a.new", "new");
+    std::filesystem::create_hard_link(folder.File("a.dat"), folder.File("a.bak"));
+    Failure r = ReplaceFileKeepingBackup(PosixFileSystem(), folder.File("a.new"),
+                                         folder.File("a.dat"), folder.File("a.bak"), {1, 2, 3, 4});
+    EXPECT_TRUE(r.Ok());
+    EXPECT_EQ(folder.Read("a.dat"), "new");
+    EXPECT_EQ(folder.Read("a.bak"), "catalog");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("a.bak.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("a.new")));
+}
