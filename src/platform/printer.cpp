@@ -56,7 +56,7 @@ public:
     PrinterList Printers() override {
         PrinterList p;
         QString def = QPrinterInfo::defaultPrinterName();
-        if (!def.isEmpty()) p.defaultDevice = ToCp1252(def) + "," + kDriver + "," + kPort;
+        if (!def.isEmpty()) p.defaultDevice = DefaultDeviceEntry(ToCp1252(def), kDriver, kPort);
         for (const QString& name : QPrinterInfo::availablePrinterNames())
             p.devices.push_back({ToCp1252(name), std::string(kDriver) + "," + kPort});
         return p;
@@ -101,7 +101,7 @@ PrinterList CurrentProfile() {
     PrinterList p = PrinterOutput::The().Printers();
     p.devices.push_back({kPdfPrinterName, std::string(kPdfDriver) + "," + kPdfPort});
     if (p.defaultDevice.empty())
-        p.defaultDevice = std::string(kPdfPrinterName) + "," + kPdfDriver + "," + kPdfPort;
+        p.defaultDevice = DefaultDeviceEntry(kPdfPrinterName, kPdfDriver, kPdfPort);
     return p;
 }
 
@@ -236,6 +236,21 @@ bool KnownDevice(std::string_view device) {
 }
 
 }  // namespace
+
+std::string DefaultDeviceEntry(std::string_view device, std::string_view driver,
+                               std::string_view port) {
+    std::string entry;
+    // A name with a comma would be cut there by the reader, and one that
+    // starts with a quote would be taken as quoted: both go in quotes.
+    if (device.find(',') != std::string_view::npos || (!device.empty() && device[0] == '"')) {
+        entry = "\"";
+        for (char c : device) entry += c == '"' ? std::string("\"\"") : std::string(1, c);
+        entry += "\"";
+    } else {
+        entry = device;
+    }
+    return entry + "," + std::string(driver) + "," + std::string(port);
+}
 
 std::string GetProfileString(std::string_view section, std::string_view key,
                              std::string_view defaultValue) {

@@ -27,6 +27,12 @@ std::vector<std::string> GetProfileKeys(std::string_view section);
 // document starts; cancelling that fails STARTDOC with SP_APPABORT.
 inline constexpr char kPdfPrinterName[] = "PDF file";
 
+// The [windows] device entry of a printer, "device,driver,port"; a device
+// name with a comma, or starting with a double quote, is put in double
+// quotes with each quote inside doubled.
+std::string DefaultDeviceEntry(std::string_view device, std::string_view driver,
+                               std::string_view port);
+
 // Whether the driver file (such as "CUPS.DRV") can be found.
 bool DriverFileExists(std::string_view driverFile);
 

@@ -11,6 +11,26 @@ std::string_view SkipBlanks(std::string_view s) {
 
 std::string Cut(std::string_view s, std::size_t n) { return std::string(s.substr(0, n)); }
 
+// A device field in quotes, with each quote inside doubled; its end (the
+// comma after the closing quote) goes to `comma`. False when the entry does
+// not start so.
+bool QuotedDevice(std::string_view entry, std::string& device, std::size_t& comma) {
+    if (entry.empty() || entry[0] != '"') return false;
+    device.clear();
+    for (std::size_t i = 1; i < entry.size(); ++i) {
+        if (entry[i] != '"') {
+            device += entry[i];
+        } else if (i + 1 < entry.size() && entry[i + 1] == '"') {
+            device += '"';
+            ++i;
+        } else {
+            comma = i + 1;
+            return comma < entry.size() && entry[comma] == ',';
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string DriverFileName(std::string_view driver) {
@@ -24,14 +44,19 @@ std::string DriverModuleName(std::string_view driverFile) {
 }
 
 bool ParseDefaultDevice(std::string_view entry, DefaultDevice& out) {
-    std::size_t first = entry.find(',');
-    if (first == std::string_view::npos) return false;
+    std::string device;
+    std::size_t first = 0;
+    if (!QuotedDevice(entry, device, first)) {
+        first = entry.find(',');
+        if (first == std::string_view::npos) return false;
+        device = entry.substr(0, first);
+    }
     std::string_view rest = SkipBlanks(entry.substr(first + 1));
     std::size_t second = rest.find(',');
     if (second == std::string_view::npos) return false;
     // Names are kept whole: a printer of the system may have a longer name
     // than the old profile allowed, and a cut one would not be found.
-    out.device = std::string(entry.substr(0, first));
+    out.device = device;
     out.driver = std::string(rest.substr(0, second));
     out.port = std::string(SkipBlanks(rest.substr(second + 1)));
     return true;

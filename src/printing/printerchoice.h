@@ -27,7 +27,9 @@ std::string DriverFileName(std::string_view driver);
 std::string DriverModuleName(std::string_view driverFile);
 
 // The [windows] device entry "device,driver,port": false without two
-// commas. Blanks after each comma are skipped.
+// commas. Blanks after each comma are skipped. A device in double quotes,
+// with each quote inside doubled, may hold commas; a quote that does not
+// close such a field before a comma is part of a plain name.
 struct DefaultDevice {
     std::string device;
     std::string driver;  // as written

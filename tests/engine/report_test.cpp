@@ -146,6 +146,25 @@ TEST(PrinterProfileText, DefaultDeviceEntry) {
     EXPECT_EQ(d.port, "COM1:,x");
     EXPECT_FALSE(ParseDefaultDevice("Office Jet,PRNDRV", d));
     EXPECT_FALSE(ParseDefaultDevice("", d));
+    // Quoted devices, and quotes that make no quoted field.
+    struct Case {
+        const char* entry;
+        const char* device;
+        const char* driver;
+    } cases[] = {
+        {"\"HP,Office\",PS,LPT1:", "HP,Office", "PS"},
+        {"\"Say \"\"Hi\"\", A\", PS,LPT1:", "Say \"Hi\", A", "PS"},
+        {"\"Best\" Laser,PS,LPT1:", "\"Best\" Laser", "PS"},
+        {"\"HP,PS,LPT1:", "\"HP", "PS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ASSERT_TRUE(ParseDefaultDevice(c.entry, d));
+        EXPECT_EQ(d.device, c.device);
+        EXPECT_EQ(d.driver, c.driver);
+        EXPECT_EQ(d.port, "LPT1:");
+    }
+    EXPECT_FALSE(ParseDefaultDevice("\"A,B\",PS", d));
 }
 
 TEST(PrinterProfileText, ListTextsOfADevicesEntry) {

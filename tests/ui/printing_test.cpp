@@ -324,6 +324,38 @@ TEST_F(PrintingTest, PrinterContextComesFromTheDefaultPrinter) {
     EXPECT_TRUE(ThePrinterChoice.DeviceName.empty());
 }
 
+// The default printer's entry keeps any name whole, commas, quotes and
+// blanks included: the setup box preselects that printer and the jobs print
+// on it.
+TEST_F(PrintingTest, DefaultPrinterOfAnyNameIsFoundWhole) {
+    const char* const names[] = {"Office Jet",  "HP,Office", "A, B,C",    "\"Quoted\" Laser",
+                                 "Laser \"5\"", " Leading",  "Trailing ", ",",
+                                 "\"",          "\"A,B\"",   "\"\"x"};
+    ASSERT_NE(Start(), nullptr);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        TestDriver::PrinterProfile profile;
+        profile.defaultDevice = DefaultDeviceEntry(name, "PRNDRV", "LPT1:");
+        profile.devices = {{name, "PRNDRV,LPT1:"}, {"Other", "PRNDRV,LPT1:"}};
+        profile.drivers = {"PRNDRV"};
+        TestDriver::SetPrinterProfile(profile);
+        ThePrinterChoice = PrinterChoice{};
+        std::string selected;
+        TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND box) {
+            selected = ListGetText(box, IDC_PRSETUP_LIST, ListGetCurSel(box, IDC_PRSETUP_LIST));
+            TestDriver::Click(box, IDC_PRSETUP_CANCEL);
+        });
+        DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+        EXPECT_EQ(selected, std::string(name) + " on LPT1:");
+        HDC dc = GetPrinterDC();
+        EXPECT_NE(dc, nullptr);
+        if (dc) DeleteDC(dc);
+        EXPECT_EQ(ThePrinterChoice.DeviceName, name);
+        EXPECT_EQ(ThePrinterChoice.DriverName, "PRNDRV.DRV");
+        EXPECT_EQ(ThePrinterChoice.PortName, "LPT1:");
+    }
+}
+
 TEST_F(PrintingTest, TypedTitleIsPaddedPrintedAndShown) {
     StartWith(2, IDM_LONGFORMAT);
     ChooseInSetupBox("Direct to LPT1:");
