@@ -149,13 +149,13 @@ void Queue(TransactionNode*& list, char code, const CatalogRecord& r) {
     list = InsertTransaction(list, n);
 }
 
-// 400 additions, 300 deletions and 150 changes (a deletion and an addition
-// each): 1000 transactions, like the update benchmark's.
+// 300 additions, 400 deletions and 150 changes (a deletion and an addition
+// each): 1000 transactions, which a full catalog has room for.
 TransactionNode* ThousandTransactions(const std::vector<CatalogRecord>& catalog) {
     std::mt19937 random(11);
     std::uniform_int_distribution<std::size_t> pick(0, catalog.size() - 1);
     TransactionNode* list = nullptr;
-    while (CountTransactions(list) < 400) {
+    while (CountTransactions(list) < 300) {
         CatalogRecord r = catalog[pick(random)];
         char title[41];
         std::snprintf(title, sizeof title, "%.30s %u", r.title,
