@@ -1,5 +1,6 @@
 #include "app/mainwnd.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -35,16 +36,20 @@ HCURSOR HelpCursor = nullptr;
 namespace {
 
 void ShowOpenError(HWND window, const OpenedFile& file, const char* name) {
-    char text[200];
-    std::snprintf(text, sizeof text, "Error %d opening %s.", file.errorCode, name);
-    MessageBoxNamingFile(window, text, nullptr, MB_ICONHAND);
+    MessageBoxNamingFile(window, OpenErrorText(file, name), nullptr, MB_ICONHAND);
 }
 
 // Opens an existing catalog to check it; false when it does not exist.
 // A bad length is told by `badLengthMessage`, or, for a catalog named on
-// the command line, by a message that names it.
+// the command line, by a message that names it. A folder too deep for its
+// path holds no catalog the program can use: that is told, and nothing
+// else is tried there.
 bool CheckExisting(HWND window, const char* name, int badLengthMessage) {
-    if (OpenFile(name, CurrentCatalog, OF_EXIST) == HFILE_ERROR) return false;
+    if (OpenFile(name, CurrentCatalog, OF_EXIST) == HFILE_ERROR) {
+        if (CurrentCatalog.errorCode != ENAMETOOLONG) return false;
+        ShowOpenError(window, CurrentCatalog, name);
+        return true;
+    }
     int fd = OpenFile(name, CurrentCatalog, OF_READ);
     if (fd == HFILE_ERROR) {
         ShowOpenError(window, CurrentCatalog, name);

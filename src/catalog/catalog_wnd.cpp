@@ -4,6 +4,8 @@
 #include "storage/filesystem.h"
 
 int FileRecords(HWND owner, const std::string& path, int recordSize) {
+    // No catalog is open (its path was too long to hold): it has no records.
+    if (path.empty()) return 0;
     Failures failures;
     int count = CountFileRecords(ProgramFileSystem(), path, recordSize, failures);
     ShowFailures(owner, failures, MB_ICONEXCLAMATION);

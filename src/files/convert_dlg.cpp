@@ -29,10 +29,8 @@ void Tell(HWND owner, const char* format, const std::string& name, const char* c
     MessageBoxNamingFile(owner, text, caption, style);
 }
 
-void TellOpenError(HWND owner, int error, const std::string& name) {
-    char text[400];
-    std::snprintf(text, sizeof text, "Error %d opening %s.", error, name.c_str());
-    MessageBoxNamingFile(owner, text, nullptr, MB_ICONHAND);
+void TellOpenError(HWND owner, const OpenedFile& file, const std::string& name) {
+    MessageBoxNamingFile(owner, OpenErrorText(file, name.c_str()), nullptr, MB_ICONHAND);
 }
 
 // The old-file box's folder and pattern.
@@ -68,7 +66,7 @@ void OldFileChosen(HWND dialog) {
     OpenedFile chosen;
     int fd = OpenFile(name.c_str(), chosen, OF_READ);
     if (fd == HFILE_ERROR) {
-        TellOpenError(dialog, chosen.errorCode, name);
+        TellOpenError(dialog, chosen, name);
         return;
     }
     long long length = FileLength(fd);
@@ -131,7 +129,7 @@ void Convert(HWND dialog) {
     int version = OldFileVersion(oldPath);
     int fd = OpenFile(oldPath.c_str(), OldFileChoice, OF_READ);
     if (fd == HFILE_ERROR) {
-        TellOpenError(dialog, OldFileChoice.errorCode, oldPath);
+        TellOpenError(dialog, OldFileChoice, oldPath);
         EndDialog(dialog, 0);
         return;
     }

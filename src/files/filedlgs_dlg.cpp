@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "catalog/catalogfiles.h"
@@ -146,9 +147,7 @@ void OpenChosen(HWND dialog) {
     OpenedFile chosen;
     int fd = OpenFile(name.c_str(), chosen, OF_READ);
     if (fd == HFILE_ERROR) {
-        char text[300];
-        std::snprintf(text, sizeof text, "Error %d opening %s.", chosen.errorCode, name.c_str());
-        MessageBoxNamingFile(dialog, text, nullptr, MB_ICONHAND);
+        MessageBoxNamingFile(dialog, OpenErrorText(chosen, name.c_str()), nullptr, MB_ICONHAND);
         return;
     }
     long long length = FileLength(fd);
@@ -169,7 +168,9 @@ void OpenChosen(HWND dialog) {
 }  // namespace
 
 std::string FileNameInField(HWND dialog) {
-    std::string text = LimitName(GetDlgItemText(dialog, IDC_FILE_NAME), 127);
+    // Taken whole: a name cut short would be another file's, and one too
+    // long is refused where it is opened.
+    std::string text = GetDlgItemText(dialog, IDC_FILE_NAME);
     // Blanks belong to a name: one the box offered is taken whole, and
     // only trailing white space, easily typed by mistake, is dropped.
     if (text == g_offered) return text;
@@ -202,8 +203,9 @@ bool RefuseFolder(HWND owner, const std::string& typed, const std::string& name,
 }
 
 bool ProposeDefaultCatalog(HWND dialog) {
-    if (OpenFile(DataFileName, PendingCatalog, OF_EXIST) == HFILE_ERROR) {
-        OpenFile(DataFileName, PendingCatalog, OF_PARSE);
+    // In a folder too deep for the default name's path, none is proposed.
+    if (OpenFile(DataFileName, PendingCatalog, OF_EXIST) == HFILE_ERROR &&
+        OpenFile(DataFileName, PendingCatalog, OF_PARSE) != HFILE_ERROR) {
         ProposeName(dialog, std::string(PendingCatalog.Path()));
         return true;
     }
@@ -222,7 +224,13 @@ int CheckFileName(HWND owner, std::string& accepted, const std::string& typed,
     std::string name = AddExtension(typed, extension);
     if (RefuseFolder(owner, typed, name, "EditFile")) return 0;
     OpenedFile probe;
-    if (OpenFile(name.c_str(), probe, OF_EXIST) != HFILE_ERROR) {
+    const bool exists = OpenFile(name.c_str(), probe, OF_EXIST) != HFILE_ERROR;
+    if (!exists && probe.errorCode == ENAMETOOLONG) {
+        MessageBoxNamingFile(owner, OpenErrorText(probe, name.c_str()), "EditFile",
+                             MB_ICONHAND | MB_OK);
+        return 0;
+    }
+    if (exists) {
         char text[300];
         std::snprintf(text, sizeof text, "Replace existing %s?", name.c_str());
         if (MessageBoxNamingFile(owner, text, "EditFile", MB_ICONHAND | MB_OKCANCEL) != IDOK)

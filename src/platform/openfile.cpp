@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "resources/strings.h"
 #include "storage/filesystem.h"
 
 namespace {
@@ -21,8 +22,7 @@ std::string Qualified(const char* name) {
 int OpenFile(const char* name, OpenedFile& record, unsigned mode) {
     std::string path = Qualified(name);
     record.errorCode = 0;
-    record.SetPath(path);
-    if (path.size() > OpenedFile::kPathSize - 1 || !name || !*name) {
+    if (!record.SetPath(path) || !name || !*name) {
         record.errorCode = !name || !*name ? ENOENT : ENAMETOOLONG;
         return HFILE_ERROR;
     }
@@ -50,6 +50,18 @@ int OpenFile(const char* name, OpenedFile& record, unsigned mode) {
         return HFILE_ERROR;
     }
     return fd;
+}
+
+std::string OpenErrorText(const OpenedFile& record, const char* name) {
+    std::string text;
+    if (record.errorCode == ENAMETOOLONG) {
+        std::string path = Qualified(name);
+        text = std::string(StringText(IDS_PATH_TOO_LONG));
+        std::size_t at = text.find("%s");
+        if (at != std::string::npos) text.replace(at, 2, path);
+        return text;
+    }
+    return "Error " + std::to_string(record.errorCode) + " opening " + (name ? name : "") + ".";
 }
 
 int CloseFileHandle(int handle) { return ProgramFileSystem().Close(handle) == 0 ? 0 : HFILE_ERROR; }

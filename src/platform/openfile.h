@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "storage/openedfile.h"
 
 // Opening files by name, filling an opened-file record with the fully
@@ -15,12 +17,20 @@ enum : unsigned {
 
 inline constexpr int HFILE_ERROR = -1;
 
+// A printf format with the fully qualified path: a name that cannot be
+// held whole.
+enum : int { IDS_PATH_TOO_LONG = 1203 };
+
 // OF_READ and OF_CREATE return an open handle for CloseFileHandle (OF_WRITE
 // counts only beside OF_CREATE); OF_EXIST and OF_DELETE return 1 and leave
 // nothing open; OF_PARSE only fills the path and returns 0. Failures return
 // HFILE_ERROR and set errorCode. A path longer than 127 characters cannot be
-// opened. All of them go through ProgramFileSystem().
+// opened: it fails with ENAMETOOLONG and leaves the record without a path.
+// All of them go through ProgramFileSystem().
 int OpenFile(const char* name, OpenedFile& record, unsigned mode);
+// What a failed OpenFile of `name` into `record` tells the user: "Error %d
+// opening %s." with the name, or for a path too long, that path whole.
+std::string OpenErrorText(const OpenedFile& record, const char* name);
 int CloseFileHandle(int handle);
 // Length in bytes of an open file, or -1.
 long long FileLength(int handle);

@@ -92,6 +92,9 @@ constexpr StringEntry kStringTable[] = {
     {112, "Year()"},
     {113, "LocalAlloc() failed"},
 
+    // Update: no catalog is open (its path was too long to hold).
+    {114, "No catalog is open: open one or make a new one first."},
+
     // Cassette number
     {120, "Cassette()"},
     {121, "LocalAlloc() failed"},
@@ -471,6 +474,9 @@ constexpr StringEntry kStringTable[] = {
 
     // File boxes: a name that is a folder's (a format with the name).
     {1202, "%s is a folder, not a file."},
+    // Any name the program is given: a fully qualified path of more than
+    // 127 characters (a format with the path).
+    {1203, "The path %s is too long: a path can have at most 127 characters."},
 
     // Direct printing: a port that cannot be opened or refused the text.
     {1261, "Cannot open printer handle %s:\n%s.\nNothing was printed."},
@@ -560,6 +566,7 @@ constexpr FormatEntry kFormatTable[] = {
     {1112, FormatArguments::File},           // update: changed on disk
     {1113, FormatArguments::File},           // update: target open elsewhere
     {1202, FormatArguments::File},           // file boxes: a folder's name
+    {1203, FormatArguments::File},           // any name: the path is too long
     {1261, FormatArguments::FileAndReason},  // direct printing: open the port
     {1262, FormatArguments::FileAndReason},  // direct printing: write to the port
     {1264, FormatArguments::FileAndReason},  // PDF file printer: write the file

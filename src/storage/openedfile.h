@@ -18,10 +18,12 @@ struct OpenedFile {
     }
     bool Empty() const { return path[0] == '\0'; }
     void Clear() { *this = OpenedFile{}; }
-    // Sets the path, cut to 127 characters.
-    void SetPath(std::string_view p) {
+    // Sets the path; false, with no path kept, when it has more than 127
+    // characters: a path cut short would name another file.
+    bool SetPath(std::string_view p) {
         std::memset(path, 0, kPathSize);
-        std::size_t n = p.size() < kPathSize - 1 ? p.size() : kPathSize - 1;
-        std::memcpy(path, p.data(), n);
+        if (p.size() > kPathSize - 1) return false;
+        std::memcpy(path, p.data(), p.size());
+        return true;
     }
 };

@@ -18,6 +18,7 @@ enum : int {
     IDS_UPD_READ_OLD = 109,
     IDS_UPD_CREATE_NEW = 110,
     IDS_UPD_WRITE_NEW = 111,
+    IDS_UPD_NO_CATALOG = 114,
     // Messages with the file and the system's reason (printf formats).
     IDS_UPD_FINISH_NEW = 1105,
     IDS_UPD_KEEP_BACKUP = 1106,

@@ -52,6 +52,12 @@ void OnOk(HWND dialog) {
         EndDialog(dialog, 0);
         return;
     }
+    // Neither a catalog nor a Save As target: there is no file to write.
+    if (g_names.newFile.empty()) {
+        ErrorBox(dialog, IDS_UPD_NO_CATALOG, IDS_UPDATE_CAPTION, MB_ICONEXCLAMATION);
+        EndDialog(dialog, 0);
+        return;
+    }
     UpdateCounters counters;
     Failures failures;
     bool ok = RunUpdate(

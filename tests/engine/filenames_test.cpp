@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "storage/openedfile.h"
 #include "transactions/update.h"
 
 TEST(FileNames, ExtensionsSplitsAndPatterns) {
@@ -112,4 +113,15 @@ TEST(FileNames, SavingAsTheCatalogItselfIsAnOrdinaryUpdate) {
     EXPECT_FALSE(n.toTarget);
     EXPECT_EQ(n.backupFile, "/c/lumidata.bak");
     EXPECT_EQ(n.workFile, "/c/lumidata.new");
+}
+
+TEST(OpenedFile, PathsAreKeptWholeOrNotAtAll) {
+    OpenedFile f;
+    const std::string longest = "/" + std::string(126, 'x');
+    EXPECT_TRUE(f.SetPath(longest));
+    EXPECT_EQ(f.Path(), longest);
+    // One more and it would be cut: nothing is kept instead.
+    EXPECT_FALSE(f.SetPath(longest + "y"));
+    EXPECT_TRUE(f.Empty());
+    EXPECT_EQ(f.Path(), "");
 }

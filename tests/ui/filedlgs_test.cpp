@@ -252,6 +252,58 @@ TEST_F(FileDialogTest, NamesKeepTheirBlanks) {
 
 // Saving as the catalog under another spelling is an update of the
 // catalog: it keeps its backup, and a link to it stays a link.
+// A path longer than 127 characters is refused whole, never cut to one
+// that names another file.
+TEST_F(FileDialogTest, PathsTooLongAreToldWholeAndNotUsed) {
+    WriteFile("lumidata.dat", "");
+    const std::filesystem::path deep = folder_ / std::string(120, 'd');
+    std::filesystem::create_directory(deep);
+    const std::string films = (deep / "films.dat").string();
+    WriteFile(films, RecordBytes(MakeRecord("Heat", "1995")));
+    ASSERT_NE(Start(), nullptr);
+    const std::string tooLong = " is too long: a path can have at most 127 characters.";
+
+    TestDriver::OnDialog("OpenBox", [&](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, films);
+        TestDriver::PressKey(box, Qt::Key_Return);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    TestDriver::PressKey(window_, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The path " + films + tooLong});
+    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    TestDriver::ClearMessageBoxes();
+
+    // Typed relative to the folder the box is in, the name is too long once
+    // it is made whole; it is neither created nor cut.
+    const std::string typed = std::string(120, 'd') + "/westerns";
+    for (auto command : {std::pair{"NewFileBox", IDM_NEW}, std::pair{"SaveAsBox", IDM_SAVEAS}}) {
+        SCOPED_TRACE(command.first);
+        TestDriver::OnDialog(command.first, [&](HWND box) {
+            TestDriver::Type(box, IDC_FILE_NAME, typed);
+            TestDriver::PressKey(box, Qt::Key_Return);
+            TestDriver::Click(box, IDCANCEL);
+        });
+        SendMessage(window_, WM_COMMAND, command.second, 0);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{
+                                      "The path " + (deep / "westerns.dat").string() + tooLong});
+        TestDriver::ClearMessageBoxes();
+        EXPECT_FALSE(std::filesystem::exists(deep / "westerns.dat"));
+        EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+        EXPECT_TRUE(SaveAsTarget.Empty());
+    }
+
+    // In a folder that deep, New proposes no default catalog.
+    std::filesystem::current_path(deep);
+    TestDriver::OnDialog("NewFileBox", [&](HWND box) {
+        EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "");
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(box, IDOK)));
+        TestDriver::Click(box, IDCANCEL);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_NEW, 0);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+    std::filesystem::current_path(folder_);
+}
+
 TEST_F(FileDialogTest, SaveAsTheCatalogByAnotherNameKeepsTheBackup) {
     std::string catalog = RecordBytes(MakeRecord("Ran", "1985"));
     WriteFile("lumidata.dat", catalog);

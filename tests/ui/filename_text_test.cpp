@@ -133,8 +133,8 @@ TEST_F(FileNameTextTest, NewCreatesTheTypedNameInUtf8) {
     }
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
 
-    // 64 letters of two bytes: 127 bytes of them count, cut between
-    // letters; the path is then too long to create.
+    // 64 letters of two bytes: the name is taken whole, not cut, and its
+    // path is too long to create.
     std::string sixtyFour;
     for (int i = 0; i < 64; ++i) sixtyFour += "\xc3\xa9";
     TestDriver::AnswerMessageBoxes({IDOK, IDCANCEL});
@@ -147,7 +147,9 @@ TEST_F(FileNameTextTest, NewCreatesTheTypedNameInUtf8) {
     });
     SendMessage(window_, WM_COMMAND, IDM_NEW, 0);
     EXPECT_EQ(MessageTexts(),
-              (std::vector<std::string>{"Cannot create " + sixtyFour.substr(0, 126) + ".dat?",
+              (std::vector<std::string>{"The path " + (folder_ / sixtyFour).string() +
+                                            ".dat is too long: a path can have at most 127 "
+                                            "characters.",
                                         "Replace existing \xc3\xa9.dat?"}));
     for (const auto& box : TestDriver::MessageBoxes()) EXPECT_EQ(box.shown, box.text);
 }

@@ -94,19 +94,39 @@ TEST_F(StartupTest, UnreadableDataFileShowsOpenError) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Error");
 }
 
-TEST_F(StartupTest, CatalogThatCannotBeCreatedShowsOpenError) {
+TEST_F(StartupTest, CatalogPathTooLongIsToldAndNeverCut) {
     // A folder too deep for a catalog path of 127 characters.
     std::filesystem::path deep = folder_ / std::string(120, 'd');
     std::filesystem::create_directory(deep);
     std::filesystem::current_path(deep);
     ASSERT_NE(Start(), nullptr);
-    // The catalog that is not there is told once by the count as well.
+    const std::string path = (deep / "lumidata.dat").string();
     EXPECT_EQ(MessageTexts(),
-              (std::vector<std::string>{"Error 36 opening lumidata.dat.", "Could not open file"}));
+              (std::vector<std::string>{"The path " + path +
+                                        " is too long: a path can have at most 127 characters."}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Error");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONHAND);
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
+    // No catalog is open, and no part of the path stands for one.
+    EXPECT_TRUE(CurrentCatalog.Empty());
+    EXPECT_TRUE(DisplayedFile.Empty());
+    EXPECT_EQ(GetWindowText(window_).find(std::string(100, 'd')), std::string::npos);
     EXPECT_TRUE(IsWindow(window_));
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // An update has no catalog to write: it names none and writes nothing.
+    TestDriver::ClearMessageBoxes();
+    auto* added = new TransactionNode;
+    added->code = 'A';
+    added->record = MakeRecord("Alien", "1979");
+    PendingTransactions = InsertTransaction(PendingTransactions, added);
+    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"No catalog is open: open one or make a new one first."});
+    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(deep));
+    FreeTransactions(PendingTransactions);
     std::filesystem::current_path(folder_);
 }
 
