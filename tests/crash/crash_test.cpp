@@ -297,7 +297,10 @@ protected:
             bool ok = pass.run(killing, folder / "lumidata.dat");
             ::_exit(ok ? 0 : 1);
         }
-        EXPECT_GT(child, 0);
+        if (child < 0) {
+            ADD_FAILURE() << "fork failed";
+            return 0;
+        }
         if (micros > 0) {
             timespec wait{micros / 1000000, (micros % 1000000) * 1000};
             while (::nanosleep(&wait, &wait) != 0) {
