@@ -28,8 +28,8 @@ std::vector<CatalogRecord> ReadCatalog(const std::string& path) {
     return records;
 }
 
-// 400 additions, 300 deletions and 150 changes (a deletion and an addition
-// each): 1000 transactions.
+// 300 additions, 400 deletions and 150 changes (a deletion and an addition
+// each): 1000 transactions, which the full catalog has room for.
 TransactionNode* Transactions(const std::vector<CatalogRecord>& catalog) {
     std::mt19937 random(11);
     std::uniform_int_distribution<std::size_t> pick(0, catalog.size() - 1);
@@ -40,7 +40,7 @@ TransactionNode* Transactions(const std::vector<CatalogRecord>& catalog) {
         n->record = r;
         list = InsertTransaction(list, n);
     };
-    while (CountTransactions(list) < 400) {
+    while (CountTransactions(list) < 300) {
         CatalogRecord r = catalog[pick(random)];
         char title[41];
         std::snprintf(title, sizeof title, "%.30s %u", r.title,
