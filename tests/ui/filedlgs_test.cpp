@@ -263,15 +263,19 @@ TEST_F(FileDialogTest, PathsTooLongAreToldWholeAndNotUsed) {
     ASSERT_NE(Start(), nullptr);
     const std::string tooLong = " is too long: a path can have at most 127 characters.";
 
-    TestDriver::OnDialog("OpenBox", [&](HWND box) {
-        TestDriver::Type(box, IDC_FILE_NAME, films);
-        TestDriver::PressKey(box, Qt::Key_Return);
-        TestDriver::Click(box, IDCANCEL);
-    });
-    TestDriver::PressKey(window_, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The path " + films + tooLong});
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
-    TestDriver::ClearMessageBoxes();
+    for (auto [name, command] :
+         {std::pair{"OpenBox", IDM_OPEN}, {"FileConvertOldFileBox", IDM_CONVERT}}) {
+        SCOPED_TRACE(name);
+        TestDriver::OnDialog(name, [&](HWND box) {
+            TestDriver::Type(box, IDC_FILE_NAME, films);
+            TestDriver::PressKey(box, Qt::Key_Return);
+            TestDriver::Click(box, IDCANCEL);
+        });
+        SendMessage(window_, WM_COMMAND, command, 0);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The path " + films + tooLong});
+        EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+        TestDriver::ClearMessageBoxes();
+    }
 
     // Typed relative to the folder the box is in, the name is too long once
     // it is made whole; it is neither created nor cut.
