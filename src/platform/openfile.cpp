@@ -53,12 +53,10 @@ int OpenFile(const char* name, OpenedFile& record, unsigned mode) {
 }
 
 std::string OpenErrorText(const OpenedFile& record, const char* name) {
-    std::string text;
     if (record.errorCode == ENAMETOOLONG) {
-        std::string path = Qualified(name);
-        text = std::string(StringText(IDS_PATH_TOO_LONG));
+        std::string text(StringText(IDS_PATH_TOO_LONG));
         std::size_t at = text.find("%s");
-        if (at != std::string::npos) text.replace(at, 2, path);
+        if (at != std::string::npos) text.replace(at, 2, Qualified(name));
         return text;
     }
     return "Error " + std::to_string(record.errorCode) + " opening " + (name ? name : "") + ".";
