@@ -1,6 +1,5 @@
 #include "app/mainwnd.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -41,15 +40,9 @@ void ShowOpenError(HWND window, const OpenedFile& file, const char* name) {
 
 // Opens an existing catalog to check it; false when it does not exist.
 // A bad length is told by `badLengthMessage`, or, for a catalog named on
-// the command line, by a message that names it. A folder too deep for its
-// path holds no catalog the program can use: that is told, and nothing
-// else is tried there.
+// the command line, by a message that names it.
 bool CheckExisting(HWND window, const char* name, int badLengthMessage) {
-    if (OpenFile(name, CurrentCatalog, OF_EXIST) == HFILE_ERROR) {
-        if (CurrentCatalog.errorCode != ENAMETOOLONG) return false;
-        ShowOpenError(window, CurrentCatalog, name);
-        return true;
-    }
+    if (OpenFile(name, CurrentCatalog, OF_EXIST) == HFILE_ERROR) return false;
     int fd = OpenFile(name, CurrentCatalog, OF_READ);
     if (fd == HFILE_ERROR) {
         ShowOpenError(window, CurrentCatalog, name);

@@ -173,6 +173,33 @@ TEST_F(CommandLineStartTest, NamedCatalogOfBadLengthIsToldByName) {
     EXPECT_EQ(ReadFile("odd.dat").size(), 385u);
 }
 
+// A catalog whose path is longer than 127 characters is told so by its
+// whole path, made or not; no cut path is shown or used.
+TEST_F(CommandLineStartTest, NamedCatalogWithAPathTooLongIsToldWhole) {
+    const std::filesystem::path deep = folder_ / std::string(120, 'd');
+    std::filesystem::create_directory(deep);
+    WriteFile((deep / "films.dat").string(), RecordBytes(MakeRecord("Heat", "1995")));
+    const std::string tooLong = " is too long: a path can have at most 127 characters.";
+    for (const char* name : {"films.dat", "new.dat"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (deep / name).string();
+        std::filesystem::current_path(folder_);
+        TestDriver::AnswerMessageBoxes({IDYES});
+        ASSERT_EQ(Enter({path}), -1);
+        TestDriver::ClearMessageBoxes();
+        ASSERT_NE(Start(), nullptr);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The path " + path + tooLong});
+        EXPECT_TRUE(CurrentCatalog.Empty());
+        EXPECT_EQ(GetWindowText(window_).find(std::string(100, 'd')), std::string::npos);
+        EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
+        Stop();
+        NamedCatalog.clear();
+    }
+    EXPECT_FALSE(std::filesystem::exists(deep / "new.dat"));
+    EXPECT_EQ(ReadFile((deep / "films.dat").string()), RecordBytes(MakeRecord("Heat", "1995")));
+    std::filesystem::current_path(folder_);
+}
+
 TEST_F(CommandLineStartTest, ArgumentsThatCannotBeACatalog) {
     MakeFolder("films");
     struct Case {
