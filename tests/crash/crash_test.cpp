@@ -2,7 +2,8 @@
 // process: before and after every file operation of the pass, and at
 // random moments. After each kill the catalog must be its old or its new
 // complete self, the backup must be right, and the next run must succeed
-// without being stopped by anything the killed one left behind.
+// without being stopped by anything the killed one left behind, its lock on
+// the catalog included.
 //
 // The catalog comes from genbench: LUMITAPE_CRASH_RECORDS records (32767 is
 // the benchmark catalog); by default 1500 for the update and the first 600
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "files/translatecase.h"
+#include "storage/filelock.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
@@ -90,6 +92,9 @@ public:
     }
     int Sync(int fd) override {
         return Step([&] { return Target().Sync(fd); });
+    }
+    int Lock(int fd) override {
+        return Step([&] { return Target().Lock(fd); });
     }
     int Link(const std::string& from, const std::string& to) override {
         return Step([&] { return Target().Link(from, to); });
@@ -207,18 +212,30 @@ protected:
         fs::remove_all(top_);
     }
 
+    // As the program runs them: on the catalog it opened and locked, held
+    // to be the file it opened.
     static bool Update(FileSystem& f, const fs::path& catalog, const TransactionNode* list) {
+        FileLock lock;
+        if (lock.Take(f, catalog.string()) != 0) return false;
+        UpdateNames names = UpdateFileNames(catalog.string(), "");
+        names.asOpened = IdentifyFile(f, catalog.string());
         UpdateCounters counters;
         Failures failures;
-        return RunUpdate(f, UpdateFileNames(catalog.string(), ""), list, nullptr, counters,
-                         failures);
+        bool ok = RunUpdate(f, names, list, nullptr, counters, failures);
+        lock.Release(f);
+        return ok;
     }
     static bool Translate(FileSystem& f, const fs::path& catalog) {
+        FileLock lock;
+        if (lock.Take(f, catalog.string()) != 0) return false;
+        CaseFileNames files = CaseTranslationFileNames(catalog.string());
+        files.asOpened = IdentifyFile(f, catalog.string());
         int processed = 0;
         Failures failures;
-        return TranslateCatalogCase(f, CaseTranslationFileNames(catalog.string()),
-                                    CaseStyle::Normal, CaseStyle::Upper, nullptr, processed,
-                                    failures) == CaseOutcome::Replaced;
+        bool ok = TranslateCatalogCase(f, files, CaseStyle::Normal, CaseStyle::Upper, nullptr,
+                                       processed, failures) == CaseOutcome::Replaced;
+        lock.Release(f);
+        return ok;
     }
 
     void Prepare(const fs::path& folder) {
