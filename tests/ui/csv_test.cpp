@@ -183,6 +183,27 @@ TEST_F(CsvUiTest, ImportPreviewsTheRowsAndQueuesThemAsAdditions) {
     EXPECT_EQ(catalog.substr(3 * kRecordSize), RecordBytes(vertigo));
 }
 
+// A line break inside a quoted field is shown as the blank the import
+// stores, so that each row of the preview stays one line of its list.
+TEST_F(CsvUiTest, ImportPreviewShowsALineBreakAsABlank) {
+    WriteFile("notes.csv",
+              "Title,Comment 1\r\n"
+              "Vertigo,\"Says \"\"hi\"\", then\r\nleaves\"\r\n"
+              "Psycho,\"one\ntwo\"\r\n");
+    std::vector<std::string> rows;
+    TestDriver::OnDialog("ImportCsvFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "notes.csv");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+        rows = ListLines(box, IDC_CSV_ROWS);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    ChooseMenu(Qt::Key_F, Qt::Key_I);
+    EXPECT_EQ(rows, (std::vector<std::string>{"2\tVertigo | Says \"hi\", then leaves",
+                                              "4\tPsycho | one two"}));
+}
+
 TEST_F(CsvUiTest, AddAsksBeforeAddingATitleThatIsThere) {
     // OK pressed `tries` times; a box still open is then cancelled.
     auto add = [this](const char* title, const char* year, int tries = 1) {
