@@ -64,7 +64,7 @@ void FillPreview(HWND dialog, const ImportState& s) {
             if (f < s.import.mapping.size() && s.import.mapping[f] < 0) continue;
             if (!first) line += " | ";
             first = false;
-            line += Shown(row.fields[f]);
+            line += Shown(OneLine(row.fields[f]));
         }
         ListAddString(dialog, IDC_CSV_ROWS, line);
     }

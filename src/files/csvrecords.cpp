@@ -83,20 +83,6 @@ bool StoreDate(char (&field)[9], std::string_view text) {
     return true;
 }
 
-// Each line break of a field becomes one blank: a stored text is one line.
-std::string OneLine(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out += ' ';
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 bool IsParticle(std::string_view word) {
     static constexpr std::string_view kParticles[] = {
         "de",  "da",  "di",  "du",  "del", "della", "der", "den", "des", "la", "le",
@@ -198,6 +184,19 @@ int ReadWholeFile(FileSystem& fs, const std::string& path, std::string& text) {
 }
 
 }  // namespace
+
+std::string OneLine(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += ' ';
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 std::string_view CsvColumnName(CsvColumn column) {
     return kNames[static_cast<std::size_t>(column)];

@@ -110,3 +110,7 @@ long ExportCsvFile(FileSystem& fs, const std::string& catalog, const std::string
 // written "Last, First" is taken as it stands. False when it is longer than
 // a name field.
 bool StoreCsvName(char (&field)[31], std::string_view name);
+
+// A field's text on one line: each line break becomes one blank, as a
+// stored text is one line.
+std::string OneLine(std::string_view text);

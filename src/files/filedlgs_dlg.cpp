@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "catalog/catalogfiles.h"
+#include "files/csvrecords.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/msgbox.h"
@@ -23,7 +24,8 @@ enum : int {
     IDS_OPEN_NO_NAME = 194,
     IDS_CHECKNAME_CAPTION = 200,
     IDS_NO_WILDCARDS = 201,
-    IDS_FOLDER_NOT_FILE = 1202,  // a printf format with the name
+    IDS_FOLDER_NOT_FILE = 1202,   // a printf format with the name
+    IDS_CSV_OPEN_CATALOG = 1306,  // a printf format with the name
 };
 
 // Shows a plain message about `name` under the dialogs' caption.
@@ -294,8 +296,18 @@ BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK: {
+            // The open catalog, by any name, would be replaced by text.
+            std::string typed = FileNameInField(dialog);
+            std::string name = AddExtension(typed, ".csv");
+            if (!typed.empty() && !CurrentCatalog.Empty() &&
+                SameFile(name.c_str(), std::string(CurrentCatalog.Path()).c_str())) {
+                std::string format(StringText(IDS_CSV_OPEN_CATALOG));
+                std::string caption(StringText(IDS_CSV_EXPORT_CAPTION));
+                Tell(dialog, format.c_str(), name, caption.c_str(), MB_ICONHAND | MB_OK);
+                return 1;
+            }
             std::string accepted;
-            if (!CheckFileName(dialog, accepted, FileNameInField(dialog), ".csv")) return 1;
+            if (!CheckFileName(dialog, accepted, typed, ".csv")) return 1;
             OpenedFile target;
             OpenFile(accepted.c_str(), target, OF_PARSE);
             ChosenCsvFile = std::string(target.Path());

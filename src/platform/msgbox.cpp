@@ -102,6 +102,12 @@ int ShowBox(HWND owner, const QString& text, const std::string& title, UINT styl
     platform_internal::EnterModal();
     int result = box->exec();
     platform_internal::LeaveModal();
+    box->hide();
+    // The owner takes the keyboard back, as it does when a dialog ends; a
+    // window manager that gives the focus to the pointer's window would
+    // leave it with none.
+    QWidget* ownerWidget = IsWindow(owner) ? owner->widget.data() : nullptr;
+    if (ownerWidget && ownerWidget->isVisible()) ownerWidget->window()->activateWindow();
     if (result != QDialog::Rejected) return result;
     // Gone without a button: the box's cancel, or its only button.
     auto buttons = ButtonsOf(style);

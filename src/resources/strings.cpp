@@ -522,6 +522,7 @@ constexpr StringEntry kStringTable[] = {
     {1305,
      "With the pending changes and these rows, %s would hold %lld records: a catalog holds at most "
      "32767.\nNothing was imported."},
+    {1306, "%s is the catalog that is open.\nThe CSV file needs another name."},
 };
 
 namespace {
@@ -587,6 +588,7 @@ constexpr FormatEntry kFormatTable[] = {
     {1303, FormatArguments::FileAndReason},  // CSV export: cannot read the view
     {1304, FormatArguments::FileAndCount},   // CSV export: done
     {1305, FormatArguments::FileAndCount},   // CSV import: too many records
+    {1306, FormatArguments::File},           // CSV export: the open catalog
 };
 
 static_assert(std::is_sorted(std::begin(kFormatTable), std::end(kFormatTable),

@@ -5,7 +5,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/scripts/install_files.sh"
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
+for tool in cpack dpkg-deb dpkg-shlibdeps readelf; do
   if ! command -v "$tool" > /dev/null; then
     echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
     exit 77
@@ -26,4 +26,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for need in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins; do
   [[ ",$depends," =~ [,\ ]$need[\ ,\(] ]] || fail "Depends lacks $need: $depends"
 done
+# The program is shipped stripped: its debugging data is no user's to download.
+dpkg-deb -x "$deb" "$scratch/root"
+if readelf -S "$scratch/root/usr/bin/lumitape" | grep -q '\.debug_info'; then
+  fail "the packaged program is not stripped"
+fi
 echo ok

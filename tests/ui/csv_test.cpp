@@ -104,6 +104,30 @@ TEST_F(CsvUiTest, ExportWritesTheDisplayedTitlesToTheNamedFile) {
     EXPECT_EQ(ReadFile("lumidata.csv"), header + rope + alien);
 }
 
+// The open catalog, by its name or another link, is no place for an
+// export: the box says so and stays open, and the catalog keeps its bytes.
+TEST_F(CsvUiTest, ExportRefusesTheOpenCatalog) {
+    const std::string catalog = ReadFile("lumidata.dat");
+    std::filesystem::create_symlink("lumidata.dat", folder_ / "films.dat");
+    for (const char* name : {"lumidata.dat", "films.dat"}) {
+        SCOPED_TRACE(name);
+        TestDriver::ClearMessageBoxes();
+        bool stayedOpen = false;
+        TestDriver::OnDialog("ExportCsvBox", [&](HWND box) {
+            TestDriver::Type(box, IDC_FILE_NAME, name);
+            TestDriver::PressKey(box, Qt::Key_Return);
+            stayedOpen = !box->ended;
+            if (stayedOpen) TestDriver::Click(box, IDCANCEL);
+        });
+        ChooseMenu(Qt::Key_F, Qt::Key_E);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(MessageTexts(), (std::vector<std::string>{std::string(name) +
+                                                            " is the catalog that is open.\n"
+                                                            "The CSV file needs another name."}));
+        EXPECT_EQ(ReadFile("lumidata.dat"), catalog);
+    }
+}
+
 TEST_F(CsvUiTest, ImportPreviewsTheRowsAndQueuesThemAsAdditions) {
     WriteFile("films.csv",
               "year,TITLE,Director,Shelf\r\n"
@@ -157,6 +181,27 @@ TEST_F(CsvUiTest, ImportPreviewsTheRowsAndQueuesThemAsAdditions) {
     const std::string catalog = ReadFile("lumidata.dat");
     ASSERT_EQ(catalog.size(), 4 * kRecordSize);
     EXPECT_EQ(catalog.substr(3 * kRecordSize), RecordBytes(vertigo));
+}
+
+// A line break inside a quoted field is shown as the blank the import
+// stores, so that each row of the preview stays one line of its list.
+TEST_F(CsvUiTest, ImportPreviewShowsALineBreakAsABlank) {
+    WriteFile("notes.csv",
+              "Title,Comment 1\r\n"
+              "Vertigo,\"Says \"\"hi\"\", then\r\nleaves\"\r\n"
+              "Psycho,\"one\ntwo\"\r\n");
+    std::vector<std::string> rows;
+    TestDriver::OnDialog("ImportCsvFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "notes.csv");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+        rows = ListLines(box, IDC_CSV_ROWS);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    ChooseMenu(Qt::Key_F, Qt::Key_I);
+    EXPECT_EQ(rows, (std::vector<std::string>{"2\tVertigo | Says \"hi\", then leaves",
+                                              "4\tPsycho | one two"}));
 }
 
 TEST_F(CsvUiTest, AddAsksBeforeAddingATitleThatIsThere) {

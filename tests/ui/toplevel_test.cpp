@@ -1,11 +1,14 @@
 #include <QApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <sstream>
 
 #include "platform/dialog.h"
 #include "platform/help.h"
+#include "platform/msgbox.h"
 #include "platform/window_p.h"
 #include "transactions/fielddlgs_dlg.h"
 #include "uitest.h"
@@ -130,4 +133,25 @@ TEST_F(TopLevelTest, HelpComesBackMaximized) {
     ASSERT_TRUE(WinHelp(nullptr, kHelpFile.c_str(), HELP_CONTEXT, 105));
     EXPECT_FALSE(help->isMinimized());
     EXPECT_TRUE(help->isMaximized());
+}
+
+// A message box gives the keyboard back to its owner when it is answered,
+// as a dialog does, so that the next menu key reaches the main window
+// even where the window manager leaves the focus nowhere.
+TEST_F(TopLevelTest, MessageBoxGivesTheKeyboardBack) {
+    ASSERT_NE(Start(), nullptr);
+    QWidget* main = window_->widget->window();
+    TestDriver::Uninstall();  // a real box
+    QApplication::setActiveWindow(main);
+    ASSERT_EQ(QApplication::activeWindow(), main);
+    QWidget* box = nullptr;
+    QTimer::singleShot(0, [&] {
+        box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(MessageBox(window_, "Done.", "Test()", MB_ICONINFORMATION), IDOK);
+    ASSERT_NE(box, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), main);
 }
