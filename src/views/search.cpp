@@ -54,22 +54,16 @@ char TestByte(const CatalogRecord& keys, SearchKey key) {
     return ' ';
 }
 
-// `text` with the white space at both ends cut off.
-std::string_view TrimmedView(std::string_view text) {
-    std::size_t start = 0, end = text.size();
-    while (start < end && IsBlankChar(text[start])) ++start;
-    while (end > start && IsBlankChar(text[end - 1])) --end;
-    return text.substr(start, end - start);
-}
-
 // Whether `key`, already in capitals, occurs in `text` with its letters
 // a to z taken as capitals; compared in place, nothing copied.
 bool ContainsUpper(std::string_view text, std::string_view key) {
     if (key.empty()) return true;
     if (key.size() > text.size()) return false;
+    // The first letter in either case, looked for before anything else.
     const char first = key[0];
+    const char small = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
     for (std::size_t i = 0, last = text.size() - key.size(); i <= last; ++i) {
-        if (Upper(text[i]) != first) continue;
+        if (text[i] != first && text[i] != small) continue;
         std::size_t j = 1;
         while (j < key.size() && Upper(text[i + j]) == key[j]) ++j;
         if (j == key.size()) return true;
@@ -100,7 +94,9 @@ bool SearchMatcher::Matches(const CatalogRecord& record) const {
 bool SearchMatcher::KeyMatches(SearchKey key, const CatalogRecord& r) const {
     const CatalogRecord& keys = keys_;
     switch (key) {
-    case SearchKey::Title: return ContainsUpper(TrimmedView(FieldText(r.title)), title_);
+    // The key is trimmed, so it can only occur inside the title's own
+    // trimmed text: the title needs no trimming.
+    case SearchKey::Title: return ContainsUpper(FieldText(r.title), title_);
     case SearchKey::Year: return SameField(keys.year, r.year);
     case SearchKey::Subject: return r.subject == keys.subject;
     case SearchKey::Form: return r.form == keys.form;
