@@ -138,10 +138,10 @@ struct ShapedText {
 class ShapedTexts {
 public:
     const ShapedText& Get(const QFont& font, std::string_view text) {
-        QString key = font.key();
-        if (key != fontKey_ || texts_.size() >= kLimit) {
+        // Fonts of one surface share their data, which compares first.
+        if (font != font_ || texts_.size() >= kLimit) {
             texts_.clear();
-            fontKey_ = key;
+            font_ = font;
         }
         auto it = texts_.find(text);
         if (it != texts_.end()) return it->second;
@@ -156,7 +156,7 @@ public:
 
 private:
     static constexpr std::size_t kLimit = 4096;
-    QString fontKey_;
+    QFont font_;
     std::unordered_map<std::string, ShapedText, TextHash, std::equal_to<>> texts_;
 };
 
