@@ -141,6 +141,7 @@ int ReportPages(HWND main, RecordWindow& view, HDC dc, bool longFormat, const st
 bool ReportPortText(HWND main, RecordWindow& view, bool longFormat, const std::tm& start,
                     const std::function<bool(const std::string&)>& write) {
     DirectReportText report(longFormat, start, PrintJobTitle);
+    std::string recordText;  // every record's, in one buffer
     int printed = 0;
     bool ok = true;
     // Counter and Cancel on the clock's beat, and at the first record, so
@@ -149,7 +150,9 @@ bool ReportPortText(HWND main, RecordWindow& view, bool longFormat, const std::t
     ForEachRecord(
         main, view,
         [&](const CatalogRecord& r) {
-            ok = write(report.Record(r)) && ok;
+            recordText.clear();
+            report.AppendRecord(r, recordText);
+            ok = write(recordText) && ok;
             ++printed;
             if (pace.Due()) {
                 SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);

@@ -52,19 +52,44 @@ std::string PortText(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// What was appended from `from` on, with its line ends as the port's text
+// mode writes them; a record's fields may hold line ends of their own.
+void PortTail(std::string& out, std::size_t from) {
+    if (out.find('\n', from) == std::string::npos) return;
+    std::string tail = PortText(std::string_view(out).substr(from));
+    out.resize(from);
+    out += tail;
+}
+
+}  // namespace
+
 std::string DirectReportText::Record(const CatalogRecord& r) {
     std::string text;
+    AppendRecord(r, text);
+    return text;
+}
+
+void DirectReportText::AppendRecord(const CatalogRecord& r, std::string& out) {
+    const std::size_t from = out.size();
     if (onPage_ == 0) {
-        for (int i = 0; i < 3; ++i) text += ReportHeaderLine(i, page_, start_, title_) + "\n";
-        text += "\n";
+        for (int i = 0; i < 3; ++i) {
+            out += ReportHeaderLine(i, page_, start_, title_);
+            out += '\n';
+        }
+        out += '\n';
     }
-    std::vector<std::string> lines = ReportRecordLines(r, longFormat_);
-    for (const std::string& line : lines) {
-        text += line;
-        if (longFormat_) text += "\n";
+    if (longFormat_) {
+        for (int i = 0; i < 7; ++i) {
+            AppendDataLine(out, r, i, true);
+            out += '\n';
+        }
+    } else {
+        AppendShortLine(out, r, true);
     }
     ++onPage_;
-    return PortText(text);
+    PortTail(out, from);
 }
 
 std::string DirectReportText::AfterRecord(bool& pageEnded) {
