@@ -10,10 +10,16 @@ void Put(std::string& out, std::string_view text) {
     out.append(text.data(), nul == std::string_view::npos ? text.size() : nul);
 }
 
+// The white space of IsBlankChar, inline: every field of every line is
+// trimmed.
+constexpr bool Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 std::string_view TrimmedView(std::string_view text) {
     std::size_t start = 0, end = text.size();
-    while (start < end && IsBlankChar(text[start])) ++start;
-    while (end > start && IsBlankChar(text[end - 1])) --end;
+    while (start < end && Blank(text[start])) ++start;
+    while (end > start && Blank(text[end - 1])) --end;
     return text.substr(start, end - start);
 }
 

@@ -144,9 +144,16 @@ bool ReportPortText(HWND main, RecordWindow& view, bool longFormat, const std::t
     std::string recordText;  // every record's, in one buffer
     int printed = 0;
     bool ok = true;
-    // Counter and Cancel on the clock's beat, and at the first record, so
-    // that a Cancel already waiting ends the first page.
+    // Counters and Cancel on the clock's beat, and at the first record, so
+    // that a Cancel already waiting ends the first page. The page counter
+    // shows a page from the second on, as each begins.
     ProgressPace pace(AbortDialog, 1, true);
+    int pageShown = 1;
+    auto showPage = [&] {
+        if (report.Page() == pageShown) return;
+        pageShown = report.Page();
+        SetItemNumber(AbortDialog, IDC_ABORT_PAGE, pageShown);
+    };
     ForEachRecord(
         main, view,
         [&](const CatalogRecord& r) {
@@ -156,17 +163,16 @@ bool ReportPortText(HWND main, RecordWindow& view, bool longFormat, const std::t
             ++printed;
             if (pace.Due()) {
                 SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
+                showPage();
                 LetMessagesThrough();
             }
             bool pageEnded = false;
             ok = write(report.AfterRecord(pageEnded)) && ok;
-            if (!pageEnded) return true;
-            if (!ok || AbortFlag) return false;
-            SetItemNumber(AbortDialog, IDC_ABORT_PAGE, report.Page());
-            return true;
+            return !pageEnded || (ok && !AbortFlag);
         },
         [&] { return ok && !AbortFlag; });
     SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
+    showPage();
     return ok;
 }
 

@@ -72,24 +72,28 @@ std::string DirectReportText::Record(const CatalogRecord& r) {
 }
 
 void DirectReportText::AppendRecord(const CatalogRecord& r, std::string& out) {
-    const std::size_t from = out.size();
     if (onPage_ == 0) {
         for (int i = 0; i < 3; ++i) {
+            std::size_t from = out.size();
             out += ReportHeaderLine(i, page_, start_, title_);
-            out += '\n';
+            PortTail(out, from);
+            out += "\r\n";
         }
-        out += '\n';
+        out += "\r\n";
     }
     if (longFormat_) {
         for (int i = 0; i < 7; ++i) {
+            std::size_t from = out.size();
             AppendDataLine(out, r, i, true);
-            out += '\n';
+            PortTail(out, from);
+            out += "\r\n";
         }
     } else {
+        std::size_t from = out.size();
         AppendShortLine(out, r, true);
+        PortTail(out, from);
     }
     ++onPage_;
-    PortTail(out, from);
 }
 
 std::string DirectReportText::AfterRecord(bool& pageEnded) {

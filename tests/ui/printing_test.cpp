@@ -364,7 +364,7 @@ TEST_F(PrintingTest, DirectShortReportAcrossBufferWindowsAndPages) {
 }
 
 // The record counter is shown at the first record, then on the clock's
-// beat, and at the end exactly; the page counter at every page.
+// beat, and at the end exactly; so is the page counter.
 TEST_F(PrintingTest, DirectReportCounterFollowsTheClock) {
     StartWith(171, IDM_SHORTFORMAT);
     ThePrinterChoice.DirectPort = 2;
@@ -372,8 +372,7 @@ TEST_F(PrintingTest, DirectReportCounterFollowsTheClock) {
     RunPrintCommand();
     EXPECT_EQ(TestDriver::TextsShown("AbortBox", IDC_ABORT_RECORD),
               (std::vector<std::string>{"1", "171"}));
-    EXPECT_EQ(TestDriver::TextsShown("AbortBox", IDC_ABORT_PAGE),
-              (std::vector<std::string>{"2", "3", "4"}));
+    EXPECT_EQ(TestDriver::TextsShown("AbortBox", IDC_ABORT_PAGE), (std::vector<std::string>{"4"}));
 }
 
 TEST_F(PrintingTest, DirectReportOfAnEmptyFileIsOnePageEnd) {
