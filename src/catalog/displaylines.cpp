@@ -1,5 +1,7 @@
 #include "catalog/displaylines.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -17,8 +19,18 @@ constexpr bool Blank(char c) {
 }
 
 std::string_view TrimmedView(std::string_view text) {
+    // Fields are padded with blanks, and an empty comment is all blanks:
+    // eight at a time first.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+    auto blanks = [&text](std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        return word == kBlanks;
+    };
     std::size_t start = 0, end = text.size();
+    while (end - start >= 8 && blanks(start)) start += 8;
     while (start < end && Blank(text[start])) ++start;
+    while (end - start >= 8 && blanks(end - 8)) end -= 8;
     while (end > start && Blank(text[end - 1])) --end;
     return text.substr(start, end - start);
 }
