@@ -65,7 +65,7 @@ static_assert(offsetof(CatalogRecord, entryDate) == 375);
 // The text of a fixed field: up to the first NUL, and never past the
 // width - 1 characters a stored field holds, whatever bytes the file had.
 inline std::string_view FieldText(const char* field, std::size_t width) {
-    if (width == 0) return {field, 0};
+    if (width == 0) return {};
     const void* nul = std::memchr(field, '\0', width - 1);
     return {field,
             nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : width - 1};
