@@ -55,7 +55,8 @@ void OnOk(HWND dialog) {
     }
     UpdateCounters counters;
     Failures failures;
-    ProgressPace pace(dialog);
+    // The pass reports every step; the clock is read at every 64th.
+    ProgressPace pace(dialog, 64);
     bool ok = RunUpdate(
         ProgramFileSystem(), g_names, PendingTransactions,
         [dialog, &pace](const UpdateCounters& c) {

@@ -106,7 +106,9 @@ int SortFile(const std::string& input, char key, HWND dialog) {
         ShowCount(dialog, IDC_SORT_MERGE_COUNT, c.mergeCount);
         ShowCount(dialog, IDC_SORT_TEMP_FILES, c.tempFiles);
     };
-    ProgressPace pace(dialog);
+    // The sort reports every 10th record; the clock is read at every 8th
+    // report.
+    ProgressPace pace(dialog, 8);
     job.progress = [&](const SortCounters& c) {
         if (!pace.Due()) return;
         show(c);

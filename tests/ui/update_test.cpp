@@ -503,18 +503,18 @@ TEST_F(UpdateTest, ACatalogBehindALinkStaysALink) {
 }
 
 // Setting the counters at every step of the pass would cost more than the
-// pass: they follow the clock instead, and end on their exact values.
+// pass: they follow the clock instead, read at every 64th of the 403 steps
+// shown, and end on their exact values.
 TEST_F(UpdateTest, CountersFollowTheClockAndEndExact) {
     WriteFile("lumidata.dat", FilmCatalog(400));
     ASSERT_NE(Start(), nullptr);
     struct Case {
         std::int64_t msPerReading;
-        std::size_t fewest, most;
+        std::size_t shown;  // with the counts on opening and at the end
         const char* added;
         const char* deleted;
     };
-    for (Case c :
-         {Case{0, 2, 2, "Zulu", "Film 00010"}, Case{10, 50, 150, "Zulu Dawn", "Film 00020"}}) {
+    for (Case c : {Case{0, 2, "Zulu", "Film 00010"}, Case{40, 8, "Zulu Dawn", "Film 00020"}}) {
         SCOPED_TRACE(c.msPerReading);
         TestDriver::SetTicks(0, c.msPerReading);
         Queue('A', MakeRecord(c.added, "1964"));
@@ -532,12 +532,10 @@ TEST_F(UpdateTest, CountersFollowTheClockAndEndExact) {
         const std::vector<std::string>& all =
             TestDriver::TextsShown("UpdateBox", IDC_UPD_OLD_RECORDS);
         std::vector<std::string> shown(all.begin() + static_cast<long>(before), all.end());
-        ASSERT_FALSE(shown.empty());
+        ASSERT_EQ(shown.size(), c.shown);
         EXPECT_EQ(shown.front(), "400");
         EXPECT_EQ(shown.back(), "0");
-        EXPECT_GE(shown.size(), c.fewest);
-        EXPECT_LE(shown.size(), c.most);
         for (std::size_t i = 1; i < shown.size(); ++i)
-            EXPECT_GE(std::stoi(shown[i - 1]), std::stoi(shown[i]));
+            EXPECT_GT(std::stoi(shown[i - 1]), std::stoi(shown[i]));
     }
 }
