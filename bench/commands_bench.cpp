@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "benchwindow.h"
+#include "catalog/catalogaccess_wnd.h"
 #include "printing/printerchoice.h"
 #include "resources/ids_fields.h"
 #include "sidebyside.h"
@@ -108,6 +109,8 @@ void UpdateCommand(benchmark::State& state) {
     SideBySide timing;
     for (auto _ : state) {
         fs::copy_file(source, view.folder / "lumidata.dat", fs::copy_options::overwrite_existing);
+        // The program's own catalog again, as after an update of its own.
+        CatalogRewritten(view.window);
         FreeTransactions(PendingTransactions);
         PendingTransactions = Transactions(catalog);
         TestDriver::OnDialog("UpdateBox",
