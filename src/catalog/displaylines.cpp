@@ -6,11 +6,9 @@
 
 namespace {
 
-// Every piece goes in as printf's %s would take it: up to a NUL.
-void Put(std::string& out, std::string_view text) {
-    std::size_t nul = text.find('\0');
-    out.append(text.data(), nul == std::string_view::npos ? text.size() : nul);
-}
+// Every piece is a field's text or a description, which end before any
+// NUL.
+void Put(std::string& out, std::string_view text) { out.append(text.data(), text.size()); }
 
 // The white space of IsBlankChar, inline: every field of every line is
 // trimmed.

@@ -73,13 +73,21 @@ std::string DirectReportText::Record(const CatalogRecord& r) {
 
 void DirectReportText::AppendRecord(const CatalogRecord& r, std::string& out) {
     if (onPage_ == 0) {
-        for (int i = 0; i < 3; ++i) {
-            std::size_t from = out.size();
-            out += ReportHeaderLine(i, page_, start_, title_);
-            PortTail(out, from);
-            out += "\r\n";
-        }
+        std::size_t from = out.size();
+        out += ReportHeaderLine(0, page_, start_, title_);
+        PortTail(out, from);
         out += "\r\n";
+        // The date and the title are the same on every page.
+        if (sameOnEveryPage_.empty()) {
+            for (int i = 1; i < 3; ++i) {
+                std::size_t at = sameOnEveryPage_.size();
+                sameOnEveryPage_ += ReportHeaderLine(i, page_, start_, title_);
+                PortTail(sameOnEveryPage_, at);
+                sameOnEveryPage_ += "\r\n";
+            }
+            sameOnEveryPage_ += "\r\n";
+        }
+        out += sameOnEveryPage_;
     }
     if (longFormat_) {
         for (int i = 0; i < 7; ++i) {

@@ -51,6 +51,7 @@ private:
     std::string title_;
     int page_ = 1;
     int onPage_ = 0;
+    std::string sameOnEveryPage_;  // header lines 1 and 2 and the blank line
 };
 
 // "\n" as the port's text mode writes it.
