@@ -1,7 +1,9 @@
 #include "app/view.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <optional>
@@ -88,21 +90,36 @@ TEST_F(ViewTest, StartUpPaintsTheViewOnceItIsOnTheScreen) {
     EXPECT_EQ(log.rects.size(), 1u);
 }
 
-TEST_F(ViewTest, OneLineScrollPaintsOnlyTheRowItUncovers) {
-    StartWith(400, 16, IDM_SHORTFORMAT);
-    Settle(window_);
-    // The first move settles what the window manager still had pending.
-    TestDriver::PressKey(window_, Qt::Key_Down);
-    TestDriver::DrainPostedMessages();
-    QApplication::processEvents();
-    PaintLog log;
-    TestDriver::PressKey(window_, Qt::Key_Down);
-    TestDriver::DrainPostedMessages();
-    QApplication::processEvents();
-    EXPECT_EQ(TheView.vertPos, 2);
-    QRect painted;
-    for (const QRect& r : log.rects) painted |= r;
-    EXPECT_EQ(painted, QRect(0, 15 * TheView.lineHeight, 700, TheView.lineHeight));
+// A move by one record scrolls the pixels and paints only the rows it
+// uncovers: one in the short format, a record's eight in the long one.
+TEST_F(ViewTest, OneRecordScrollPaintsOnlyTheRowsItUncovers) {
+    for (int format : {IDM_SHORTFORMAT, IDM_LONGFORMAT}) {
+        SCOPED_TRACE(format);
+        StartWith(400, 16, format);
+        Settle(window_);
+        // The first move settles what the window manager still had pending.
+        TestDriver::PressKey(window_, Qt::Key_Down);
+        TestDriver::DrainPostedMessages();
+        QApplication::processEvents();
+        PaintLog log;
+        TestDriver::PressKey(window_, Qt::Key_Down);
+        TestDriver::DrainPostedMessages();
+        QApplication::processEvents();
+        EXPECT_EQ(TheView.vertPos, 2);
+        int rows = format == IDM_LONGFORMAT ? 8 : 1;
+        QRect painted;
+        for (const QRect& r : log.rects) painted |= r;
+        EXPECT_EQ(painted,
+                  QRect(0, (16 - rows) * TheView.lineHeight, 700, rows * TheView.lineHeight));
+        // What is on the screen is what a whole paint draws.
+        QWidget* main = window_->widget.data();
+        auto onScreen = [main] { return main->screen()->grabWindow(main->winId()).toImage(); };
+        QImage scrolled = onScreen();
+        InvalidateRect(window_, nullptr, true);
+        UpdateWindow(window_);
+        EXPECT_EQ(onScreen(), scrolled);
+        Stop();
+    }
 }
 
 TEST_F(ViewTest, EmptyCatalogPaintsNothing) {
