@@ -110,7 +110,12 @@ void ViewPaint(HWND window) {
     RecordWindow& w = TheRecordWindow;
     int x = (1 - TheView.horzPos) * TheView.averageCharWidth;
     if (LongFormat()) {
-        for (int i = 0; i < TheView.visibleLines; ++i) {
+        // The rows the paint covers; the others are on the screen already.
+        int lineHeight = TheView.lineHeight > 0 ? TheView.lineHeight : 1;
+        int firstRow = ps.paint.top / lineHeight;
+        int endRow = (ps.paint.bottom + lineHeight - 1) / lineHeight;
+        if (endRow > TheView.visibleLines) endRow = TheView.visibleLines;
+        for (int i = firstRow; i < endRow; ++i) {
             int y = i * TheView.lineHeight;
             // Each record on the screen is drawn, also one just past the
             // end of the window; rows past the end of the file need no move.
@@ -164,9 +169,11 @@ void ViewVScroll(HWND window, UINT code, int thumb) {
     TheView.vertStep = step;
     if (step == 0) return;
     TheView.vertPos += step;
-    ScrollWindow(window, 0, -step * TheView.lineHeight);
+    // A record is eight lines in the long format: its pixels move by eight
+    // lines a record, and only the rows uncovered are painted anew.
+    int lines = LongFormat() ? 8 : 1;
+    ScrollWindow(window, 0, -step * lines * TheView.lineHeight);
     SetScrollPos(window, SB_VERT, TheView.vertPos, true);
-    if (LongFormat()) InvalidateRect(window, nullptr, true);
     UpdateWindow(window);
 }
 

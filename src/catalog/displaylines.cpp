@@ -1,110 +1,207 @@
 #include "catalog/displaylines.h"
 
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
-// The buffer holds the longest line before the cut (112 characters).
-constexpr std::size_t kLineBuffer = 144;
+// Every piece is a field's text or a description, which end before any
+// NUL.
+void Put(std::string& out, std::string_view text) { out.append(text.data(), text.size()); }
 
-std::string Cut(const char* formatted) {
-    std::string line(formatted);
-    if (line.size() > kLineCut) line.resize(kLineCut);
-    return line;
+// The white space of IsBlankChar, inline: every field of every line is
+// trimmed.
+constexpr bool Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view TrimmedView(std::string_view text) {
+    // Fields are padded with blanks, and an empty comment is all blanks:
+    // eight at a time first.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+    auto blanks = [&text](std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        return word == kBlanks;
+    };
+    std::size_t start = 0, end = text.size();
+    while (end - start >= 8 && blanks(start)) start += 8;
+    while (start < end && Blank(text[start])) ++start;
+    while (end - start >= 8 && blanks(end - 8)) end -= 8;
+    while (end > start && Blank(text[end - 1])) --end;
+    return text.substr(start, end - start);
 }
 
 template <std::size_t N>
-std::string Trim(const char (&field)[N]) {
-    return Trimmed(FieldText(field));
+std::string_view Trim(const char (&field)[N]) {
+    return TrimmedView(FieldText(field));
 }
 
+// The stored "last, first" as "first last", as NameForDisplay gives it.
 template <std::size_t N>
-std::string Name(const char (&field)[N]) {
-    return NameForDisplay(FieldText(field));
+void PutName(std::string& out, const char (&field)[N]) {
+    std::string_view stored = FieldText(field);
+    std::size_t comma = stored.find(',');
+    if (comma == std::string_view::npos) {
+        Put(out, TrimmedView(stored));
+        return;
+    }
+    std::string_view last = TrimmedView(stored.substr(0, comma));
+    std::string_view first = TrimmedView(stored.substr(comma + 1));
+    Put(out, first);
+    if (!first.empty() && !last.empty()) out += ' ';
+    Put(out, last);
+}
+
+std::string_view Description(ListId list, char code, int positions) {
+    if (code == 0) return {};
+    return TrimmedView(DescriptionLookup(list, code, positions));
 }
 
 const char* Indent(bool indented) { return indented ? "        " : ""; }
 
+// Cuts what was appended since `start` after kLineCut characters.
+void Cut(std::string& out, std::size_t start) {
+    if (out.size() - start > kLineCut) out.resize(start + kLineCut);
+}
+
 }  // namespace
 
 std::string DescriptionOf(ListId list, char code, int positions) {
-    if (code == 0) return {};
-    return Trimmed(DescriptionLookup(list, code, positions));
+    return std::string(Description(list, code, positions));
 }
+
+void AppendShortLine(std::string& out, const CatalogRecord& r, bool indented) {
+    std::size_t start = out.size();
+    if (indented) out += "          ";
+    Put(out, FieldText(r.cassette));
+    out += ' ';
+    Put(out, FieldText(r.index));
+    out += "  ";
+    Put(out, Trim(r.title));
+    out += " [";
+    Put(out, FieldText(r.year));
+    out += ']';
+    Cut(out, start);
+}
+
+void AppendTitleLine(std::string& out, const CatalogRecord& r, bool indented) {
+    std::size_t start = out.size();
+    out += Indent(indented);
+    Put(out, Trim(r.title));
+    out += " [";
+    Put(out, Trim(r.year));
+    out += "] ";
+    Put(out, Description(ListId::Formats, r.format, 14));
+    out += ' ';
+    std::string_view length = Trim(r.length);
+    if (!length.empty()) {
+        Put(out, length);
+        out += " minutes";
+    }
+    Cut(out, start);
+}
+
+void AppendCodesLine(std::string& out, const CatalogRecord& r, bool indented) {
+    std::size_t start = out.size();
+    out += Indent(indented);
+    Put(out, Description(ListId::Subjects, r.subject, 42));
+    out += ' ';
+    Put(out, Description(ListId::Forms, r.form, 24));
+    out += "  ";
+    Put(out, Description(ListId::Ratings, r.rating, 42));
+    out += "  ";
+    Put(out, Description(ListId::ColorTypes, r.color, 4));
+    out += "  ";
+    Put(out, Description(ListId::SoundTypes, r.sound, 8));
+    Cut(out, start);
+}
+
+void AppendStarringLine(std::string& out, const CatalogRecord& r, bool indented) {
+    std::size_t start = out.size();
+    out += Indent(indented);
+    out += "Starring: ";
+    PutName(out, r.actor1);
+    out += ", ";
+    PutName(out, r.actor2);
+    out += ", ";
+    PutName(out, r.actor3);
+    Cut(out, start);
+}
+
+void AppendDirectorLine(std::string& out, const CatalogRecord& r, bool indented) {
+    std::size_t start = out.size();
+    out += Indent(indented);
+    std::size_t director = out.size();
+    out += "Director: ";
+    std::size_t name = out.size();
+    PutName(out, r.director);
+    // Without a director the line starts at the MPAA code.
+    if (out.size() == name)
+        out.resize(director);
+    else
+        out += "  ";
+    Put(out, Description(ListId::MpaaCodes, r.mpaa, 8));
+    out += "  Cassette: ";
+    Put(out, Trim(r.cassette));
+    out += " Index: ";
+    Put(out, Trim(r.index));
+    Cut(out, start);
+}
+
+void AppendCommentLine(std::string& out, const CatalogRecord& r, int comment, bool indented) {
+    std::size_t start = out.size();
+    out += Indent(indented);
+    Put(out, comment == 1 ? Trim(r.comment1) : comment == 2 ? Trim(r.comment2) : Trim(r.comment3));
+    Cut(out, start);
+}
+
+bool AppendDataLine(std::string& out, const CatalogRecord& r, int dataLine, bool indented) {
+    switch (dataLine) {
+    case 0: AppendTitleLine(out, r, indented); return true;
+    case 1: AppendCodesLine(out, r, indented); return true;
+    case 2: AppendStarringLine(out, r, indented); return true;
+    case 3: AppendDirectorLine(out, r, indented); return true;
+    case 4:
+    case 5:
+    case 6: AppendCommentLine(out, r, dataLine - 3, indented); return true;
+    case 7: out.append(40, ' '); return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+template <class F>
+std::string Line(F append) {
+    std::string line;
+    append(line);
+    return line;
+}
+
+}  // namespace
 
 std::string FormatShortLine(const CatalogRecord& r, bool indented) {
-    char buffer[kLineBuffer];
-    std::string cassette(FieldText(r.cassette));
-    std::string index(FieldText(r.index));
-    std::string year(FieldText(r.year));
-    std::snprintf(buffer, sizeof buffer, "%s%s %s  %s [%s]", indented ? "          " : "",
-                  cassette.c_str(), index.c_str(), Trim(r.title).c_str(), year.c_str());
-    return Cut(buffer);
+    return Line([&](std::string& out) { AppendShortLine(out, r, indented); });
 }
-
 std::string FormatTitleLine(const CatalogRecord& r, bool indented) {
-    char buffer[kLineBuffer];
-    std::string length = Trim(r.length);
-    if (!length.empty()) length += " minutes";
-    std::snprintf(buffer, sizeof buffer, "%s%s [%s] %s %s", Indent(indented), Trim(r.title).c_str(),
-                  Trim(r.year).c_str(), DescriptionOf(ListId::Formats, r.format, 14).c_str(),
-                  length.c_str());
-    return Cut(buffer);
+    return Line([&](std::string& out) { AppendTitleLine(out, r, indented); });
 }
-
 std::string FormatCodesLine(const CatalogRecord& r, bool indented) {
-    char buffer[kLineBuffer];
-    std::snprintf(buffer, sizeof buffer, "%s%s %s  %s  %s  %s", Indent(indented),
-                  DescriptionOf(ListId::Subjects, r.subject, 42).c_str(),
-                  DescriptionOf(ListId::Forms, r.form, 24).c_str(),
-                  DescriptionOf(ListId::Ratings, r.rating, 42).c_str(),
-                  DescriptionOf(ListId::ColorTypes, r.color, 4).c_str(),
-                  DescriptionOf(ListId::SoundTypes, r.sound, 8).c_str());
-    return Cut(buffer);
+    return Line([&](std::string& out) { AppendCodesLine(out, r, indented); });
 }
-
 std::string FormatStarringLine(const CatalogRecord& r, bool indented) {
-    char buffer[kLineBuffer];
-    std::snprintf(buffer, sizeof buffer, "%sStarring: %s, %s, %s", Indent(indented),
-                  Name(r.actor1).c_str(), Name(r.actor2).c_str(), Name(r.actor3).c_str());
-    return Cut(buffer);
+    return Line([&](std::string& out) { AppendStarringLine(out, r, indented); });
 }
-
 std::string FormatDirectorLine(const CatalogRecord& r, bool indented) {
-    char buffer[kLineBuffer];
-    std::string director = Name(r.director);
-    std::string mpaa = DescriptionOf(ListId::MpaaCodes, r.mpaa, 8);
-    std::string cassette = Trim(r.cassette);
-    std::string index = Trim(r.index);
-    if (!director.empty())
-        std::snprintf(buffer, sizeof buffer, "%sDirector: %s  %s  Cassette: %s Index: %s",
-                      Indent(indented), director.c_str(), mpaa.c_str(), cassette.c_str(),
-                      index.c_str());
-    else
-        std::snprintf(buffer, sizeof buffer, "%s%s  Cassette: %s Index: %s", Indent(indented),
-                      mpaa.c_str(), cassette.c_str(), index.c_str());
-    return Cut(buffer);
+    return Line([&](std::string& out) { AppendDirectorLine(out, r, indented); });
 }
-
 std::string FormatCommentLine(const CatalogRecord& r, int comment, bool indented) {
-    char buffer[kLineBuffer];
-    const std::string text = comment == 1   ? Trim(r.comment1)
-                             : comment == 2 ? Trim(r.comment2)
-                                            : Trim(r.comment3);
-    std::snprintf(buffer, sizeof buffer, "%s%s", Indent(indented), text.c_str());
-    return Cut(buffer);
+    return Line([&](std::string& out) { AppendCommentLine(out, r, comment, indented); });
 }
 
 bool FormatDataLine(const CatalogRecord& r, int dataLine, bool indented, std::string& line) {
-    switch (dataLine) {
-    case 0: line = FormatTitleLine(r, indented); return true;
-    case 1: line = FormatCodesLine(r, indented); return true;
-    case 2: line = FormatStarringLine(r, indented); return true;
-    case 3: line = FormatDirectorLine(r, indented); return true;
-    case 4:
-    case 5:
-    case 6: line = FormatCommentLine(r, dataLine - 3, indented); return true;
-    case 7: line = std::string(40, ' '); return true;
-    default: line.clear(); return false;
-    }
+    line.clear();
+    return AppendDataLine(line, r, dataLine, indented);
 }

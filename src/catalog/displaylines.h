@@ -26,3 +26,14 @@ std::string FormatCommentLine(const CatalogRecord& r, int comment, bool indented
 // Line 0 to 6 of the long format by its formatter, line 7 the blank line
 // of 40 blanks; false for any other line number.
 bool FormatDataLine(const CatalogRecord& r, int dataLine, bool indented, std::string& line);
+
+// The same lines appended to `out`, for a caller that formats many into one
+// buffer it reuses.
+void AppendShortLine(std::string& out, const CatalogRecord& r, bool indented);
+void AppendTitleLine(std::string& out, const CatalogRecord& r, bool indented);
+void AppendCodesLine(std::string& out, const CatalogRecord& r, bool indented);
+void AppendStarringLine(std::string& out, const CatalogRecord& r, bool indented);
+void AppendDirectorLine(std::string& out, const CatalogRecord& r, bool indented);
+void AppendCommentLine(std::string& out, const CatalogRecord& r, int comment, bool indented);
+// False, with nothing appended, for a line number past 7.
+bool AppendDataLine(std::string& out, const CatalogRecord& r, int dataLine, bool indented);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -64,9 +65,10 @@ static_assert(offsetof(CatalogRecord, entryDate) == 375);
 // The text of a fixed field: up to the first NUL, and never past the
 // width - 1 characters a stored field holds, whatever bytes the file had.
 inline std::string_view FieldText(const char* field, std::size_t width) {
-    std::size_t n = 0;
-    while (n + 1 < width && field[n] != '\0') ++n;
-    return {field, n};
+    if (width == 0) return {};
+    const void* nul = std::memchr(field, '\0', width - 1);
+    return {field,
+            nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : width - 1};
 }
 template <std::size_t N>
 std::string_view FieldText(const char (&field)[N]) {

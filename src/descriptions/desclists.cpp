@@ -91,16 +91,28 @@ bool InitDescLists(FileSystem& fs, Failure& failure) {
     return true;
 }
 
-int CodePosition(char code) {
-    for (int i = 0; i < kDescSlots; ++i)
-        if (CodeAlphabet[i] == code) return i;
-    return -1;
-}
+namespace {
+
+// The first position of every byte in CodeAlphabet, or -1: every line of a
+// report looks up six codes.
+struct CodePositions {
+    signed char of[256];
+    constexpr CodePositions() : of() {
+        for (int c = 0; c < 256; ++c) of[c] = -1;
+        for (int i = kDescSlots - 1; i >= 0; --i)
+            of[static_cast<unsigned char>(CodeAlphabet[i])] = static_cast<signed char>(i);
+    }
+};
+constexpr CodePositions kCodePositions;
+
+}  // namespace
+
+int CodePosition(char code) { return kCodePositions.of[static_cast<unsigned char>(code)]; }
 
 std::string_view DescriptionLookup(ListId list, char code, int positions) {
     if (positions < 0) positions = InfoOf(list).entries;
     if (positions > kDescSlots) positions = kDescSlots;
-    for (int i = 0; i < positions; ++i)
-        if (CodeAlphabet[i] == code) return ListOf(list).Slot(i);
+    int i = CodePosition(code);
+    if (i >= 0 && i < positions) return ListOf(list).Slot(i);
     return {};
 }

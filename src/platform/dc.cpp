@@ -7,11 +7,13 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QStaticText>
 #include <QWidget>
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/bitmaps.h"
 #include "platform/cp1252.h"
@@ -21,6 +23,13 @@
 #include "platform/window_p.h"
 
 namespace {
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>{}(text);
+    }
+};
 
 QWidget* SurfaceOf(HWND window) {
     if (MainWidget* main = platform_internal::MainOf(window)) return main->Client();
@@ -116,6 +125,48 @@ int GetDeviceCaps(HDC dc, int index) {
     }
 }
 
+namespace {
+
+struct ShapedText {
+    QStaticText text;
+    int advance = 0;
+};
+
+// Texts shaped for the screen, by their bytes: a view paints the same lines
+// again at every scroll and expose, and shaping a line costs far more than
+// drawing its glyphs. Bounded; emptied when the font changes.
+class ShapedTexts {
+public:
+    const ShapedText& Get(const QFont& font, std::string_view text) {
+        // Fonts of one surface share their data, which compares first.
+        if (font != font_ || texts_.size() >= kLimit) {
+            texts_.clear();
+            font_ = font;
+        }
+        auto it = texts_.find(text);
+        if (it != texts_.end()) return it->second;
+        ShapedText shaped;
+        QString s = FromCp1252(text);
+        shaped.text.setTextFormat(Qt::PlainText);
+        shaped.text.setText(s);
+        shaped.text.prepare(QTransform(), font);
+        shaped.advance = QFontMetrics(font).horizontalAdvance(s);
+        return texts_.emplace(std::string(text), std::move(shaped)).first->second;
+    }
+
+private:
+    static constexpr std::size_t kLimit = 4096;
+    QFont font_;
+    std::unordered_map<std::string, ShapedText, TextHash, std::equal_to<>> texts_;
+};
+
+ShapedTexts& TheShapedTexts() {
+    static ShapedTexts texts;
+    return texts;
+}
+
+}  // namespace
+
 HDC BeginPaint(HWND window, PAINTSTRUCT& ps) {
     QWidget* surface = SurfaceOf(window);
     ps = {};
@@ -157,15 +208,26 @@ bool TextOut(HDC dc, int x, int y, std::string_view text) {
         platform_internal::RecordPrintedText(dc, x, y, text);
     } else
         platform_internal::ScreenOutput::The().TextDrawn(*dc, x, y, text);
-    QString s = FromCp1252(text);
-    QFontMetrics fm = dc->Metrics();
+    if (dc->printer) {
+        QString s = FromCp1252(text);
+        QFontMetrics fm = dc->Metrics();
+        int left = x;
+        if ((dc->align & TA_CENTER) == TA_CENTER)
+            left = x - fm.horizontalAdvance(s) / 2;
+        else if (dc->align & TA_RIGHT)
+            left = x - fm.horizontalAdvance(s);
+        dc->painter->setFont(dc->font);
+        dc->painter->drawText(left, y + fm.ascent(), s);
+        return true;
+    }
+    const ShapedText& shaped = TheShapedTexts().Get(dc->font, text);
     int left = x;
     if ((dc->align & TA_CENTER) == TA_CENTER)
-        left = x - fm.horizontalAdvance(s) / 2;
+        left = x - shaped.advance / 2;
     else if (dc->align & TA_RIGHT)
-        left = x - fm.horizontalAdvance(s);
+        left = x - shaped.advance;
     dc->painter->setFont(dc->font);
-    dc->painter->drawText(left, y + fm.ascent(), s);
+    dc->painter->drawStaticText(left, y, shaped.text);
     return true;
 }
 

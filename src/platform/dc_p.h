@@ -65,6 +65,8 @@ public:
     virtual void TextDrawn(const DeviceContext&, int, int, std::string_view) {}
     // A bitmap resource drawn at (x, y), on any context.
     virtual void BitmapDrawn(const std::string&, int, int) {}
+    // The program set the text of control `id` of a dialog.
+    virtual void ControlTextSet(HWND, int, std::string_view) {}
 
     static ScreenOutput& The();
     // Null puts the screen's own back.

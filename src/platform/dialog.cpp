@@ -27,6 +27,7 @@
 #include <cstdlib>
 
 #include "platform/cp1252.h"
+#include "platform/dc_p.h"
 #include "platform/dialog_p.h"
 #include "platform/icons.h"
 #include "platform/problems.h"
@@ -874,6 +875,7 @@ int GetDlgCtrlID(HWND control) { return IsWindow(control) ? control->id : 0; }
 void SetDlgItemText(HWND dialog, int id, std::string_view text) {
     HWND c = Control(dialog, id);
     if (!c || !c->widget) return;
+    platform_internal::ScreenOutput::The().ControlTextSet(dialog, id, text);
     QWidget* w = c->widget;
     QString s = ShownText(c, w, text);
     if (auto* e = qobject_cast<QLineEdit*>(w))

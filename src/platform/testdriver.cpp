@@ -51,6 +51,10 @@ std::deque<int> g_answers;
 std::vector<ShownMessageBox> g_boxes;
 bool g_clockSet = false;
 std::tm g_clock{};
+bool g_ticksSet = false;
+std::int64_t g_ticks = 0;
+std::int64_t g_tickStep = 0;
+std::map<std::pair<std::string, int>, std::vector<std::string>> g_controlTexts;
 bool g_failTimer = false;
 std::vector<HelpRequest> g_help;
 std::vector<DrawnBitmap> g_bitmaps;
@@ -127,6 +131,17 @@ void SetClock(const std::tm& time) {
 }
 void ResetClock() { g_clockSet = false; }
 
+void SetTicks(std::int64_t start, std::int64_t stepPerReading) {
+    g_ticksSet = true;
+    g_ticks = start;
+    g_tickStep = stepPerReading;
+}
+void ResetTicks() { g_ticksSet = false; }
+
+const std::vector<std::string>& TextsShown(const std::string& templateName, int id) {
+    return g_controlTexts[{templateName, id}];
+}
+
 void FailNextTimer() { g_failTimer = true; }
 
 namespace {
@@ -136,6 +151,12 @@ class ScriptedClock final : public platform_internal::Clock {
 public:
     std::tm LocalTime() override {
         return g_clockSet ? g_clock : platform_internal::SystemLocalTime();
+    }
+    std::int64_t Ticks() override {
+        if (!g_ticksSet) return platform_internal::SystemTicks();
+        std::int64_t now = g_ticks;
+        g_ticks += g_tickStep;
+        return now;
     }
     bool TimerAvailable() override {
         bool fail = g_failTimer;
@@ -349,6 +370,9 @@ public:
     void BitmapDrawn(const std::string& name, int x, int y) override {
         g_bitmaps.push_back({name, x, y});
     }
+    void ControlTextSet(HWND dialog, int id, std::string_view text) override {
+        g_controlTexts[{dialog->templateName, id}].emplace_back(text);
+    }
 };
 
 ScriptedScreen g_screen;
@@ -543,6 +567,8 @@ void Uninstall() {
     g_answers.clear();
     g_boxes.clear();
     g_clockSet = false;
+    g_ticksSet = false;
+    g_controlTexts.clear();
     g_failTimer = false;
     g_help.clear();
     g_bitmaps.clear();

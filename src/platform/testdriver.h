@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Qt>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -50,6 +51,15 @@ void ClearMessageBoxes();
 
 void SetClock(const std::tm& time);
 void ResetClock();
+// The milliseconds of the program's steady clock (TickCount): `start`, and
+// `stepPerReading` later at each reading. Until a test sets them, they are
+// the system's.
+void SetTicks(std::int64_t start, std::int64_t stepPerReading = 0);
+void ResetTicks();
+
+// Every text the program set on control `id` of the dialogs built from
+// `templateName`, in order.
+const std::vector<std::string>& TextsShown(const std::string& templateName, int id);
 
 // The next SetTimer call fails.
 void FailNextTimer();

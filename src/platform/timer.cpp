@@ -1,10 +1,13 @@
 #include "platform/timer.h"
 
 #include <QTimer>
+#include <QWidget>
+#include <chrono>
 #include <map>
 
 #include "platform/timer_p.h"
 #include "platform/window.h"
+#include "platform/window_p.h"
 
 namespace {
 
@@ -19,6 +22,7 @@ std::map<std::pair<HWND, UINT>, TimerEntry> g_timers;
 class SystemClock final : public platform_internal::Clock {
 public:
     std::tm LocalTime() override { return platform_internal::SystemLocalTime(); }
+    std::int64_t Ticks() override { return platform_internal::SystemTicks(); }
     bool TimerAvailable() override { return true; }
 };
 
@@ -77,4 +81,39 @@ std::tm platform_internal::SystemLocalTime() {
     return local;
 }
 
+std::int64_t platform_internal::SystemTicks() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 std::tm LocalTime() { return platform_internal::Clock::The().LocalTime(); }
+
+std::int64_t TickCount() { return platform_internal::Clock::The().Ticks(); }
+
+ProgressPace::ProgressPace(HWND dialog, unsigned readEvery, bool dueAtStart)
+    : dialog_(dialog),
+      readEvery_(readEvery > 0 ? readEvery : 1),
+      dueAtStart_(dueAtStart),
+      last_(TickCount()) {}
+
+bool ProgressPace::Due() {
+    if (dueAtStart_) {
+        dueAtStart_ = false;
+        last_ = TickCount();
+        return true;
+    }
+    if (++calls_ < readEvery_) return false;
+    calls_ = 0;
+    std::int64_t now = TickCount();
+    if (now - last_ < kIntervalMs) return false;
+    last_ = now;
+    return true;
+}
+
+void ProgressPace::Shown() {
+    // Painted at once, without letting other events through: the pass
+    // runs inside a message of the main window, and nothing else may run
+    // in the middle of it.
+    if (IsWindow(dialog_) && dialog_->widget && dialog_->widget->isVisible())
+        dialog_->widget->repaint();
+}

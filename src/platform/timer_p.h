@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 
 namespace platform_internal {
@@ -11,6 +12,8 @@ public:
     virtual ~Clock() = default;
     // The local time now.
     virtual std::tm LocalTime() = 0;
+    // Milliseconds of a clock that only moves forward, from any start.
+    virtual std::int64_t Ticks() = 0;
     // Whether SetTimer can have another timer; asked once for each call.
     virtual bool TimerAvailable() = 0;
 
@@ -21,5 +24,6 @@ public:
 
 // The system's local time.
 std::tm SystemLocalTime();
+std::int64_t SystemTicks();
 
 }  // namespace platform_internal

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <cstdlib>
 #include <deque>
@@ -424,8 +425,14 @@ void ShowWindow(HWND window, int showState) {
 }
 
 void UpdateWindow(HWND window) {
-    if (MainWidget* main = MainOf(window))
-        if (main->isVisible()) main->Client()->repaint();
+    MainWidget* main = MainOf(window);
+    if (!main || !main->isVisible()) return;
+    // Only what was invalidated or uncovered by a scroll is painted, and
+    // only on a window that is on the screen: one that is not yet gets its
+    // whole paint when it is exposed.
+    QWindow* handle = main->windowHandle();
+    if (!handle || !handle->isExposed()) return;
+    QCoreApplication::sendPostedEvents(main, QEvent::UpdateRequest);
 }
 
 void InvalidateRect(HWND window, const RECT* rect, bool) {

@@ -105,6 +105,9 @@ int ReportPages(HWND main, RecordWindow& view, HDC dc, bool longFormat, const st
     // A page too short for one record still takes one.
     const int perPage = std::max(1, ReportRecordsPerPage(usable, longFormat));
     int page = 1, line = 1, onPage = 0, printed = 0, result = 0;
+    // The record counter follows the clock; the printer's abort procedure
+    // lets the box's events through at every page.
+    ProgressPace pace(AbortDialog);
 
     auto out = [&](const std::string& text) { TextOut(dc, 0, line++ * lineHeight, text); };
     ForEachRecord(
@@ -116,7 +119,8 @@ int ReportPages(HWND main, RecordWindow& view, HDC dc, bool longFormat, const st
             }
             for (const std::string& text : ReportRecordLines(r, longFormat)) out(text);
             if (longFormat) ++line;
-            SetItemNumber(AbortDialog, IDC_ABORT_RECORD, ++printed);
+            ++printed;
+            if (pace.Due()) SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
             if (++onPage < perPage) return true;
             ++page;
             line = 1;
@@ -127,6 +131,7 @@ int ReportPages(HWND main, RecordWindow& view, HDC dc, bool longFormat, const st
             return true;
         },
         [&] { return result >= 0 && !AbortFlag; });
+    SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
     return result;
 }
 
@@ -136,22 +141,38 @@ int ReportPages(HWND main, RecordWindow& view, HDC dc, bool longFormat, const st
 bool ReportPortText(HWND main, RecordWindow& view, bool longFormat, const std::tm& start,
                     const std::function<bool(const std::string&)>& write) {
     DirectReportText report(longFormat, start, PrintJobTitle);
+    std::string recordText;  // every record's, in one buffer
     int printed = 0;
     bool ok = true;
+    // Counters and Cancel on the clock's beat, and at the first record, so
+    // that a Cancel already waiting ends the first page. The page counter
+    // shows a page from the second on, as each begins.
+    ProgressPace pace(AbortDialog, 1, true);
+    int pageShown = 1;
+    auto showPage = [&] {
+        if (report.Page() == pageShown) return;
+        pageShown = report.Page();
+        SetItemNumber(AbortDialog, IDC_ABORT_PAGE, pageShown);
+    };
     ForEachRecord(
         main, view,
         [&](const CatalogRecord& r) {
-            ok = write(report.Record(r)) && ok;
-            SetItemNumber(AbortDialog, IDC_ABORT_RECORD, ++printed);
-            LetMessagesThrough();
+            recordText.clear();
+            report.AppendRecord(r, recordText);
+            ok = write(recordText) && ok;
+            ++printed;
+            if (pace.Due()) {
+                SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
+                showPage();
+                LetMessagesThrough();
+            }
             bool pageEnded = false;
             ok = write(report.AfterRecord(pageEnded)) && ok;
-            if (!pageEnded) return true;
-            if (!ok || AbortFlag) return false;
-            SetItemNumber(AbortDialog, IDC_ABORT_PAGE, report.Page());
-            return true;
+            return !pageEnded || (ok && !AbortFlag);
         },
         [&] { return ok && !AbortFlag; });
+    SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
+    showPage();
     return ok;
 }
 

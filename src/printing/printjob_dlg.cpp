@@ -142,6 +142,9 @@ FILE* OpenDirectPort(HWND main) {
         ErrorBox(main, IDS_DIRECTJOB_NO_STREAM, IDS_DIRECTJOB_CAPTION, MB_ICONSTOP);
         return nullptr;
     }
+    // A report is megabytes: written in 64 KB blocks, not in the default
+    // few kilobytes.
+    std::setvbuf(stream, nullptr, _IOFBF, 64 * 1024);
     return stream;
 }
 

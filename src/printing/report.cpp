@@ -52,19 +52,56 @@ std::string PortText(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// What was appended from `from` on, with its line ends as the port's text
+// mode writes them; a record's fields may hold line ends of their own.
+void PortTail(std::string& out, std::size_t from) {
+    if (out.find('\n', from) == std::string::npos) return;
+    std::string tail = PortText(std::string_view(out).substr(from));
+    out.resize(from);
+    out += tail;
+}
+
+}  // namespace
+
 std::string DirectReportText::Record(const CatalogRecord& r) {
     std::string text;
+    AppendRecord(r, text);
+    return text;
+}
+
+void DirectReportText::AppendRecord(const CatalogRecord& r, std::string& out) {
     if (onPage_ == 0) {
-        for (int i = 0; i < 3; ++i) text += ReportHeaderLine(i, page_, start_, title_) + "\n";
-        text += "\n";
+        std::size_t from = out.size();
+        out += ReportHeaderLine(0, page_, start_, title_);
+        PortTail(out, from);
+        out += "\r\n";
+        // The date and the title are the same on every page.
+        if (sameOnEveryPage_.empty()) {
+            for (int i = 1; i < 3; ++i) {
+                std::size_t at = sameOnEveryPage_.size();
+                sameOnEveryPage_ += ReportHeaderLine(i, page_, start_, title_);
+                PortTail(sameOnEveryPage_, at);
+                sameOnEveryPage_ += "\r\n";
+            }
+            sameOnEveryPage_ += "\r\n";
+        }
+        out += sameOnEveryPage_;
     }
-    std::vector<std::string> lines = ReportRecordLines(r, longFormat_);
-    for (const std::string& line : lines) {
-        text += line;
-        if (longFormat_) text += "\n";
+    if (longFormat_) {
+        for (int i = 0; i < 7; ++i) {
+            std::size_t from = out.size();
+            AppendDataLine(out, r, i, true);
+            PortTail(out, from);
+            out += "\r\n";
+        }
+    } else {
+        std::size_t from = out.size();
+        AppendShortLine(out, r, true);
+        PortTail(out, from);
     }
     ++onPage_;
-    return PortText(text);
 }
 
 std::string DirectReportText::AfterRecord(bool& pageEnded) {

@@ -37,6 +37,8 @@ public:
         : longFormat_(longFormat), start_(start), title_(title) {}
     // The text of one record, the page header first when it opens a page.
     std::string Record(const CatalogRecord& r);
+    // The same appended to `out`, which a job reuses for every record.
+    void AppendRecord(const CatalogRecord& r, std::string& out);
     // What follows a record: a line end, or the page end when the page is
     // full (then `pageEnded` is set and the next page begins).
     std::string AfterRecord(bool& pageEnded);
@@ -49,6 +51,7 @@ private:
     std::string title_;
     int page_ = 1;
     int onPage_ = 0;
+    std::string sameOnEveryPage_;  // header lines 1 and 2 and the blank line
 };
 
 // "\n" as the port's text mode writes it.

@@ -21,19 +21,25 @@ public:
     // or the file ends in a fraction of a record. Every complete record
     // before such a fraction is still delivered first.
     bool Next(Record& record, int& error) {
-        if (!putBack_.empty()) {
-            record = putBack_.front();
-            putBack_.pop_front();
-            return true;
-        }
+        const Record* next = Peek(error);
+        if (!next) return false;
+        record = *next;
+        Skip();
+        return true;
+    }
+    // The next record where it lies, without taking it: null where Next
+    // would give false, with `error` set as Next sets it. Valid until the
+    // next call of Peek, Skip, Next or PutBack.
+    const Record* Peek(int& error) {
+        if (!putBack_.empty()) return &putBack_.front();
         if (next_ == count_) {
             if (fragment_) error = EIO;
-            if (fd_ < 0 || ended_) return false;
+            if (fd_ < 0 || ended_) return nullptr;
             std::size_t got = 0;
             buffer_.resize(kChunk);
             if (int e = fs_.Read(fd_, buffer_.data(), kChunk * sizeof(Record), got)) {
                 error = e;
-                return false;
+                return nullptr;
             }
             count_ = got / sizeof(Record);
             next_ = 0;
@@ -43,11 +49,17 @@ public:
             if (got % sizeof(Record) != 0) fragment_ = true;
             if (count_ == 0) {
                 if (fragment_) error = EIO;
-                return false;
+                return nullptr;
             }
         }
-        record = buffer_[next_++];
-        return true;
+        return &buffer_[next_];
+    }
+    // Takes the record Peek gave.
+    void Skip() {
+        if (!putBack_.empty())
+            putBack_.pop_front();
+        else
+            ++next_;
     }
     void PutBack(const Record& record) { putBack_.push_front(record); }
     // Whether the end met was a fraction of a record rather than a failed

@@ -3,12 +3,18 @@
 namespace {
 
 // Only the ASCII capitals fold: bytes 128-255 keep their own order, whatever
-// the code page would call them.
-unsigned char FoldCase(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'A' && u <= 'Z') return static_cast<unsigned char>(u - 'A' + 'a');
-    return u;
-}
+// the code page would call them. A table, since every step of an update
+// compares two titles.
+struct FoldTable {
+    unsigned char to[256];
+    constexpr FoldTable() : to() {
+        for (int c = 0; c < 256; ++c)
+            to[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+};
+constexpr FoldTable kFold;
+
+unsigned char FoldCase(char c) { return kFold.to[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 

@@ -117,27 +117,6 @@ bool Merge(Pass& p, RecordReader<CatalogRecord>& old,
     return true;
 }
 
-// The records the pass would write, found by merging without writing; -1
-// after a failure. Only needed when the additions alone could take the
-// result past the limit.
-long ResultRecords(Pass& p, int oldFd, const TransactionNode* list) {
-    long adds = 0;
-    for (const TransactionNode* t = list; t; t = t->next) adds += t->code == 'A';
-    if (p.counters.oldRecords + adds <= kMaxRecords) return p.counters.oldRecords + adds;
-    UpdateCounters counted = p.counters;
-    const std::function<void(const UpdateCounters&)> unseen;
-    Pass dry{p.fs, p.names, unseen, counted, p.failures};
-    RecordReader<CatalogRecord> old(p.fs, oldFd);
-    auto countOnly = [](const CatalogRecord&) { return true; };
-    if (!Merge(dry, old, countOnly, list)) return -1;
-    std::int64_t start = 0;
-    if (oldFd >= 0 && p.fs.Seek(oldFd, 0, 0, start) != 0) {
-        p.Fail(IDS_UPD_READ_OLD);
-        return -1;
-    }
-    return counted.written;
-}
-
 }  // namespace
 
 bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* list,
@@ -176,19 +155,6 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         }
     }
 
-    // A catalog of more records cannot be opened again: nothing is written.
-    try {
-        long result = ResultRecords(p, oldFd, list);
-        if (result < 0 || result > kMaxRecords) {
-            closeOld();
-            if (result < 0) return false;
-            return p.Fail(IDS_UPD_TOO_MANY, names.newFile, 0, result);
-        }
-    } catch (const std::bad_alloc&) {
-        closeOld();
-        return p.Fail(IDS_UPD_MEMORY);
-    }
-
     // A target another window has open would change under its hands.
     if (names.toTarget) {
         FileLock probe;
@@ -221,6 +187,7 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         return false;
     };
 
+    const UpdateCounters before = counters;
     try {
         RecordReader<CatalogRecord> old(fs, oldFd);
         RecordWriter<CatalogRecord> out(fs, replacement.Fd());
@@ -232,6 +199,15 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         }
     } catch (const std::bad_alloc&) {
         p.Fail(IDS_UPD_MEMORY);
+        return abandon();
+    }
+    // A catalog of more records could not be opened again: the work file
+    // goes, and the catalog and the counters are as they were. Found by the
+    // pass itself, so that a full catalog is not read twice.
+    if (counters.written > kMaxRecords) {
+        long result = counters.written;
+        counters = before;
+        p.Fail(IDS_UPD_TOO_MANY, names.newFile, 0, result);
         return abandon();
     }
 

@@ -66,12 +66,15 @@ struct UpdateCounters {
 // caller frees it after a complete pass. A catalog that is not there
 // counts as empty; one that cannot be read or is not a valid catalog is
 // left alone, and so is everything when the result would hold more than
-// kMaxRecords records, or when the catalog to be rewritten in place has
-// changed since `names.asOpened` (IDS_UPD_CHANGED), or when the Save As
-// target is a catalog another window holds (IDS_UPD_TARGET_HELD). `progress` sees the counters at
-// every step. False on failure, with what the old file's count found and, last, the pass's own
-// reason under IDS_UPDATE_CAPTION (for IDS_UPD_TOO_MANY with the records the result would hold as
-// its count); a last reason of IDS_UPD_NOT_CONFIRMED means that the new catalog is in place but the
+// kMaxRecords records (the pass finds that out as it writes the work file,
+// which is then removed, and the counters are put back), or when the
+// catalog to be rewritten in place has changed since `names.asOpened`
+// (IDS_UPD_CHANGED), or when the Save As target is a catalog another window
+// holds (IDS_UPD_TARGET_HELD). `progress` sees the counters at every step.
+// False on failure, with what the old file's count found and, last, the
+// pass's own reason under IDS_UPDATE_CAPTION (for IDS_UPD_TOO_MANY with the
+// records the result would hold as its count); a last reason of
+// IDS_UPD_NOT_CONFIRMED means that the new catalog is in place but the
 // folder could not be flushed.
 bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* list,
                const std::function<void(const UpdateCounters&)>& progress, UpdateCounters& counters,

@@ -10,6 +10,7 @@
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/openfile.h"
+#include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/commands.h"
 #include "resources/ids_update.h"
@@ -60,9 +61,16 @@ void OnOk(HWND dialog) {
     }
     UpdateCounters counters;
     Failures failures;
+    // The pass reports every step; the clock is read at every 64th.
+    ProgressPace pace(dialog, 64);
     bool ok = RunUpdate(
         ProgramFileSystem(), g_names, PendingTransactions,
-        [dialog](const UpdateCounters& c) { ShowCounters(dialog, c); }, counters, failures);
+        [dialog, &pace](const UpdateCounters& c) {
+            if (!pace.Due()) return;
+            ShowCounters(dialog, c);
+            pace.Shown();
+        },
+        counters, failures);
     ShowCounters(dialog, counters);
     if (!ok) {
         ShowFailures(dialog, failures);

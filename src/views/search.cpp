@@ -54,12 +54,20 @@ char TestByte(const CatalogRecord& keys, SearchKey key) {
     return ' ';
 }
 
-bool CommentMatches(const CatalogRecord& keys, const CatalogRecord& record) {
-    std::string key = UpperTrimmed(FieldText(keys.comment1));
-    // Each line on its own, so that a key never runs from one into the next.
-    for (const char* line : {record.comment1, record.comment2, record.comment3})
-        if (UpperCopy(FieldText(line, sizeof record.comment1)).find(key) != std::string::npos)
-            return true;
+// Whether `key`, already in capitals, occurs in `text` with its letters
+// a to z taken as capitals; compared in place, nothing copied.
+bool ContainsUpper(std::string_view text, std::string_view key) {
+    if (key.empty()) return true;
+    if (key.size() > text.size()) return false;
+    // The first letter in either case, looked for before anything else.
+    const char first = key[0];
+    const char small = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
+    for (std::size_t i = 0, last = text.size() - key.size(); i <= last; ++i) {
+        if (text[i] != first && text[i] != small) continue;
+        std::size_t j = 1;
+        while (j < key.size() && Upper(text[i + j]) == key[j]) ++j;
+        if (j == key.size()) return true;
+    }
     return false;
 }
 
@@ -69,11 +77,26 @@ std::string UpperTrimmed(std::string_view text) { return Trimmed(UpperCopy(text)
 
 bool KeyApplies(const CatalogRecord& keys, SearchKey key) { return TestByte(keys, key) != ' '; }
 
-bool KeyMatches(const CatalogRecord& keys, SearchKey key, const CatalogRecord& r) {
+SearchMatcher::SearchMatcher(const CatalogRecord& keys)
+    : keys_(keys),
+      title_(UpperTrimmed(FieldText(keys.title))),
+      comment_(UpperTrimmed(FieldText(keys.comment1))) {
+    for (SearchKey key : kSearchKeys)
+        if (KeyApplies(keys, key)) applying_.push_back(key);
+}
+
+bool SearchMatcher::Matches(const CatalogRecord& record) const {
+    for (SearchKey key : applying_)
+        if (!KeyMatches(key, record)) return false;
+    return true;
+}
+
+bool SearchMatcher::KeyMatches(SearchKey key, const CatalogRecord& r) const {
+    const CatalogRecord& keys = keys_;
     switch (key) {
-    case SearchKey::Title:
-        return UpperTrimmed(FieldText(r.title)).find(UpperTrimmed(FieldText(keys.title))) !=
-               std::string::npos;
+    // The key is trimmed, so it can only occur inside the title's own
+    // trimmed text: the title needs no trimming.
+    case SearchKey::Title: return ContainsUpper(FieldText(r.title), title_);
     case SearchKey::Year: return SameField(keys.year, r.year);
     case SearchKey::Subject: return r.subject == keys.subject;
     case SearchKey::Form: return r.form == keys.form;
@@ -87,15 +110,22 @@ bool KeyMatches(const CatalogRecord& keys, SearchKey key, const CatalogRecord& r
     case SearchKey::Color: return r.color == keys.color;
     case SearchKey::Sound: return r.sound == keys.sound;
     case SearchKey::Format: return r.format == keys.format;
-    case SearchKey::Comment: return CommentMatches(keys, r);
+    case SearchKey::Comment:
+        // Each line on its own, so that a key never runs from one into the
+        // next.
+        for (const char* line : {r.comment1, r.comment2, r.comment3})
+            if (ContainsUpper(FieldText(line, sizeof r.comment1), comment_)) return true;
+        return false;
     }
     return false;
 }
 
+bool KeyMatches(const CatalogRecord& keys, SearchKey key, const CatalogRecord& record) {
+    return SearchMatcher(keys).KeyMatches(key, record);
+}
+
 bool RecordMatches(const CatalogRecord& keys, const CatalogRecord& record) {
-    for (SearchKey key : kSearchKeys)
-        if (KeyApplies(keys, key) && !KeyMatches(keys, key, record)) return false;
-    return true;
+    return SearchMatcher(keys).Matches(record);
 }
 
 void ClearKey(CatalogRecord& keys, SearchKey key) {
@@ -141,6 +171,7 @@ void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counter
     }
     RecordReader<CatalogRecord> reader(fs, in);
     RecordWriter<CatalogRecord> writer(fs, out);
+    const SearchMatcher matcher(job.keys);
     long shownAt = job.clock ? job.clock() : 0;
     bool readFailed = false;
     bool writeFailed = false;
@@ -162,7 +193,7 @@ void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counter
                 show();
             }
         }
-        if (RecordMatches(job.keys, record)) {
+        if (matcher.Matches(record)) {
             ++counters.recordsOut;
             if (writer.Write(record) != 0) {
                 writeFailed = true;

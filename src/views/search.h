@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalog/record.h"
 #include "storage/failure.h"
@@ -46,6 +47,21 @@ bool KeyApplies(const CatalogRecord& keys, SearchKey key);
 bool KeyMatches(const CatalogRecord& keys, SearchKey key, const CatalogRecord& record);
 // Whether `record` meets every key that applies; with none, every record does.
 bool RecordMatches(const CatalogRecord& keys, const CatalogRecord& record);
+// The keys made ready once for a whole pass: the texts to look for upper-
+// cased and trimmed, the keys that apply listed.
+class SearchMatcher {
+public:
+    explicit SearchMatcher(const CatalogRecord& keys);
+    // Whether `record` meets every key that applies.
+    bool Matches(const CatalogRecord& record) const;
+    bool KeyMatches(SearchKey key, const CatalogRecord& record) const;
+
+private:
+    CatalogRecord keys_;
+    std::string title_;
+    std::string comment_;
+    std::vector<SearchKey> applying_;
+};
 // Makes a key stop applying: a blank (and a terminator) at the start of a
 // text, a blank code, four blanks for the cassette number.
 void ClearKey(CatalogRecord& keys, SearchKey key);

@@ -120,11 +120,6 @@ void ShowCount(HWND dialog, int id, unsigned value) {
     SetDlgItemText(dialog, id, text);
 }
 
-long SecondOfDay() {
-    std::tm now = LocalTime();
-    return now.tm_hour * 3600L + now.tm_min * 60L + now.tm_sec;
-}
-
 }  // namespace
 
 std::string SearchWorkName() {
@@ -157,10 +152,22 @@ int MwpSearchFile(const std::string& result, const std::string& catalog, HWND di
     job.catalog = catalog;
     job.result = result;
     job.keys = EditRecord;
-    job.clock = SecondOfDay;
-    job.progress = [dialog](const SearchCounters& c) {
+    // The pass shows the counters whenever this value moves on: once for
+    // each beat of the pace, with the clock read at every 64th record. The
+    // pass asks once before its first record, which is no record.
+    ProgressPace pace(dialog, 64);
+    long beat = 0;
+    job.clock = [&pace, &beat, started = false]() mutable {
+        if (!started) {
+            started = true;
+            return beat;
+        }
+        return pace.Due() ? ++beat : beat;
+    };
+    job.progress = [dialog, &pace](const SearchCounters& c) {
         ShowCount(dialog, IDC_SEARCH_RECORDS_IN, c.recordsIn);
         ShowCount(dialog, IDC_SEARCH_RECORDS_OUT, c.recordsOut);
+        pace.Shown();
     };
     SearchCounters counters;
     Failures failures;

@@ -129,27 +129,31 @@ struct Sorter {
         };
         RecordReader<CatalogRecord> in1(fs, f1), in2(fs, f2);
         RecordWriter<CatalogRecord> out(fs, f3);
-        CatalogRecord r1, r2;
+        // Compared where they were read and copied once, to the output.
         int e1 = 0, e2 = 0;
-        bool have1 = in1.Next(r1, e1), have2 = in2.Next(r2, e2);
+        const CatalogRecord* r1 = in1.Peek(e1);
+        const CatalogRecord* r2 = in2.Peek(e2);
         counters.mergeCount = 0;
         for (;;) {
             if (e1 || e2) {
                 closeAll();
                 return Fail(e1 ? IDS_MERGE_READ_1 : IDS_MERGE_READ_2, IDS_MERGE_CAPTION);
             }
-            if (!have1 && !have2) break;
+            if (!r1 && !r2) break;
             // Among equal records, the second file's go first.
-            bool takeFirst = have1 && (!have2 || CompareSortKeys(r1, r2, job.key) < 0);
-            if (out.Write(takeFirst ? r1 : r2) != 0) {
+            bool takeFirst = r1 && (!r2 || CompareSortKeys(*r1, *r2, job.key) < 0);
+            if (out.Write(takeFirst ? *r1 : *r2) != 0) {
                 closeAll();
                 return Fail(IDS_MERGE_WRITE, IDS_MERGE_CAPTION);
             }
             if (++counters.mergeCount % 10 == 0) Show();
-            if (takeFirst)
-                have1 = in1.Next(r1, e1);
-            else
-                have2 = in2.Next(r2, e2);
+            if (takeFirst) {
+                in1.Skip();
+                r1 = in1.Peek(e1);
+            } else {
+                in2.Skip();
+                r2 = in2.Peek(e2);
+            }
         }
         int flushed = out.Flush();
         Show();
@@ -173,9 +177,9 @@ struct Sorter {
                     return false;
                 }
             }
-            CatalogRecord r;
             int error = 0;
-            if (!in.Next(r, error)) {
+            const CatalogRecord* next = in.Peek(error);
+            if (!next) {
                 // An input ending in part of a record is sorted up to it.
                 fragment = in.EndedInFragment();
                 if (error && !fragment) {
@@ -184,8 +188,9 @@ struct Sorter {
                 }
                 break;
             }
-            tree.Insert(r, job.key);
-            if (job.key == kLocationOrder) Widen(r);
+            tree.Insert(*next, job.key);
+            if (job.key == kLocationOrder) Widen(*next);
+            in.Skip();
             if (++counters.recordsIn % 10 == 0) Show();
         }
         Show();

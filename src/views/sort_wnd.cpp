@@ -9,6 +9,7 @@
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/openfile.h"
+#include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/commands.h"
 #include "resources/ids_wholecat.h"
@@ -99,16 +100,25 @@ int SortFile(const std::string& input, char key, HWND dialog) {
     std::memcpy(range.start, RangeStart, 5);
     std::memcpy(range.end, RangeEnd, 5);
     if (key == kLocationOrder) job.range = &range;
-    job.progress = [dialog](const SortCounters& c) {
+    auto show = [dialog](const SortCounters& c) {
         ShowCount(dialog, IDC_SORT_RECORDS_IN, c.recordsIn);
         ShowCount(dialog, IDC_SORT_RECORDS_OUT, c.recordsOut);
         ShowCount(dialog, IDC_SORT_MERGE_COUNT, c.mergeCount);
         ShowCount(dialog, IDC_SORT_TEMP_FILES, c.tempFiles);
     };
+    // The sort reports every 10th record; the clock is read at every 8th
+    // report.
+    ProgressPace pace(dialog, 8);
+    job.progress = [&](const SortCounters& c) {
+        if (!pace.Due()) return;
+        show(c);
+        pace.Shown();
+    };
     SortCounters counters;
     Failures failures;
     std::string output;
     bool ok = SortRecords(fs, job, counters, failures, output);
+    show(counters);
     if (job.range) {
         std::memcpy(RangeStart, range.start, 5);
         std::memcpy(RangeEnd, range.end, 5);

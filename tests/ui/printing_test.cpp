@@ -395,6 +395,18 @@ TEST_F(PrintingTest, DirectShortReportAcrossBufferWindowsAndPages) {
     EXPECT_EQ(std::string(TheRecordWindow.buffer[0].title, 8), "Film 000");
 }
 
+// The record counter is shown at the first record, then on the clock's
+// beat, and at the end exactly; so is the page counter.
+TEST_F(PrintingTest, DirectReportCounterFollowsTheClock) {
+    StartWith(171, IDM_SHORTFORMAT);
+    ThePrinterChoice.DirectPort = 2;
+    TestDriver::SetTicks(0, 0);
+    RunPrintCommand();
+    EXPECT_EQ(TestDriver::TextsShown("AbortBox", IDC_ABORT_RECORD),
+              (std::vector<std::string>{"1", "171"}));
+    EXPECT_EQ(TestDriver::TextsShown("AbortBox", IDC_ABORT_PAGE), (std::vector<std::string>{"4"}));
+}
+
 TEST_F(PrintingTest, DirectReportOfAnEmptyFileIsOnePageEnd) {
     StartWith(0, IDM_LONGFORMAT);
     ThePrinterChoice.DirectPort = 1;

@@ -357,3 +357,16 @@ TEST_F(SearchTest, SharedMnemonicMovesBetweenFormatAndCancel) {
         EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
     }
 }
+
+// The clock is read at every 64th record, and the counters shown when 40 ms
+// have gone by since they last were; at the end, exactly.
+TEST_F(SearchTest, CountersFollowTheClockAndEndExact) {
+    Stop();
+    WriteFile("lumidata.dat", FilmCatalog(300));
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::SetTicks(0, 40);
+    Search([](HWND) {});
+    EXPECT_EQ(TestDriver::TextsShown("SearchBox", IDC_SEARCH_RECORDS_IN),
+              (std::vector<std::string>{"64", "128", "192", "256", "300"}));
+    EXPECT_EQ(counters_, (std::vector<std::string>{"300", "300"}));
+}

@@ -14,11 +14,15 @@
 #include "platform/dialog.h"
 #include "platform/keys.h"
 #include "platform/menu.h"
+#include "platform/timer.h"
 #include "platform/window_p.h"
 #include "resources/ids_printing.h"
 #include "transactions/pending.h"
 
 void CancelJobAt(int records, CancelBy by, CancelSeen& seen) {
+    // A job shows its counter and lets input through on the clock's beat:
+    // here a beat has gone by at every reading, so at every record.
+    TestDriver::SetTicks(0, ProgressPace::kIntervalMs);
     TestDriver::OnDialog("AbortBox", [records, by, &seen](HWND box) {
         HWND main = GetParent(box);
         // Looked at on every pass of the job's message pump.

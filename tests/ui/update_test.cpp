@@ -501,3 +501,41 @@ TEST_F(UpdateTest, ACatalogBehindALinkStaysALink) {
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
 }
+
+// Setting the counters at every step of the pass would cost more than the
+// pass: they follow the clock instead, read at every 64th of the 403 steps
+// shown, and end on their exact values.
+TEST_F(UpdateTest, CountersFollowTheClockAndEndExact) {
+    WriteFile("lumidata.dat", FilmCatalog(400));
+    ASSERT_NE(Start(), nullptr);
+    struct Case {
+        std::int64_t msPerReading;
+        std::size_t shown;  // with the counts on opening and at the end
+        const char* added;
+        const char* deleted;
+    };
+    for (Case c : {Case{0, 2, "Zulu", "Film 00010"}, Case{40, 8, "Zulu Dawn", "Film 00020"}}) {
+        SCOPED_TRACE(c.msPerReading);
+        TestDriver::SetTicks(0, c.msPerReading);
+        Queue('A', MakeRecord(c.added, "1964"));
+        Queue('D', MakeRecord(c.deleted, "2000"));
+        std::vector<std::string> final;
+        TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+            TestDriver::PressKey(box, Qt::Key_Return);
+            for (int id : {IDC_UPD_OLD_RECORDS, IDC_UPD_TRANSACTIONS, IDC_UPD_NEW_RECORDS})
+                final.push_back(GetDlgItemText(box, id));
+        });
+        std::size_t before = TestDriver::TextsShown("UpdateBox", IDC_UPD_OLD_RECORDS).size();
+        TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+        TestDriver::DrainPostedMessages();
+        EXPECT_EQ(final, (std::vector<std::string>{"0", "0", "400"}));
+        const std::vector<std::string>& all =
+            TestDriver::TextsShown("UpdateBox", IDC_UPD_OLD_RECORDS);
+        std::vector<std::string> shown(all.begin() + static_cast<long>(before), all.end());
+        ASSERT_EQ(shown.size(), c.shown);
+        EXPECT_EQ(shown.front(), "400");
+        EXPECT_EQ(shown.back(), "0");
+        for (std::size_t i = 1; i < shown.size(); ++i)
+            EXPECT_GT(std::stoi(shown[i - 1]), std::stoi(shown[i]));
+    }
+}

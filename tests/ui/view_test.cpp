@@ -1,5 +1,9 @@
 #include "app/view.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <optional>
@@ -52,7 +56,71 @@ protected:
     }
 };
 
+// The paint events of main window views, with the part of the view each
+// one paints.
+class PaintLog : public QObject {
+public:
+    PaintLog() { qApp->installEventFilter(this); }
+    ~PaintLog() override { qApp->removeEventFilter(this); }
+    std::vector<QRect> rects;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && dynamic_cast<ClientArea*>(watched))
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+// Lets the window reach the screen and paint what it has pending.
+void Settle(HWND window) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget.data()));
+    QApplication::processEvents();
+    TestDriver::DrainPostedMessages();
+    QApplication::processEvents();
+}
+
 }  // namespace
+
+TEST_F(ViewTest, StartUpPaintsTheViewOnceItIsOnTheScreen) {
+    WriteFile("lumidata.dat", FilmCatalog(300));
+    PaintLog log;
+    ASSERT_NE(Start(), nullptr);
+    Settle(window_);
+    EXPECT_EQ(log.rects.size(), 1u);
+}
+
+// A move by one record scrolls the pixels and paints only the rows it
+// uncovers: one in the short format, a record's eight in the long one.
+TEST_F(ViewTest, OneRecordScrollPaintsOnlyTheRowsItUncovers) {
+    for (int format : {IDM_SHORTFORMAT, IDM_LONGFORMAT}) {
+        SCOPED_TRACE(format);
+        StartWith(400, 16, format);
+        Settle(window_);
+        // The first move settles what the window manager still had pending.
+        TestDriver::PressKey(window_, Qt::Key_Down);
+        TestDriver::DrainPostedMessages();
+        QApplication::processEvents();
+        PaintLog log;
+        TestDriver::PressKey(window_, Qt::Key_Down);
+        TestDriver::DrainPostedMessages();
+        QApplication::processEvents();
+        EXPECT_EQ(TheView.vertPos, 2);
+        int rows = format == IDM_LONGFORMAT ? 8 : 1;
+        QRect painted;
+        for (const QRect& r : log.rects) painted |= r;
+        EXPECT_EQ(painted,
+                  QRect(0, (16 - rows) * TheView.lineHeight, 700, rows * TheView.lineHeight));
+        // What is on the screen is what a whole paint draws.
+        QWidget* main = window_->widget.data();
+        auto onScreen = [main] { return main->screen()->grabWindow(main->winId()).toImage(); };
+        QImage scrolled = onScreen();
+        InvalidateRect(window_, nullptr, true);
+        UpdateWindow(window_);
+        EXPECT_EQ(onScreen(), scrolled);
+        Stop();
+    }
+}
 
 TEST_F(ViewTest, EmptyCatalogPaintsNothing) {
     StartWith(0, 40);

@@ -286,3 +286,22 @@ TEST_F(WholeCatTest, NoFolderShortEnoughForTheSortIsReported) {
     EXPECT_EQ(ShownTitles(), "AlieCasaVert");
     EXPECT_TRUE(WorkFiles().empty());
 }
+
+// A stopped clock shows the counters once, at the end, with the values a
+// sort of 300 records in key order ends on: ten runs of 33 and one of 3.
+TEST_F(WholeCatTest, CountersFollowTheClockAndEndExact) {
+    Stop();
+    WriteFile("lumidata.dat", FilmCatalog(300));
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::SetTicks(0, 0);
+    SortBy(Qt::Key_Y);
+    EXPECT_EQ(TestDriver::TextsShown("WholeCatBox", IDC_SORT_RECORDS_IN),
+              (std::vector<std::string>{"300"}));
+    EXPECT_EQ(TestDriver::TextsShown("WholeCatBox", IDC_SORT_RECORDS_OUT),
+              (std::vector<std::string>{"300"}));
+    EXPECT_EQ(TestDriver::TextsShown("WholeCatBox", IDC_SORT_MERGE_COUNT),
+              (std::vector<std::string>{"300"}));
+    EXPECT_EQ(TestDriver::TextsShown("WholeCatBox", IDC_SORT_TEMP_FILES),
+              (std::vector<std::string>{"2"}));
+    EXPECT_EQ(TheRecordWindow.totalRecords, 300);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+// A command of the program timed beside its floor or peer tool in the same
+// run, one after the other in every iteration, so that the load of the
+// machine weighs on both alike. The benchmark's own time is the command's;
+// the counters give both medians and their ratio.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+class SideBySide {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    template <class F>
+    double TimeCommand(F&& f) {
+        double s = Seconds(f);
+        command_.push_back(s);
+        return s;
+    }
+    template <class F>
+    double TimePeer(F&& f) {
+        double s = Seconds(f);
+        peer_.push_back(s);
+        return s;
+    }
+    // Median command time over median peer time, with both medians in ms.
+    void Report(benchmark::State& state) const {
+        double c = Median(command_), p = Median(peer_);
+        state.counters["command_ms"] = c * 1e3;
+        state.counters["peer_ms"] = p * 1e3;
+        state.counters["ratio"] = p > 0 ? c / p : 0;
+    }
+
+    static double Median(std::vector<double> v) {
+        if (v.empty()) return 0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+
+private:
+    template <class F>
+    static double Seconds(F&& f) {
+        auto start = Clock::now();
+        f();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    std::vector<double> command_, peer_;
+};
+
+// Runs a program with its output going to `outputFile` (or nowhere) and
+// waits for it; false unless it exits with 0 (or, for grep -c, 1).
+inline bool RunChild(const std::vector<std::string>& args, const std::string& outputFile = {}) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1,
+                                     outputFile.empty() ? "/dev/null" : outputFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int e = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (e != 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
+}
