@@ -1,8 +1,11 @@
 #include "views/sort.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -63,6 +66,96 @@ struct Tree {
         return Write(out, n.right, written, tick);
     }
 };
+
+// The first 16 bytes of a record's sort key, as big-endian numbers: the
+// bytes of each field up to its NUL, zeros after it, so that comparing two
+// of them gives what comparing the fields gives, as far as they reach.
+struct KeyPrefix {
+    std::uint64_t high = 0, low = 0;
+};
+
+KeyPrefix PrefixOf(const CatalogRecord& r, char key) {
+    unsigned char bytes[16] = {};
+    std::size_t at = 0;
+    auto put = [&](const char* field, std::size_t width) {
+        for (std::size_t i = 0; i < width && at + i < sizeof bytes && field[i] != 0; ++i)
+            bytes[at + i] = static_cast<unsigned char>(field[i]);
+        at += width;
+    };
+    if (key == 'L' || key == 'l') {
+        put(r.cassette, sizeof r.cassette);
+        put(r.index, sizeof r.index);
+    } else {
+        put(r.year, sizeof r.year);
+        put(r.title, sizeof r.title);
+    }
+    KeyPrefix p;
+    for (int i = 0; i < 8; ++i) {
+        p.high = p.high << 8 | bytes[i];
+        p.low = p.low << 8 | bytes[8 + i];
+    }
+    return p;
+}
+
+// Records held in memory with the prefixes of their keys.
+struct KeyedRecords {
+    const CatalogRecord* records = nullptr;
+    std::vector<KeyPrefix> prefixes;
+    char key = kYearOrder;
+
+    int Compare(std::uint32_t a, std::uint32_t b) const {
+        const KeyPrefix& pa = prefixes[a];
+        const KeyPrefix& pb = prefixes[b];
+        if (pa.high != pb.high) return pa.high < pb.high ? -1 : 1;
+        if (pa.low != pb.low) return pa.low < pb.low ? -1 : 1;
+        return CompareSortKeys(records[a], records[b], key);
+    }
+};
+
+// The same tree over records held in memory, by their numbers.
+struct NumberTree {
+    struct Node {
+        std::uint32_t record;
+        int left = -1;
+        int right = -1;
+    };
+    const KeyedRecords* keyed = nullptr;
+    std::vector<Node> nodes;
+    int lastDepth = 0;
+
+    void Insert(std::uint32_t r) {
+        int depth = 0;
+        int parent = -1;
+        bool left = false;
+        for (int at = nodes.empty() ? -1 : 0; at >= 0;) {
+            ++depth;
+            const Node& n = nodes[static_cast<std::size_t>(at)];
+            parent = at;
+            left = keyed->Compare(r, n.record) < 0;
+            at = left ? n.left : n.right;
+        }
+        nodes.push_back({r, -1, -1});
+        int added = static_cast<int>(nodes.size()) - 1;
+        if (parent >= 0)
+            (left ? nodes[static_cast<std::size_t>(parent)].left
+                  : nodes[static_cast<std::size_t>(parent)].right) = added;
+        lastDepth = depth;
+    }
+
+    template <class Tick>
+    void Write(std::vector<std::uint32_t>& out, int at, unsigned& written, Tick& tick) {
+        while (at >= 0) {
+            const Node& n = nodes[static_cast<std::size_t>(at)];
+            Write(out, n.left, written, tick);
+            out.push_back(n.record);
+            if (++written % 10 == 0) tick();
+            at = n.right;
+        }
+    }
+};
+
+// Bytes read or written at a time by the sort held in memory.
+constexpr std::size_t kBlockRecords = 512;
 
 struct Sorter {
     FileSystem& fs;
@@ -161,7 +254,123 @@ struct Sorter {
         return true;
     }
 
+    // The input read whole into memory; runs and merges are made of record
+    // numbers, counted as runs and merges on disk are, and only the result
+    // is written.
+    bool RunInMemory(std::string& output, std::size_t size) {
+        int fd = -1;
+        if (fs.Open(job.input, FileSystem::Mode::Read, fd) != 0)
+            return Fail(IDS_SF_OPEN_INPUT, IDS_SORTFILE_CAPTION);
+        std::size_t capacity = size / kRecordSize + 1;
+        // Left uninitialised: every byte used is read first.
+        std::unique_ptr<CatalogRecord[]> records(new CatalogRecord[capacity]);
+        std::size_t have = 0;
+        for (;;) {
+            std::size_t room = capacity * kRecordSize - have;
+            if (room == 0) {
+                // The file grew since its size was taken.
+                std::unique_ptr<CatalogRecord[]> more(new CatalogRecord[capacity * 2]);
+                std::memcpy(more.get(), records.get(), have);
+                records = std::move(more);
+                capacity *= 2;
+                continue;
+            }
+            std::size_t n = std::min(room, kBlockRecords * kRecordSize);
+            std::size_t got = 0;
+            if (fs.Read(fd, reinterpret_cast<char*>(records.get()) + have, n, got) != 0) {
+                fs.Close(fd);
+                return Fail(IDS_SF_READ, IDS_SORTFILE_CAPTION);
+            }
+            have += got;
+            if (got < n) break;
+        }
+        if (fs.Close(fd) != 0) return Fail(IDS_SF_CLOSE_INPUT, IDS_SORTFILE_CAPTION);
+        auto count = static_cast<std::uint32_t>(have / kRecordSize);
+        bool fragment = have % kRecordSize != 0;
+
+        KeyedRecords keyed;
+        keyed.records = records.get();
+        keyed.key = job.key;
+        keyed.prefixes.resize(count);
+        for (std::uint32_t i = 0; i < count; ++i) keyed.prefixes[i] = PrefixOf(records[i], job.key);
+        std::deque<std::vector<std::uint32_t>> runs;
+        NumberTree tree;
+        tree.keyed = &keyed;
+        tree.nodes.reserve(static_cast<std::size_t>(job.runRecords));
+        auto tick = [this] { Show(); };
+        auto writeRun = [&] {
+            runs.emplace_back();
+            runs.back().reserve(tree.nodes.size());
+            tree.Write(runs.back(), tree.nodes.empty() ? -1 : 0, counters.recordsOut, tick);
+            Show();
+            tree.nodes.clear();
+        };
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (!tree.nodes.empty() &&
+                (tree.lastDepth >= 32 || static_cast<int>(tree.nodes.size()) >= job.runRecords))
+                writeRun();
+            tree.Insert(i);
+            if (job.key == kLocationOrder) Widen(records[i]);
+            if (++counters.recordsIn % 10 == 0) Show();
+        }
+        Show();
+        writeRun();
+        bool merged = runs.size() > 1;
+        while (runs.size() > 1) {
+            counters.tempFiles = static_cast<unsigned>(runs.size());
+            Show();
+            const std::vector<std::uint32_t>& first = runs[0];
+            const std::vector<std::uint32_t>& second = runs[1];
+            std::vector<std::uint32_t> into;
+            into.reserve(first.size() + second.size());
+            counters.mergeCount = 0;
+            std::size_t a = 0, b = 0;
+            while (a < first.size() || b < second.size()) {
+                // Among equal records, the second run's go first.
+                bool takeFirst = a < first.size() &&
+                                 (b == second.size() || keyed.Compare(first[a], second[b]) < 0);
+                into.push_back(takeFirst ? first[a++] : second[b++]);
+                if (++counters.mergeCount % 10 == 0) Show();
+            }
+            Show();
+            runs.pop_front();
+            runs.pop_front();
+            runs.push_back(std::move(into));
+        }
+
+        std::string name = NewTempName(fs, job.tempFolder);
+        int out = -1;
+        if (fs.Open(name, FileSystem::Mode::CreateNew, out) != 0)
+            return merged ? Fail(IDS_MERGE_OPEN_3, IDS_MERGE_CAPTION)
+                          : Fail(IDS_SF_OPEN_RUN, IDS_SORTFILE_CAPTION);
+        queue.push_back(name);
+        const std::vector<std::uint32_t>& order = runs.front();
+        std::unique_ptr<CatalogRecord[]> block(new CatalogRecord[std::min<std::size_t>(
+            kBlockRecords, std::max<std::size_t>(1, count))]);
+        bool written = true;
+        for (std::size_t at = 0; at < order.size() && written;) {
+            std::size_t n = std::min(kBlockRecords, order.size() - at);
+            for (std::size_t i = 0; i < n; ++i) block[i] = records[order[at + i]];
+            written = fs.Write(out, block.get(), n * kRecordSize) == 0;
+            at += n;
+        }
+        int closed = fs.Close(out);
+        if (!written || closed != 0) {
+            if (merged) return Fail(IDS_MERGE_WRITE, IDS_MERGE_CAPTION);
+            return written ? Fail(IDS_SF_CLOSE_RUN, IDS_SORTFILE_CAPTION)
+                           : Fail(IDS_TREE_WRITE, IDS_TREE_CAPTION);
+        }
+        output = name;
+        queue.clear();
+        if (fragment) failures.push_back({IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION});
+        return true;
+    }
+
     bool Run(std::string& output) {
+        FileStatus status;
+        if (fs.Status(job.input, true, status) == 0 && status.kind == FileStatus::Kind::File &&
+            static_cast<std::uint64_t>(status.size) <= job.memoryBytes)
+            return RunInMemory(output, static_cast<std::size_t>(status.size));
         int fd = -1;
         if (fs.Open(job.input, FileSystem::Mode::Read, fd) != 0)
             return Fail(IDS_SF_OPEN_INPUT, IDS_SORTFILE_CAPTION);

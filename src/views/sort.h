@@ -53,6 +53,10 @@ struct SortJob {
     // A run is written once it holds this many records, or once a record
     // had to pass 32 others to find its place.
     int runRecords = 8192;
+    // An input of at most this many bytes is sorted in memory: its runs
+    // and merges are counted as they would be on disk, but only the result
+    // is written.
+    std::size_t memoryBytes = std::size_t{64} << 20;
     CassetteRange* range = nullptr;  // widened by a location sort
     // Sees the counters as they move.
     std::function<void(const SortCounters&)> progress;

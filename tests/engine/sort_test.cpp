@@ -29,7 +29,8 @@ std::string Titles(const std::string& bytes) {
     return out;
 }
 
-class Sort : public ::testing::Test {
+// Every case runs twice: sorted in memory, and with runs on disk.
+class Sort : public ::testing::TestWithParam<std::size_t> {
 protected:
     bool Run(char key, const std::vector<CatalogRecord>& records,
              FileSystem& fs = PosixFileSystem(), const std::string& tail = {}) {
@@ -42,6 +43,7 @@ protected:
         job.tempFolder = folder_.File("tmp");
         std::filesystem::create_directories(job.tempFolder);
         job.range = &range_;
+        job.memoryBytes = memoryBytes_;
         job.progress = [this](const SortCounters& c) {
             if (tempFiles_.empty() || tempFiles_.back() != c.tempFiles)
                 tempFiles_.push_back(c.tempFiles);
@@ -63,6 +65,7 @@ protected:
         return n;
     }
     TempFolder folder_;
+    std::size_t memoryBytes_ = GetParam();
     CassetteRange range_{{' ', ' ', ' ', '5', 0}, {' ', ' ', ' ', '5', 0}};
     SortCounters counters_;
     Failures failures_;
@@ -72,7 +75,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Sort, LocationOrder) {
+TEST_P(Sort, LocationOrder) {
     ASSERT_TRUE(
         Run('L', {At("c", "1990", "100"), At("a", "1990", "12", "2"), At("b", "1990", "12", "1"),
                   At("d", "1990", "A12"), At("e", "1990", "")}));
@@ -84,7 +87,7 @@ TEST_F(Sort, LocationOrder) {
     EXPECT_EQ(TempFilesLeft(), 1u);
 }
 
-TEST_F(Sort, YearOrderBreaksTiesByTitleAsStored) {
+TEST_P(Sort, YearOrderBreaksTiesByTitleAsStored) {
     ASSERT_TRUE(
         Run('y', {At("apple", "1950", "1"), At("Zebra", "1950", "1"), At("Old", "1920", "1"),
                   At("Undated", "", "1"), At("Zebra", "1950", "2")}));
@@ -95,7 +98,7 @@ TEST_F(Sort, YearOrderBreaksTiesByTitleAsStored) {
     EXPECT_EQ(out.substr(3 * 384 + 173, 4), "   2");
 }
 
-TEST_F(Sort, SortedInputMakesRunsOf33) {
+TEST_P(Sort, SortedInputMakesRunsOf33) {
     std::vector<CatalogRecord> records;
     for (int i = 0; i < 100; ++i)
         records.push_back(At("t" + std::to_string(i), "1900", std::to_string(i + 1)));
@@ -107,7 +110,7 @@ TEST_F(Sort, SortedInputMakesRunsOf33) {
     EXPECT_EQ(TempFilesLeft(), 1u);
 }
 
-TEST_F(Sort, EqualKeysAcrossRunsTakeTheSecondRunFirst) {
+TEST_P(Sort, EqualKeysAcrossRunsTakeTheSecondRunFirst) {
     std::vector<CatalogRecord> records;
     // 33 records of one key fill a run; the 34th goes to the next one.
     for (int i = 0; i < 34; ++i) records.push_back(At("r" + std::to_string(i), "1900", "7"));
@@ -116,12 +119,12 @@ TEST_F(Sort, EqualKeysAcrossRunsTakeTheSecondRunFirst) {
     EXPECT_EQ(titles.substr(0, 7), "r33,r0,");
 }
 
-TEST_F(Sort, EmptyInputGivesAnEmptyResult) {
+TEST_P(Sort, EmptyInputGivesAnEmptyResult) {
     ASSERT_TRUE(Run('Y', {}));
     EXPECT_EQ(Output(), "");
 }
 
-TEST_F(Sort, InputEndingInAFractionSortsEveryCompleteRecord) {
+TEST_P(Sort, InputEndingInAFractionSortsEveryCompleteRecord) {
     // Within the first chunk read and beyond it.
     for (int count : {3, 1100}) {
         SCOPED_TRACE(count);
@@ -139,7 +142,7 @@ TEST_F(Sort, InputEndingInAFractionSortsEveryCompleteRecord) {
     }
 }
 
-TEST_F(Sort, FailuresRemoveTheTemporaryFiles) {
+TEST_P(Sort, FailuresRemoveTheTemporaryFiles) {
     std::vector<CatalogRecord> records;
     for (int i = 0; i < 100; ++i) records.push_back(At("t", "1900", std::to_string(i)));
     for (long n = 1;; ++n) {
@@ -162,3 +165,48 @@ TEST_F(Sort, FailuresRemoveTheTemporaryFiles) {
         ASSERT_LT(n, 100);
     }
 }
+
+// Many runs of mixed lengths, with equal keys within and across them: the
+// sort in memory gives the bytes, counters and range the runs on disk give.
+TEST_P(Sort, InMemoryAgreesWithRunsOnDisk) {
+    if (GetParam() == 0) GTEST_SKIP() << "runs both ways itself";
+    std::vector<CatalogRecord> records;
+    unsigned seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int i = 0; i < 3000; ++i) {
+        // Rising keys with some jitter: the trees grow deep and the runs
+        // come in many lengths. Half the titles differ only late, past the
+        // first bytes of the key.
+        std::string title = next() % 2 ? "A title that starts alike " : "t";
+        records.push_back(At(title + std::to_string(next() % 500),
+                             std::to_string(1900 + (i / 80) % 40 + next() % 2),
+                             std::to_string(i / 8 + next() % 4), std::to_string(i)));
+    }
+    for (char key : {'L', 'Y'}) {
+        SCOPED_TRACE(key);
+        memoryBytes_ = 0;
+        ASSERT_TRUE(Run(key, records));
+        std::string onDisk = Output();
+        SortCounters diskCounters = counters_;
+        std::vector<unsigned> diskTempFiles = tempFiles_;
+        CassetteRange diskRange = range_;
+        std::filesystem::remove(output_);
+        memoryBytes_ = SortJob{}.memoryBytes;
+        ASSERT_TRUE(Run(key, records));
+        EXPECT_EQ(Output(), onDisk);
+        EXPECT_GT(diskTempFiles.size(), 3u);
+        EXPECT_EQ(tempFiles_, diskTempFiles);
+        EXPECT_EQ(counters_.recordsIn, diskCounters.recordsIn);
+        EXPECT_EQ(counters_.recordsOut, diskCounters.recordsOut);
+        EXPECT_EQ(counters_.mergeCount, diskCounters.mergeCount);
+        EXPECT_EQ(counters_.tempFiles, diskCounters.tempFiles);
+        EXPECT_EQ(std::memcmp(&range_, &diskRange, sizeof range_), 0);
+        std::filesystem::remove(output_);
+        EXPECT_EQ(TempFilesLeft(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, Sort, ::testing::Values(SortJob{}.memoryBytes, std::size_t{0}),
+                         [](const ::testing::TestParamInfo<std::size_t>& p) {
+                             return p.param ? "InMemory" : "OnDisk";
+                         });
