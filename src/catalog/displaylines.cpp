@@ -1,8 +1,13 @@
 #include "catalog/displaylines.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -28,6 +33,19 @@ std::string_view TrimmedView(std::string_view text) {
     std::size_t start = 0, end = text.size();
     while (end - start >= 8 && blanks(start)) start += 8;
     while (start < end && Blank(text[start])) ++start;
+#if defined(__SSE2__)
+    // The padding after the text, sixteen bytes at a time.
+    const __m128i spaces = _mm_set1_epi8(' ');
+    while (end - start >= 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end - 16));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, spaces)));
+        // Bit 15 is the last byte: the blanks at the end are its leading
+        // ones.
+        auto trailing = static_cast<std::size_t>(std::countl_one(mask << 16));
+        end -= trailing;
+        if (trailing < 16) break;
+    }
+#endif
     while (end - start >= 8 && blanks(end - 8)) end -= 8;
     while (end > start && Blank(text[end - 1])) --end;
     return text.substr(start, end - start);

@@ -137,3 +137,32 @@ TEST_F(DisplayLines, UnterminatedFieldsStayWithinTheirWidth) {
     EXPECT_EQ(FormatShortLine(r, false), std::string(4, 'x') + " " + std::string(4, 'x') + "  " +
                                              std::string(40, 'x') + " [xxxx]");
 }
+
+// A comment is its field trimmed of white space at both ends, however long
+// the padding and wherever a tab or line end sits in it.
+TEST_F(DisplayLines, CommentLinesAreTrimmedAtBothEnds) {
+    const std::string blanks(60, ' ');
+    const std::vector<std::string> comments = {
+        "x" + blanks.substr(0, 15),
+        "x" + blanks.substr(0, 16),
+        "x" + blanks.substr(0, 17),
+        "x" + blanks.substr(0, 33),
+        "x" + blanks.substr(0, 10) + "y" + blanks.substr(0, 5),
+        "x" + blanks.substr(0, 10) + "y" + blanks.substr(0, 21),
+        blanks.substr(0, 20) + "a b" + blanks.substr(0, 20),
+        "x\t" + blanks.substr(0, 30),
+        "x" + blanks.substr(0, 20) + "\t" + blanks.substr(0, 20),
+        "x" + blanks.substr(0, 20) + "\r\n",
+        "x " + std::string(1, '\xa0') + blanks.substr(0, 20),
+        "\t\t" + blanks.substr(0, 10) + "y",
+        blanks,
+        "",
+    };
+    for (const std::string& comment : comments) {
+        SCOPED_TRACE(comment);
+        CatalogRecord r = Casablanca();
+        std::memset(r.comment1, 0, sizeof r.comment1);
+        std::memcpy(r.comment1, comment.data(), comment.size());
+        EXPECT_EQ(FormatCommentLine(r, 1, false), Trimmed(comment));
+    }
+}
