@@ -1,6 +1,11 @@
 #include "views/search.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "catalog/recordwindow.h"
 #include "storage/recordstream.h"
@@ -62,12 +67,29 @@ bool ContainsUpper(std::string_view text, std::string_view key) {
     // The first letter in either case, looked for before anything else.
     const char first = key[0];
     const char small = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
-    for (std::size_t i = 0, last = text.size() - key.size(); i <= last; ++i) {
-        if (text[i] != first && text[i] != small) continue;
+    const std::size_t last = text.size() - key.size();
+    auto at = [&](std::size_t i) {
         std::size_t j = 1;
         while (j < key.size() && Upper(text[i + j]) == key[j]) ++j;
-        if (j == key.size()) return true;
+        return j == key.size();
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen places at a time for the first letter.
+    const __m128i capital = _mm_set1_epi8(first), lower = _mm_set1_epi8(small);
+    for (; i <= last && text.size() - i >= 16; i += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, capital), _mm_cmpeq_epi8(bytes, lower))));
+        for (; mask != 0; mask &= mask - 1) {
+            std::size_t found = i + static_cast<std::size_t>(std::countr_zero(mask));
+            if (found > last) return false;
+            if (at(found)) return true;
+        }
     }
+#endif
+    for (; i <= last; ++i)
+        if ((text[i] == first || text[i] == small) && at(i)) return true;
     return false;
 }
 
@@ -177,9 +199,10 @@ void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counter
     bool writeFailed = false;
     bool fragment = false;
     for (;;) {
-        CatalogRecord record;
         int error = 0;
-        if (!reader.Next(record, error)) {
+        // Matched where it was read, and copied only into the result.
+        const CatalogRecord* next = reader.Peek(error);
+        if (!next) {
             // A catalog ending in part of a record is searched up to it.
             fragment = reader.EndedInFragment();
             readFailed = error != 0 && !fragment;
@@ -193,13 +216,14 @@ void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counter
                 show();
             }
         }
-        if (matcher.Matches(record)) {
+        if (matcher.Matches(*next)) {
             ++counters.recordsOut;
-            if (writer.Write(record) != 0) {
+            if (writer.Write(*next) != 0) {
                 writeFailed = true;
                 break;
             }
         }
+        reader.Skip();
     }
     // The matches found before a failed read stay in the result.
     if (!writeFailed && writer.Flush() != 0) writeFailed = true;
