@@ -29,8 +29,7 @@ std::string Titles(const std::string& bytes) {
     return out;
 }
 
-// Every case runs twice: sorted in memory, and with runs on disk.
-class Sort : public ::testing::TestWithParam<std::size_t> {
+class SortFixture : public ::testing::Test {
 protected:
     bool Run(char key, const std::vector<CatalogRecord>& records,
              FileSystem& fs = PosixFileSystem(), const std::string& tail = {}) {
@@ -65,12 +64,18 @@ protected:
         return n;
     }
     TempFolder folder_;
-    std::size_t memoryBytes_ = GetParam();
+    std::size_t memoryBytes_ = SortJob{}.memoryBytes;
     CassetteRange range_{{' ', ' ', ' ', '5', 0}, {' ', ' ', ' ', '5', 0}};
     SortCounters counters_;
     Failures failures_;
     std::string output_;
     std::vector<unsigned> tempFiles_;
+};
+
+// Every case runs twice: sorted in memory, and with runs on disk.
+class Sort : public SortFixture, public ::testing::WithParamInterface<std::size_t> {
+protected:
+    Sort() { memoryBytes_ = GetParam(); }
 };
 
 }  // namespace
@@ -168,8 +173,7 @@ TEST_P(Sort, FailuresRemoveTheTemporaryFiles) {
 
 // Many runs of mixed lengths, with equal keys within and across them: the
 // sort in memory gives the bytes, counters and range the runs on disk give.
-TEST_P(Sort, InMemoryAgreesWithRunsOnDisk) {
-    if (GetParam() == 0) GTEST_SKIP() << "runs both ways itself";
+TEST_F(SortFixture, InMemoryAgreesWithRunsOnDisk) {
     std::vector<CatalogRecord> records;
     unsigned seed = 7;
     auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
