@@ -63,9 +63,7 @@ bool FillFromFile(FileSystem& fs, const ListInfo& info, DescriptionList& list, F
 std::string_view DescriptionList::Slot(int i) const {
     if (i < 0 || i >= kDescSlots) return {};
     const char* slot = slots.data() + static_cast<std::ptrdiff_t>(i) * kDescSlotSize;
-    std::size_t n = 0;
-    while (n < kDescTextMax && slot[n] != '\0') ++n;
-    return {slot, n};
+    return {slot, strnlen(slot, kDescTextMax)};
 }
 
 const ListInfo& InfoOf(ListId id) { return kLists[static_cast<int>(id)]; }
