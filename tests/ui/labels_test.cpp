@@ -286,6 +286,80 @@ TEST_F(LabelsTest, CancelInTheSortBoxStopsTheCommand) {
     EXPECT_EQ(TheRecordWindow.viewKind, kind);
 }
 
+namespace {
+
+// Work files in `folder` cannot be created, or take no bytes, as when the
+// sort's TMP is read-only or its disk is full.
+class SortFolderFault : public FileSystemWrapper {
+public:
+    SortFolderFault(std::string folder, bool full)
+        : FileSystemWrapper(PosixFileSystem()), folder_(std::move(folder)), full_(full) {}
+    int Open(const std::string& path, Mode mode, int& fd) override {
+        bool inFolder = mode != Mode::Read && path.rfind(folder_, 0) == 0;
+        if (inFolder && !full_) return EROFS;
+        int error = FileSystemWrapper::Open(path, mode, fd);
+        if (inFolder && error == 0) full_fds_.push_back(fd);
+        return error;
+    }
+    int Write(int fd, const void* buffer, std::size_t n) override {
+        for (int f : full_fds_)
+            if (f == fd) return ENOSPC;
+        return FileSystemWrapper::Write(fd, buffer, n);
+    }
+    int Close(int fd) override {
+        std::erase(full_fds_, fd);
+        return FileSystemWrapper::Close(fd);
+    }
+
+private:
+    std::string folder_;
+    bool full_;
+    std::vector<int> full_fds_;
+};
+
+}  // namespace
+
+// A label sort that fails leaves the view in title order: the command stops
+// with the sort's report, and no labels are printed from that order.
+TEST_F(LabelsTest, FailedSortStopsTheCommand) {
+    struct Case {
+        bool full;
+        const char* report;
+    };
+    for (const Case& c : {Case{false, "Unable to open output file for sort"},
+                          Case{true, "Unable to write to file - disk may be full"}}) {
+        SCOPED_TRACE(c.report);
+        StartWith({7, 3});
+        Use(0, IDC_LABEL_MULTIPLE, "   3", "   7");
+        ThePrinterChoice.DirectPort = 1;
+        const std::filesystem::path tmp = folder_ / "tmp";
+        std::filesystem::create_directories(tmp);
+        setenv("TMP", tmp.c_str(), 1);
+        SortFolderFault fault(tmp.string(), c.full);
+        SetProgramFileSystem(&fault);
+        TestDriver::ClearOpenedDialogs();
+        TestDriver::ClearMessageBoxes();
+        TestDriver::OnDialog("LabelSortBox",
+                             [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+        TestDriver::OnDialog("PrintLabelsBox",
+                             [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+        TestDriver::PressKey(window_, Qt::Key_L, Qt::ControlModifier);
+        TestDriver::DrainPostedMessages();
+        SetProgramFileSystem(nullptr);
+        unsetenv("TMP");
+        EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{"LabelSortBox"}));
+        Lines texts = MessageTexts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front(), c.report);
+        EXPECT_EQ(texts.back(), "Sort Error");
+        EXPECT_EQ(ReadFile("lpt1"), "");
+        EXPECT_TRUE(TestDriver::PrintJobs().empty());
+        EXPECT_NE(TheRecordWindow.viewKind, VIEW_CASSETTE);
+        EXPECT_TRUE(IsWindowEnabled(window_));
+        Stop();
+    }
+}
+
 // Cancel given to the progress box while the job runs stops it at the next
 // page end, which comes after the 30th spine label.
 TEST_F(LabelsTest, CancelByKeyOrClickStopsTheRunningJobAtThePageEnd) {
