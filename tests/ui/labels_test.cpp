@@ -167,6 +167,38 @@ TEST_F(LabelsTest, OkPrintsThroughTheChangedPrinter) {
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
 
+// The printer setup box opened from Change Printer gives the keyboard back
+// to that button when it closes, in both boxes that have one: Space opens
+// it again.
+TEST_F(LabelsTest, ChangePrinterKeepsTheFocusWhenTheSetupCloses) {
+    StartWith({3, 4});
+    struct Case {
+        const char* box;
+        DLGPROC proc;
+        int tabs;  // Tab presses from the first control to Change Printer
+    };
+    for (const Case& c :
+         {Case{"PrintFileBox", PRINTFILEDLG, 1}, Case{"PrintLabelsBox", PRINTLABELSDLG, 2}}) {
+        SCOPED_TRACE(c.box);
+        int setups = 0;
+        TestDriver::OnDialog(c.box, [&](HWND box) {
+            for (int i = 0; i < c.tabs; ++i) TestDriver::PressKey(box, Qt::Key_Tab);
+            ASSERT_EQ(GetFocus(), GetDlgItem(box, IDC_CHANGE_PRINTER));
+            for (int i = 0; i < 2; ++i) {
+                TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND setup) {
+                    ++setups;
+                    TestDriver::PressKey(setup, Qt::Key_Escape);
+                });
+                TestDriver::PressKey(box, Qt::Key_Space);
+            }
+            TestDriver::PressKey(box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(DialogBox(c.box, window_, c.proc, 0), 0);
+        EXPECT_EQ(setups, 2);
+    }
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
 TEST_F(LabelsTest, DirectJobPrintsOnlyTheRange) {
     StartWith({9, 10, 10, 11, 12, 13, 12});
     Use(0, IDC_LABEL_MULTIPLE, "  10", "  12");
