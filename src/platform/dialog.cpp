@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "platform/cp1252.h"
 #include "platform/dc_p.h"
@@ -925,11 +927,27 @@ void CheckRadioButton(HWND dialog, int first, int last, int id) {
         CheckDlgButton(dialog, i, i == id ? BST_CHECKED : BST_UNCHECKED);
 }
 
+namespace {
+// The control that had the keyboard in each window while it is disabled:
+// it has it again once the window is enabled.
+std::map<HWND, QPointer<QWidget>> g_focusWhileDisabled;
+}  // namespace
+
 void EnableWindow(HWND window, bool enable) {
     if (!IsWindow(window) || !window->widget) return;
     QWidget* w = window->widget;
+    if (!enable && w->isEnabled() && w->focusWidget())
+        g_focusWhileDisabled[window] = w->focusWidget();
     w->setEnabled(enable);
-    if (enable) return;
+    if (enable) {
+        auto saved = g_focusWhileDisabled.find(window);
+        if (saved == g_focusWhileDisabled.end()) return;
+        QPointer<QWidget> focus = saved->second;
+        g_focusWhileDisabled.erase(saved);
+        if (focus && focus->isVisible() && focus->isEnabled())
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
     // A disabled window still leaves the windows it owns to the user: a
     // job's progress box takes Cancel while the main window is off.
     for (QObject* child : w->children())

@@ -1,7 +1,9 @@
 #include "platform/preview.h"
 
+#include <QAction>
 #include <QFile>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <cmath>
 #include <memory>
@@ -9,6 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/dc_p.h"
 #include "platform/preview_p.h"
+#include "platform/printer_p.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
 #include "storage/filesystem.h"
@@ -85,6 +88,23 @@ void PrintPreview(HWND owner, HDC dc, std::string_view title,
     // preview or, printed from there, onto paper.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [on, &draw](QPrinter*) { draw(on); });
+    // The PDF file printer has no system printer behind it: its Print asks
+    // for the file as the printer itself does, not in the system's print
+    // dialog, which would offer the system's default printer instead.
+    if (standIn) {
+        QPrinter* printer = on->printer.get();
+        for (QAction* action : dialog.findChildren<QAction*>()) {
+            if (action->text().remove('&') != "Print") continue;
+            QObject::disconnect(action, &QAction::triggered, &dialog, nullptr);
+            QObject::connect(action, &QAction::triggered, &dialog, [&dialog, printer] {
+                std::string path = QFile::encodeName(printer->outputFileName()).toStdString();
+                if (!platform_internal::PrinterOutput::The().AskPrintFile(path)) return;
+                printer->setOutputFileName(QFile::decodeName(path.c_str()));
+                if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->print();
+                dialog.accept();
+            });
+        }
+    }
     PreviewRunner::The().Run(dialog);
     // A document the drawing left open is not sent anywhere.
     if (on->own && on->own->isActive()) on->own->end();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -16,6 +17,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -66,6 +69,7 @@ std::deque<std::string> g_printFileAnswers;
 std::vector<std::string> g_proposedPrintFiles;
 std::vector<int> g_previewPages;
 bool g_printFromPreview = false;
+bool g_clickPrintInPreview = false;
 
 QWidget* WidgetOf(HWND dialog, int id) {
     HWND c = GetDlgItem(dialog, id);
@@ -498,12 +502,42 @@ ScriptedPrinters g_printers;
 
 const std::vector<int>& PreviewPages() { return g_previewPages; }
 void PrintFromNextPreview() { g_printFromPreview = true; }
+void ClickPrintInNextPreview() { g_clickPrintInPreview = true; }
 
 namespace {
 
 // The preview is shown and drawn, counted, printed from if the test asks,
 // and closed again at once.
 class ScriptedPreviews final : public platform_internal::PreviewRunner {
+    static void ClickPrint(QPrintPreviewDialog& dialog) {
+        QToolButton* button = nullptr;
+        for (QToolButton* b : dialog.findChildren<QToolButton*>())
+            if (b->defaultAction() && b->defaultAction()->text().remove('&') == "Print") button = b;
+        if (!button) {
+            g_problems.push_back("preview without a Print button");
+            return;
+        }
+        // A modal box the click opens would wait for the user.
+        QWidget* before = QApplication::activeModalWidget();
+        QTimer::singleShot(0, [before] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != before) {
+                g_problems.push_back("preview's Print opened " +
+                                     modal->windowTitle().toStdString());
+                if (auto* box = qobject_cast<QDialog*>(modal)) box->reject();
+            }
+        });
+        QPointF at = QRectF(button->rect()).center();
+        QPointF global = button->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(button, &release);
+        QApplication::processEvents();
+    }
+
 public:
     void Run(QPrintPreviewDialog& dialog) override {
         dialog.show();
@@ -511,7 +545,9 @@ public:
         auto* preview = dialog.findChild<QPrintPreviewWidget*>();
         g_previewPages.push_back(preview ? preview->pageCount() : -1);
         if (preview && g_printFromPreview) preview->print();
+        if (g_clickPrintInPreview) ClickPrint(dialog);
         g_printFromPreview = false;
+        g_clickPrintInPreview = false;
         dialog.close();
     }
 };
@@ -581,6 +617,7 @@ void Uninstall() {
     ForgetPageSetups();
     g_previewPages.clear();
     g_printFromPreview = false;
+    g_clickPrintInPreview = false;
     ClearQuit();
 }
 

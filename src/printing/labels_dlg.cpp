@@ -341,6 +341,9 @@ void DirectLabelJob(HWND main, RecordWindow& view) {
 void MwpLabels(HWND main) {
     if (TheRecordWindow.viewKind != VIEW_CASSETTE) {
         if (RunDialog("LabelSortBox", main, LABELSORTDLG) != 1) return;
+        // A sort that failed has said why and left the view in title order,
+        // which labels must not be printed from.
+        if (TheRecordWindow.viewKind != VIEW_CASSETTE) return;
     }
     RunDialog("PrintLabelsBox", main, PRINTLABELSDLG);
 }

@@ -167,6 +167,38 @@ TEST_F(LabelsTest, OkPrintsThroughTheChangedPrinter) {
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
 
+// The printer setup box opened from Change Printer gives the keyboard back
+// to that button when it closes, in both boxes that have one: Space opens
+// it again.
+TEST_F(LabelsTest, ChangePrinterKeepsTheFocusWhenTheSetupCloses) {
+    StartWith({3, 4});
+    struct Case {
+        const char* box;
+        DLGPROC proc;
+        int tabs;  // Tab presses from the first control to Change Printer
+    };
+    for (const Case& c :
+         {Case{"PrintFileBox", PRINTFILEDLG, 1}, Case{"PrintLabelsBox", PRINTLABELSDLG, 2}}) {
+        SCOPED_TRACE(c.box);
+        int setups = 0;
+        TestDriver::OnDialog(c.box, [&](HWND box) {
+            for (int i = 0; i < c.tabs; ++i) TestDriver::PressKey(box, Qt::Key_Tab);
+            ASSERT_EQ(GetFocus(), GetDlgItem(box, IDC_CHANGE_PRINTER));
+            for (int i = 0; i < 2; ++i) {
+                TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND setup) {
+                    ++setups;
+                    TestDriver::PressKey(setup, Qt::Key_Escape);
+                });
+                TestDriver::PressKey(box, Qt::Key_Space);
+            }
+            TestDriver::PressKey(box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(DialogBox(c.box, window_, c.proc, 0), 0);
+        EXPECT_EQ(setups, 2);
+    }
+    EXPECT_TRUE(TestDriver::Problems().empty());
+}
+
 TEST_F(LabelsTest, DirectJobPrintsOnlyTheRange) {
     StartWith({9, 10, 10, 11, 12, 13, 12});
     Use(0, IDC_LABEL_MULTIPLE, "  10", "  12");
@@ -284,6 +316,80 @@ TEST_F(LabelsTest, CancelInTheSortBoxStopsTheCommand) {
     SendMessage(window_, WM_COMMAND, IDM_LABELS, 0);
     EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{"LabelSortBox"}));
     EXPECT_EQ(TheRecordWindow.viewKind, kind);
+}
+
+namespace {
+
+// Work files in `folder` cannot be created, or take no bytes, as when the
+// sort's TMP is read-only or its disk is full.
+class SortFolderFault : public FileSystemWrapper {
+public:
+    SortFolderFault(std::string folder, bool full)
+        : FileSystemWrapper(PosixFileSystem()), folder_(std::move(folder)), full_(full) {}
+    int Open(const std::string& path, Mode mode, int& fd) override {
+        bool inFolder = mode != Mode::Read && path.rfind(folder_, 0) == 0;
+        if (inFolder && !full_) return EROFS;
+        int error = FileSystemWrapper::Open(path, mode, fd);
+        if (inFolder && error == 0) full_fds_.push_back(fd);
+        return error;
+    }
+    int Write(int fd, const void* buffer, std::size_t n) override {
+        for (int f : full_fds_)
+            if (f == fd) return ENOSPC;
+        return FileSystemWrapper::Write(fd, buffer, n);
+    }
+    int Close(int fd) override {
+        std::erase(full_fds_, fd);
+        return FileSystemWrapper::Close(fd);
+    }
+
+private:
+    std::string folder_;
+    bool full_;
+    std::vector<int> full_fds_;
+};
+
+}  // namespace
+
+// A label sort that fails leaves the view in title order: the command stops
+// with the sort's report, and no labels are printed from that order.
+TEST_F(LabelsTest, FailedSortStopsTheCommand) {
+    struct Case {
+        bool full;
+        const char* report;
+    };
+    for (const Case& c : {Case{false, "Unable to open output file for sort"},
+                          Case{true, "Unable to write to file - disk may be full"}}) {
+        SCOPED_TRACE(c.report);
+        StartWith({7, 3});
+        Use(0, IDC_LABEL_MULTIPLE, "   3", "   7");
+        ThePrinterChoice.DirectPort = 1;
+        const std::filesystem::path tmp = folder_ / "tmp";
+        std::filesystem::create_directories(tmp);
+        setenv("TMP", tmp.c_str(), 1);
+        SortFolderFault fault(tmp.string(), c.full);
+        SetProgramFileSystem(&fault);
+        TestDriver::ClearOpenedDialogs();
+        TestDriver::ClearMessageBoxes();
+        TestDriver::OnDialog("LabelSortBox",
+                             [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+        TestDriver::OnDialog("PrintLabelsBox",
+                             [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+        TestDriver::PressKey(window_, Qt::Key_L, Qt::ControlModifier);
+        TestDriver::DrainPostedMessages();
+        SetProgramFileSystem(nullptr);
+        unsetenv("TMP");
+        EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{"LabelSortBox"}));
+        Lines texts = MessageTexts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front(), c.report);
+        EXPECT_EQ(texts.back(), "Sort Error");
+        EXPECT_EQ(ReadFile("lpt1"), "");
+        EXPECT_TRUE(TestDriver::PrintJobs().empty());
+        EXPECT_NE(TheRecordWindow.viewKind, VIEW_CASSETTE);
+        EXPECT_TRUE(IsWindowEnabled(window_));
+        Stop();
+    }
 }
 
 // Cancel given to the progress box while the job runs stops it at the next

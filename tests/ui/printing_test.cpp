@@ -851,6 +851,33 @@ TEST_F(PrintingTest, PreviewOfThePdfFilePrinterShowsThePagesOfItsFile) {
               (std::vector<int>{static_cast<int>(written.pages.size())}));
 }
 
+// Print in the preview of the PDF file printer asks for the file as the
+// printer does, and writes the pages shown on the paper chosen.
+TEST_F(PrintingTest, PrintInThePreviewOfThePdfFilePrinterWritesTheFileNamed) {
+    TestDriver::SetPrinterProfile({});
+    StartWith(60, IDM_SHORTFORMAT);
+    ChoosePdfPrinter(window_, 2);
+    const std::string pdf = (folder_ / "shown.pdf").string();
+    TestDriver::AnswerPrintFiles({pdf});
+    TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+        TestDriver::ClickPrintInNextPreview();
+        TestDriver::Click(box, IDC_PRINT_PREVIEW);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+    EXPECT_TRUE(TestDriver::Problems().empty()) << TestDriver::Problems().front();
+    EXPECT_EQ(TestDriver::ProposedPrintFiles(),
+              (Lines{(std::filesystem::current_path() / "Lumitape Report.pdf").string()}));
+    ASSERT_EQ(TestDriver::PreviewPages().size(), 1u);
+    EXPECT_EQ(pdftext::Info(pdf, "Pages:"), std::to_string(TestDriver::PreviewPages()[0]));
+    EXPECT_NE(pdftext::Info(pdf, "Page size:").find("(A4)"), std::string::npos);
+    const auto pages = pdftext::Pages(pdf, 0);
+    ASSERT_FALSE(pages.empty());
+    ASSERT_GE(pages[0].size(), 3u);
+    EXPECT_NE(pages[0][2].find("Lumitape Report"), std::string::npos);
+    EXPECT_NE(ReadFile("shown.pdf").size(), 0u);
+}
+
 // A port's page end ends its page: after a full last page the job's final
 // page end leaves an empty page, which the preview shows as the paper has it.
 TEST_F(PrintingTest, PreviewOfAFullLastPortPageShowsTheEmptyPageAfterIt) {
