@@ -83,7 +83,7 @@ void PrintPreview(HWND owner, HDC dc, std::string_view title,
     ProposeFileName(*on->printer, title);
     QWidget* ownerWidget = IsWindow(owner) ? owner->widget.data() : nullptr;
     QPrintPreviewDialog dialog(on->printer.get(), ownerWidget);
-    dialog.setWindowTitle(FromCp1252(title));
+    dialog.setWindowTitle(FromCp1252(title).trimmed());
     // The preview hands over the context's own printer, drawing into the
     // preview or, printed from there, onto paper.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,

@@ -339,7 +339,7 @@ int Escape(HDC dc, int escape, std::string_view data) {
             if (!PrinterOutput::The().AskPrintFile(dc->pdfTarget)) return SP_APPABORT;
             dc->pdf->setTitle(FromCp1252(data).trimmed());
         } else {
-            dc->printer->setDocName(FromCp1252(data));
+            dc->printer->setDocName(FromCp1252(data).trimmed());
         }
         dc->pageEnded = false;
         dc->own = std::make_unique<QPainter>();

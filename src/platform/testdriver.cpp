@@ -68,6 +68,7 @@ std::vector<int> g_failEscapes;
 std::deque<std::string> g_printFileAnswers;
 std::vector<std::string> g_proposedPrintFiles;
 std::vector<int> g_previewPages;
+std::vector<std::string> g_previewTitles;
 bool g_printFromPreview = false;
 bool g_clickPrintInPreview = false;
 
@@ -501,6 +502,7 @@ ScriptedPrinters g_printers;
 }  // namespace
 
 const std::vector<int>& PreviewPages() { return g_previewPages; }
+const std::vector<std::string>& PreviewTitles() { return g_previewTitles; }
 void PrintFromNextPreview() { g_printFromPreview = true; }
 void ClickPrintInNextPreview() { g_clickPrintInPreview = true; }
 
@@ -544,6 +546,7 @@ public:
         QApplication::processEvents();
         auto* preview = dialog.findChild<QPrintPreviewWidget*>();
         g_previewPages.push_back(preview ? preview->pageCount() : -1);
+        g_previewTitles.push_back(dialog.windowTitle().toStdString());
         if (preview && g_printFromPreview) preview->print();
         if (g_clickPrintInPreview) ClickPrint(dialog);
         g_printFromPreview = false;
@@ -616,6 +619,7 @@ void Uninstall() {
     g_proposedPrintFiles.clear();
     ForgetPageSetups();
     g_previewPages.clear();
+    g_previewTitles.clear();
     g_printFromPreview = false;
     g_clickPrintInPreview = false;
     ClearQuit();

@@ -165,6 +165,8 @@ void FailNextEscape(int escape);
 // Print previews shown, each with the number of pages the preview window
 // itself counted. What they drew is in PrintJobs too.
 const std::vector<int>& PreviewPages();
+// The window titles of those previews.
+const std::vector<std::string>& PreviewTitles();
 // The next preview is printed from its window, as the user's Print there
 // does, before it closes.
 void PrintFromNextPreview();

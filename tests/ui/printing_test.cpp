@@ -781,6 +781,8 @@ TEST_F(PrintingTest, PreviewOfADirectJobShowsThePortsPages) {
     SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
     EXPECT_EQ(ReadFile("lpt1"), "");
     EXPECT_EQ(TestDriver::PreviewPages(), (std::vector<int>{2}));
+    // The window is named after the job, without the blanks of its field.
+    EXPECT_EQ(TestDriver::PreviewTitles(), (std::vector<std::string>{"Lumitape Report"}));
     ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
     const TestDriver::PrintJob& shown = TestDriver::PrintJobs()[0];
     ASSERT_EQ(shown.pages.size(), 2u);
