@@ -106,6 +106,10 @@ void PrintPreview(HWND owner, HDC dc, std::string_view title,
         }
     }
     PreviewRunner::The().Run(dialog);
+    // Qt's window does not hand the keyboard back when it closes, and a
+    // window manager that focuses the pointer's window would leave none.
+    dialog.hide();
+    if (ownerWidget && ownerWidget->isVisible()) ownerWidget->window()->activateWindow();
     // A document the drawing left open is not sent anywhere.
     if (on->own && on->own->isActive()) on->own->end();
     on->own.reset();

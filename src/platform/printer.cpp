@@ -82,12 +82,17 @@ public:
     }
 
     bool AskPrintFile(std::string& path) override {
-        QFileDialog dialog(QApplication::activeWindow(), "Print to PDF File");
+        QWidget* owner = QApplication::activeWindow();
+        QFileDialog dialog(owner, "Print to PDF File");
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilter("PDF files (*.pdf)");
         dialog.setDefaultSuffix("pdf");
         dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(path)));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+        bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+        // As after a message box: the window it came from takes the keyboard back.
+        dialog.hide();
+        if (owner && owner->isVisible()) owner->activateWindow();
+        if (!chosen) return false;
         path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
         return true;
     }

@@ -17,6 +17,7 @@
 #include "uitest.h"
 
 // Qt's headers last: their keywords clash with names of ours.
+#include <QApplication>
 #include <QTest>
 
 #include "platform/window_p.h"
@@ -774,11 +775,20 @@ TEST_F(PrintingTest, PreviewShowsThePagesThePrinterJobPrints) {
 TEST_F(PrintingTest, PreviewOfADirectJobShowsThePortsPages) {
     StartWith(10, IDM_LONGFORMAT);
     ThePrinterChoice.DirectPort = 1;
-    TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+    QWidget* activeAfter = nullptr;
+    QWidget* boxWidget = nullptr;
+    TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
+        boxWidget = box->widget->window();
+        QApplication::setActiveWindow(boxWidget);
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
+        QApplication::processEvents();
+        activeAfter = QApplication::activeWindow();
         TestDriver::Click(box, IDCANCEL);
     });
     SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+    // The box has the keyboard again once the preview closes.
+    ASSERT_NE(boxWidget, nullptr);
+    EXPECT_EQ(activeAfter, boxWidget);
     EXPECT_EQ(ReadFile("lpt1"), "");
     EXPECT_EQ(TestDriver::PreviewPages(), (std::vector<int>{2}));
     // The window is named after the job, without the blanks of its field.
