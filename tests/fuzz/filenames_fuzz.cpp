@@ -38,8 +38,8 @@ std::string Folded(std::string s) {
 // take which prefixes of the name.
 bool ReferenceMatch(const std::string& name, const std::string& pattern) {
     std::vector<std::string> n = Letters(name), p = Letters(pattern);
-    std::vector<std::vector<char>> take(p.size() + 1, std::vector<char>(n.size() + 1, 0));
-    take[0][0] = 1;
+    std::vector<std::vector<bool>> take(p.size() + 1, std::vector<bool>(n.size() + 1, false));
+    take[0][0] = true;
     for (std::size_t i = 1; i <= p.size(); ++i)
         for (std::size_t j = 0; j <= n.size(); ++j) {
             if (p[i - 1] == "*")

@@ -83,9 +83,9 @@ put("helpfile", "tables", b"@index 1 Index\n[[2]] and [[words|2]]\n\n@topic 2 Tw
     b"| **a** | b \\| c |\n| d | e |\n\n* item\n  more\n== Heading\ntext\n")
 put("helpfile", "error", b"text before\n@topic 1 One\n")
 
-put("printerprofile", "laser", b"HP LaserJet III,HPPCL,LPT1:\0HP LaserJet III\0HPPCL,LPT1:,FILE:\0")
-put("printerprofile", "blanks", b"Epson FX-80, EPSON9, COM1:\0Epson FX-80\0EPSON9\0")
-put("printerprofile", "direct", b"Direct to LPT1:\0Generic / Text Only\0TTY.DRV,LPT2:\0")
+put("printerprofile", "laser", b"HP LaserJet III,HPPCL,LPT1:\0HP LaserJet III\0HPPCL,LPT1:,FILE:\0LPT1:\0")
+put("printerprofile", "blanks", b"Epson FX-80, EPSON9, COM1:\0Epson FX-80\0EPSON9\0COM1:\0")
+put("printerprofile", "direct", b"Direct to LPT1:\0Generic / Text Only\0TTY.DRV,LPT2:\0LPT2:\0")
 
 put("filenames", "dat", b"lumidata.dat\0*.dat\0\x10")
 put("filenames", "old", b"/home/ann/films/BASEFIL5.DAT\0base????.?at\0\x7f")

@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput in(data, size);
-    std::string entry = in.Text(), device = in.Text(), value = in.Text();
+    std::string entry = in.Text(), device = in.Text(), value = in.Text(), port = in.Text();
 
     DefaultDevice parsed;
     if (ParseDefaultDevice(entry, parsed)) {
@@ -18,7 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto plain = [](const std::string& s) {
         return s.find(',') == std::string::npos && (s.empty() || s[0] != ' ');
     };
-    std::string port = value;
     if (plain(device) && plain(value) && plain(port)) {
         DefaultDevice back;
         FUZZ_CHECK(ParseDefaultDevice(device + "," + value + "," + port, back));

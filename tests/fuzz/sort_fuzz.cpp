@@ -78,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(CompareSortKeys(got[i - 1], got[i], key) <= 0);
     auto asBytes = [](const std::vector<CatalogRecord>& v) {
         std::vector<std::string> s;
+        s.reserve(v.size());
         for (const auto& r : v) s.push_back(RecordBytes(r));
         std::sort(s.begin(), s.end());
         return s;
