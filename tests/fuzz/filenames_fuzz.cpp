@@ -95,6 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(u.workFile != u.backupFile);
         FUZZ_CHECK(SameFilePath(name, name));
     }
-    OldFileVersion(name);
+    FUZZ_CHECK(SameFilePath(name, pattern) == SameFilePath(pattern, name));
+    std::string backup = WithExtension(name, ".bak");
+    FUZZ_CHECK(backup.size() >= 4 && backup.compare(backup.size() - 4, 4, ".bak") == 0);
+    int version = OldFileVersion(name);
+    FUZZ_CHECK(version == 0 || version == 4 || version == 5);
     return 0;
 }
