@@ -92,3 +92,33 @@ put("filenames", "old", b"/home/ann/films/BASEFIL5.DAT\0base????.?at\0\x7f")
 put("filenames", "stars", b"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab\0***********x\0\x08")
 put("filenames", "utf8", "Cinéma/Fenêtre.txt\0*ê?re*\0".encode() + b"\x0c")
 put("filenames", "no_extension", b"../westerns/catalog\0*\0\x00")
+
+# CSV text of demonstration records, as an export writes it and as other
+# programs might.
+def field(r, start, width):
+    return r[start:start + width].split(b"\0")[0].strip().decode("cp1252")
+
+def name(r, start):
+    last, _, first = field(r, start, 31).partition(",")
+    return (first.strip() + " " + last.strip()).strip()
+
+def csv_quote(s):
+    return '"' + s.replace('"', '""') + '"' if any(c in s for c in ',"\r\n') else s
+
+header = "Title,Year,Actor 1,Actor 2,Director,Cassette,Index,Length,Comment 1,Entry Date"
+rows = [header]
+for r in records[:12]:
+    date = field(r, 375, 9)
+    rows.append(",".join(csv_quote(x) for x in (
+        field(r, 0, 41), field(r, 41, 5), name(r, 46), name(r, 77), name(r, 139),
+        field(r, 173, 5), field(r, 178, 5), field(r, 187, 4), field(r, 192, 61),
+        f"{date[:4]}-{date[4:6]}-{date[6:]}" if len(date) == 8 else "")))
+put("csv", "export", ("\r\n".join(rows) + "\r\n").encode("utf-8"))
+put("csv", "other_program", "\ufeffTITLE;Year\nCasablanca,1942\n\"Quoted, \"\"title\"\"\",1950,extra\n"
+    "Line\rbreaks,19x5\n\"open".encode("utf-8"))
+put("csv", "parts", b"one\x01two\x01 three \x02four\x01\"q\"\x02\x02\xe9t\xe9")
+
+dup = [records[3], records[10], records[3], records[4], records[10], records[3]]
+put("duplicates", "groups", b"".join(dup))
+put("duplicates", "none", b"".join(records[20:30]))
+put("duplicates", "fraction", b"".join(dup[:3]) + b"abc")

@@ -8,7 +8,13 @@ MemoryFileSystem::MemoryFileSystem() {
     folders_.insert("/work");
 }
 
-void MemoryFileSystem::MakeFolder(const std::string& path) { folders_.insert(Full(path)); }
+int MemoryFileSystem::MakeFolder(const std::string& path) {
+    std::string full = Full(path);
+    if (HasFolder(full) || files_.count(full)) return EEXIST;
+    if (!HasFolder(Parent(full))) return ENOENT;
+    folders_.insert(full);
+    return 0;
+}
 
 void MemoryFileSystem::Put(const std::string& path, std::string bytes) {
     files_[Full(path)] = std::make_shared<Content>(Content{std::move(bytes), nextInode_++});
@@ -84,7 +90,13 @@ int MemoryFileSystem::Open(const std::string& path, Mode mode, int& fd) {
     return 0;
 }
 
-int MemoryFileSystem::Close(int fd) { return open_.erase(fd) ? 0 : EBADF; }
+int MemoryFileSystem::Close(int fd) {
+    auto it = open_.find(fd);
+    if (it == open_.end()) return EBADF;
+    if (it->second.content->lockedBy == fd) it->second.content->lockedBy = -1;
+    open_.erase(it);
+    return 0;
+}
 
 int MemoryFileSystem::Read(int fd, void* buffer, std::size_t n, std::size_t& got) {
     auto it = open_.find(fd);
@@ -105,6 +117,7 @@ int MemoryFileSystem::Write(int fd, const void* buffer, std::size_t n) {
     if (bytes.size() < d.position + n) bytes.resize(d.position + n, '\0');
     if (n) std::memcpy(bytes.data() + d.position, buffer, n);
     d.position += n;
+    d.content->modified = ++clock_;
     return 0;
 }
 
@@ -121,6 +134,15 @@ int MemoryFileSystem::Seek(int fd, std::int64_t offset, int whence, std::int64_t
 }
 
 int MemoryFileSystem::Sync(int fd) { return open_.count(fd) ? 0 : EBADF; }
+
+int MemoryFileSystem::Lock(int fd) {
+    auto it = open_.find(fd);
+    if (it == open_.end()) return EBADF;
+    int& holder = it->second.content->lockedBy;
+    if (holder >= 0 && holder != fd) return EWOULDBLOCK;
+    holder = fd;
+    return 0;
+}
 
 int MemoryFileSystem::Link(const std::string& from, const std::string& to) {
     std::string f = Full(from), t = Full(to);
@@ -165,7 +187,7 @@ int MemoryFileSystem::Status(const std::string& path, bool, FileStatus& status) 
     auto it = files_.find(full);
     if (it == files_.end()) return ENOENT;
     status = FileStatus{FileStatus::Kind::File, static_cast<std::int64_t>(it->second->bytes.size()),
-                        1, it->second->inode};
+                        1, it->second->inode, it->second->modified};
     return 0;
 }
 

@@ -16,7 +16,6 @@ class MemoryFileSystem : public FileSystem {
 public:
     MemoryFileSystem();
 
-    void MakeFolder(const std::string& path);
     void Put(const std::string& path, std::string bytes);
     // The bytes of the file `path`; false when there is none.
     bool Get(const std::string& path, std::string& bytes) const;
@@ -30,6 +29,7 @@ public:
     int Write(int fd, const void* buffer, std::size_t n) override;
     int Seek(int fd, std::int64_t offset, int whence, std::int64_t& position) override;
     int Sync(int fd) override;
+    int Lock(int fd) override;
     int Link(const std::string& from, const std::string& to) override;
     int Rename(const std::string& from, const std::string& to) override;
     int Remove(const std::string& path) override;
@@ -39,11 +39,14 @@ public:
     int CurrentFolder(std::string& path) override;
     int ChangeFolder(const std::string& path) override;
     int ListFolder(const std::string& path, std::vector<FolderEntry>& entries) override;
+    int MakeFolder(const std::string& path) override;
 
 private:
     struct Content {
         std::string bytes;
         std::uint64_t inode;
+        std::int64_t modified = 0;
+        int lockedBy = -1;  // the descriptor that holds the lock
     };
     struct Descriptor {
         std::shared_ptr<Content> content;
@@ -62,4 +65,5 @@ private:
     std::map<int, Descriptor> open_;
     int nextFd_ = 3;
     std::uint64_t nextInode_ = 1;
+    std::int64_t clock_ = 0;  // counts the writes, for the times of change
 };

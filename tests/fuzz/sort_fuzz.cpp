@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     MemoryFileSystem fs;
-    fs.MakeFolder("tmp");
+    FUZZ_CHECK(fs.MakeFolder("tmp") == 0);
     fs.Put("lumidata.dat", bytes);
     SortJob job;
     job.input = "lumidata.dat";
