@@ -322,6 +322,12 @@ bool ImportCsvText(std::string_view text, std::string_view today, CsvImport& imp
                         IsUtf8(row.fields[f]) ? IDS_CSV_NOT_1252 : IDS_CSV_NOT_UTF8);
                 continue;
             }
+            // A stored field ends at its first NUL, so one inside would cut
+            // the text and leave the rest hidden in the record.
+            if (bytes.find('\0') != std::string::npos) {
+                problem(static_cast<int>(f), IDS_CSV_NOT_1252);
+                continue;
+            }
             if (int message =
                     StoreColumn(r, static_cast<CsvColumn>(import.mapping[f]), bytes, lists))
                 problem(static_cast<int>(f), message);
