@@ -172,6 +172,24 @@ TEST_F(CsvTest, FileThatCannotBeReadIsReported) {
     EXPECT_EQ(failure.message, IDS_CSV_NO_TITLE);
 }
 
+// A surname of more than one word, which "First Last" would not tell
+// apart, comes back from an export as it was stored.
+TEST_F(CsvTest, NamesComeBackFromAnExportAsStored) {
+    CatalogRecord r = Titled("The Phantom of the Opera", "2004");
+    StoreLeft(r.actor1, "Bonham Carter,Helena");
+    StoreLeft(r.actor2, "van der Berg,Mary Ellen");
+    StoreLeft(r.actor3, "Butler,Gerard");
+    StoreLeft(r.director, "Lloyd Webber,Andrew");
+    std::memcpy(r.entryDate, "20041210", 9);
+    CsvImport import;
+    ASSERT_TRUE(ImportCsvText(CatalogToCsv({r}), "20261222", import));
+    EXPECT_TRUE(import.problems.empty());
+    ASSERT_EQ(import.records.size(), 1u);
+    EXPECT_EQ(Bytes(import.records[0]), Bytes(r));
+    EXPECT_EQ(RecordToCsvRow(r)[2], "Bonham Carter, Helena");
+    EXPECT_EQ(RecordToCsvRow(r)[4], "Gerard Butler");
+}
+
 // The full benchmark catalog goes out as CSV and comes back through the
 // pending additions and an update into an empty catalog, byte for byte.
 TEST_F(CsvTest, FullCatalogRoundTripsThroughExportImportAndUpdate) {
