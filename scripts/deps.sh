@@ -8,9 +8,10 @@ packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmoc
 # The install test validates the desktop files, reads the file types, draws
 # the scalable icon and builds the Debian package.
 packages+=(desktop-file-utils appstream shared-mime-info librsvg2-bin dpkg-dev)
-# CI also checks the formatting and runs the static checks.
+# CI also checks the formatting, runs the static checks and fuzzes with
+# clang's libFuzzer and sanitizers (their runtimes are in libclang-rt).
 if [ "${1:-}" = "--ci" ]; then
-  packages+=(clang-format clang-tidy python3)
+  packages+=(clang-format clang-tidy python3 clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

@@ -243,6 +243,25 @@ bool StoreCsvName(char (&field)[31], std::string_view name) {
     return true;
 }
 
+namespace {
+
+// A stored name as a user writes it, "First Last", unless an import of that
+// would store it otherwise (a surname of two words, "Bonham Carter"): then
+// "Last, First", which an import takes as it stands.
+std::string NameForCsv(std::string_view stored) {
+    std::string shown = NameForDisplay(stored);
+    char field[31];
+    const std::string want = Trimmed(stored);
+    if (StoreCsvName(field, shown) && Trimmed(FieldText(field)) == want) return shown;
+    std::size_t comma = want.find(',');
+    if (comma == std::string_view::npos) return shown;
+    std::string written = Trimmed(want.substr(0, comma)) + ", " + Trimmed(want.substr(comma + 1));
+    if (StoreCsvName(field, written) && Trimmed(FieldText(field)) == want) return written;
+    return shown;
+}
+
+}  // namespace
+
 std::vector<std::string> RecordToCsvRow(const CatalogRecord& r) {
     std::vector<std::string> row(kCsvColumns);
     auto put = [&](CsvColumn c, std::string_view stored) {
@@ -250,10 +269,10 @@ std::vector<std::string> RecordToCsvRow(const CatalogRecord& r) {
     };
     put(CsvColumn::Title, Trimmed(FieldText(r.title)));
     put(CsvColumn::Year, Trimmed(FieldText(r.year)));
-    put(CsvColumn::Actor1, NameForDisplay(FieldText(r.actor1)));
-    put(CsvColumn::Actor2, NameForDisplay(FieldText(r.actor2)));
-    put(CsvColumn::Actor3, NameForDisplay(FieldText(r.actor3)));
-    put(CsvColumn::Director, NameForDisplay(FieldText(r.director)));
+    put(CsvColumn::Actor1, NameForCsv(FieldText(r.actor1)));
+    put(CsvColumn::Actor2, NameForCsv(FieldText(r.actor2)));
+    put(CsvColumn::Actor3, NameForCsv(FieldText(r.actor3)));
+    put(CsvColumn::Director, NameForCsv(FieldText(r.director)));
     put(CsvColumn::Cassette, Trimmed(FieldText(r.cassette)));
     put(CsvColumn::Index, Trimmed(FieldText(r.index)));
     put(CsvColumn::Length, Trimmed(FieldText(r.length)));
@@ -320,6 +339,12 @@ bool ImportCsvText(std::string_view text, std::string_view today, CsvImport& imp
             if (!Utf8ToCp1252(row.fields[f], bytes)) {
                 problem(static_cast<int>(f),
                         IsUtf8(row.fields[f]) ? IDS_CSV_NOT_1252 : IDS_CSV_NOT_UTF8);
+                continue;
+            }
+            // A stored field ends at its first NUL, so one inside would cut
+            // the text and leave the rest hidden in the record.
+            if (bytes.find('\0') != std::string::npos) {
+                problem(static_cast<int>(f), IDS_CSV_NOT_1252);
                 continue;
             }
             if (int message =

@@ -63,6 +63,7 @@ struct RowCase {
 };
 
 TEST_F(CsvTest, AwkwardRows) {
+    using namespace std::string_literals;
     const std::string t40(40, 'T');
     const std::vector<RowCase> cases = {
         {"quotes", "\"The \"\"Best\"\" Years\",1946,,,\r\n", {}, "The \"Best\" Years", "1946"},
@@ -80,6 +81,9 @@ TEST_F(CsvTest, AwkwardRows) {
          "\xCE\xA9mega,1950,,,\r\nB,1951,,,\r\n",
          {{2, 0, IDS_CSV_NOT_1252}}},
         {"no UTF-8", "Caf\xE9,1950,,,\r\n", {{2, 0, IDS_CSV_NOT_UTF8}}},
+        // A field ends at its first NUL: what followed would be lost.
+        {"NUL in a title", "Jaws\0 2,1978,,,\r\nB,1951,,,\r\n"s, {{2, 0, IDS_CSV_NOT_1252}}},
+        {"NUL in a name", "A,,Keir\0 Dullea,,\r\n"s, {{2, 2, IDS_CSV_NOT_1252}}},
         {"40 characters fit", t40 + ",,,,\r\n", {}, t40},
         {"41 do not", t40 + "T,,,,\r\n", {{2, 0, IDS_CSV_TOO_LONG}}},
         {"comment of 61", "A,,,,\"" + std::string(61, 'c') + "\"\r\n", {{2, 4, IDS_CSV_TOO_LONG}}},
@@ -166,6 +170,24 @@ TEST_F(CsvTest, FileThatCannotBeReadIsReported) {
     EXPECT_FALSE(
         ImportCsvFile(PosixFileSystem(), folder.File("years.csv"), "20261222", import, failure));
     EXPECT_EQ(failure.message, IDS_CSV_NO_TITLE);
+}
+
+// A surname of more than one word, which "First Last" would not tell
+// apart, comes back from an export as it was stored.
+TEST_F(CsvTest, NamesComeBackFromAnExportAsStored) {
+    CatalogRecord r = Titled("The Phantom of the Opera", "2004");
+    StoreLeft(r.actor1, "Bonham Carter,Helena");
+    StoreLeft(r.actor2, "van der Berg,Mary Ellen");
+    StoreLeft(r.actor3, "Butler,Gerard");
+    StoreLeft(r.director, "Lloyd Webber,Andrew");
+    std::memcpy(r.entryDate, "20041210", 9);
+    CsvImport import;
+    ASSERT_TRUE(ImportCsvText(CatalogToCsv({r}), "20261222", import));
+    EXPECT_TRUE(import.problems.empty());
+    ASSERT_EQ(import.records.size(), 1u);
+    EXPECT_EQ(Bytes(import.records[0]), Bytes(r));
+    EXPECT_EQ(RecordToCsvRow(r)[2], "Bonham Carter, Helena");
+    EXPECT_EQ(RecordToCsvRow(r)[4], "Gerard Butler");
 }
 
 // The full benchmark catalog goes out as CSV and comes back through the
