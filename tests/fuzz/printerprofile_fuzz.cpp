@@ -11,14 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DefaultDevice parsed;
     if (ParseDefaultDevice(entry, parsed)) {
         FUZZ_CHECK(entry.find(',') != std::string::npos);
-        FUZZ_CHECK(parsed.device.find(',') == std::string::npos);
+        // Only a device name in quotes holds a comma.
+        if (parsed.device.find(',') != std::string::npos) FUZZ_CHECK(entry[0] == '"');
         FUZZ_CHECK(parsed.driver.find(',') == std::string::npos);
     }
-    // What the profile is written from comes back from it.
+    // What the profile is written from comes back from it. A device name
+    // that starts with a quote is written in quotes, so it is not plain.
     auto plain = [](const std::string& s) {
         return s.find(',') == std::string::npos && (s.empty() || s[0] != ' ');
     };
-    if (plain(device) && plain(value) && plain(port)) {
+    if (plain(device) && (device.empty() || device[0] != '"') && plain(value) && plain(port)) {
         DefaultDevice back;
         FUZZ_CHECK(ParseDefaultDevice(device + "," + value + "," + port, back));
         FUZZ_CHECK(back.device == device && back.driver == value && back.port == port);
