@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth fonts-dejavu-core poppler-utils)
+          libbenchmark-dev xvfb xauth fonts-dejavu-core poppler-utils libcups2-dev)
 # The install test validates the desktop files, reads the file types, draws
 # the scalable icon and builds the Debian package.
 packages+=(desktop-file-utils appstream shared-mime-info librsvg2-bin dpkg-dev)

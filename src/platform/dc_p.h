@@ -39,6 +39,9 @@ struct DeviceContext {
     QPagedPaintDevice* paged = nullptr;
     std::string pdfTarget;  // where the PDF file printer puts the document
     AbortProcedure abortProc = nullptr;
+    // The system queue a document printed into `pdfPath` is handed to once
+    // it is ended; empty where the printer itself takes the document.
+    std::string queue;
     std::string pdfPath;  // a file printed into, removed with the context
     int jobIndex = -1;    // the printer output's own number for the document
     int pageLines = 0;    // lines of the page, where the printer sets them

@@ -1,16 +1,23 @@
 #include "platform/printer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLocale>
 #include <QPrinterInfo>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+
+#ifdef LUMITAPE_HAVE_CUPS
+#include <cups/cups.h>
+#endif
+#include <unistd.h>
 
 #include "platform/cp1252.h"
 #include "platform/dc_p.h"
@@ -68,7 +75,30 @@ public:
         QPrinterInfo info = QPrinterInfo::printerInfo(FromCp1252(device));
         if (info.isNull()) return false;
         dc.printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+#ifdef LUMITAPE_HAVE_CUPS
+        // Qt cannot take back what it has begun to give a queue, so a
+        // cancelled job would still print: the job is drawn into a file and
+        // handed over only once ended.
+        dc.queue = std::string(device);
+#endif
         return true;
+    }
+
+    bool SubmitToQueue(std::string_view queue, const std::string& file, std::string_view title,
+                       const QPageSize& paper) override {
+#ifdef LUMITAPE_HAVE_CUPS
+        cups_option_t* options = nullptr;
+        int count = 0;
+        const QByteArray media = paper.key().toLower().toLatin1();
+        if (!media.isEmpty()) count = cupsAddOption("media", media.constData(), count, &options);
+        const int job = cupsPrintFile(std::string(queue).c_str(), file.c_str(),
+                                      std::string(title).c_str(), count, options);
+        cupsFreeOptions(count, options);
+        return job > 0;
+#else
+        (void)queue, (void)file, (void)title, (void)paper;
+        return false;
+#endif
     }
 
     bool SettingsDialog(HWND, std::string_view device, std::string_view,
@@ -217,6 +247,35 @@ void ApplyPaper(DeviceContext& dc, std::string_view device) {
         dc.pdf->setPageSize(size);
 }
 
+// Points a queue's printer at a PDF file of its own, made new in the temp
+// folder, keeping the resolution and page layout the queue gave it; false
+// when no file could be made.
+bool DrawIntoFile(DeviceContext& dc) {
+    static int serial = 0;
+    FileSystem& fs = ProgramFileSystem();
+    const QString folder = QDir::tempPath();
+    std::string path;
+    int error = EEXIST;
+    for (int tries = 0; error == EEXIST && tries < 100; ++tries) {
+        const QString name = QString("lumitape-print-%1-%2.pdf").arg(getpid()).arg(++serial);
+        path = QFile::encodeName(QDir(folder).filePath(name)).toStdString();
+        int fd = -1;
+        error = fs.Open(path, FileSystem::Mode::CreateNew, fd);
+        if (!error) fs.Close(fd);
+    }
+    if (error) return false;
+    dc.pdfPath = path;
+    const int resolution = dc.printer->resolution();
+    const QPageLayout layout = dc.printer->pageLayout();
+    const bool fullPage = dc.printer->fullPage();
+    dc.printer->setOutputFormat(QPrinter::PdfFormat);
+    dc.printer->setResolution(resolution);
+    dc.printer->setFullPage(fullPage);
+    dc.printer->setPageLayout(layout);
+    dc.printer->setOutputFileName(QFile::decodeName(QByteArray::fromStdString(path)));
+    return true;
+}
+
 // The printer's own default font, a fixed-pitch one as report lines are
 // laid out in columns, sized so that a line fits the pitch.
 void ChoosePrinterFont(DeviceContext& dc) {
@@ -310,6 +369,10 @@ HDC CreateDC(std::string_view driver, std::string_view device, std::string_view 
         dc->paged = dc->printer.get();
         dc->printer->setFullPage(false);
         ApplyPaper(*dc, device);
+        if (!dc->queue.empty() && !DrawIntoFile(*dc)) {
+            DeleteDC(dc);
+            return nullptr;
+        }
     }
     ChoosePrinterFont(*dc);
     return dc;
@@ -322,7 +385,7 @@ void DeleteDC(HDC dc) {
         if (dc->printer) dc->printer->abort();
         dc->own.reset();
     }
-    if (!dc->pdfPath.empty()) std::remove(dc->pdfPath.c_str());
+    if (!dc->pdfPath.empty()) ProgramFileSystem().Remove(dc->pdfPath);
     delete dc;
 }
 
@@ -376,6 +439,10 @@ int Escape(HDC dc, int escape, std::string_view data) {
         dc->own.reset();
         dc->painter = nullptr;
         if (ok && dc->pdf) ok = WritePdfFile(*dc);
+        if (ok && !dc->queue.empty())
+            ok = PrinterOutput::The().SubmitToQueue(dc->queue, dc->pdfPath,
+                                                    ToCp1252(dc->printer->docName()),
+                                                    dc->printer->pageLayout().pageSize());
         PrinterOutput::The().DocumentEnded(*dc);
         return ok ? 1 : SP_ERROR;
     }

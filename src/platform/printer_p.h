@@ -43,6 +43,11 @@ public:
     // false when the user gives no name.
     virtual bool AskPrintFile(std::string& path) = 0;
 
+    // Hands a document ended on `queue`'s printer, printed into the PDF file
+    // `file`, to that queue; false when the queue refused it.
+    virtual bool SubmitToQueue(std::string_view queue, const std::string& file,
+                               std::string_view title, const QPageSize& paper) = 0;
+
     // Asked before a printer escape is carried out: false fails it.
     virtual bool EscapeAllowed(int) { return true; }
     // Told once the printer has begun a document, begun its next page, or

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -63,6 +65,7 @@ std::vector<HelpRequest> g_help;
 std::vector<DrawnBitmap> g_bitmaps;
 PrinterProfile g_profile;
 std::vector<PrintJob> g_printJobs;
+std::vector<std::string> g_queued;
 std::vector<std::string> g_printerSetups;
 std::vector<int> g_failEscapes;
 std::deque<std::string> g_printFileAnswers;
@@ -388,6 +391,7 @@ void ClearOpenedDialogs() { g_opened.clear(); }
 
 void SetPrinterProfile(const PrinterProfile& profile) { g_profile = profile; }
 const std::vector<PrintJob>& PrintJobs() { return g_printJobs; }
+const std::vector<std::string>& QueuedDocuments() { return g_queued; }
 void AnswerPrintFiles(std::vector<std::string> answers) {
     g_printFileAnswers.assign(answers.begin(), answers.end());
 }
@@ -421,15 +425,27 @@ public:
 
     bool HasDriver(std::string_view module) override { return Listed(g_profile.drivers, module); }
 
-    bool OpenPrinter(DeviceContext& dc, std::string_view) override {
-        static int serial = 0;
+    bool OpenPrinter(DeviceContext& dc, std::string_view device) override {
         dc.printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
         dc.printer->setOutputFormat(QPrinter::PdfFormat);
-        dc.pdfPath = QDir::temp()
-                         .filePath(QString("lumitape-print-%1-%2.pdf").arg(getpid()).arg(++serial))
-                         .toStdString();
-        dc.printer->setOutputFileName(QString::fromStdString(dc.pdfPath));
+        dc.queue = std::string(device);
         dc.pageLines = g_profile.pageLines;
+        return true;
+    }
+
+    bool SubmitToQueue(std::string_view queue, const std::string& file, std::string_view title,
+                       const QPageSize& paper) override {
+        QFile pdf(QString::fromStdString(file));
+        if (!pdf.open(QIODevice::ReadOnly)) {
+            g_problems.push_back("queued file not readable: " + file);
+            return false;
+        }
+        const QByteArray bytes = pdf.readAll();
+        const qsizetype pages =
+            QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page(?!s)"));
+        g_queued.push_back(std::string(queue) + ": " + std::string(title) + ", " +
+                           paper.key().toStdString() + ", " + std::to_string(pages) + " pages" +
+                           (bytes.startsWith("%PDF-") ? "" : " (not a PDF file)"));
         return true;
     }
 
@@ -613,6 +629,7 @@ void Uninstall() {
     g_bitmaps.clear();
     g_profile = {};
     g_printJobs.clear();
+    g_queued.clear();
     g_printerSetups.clear();
     g_failEscapes.clear();
     g_printFileAnswers.clear();

@@ -153,6 +153,9 @@ struct PrintJob {
     bool ended = false;
 };
 const std::vector<PrintJob>& PrintJobs();
+// The documents handed to a system printer's queue, each as
+// "queue: title, paper, N pages" with the pages counted in the file.
+const std::vector<std::string>& QueuedDocuments();
 // Answers for the PDF file printer's file boxes, in order: the name given,
 // or empty to cancel. Without one the box is cancelled and that is noted
 // as a problem. The names the boxes proposed are kept.

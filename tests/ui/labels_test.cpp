@@ -424,6 +424,7 @@ TEST_F(LabelsTest, CancelByKeyOrClickStopsTheRunningJobAtThePageEnd) {
     EXPECT_EQ(job.pages[0].size(), 15u * 4u);
     EXPECT_EQ(job.pages[1].size(), 15u * 4u);
     for (std::size_t p = 2; p < job.pages.size(); ++p) EXPECT_TRUE(job.pages[p].empty());
+    EXPECT_TRUE(TestDriver::QueuedDocuments().empty());
     EXPECT_TRUE(IsWindowEnabled(window_));
 }
 

@@ -462,8 +462,17 @@ TEST_F(PrintingTest, CancelByKeyOrClickStopsTheRunningJobAtThePageEnd) {
         EXPECT_EQ(job.pages[1].size(), 3u + 59u);
         EXPECT_EQ(job.pages[1].back().text, FormatShortLine(Film(117), true));
         for (std::size_t p = 2; p < job.pages.size(); ++p) EXPECT_TRUE(job.pages[p].empty());
+        // What was drawn before the cancel never reaches the queue.
+        EXPECT_EQ(TestDriver::QueuedDocuments(), Lines{});
         EXPECT_TRUE(IsWindowEnabled(window_));
     }
+    // A job let run to its end goes to the queue as one file of all its
+    // pages.
+    ThePrinterChoice.DirectPort = 0;
+    RunPrintCommand();
+    ASSERT_TRUE(TestDriver::PrintJobs().back().ended);
+    EXPECT_EQ(TestDriver::PrintJobs().back().pages.size(), 4u);
+    EXPECT_EQ(TestDriver::QueuedDocuments(), Lines{"Laser: Lumitape Report, A4, 4 pages"});
 }
 
 TEST_F(PrintingTest, ProgressBoxCancelSaysItIsAborting) {
