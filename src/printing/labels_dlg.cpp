@@ -283,24 +283,10 @@ void PreviewLabels(HWND box) {
     if (!ReadFirstLabel(box)) return;
     HWND main = GetParent(box);
     PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
-    if (ThePrinterChoice.DirectPort != 0) {
-        SetCursor(LoadWaitCursor());
-        AbortFlag = false;
-        std::string text;
-        LabelPortText(main, TheRecordWindow, [&](const std::string& t) {
-            text += t;
-            return true;
-        });
-        PreviewPortText(box, main, text + kDirectPageEnd);
-        return;
-    }
-    HDC dc = GetPrinterDC();
-    if (!dc) {
-        ErrorBox(box, IDS_LABELBOX_NO_DC, IDS_LABELBOX_CAPTION, MB_ICONSTOP);
-        return;
-    }
-    PreviewPrinterJob(box, main, dc, [&](HDC d) { return LabelPages(main, TheRecordWindow, d); });
-    DeleteDC(dc);
+    PreviewJob(
+        box, main, [&](const auto& write) { LabelPortText(main, TheRecordWindow, write); },
+        [&](HDC d) { return LabelPages(main, TheRecordWindow, d); }, IDS_LABELBOX_NO_DC,
+        IDS_LABELBOX_CAPTION);
 }
 
 }  // namespace

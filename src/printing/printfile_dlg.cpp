@@ -187,26 +187,11 @@ void PreviewReport(HWND box) {
     SetJobTitle();
     bool longFormat = LongFormat(main);
     const std::tm start = LocalTime();
-    if (ThePrinterChoice.DirectPort != 0) {
-        SetCursor(LoadWaitCursor());
-        AbortFlag = false;
-        std::string text;
-        ReportPortText(main, TheRecordWindow, longFormat, start, [&](const std::string& t) {
-            text += t;
-            return true;
-        });
-        PreviewPortText(box, main, text + kDirectPageEnd);
-        return;
-    }
-    HDC dc = GetPrinterDC();
-    if (!dc) {
-        ErrorBox(box, IDS_PRINTFILE_NO_DC, IDS_PRINTFILE_CAPTION, MB_ICONSTOP);
-        return;
-    }
-    PreviewPrinterJob(box, main, dc, [&](HDC d) {
-        return ReportPages(main, TheRecordWindow, d, longFormat, start);
-    });
-    DeleteDC(dc);
+    PreviewJob(
+        box, main,
+        [&](const auto& write) { ReportPortText(main, TheRecordWindow, longFormat, start, write); },
+        [&](HDC d) { return ReportPages(main, TheRecordWindow, d, longFormat, start); },
+        IDS_PRINTFILE_NO_DC, IDS_PRINTFILE_CAPTION);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/printer.h"
 #include "platform/window.h"
 #include "printing/printerchoice.h"
+#include "printing/printsetup_dlg.h"
 #include "printing/report.h"
 #include "resources/commands.h"
 #include "resources/ids_printing.h"
@@ -177,6 +178,29 @@ void PreviewPrinterJob(HWND owner, HWND main, HDC dc, const std::function<int(HD
         RestoreClassCursor(main);
     });
     SendMessage(main, UM_REFILLBUFFER, 0, 0);
+}
+
+void PreviewJob(HWND owner, HWND main,
+                const std::function<void(const std::function<bool(const std::string&)>&)>& portText,
+                const std::function<int(HDC)>& pages, int noPrinter, int caption) {
+    if (ThePrinterChoice.DirectPort != 0) {
+        SetCursor(LoadWaitCursor());
+        AbortFlag = false;
+        std::string text;
+        portText([&](const std::string& t) {
+            text += t;
+            return true;
+        });
+        PreviewPortText(owner, main, text + kDirectPageEnd);
+        return;
+    }
+    HDC dc = GetPrinterDC();
+    if (!dc) {
+        ErrorBox(owner, noPrinter, caption, MB_ICONSTOP);
+        return;
+    }
+    PreviewPrinterJob(owner, main, dc, pages);
+    DeleteDC(dc);
 }
 
 void PreviewPortText(HWND owner, HWND main, const std::string& text) {

@@ -73,3 +73,10 @@ void PreviewPrinterJob(HWND owner, HWND main, HDC dc, const std::function<int(HD
 // Previews the text a direct job sends to its port, one page up to each
 // page end. The view reloads its window afterwards.
 void PreviewPortText(HWND owner, HWND main, const std::string& text);
+// Previews a job as it would print now: for a direct port the text that
+// `portText` hands its writer, with the last page end; else the pages that
+// `pages` draws through the chosen printer, whose missing context is told
+// by `noPrinter` under `caption`.
+void PreviewJob(HWND owner, HWND main,
+                const std::function<void(const std::function<bool(const std::string&)>&)>& portText,
+                const std::function<int(HDC)>& pages, int noPrinter, int caption);
