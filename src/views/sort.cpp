@@ -25,17 +25,26 @@ int CompareField(const char* a, const char* b, std::size_t width) {
 }
 
 // The sort tree: an unbalanced binary tree, equal keys to the right, so
-// that equal records leave it in the order they came.
-struct Tree {
+// that equal records leave it in the order they came. It holds records
+// themselves for the sort on disk, record numbers for the one in memory.
+template <class Item>
+struct SortTree {
     struct Node {
-        CatalogRecord record;
+        Item record;
         int left = -1;
         int right = -1;
     };
     std::vector<Node> nodes;
     int lastDepth = 0;
 
-    void Insert(const CatalogRecord& r, char key) {
+    // A run ends once the tree is this deep or holds `runRecords`.
+    bool Full(int runRecords) const {
+        return !nodes.empty() && (lastDepth >= 32 || static_cast<int>(nodes.size()) >= runRecords);
+    }
+
+    // `compare(a, b)` is below zero when `a` goes before `b`.
+    template <class Compare>
+    void Insert(const Item& r, const Compare& compare) {
         int depth = 0;
         int parent = -1;
         bool left = false;
@@ -43,7 +52,7 @@ struct Tree {
             ++depth;
             const Node& n = nodes[static_cast<std::size_t>(at)];
             parent = at;
-            left = CompareSortKeys(r, n.record, key) < 0;
+            left = compare(r, n.record) < 0;
             at = left ? n.left : n.right;
         }
         nodes.push_back({r, -1, -1});
@@ -54,16 +63,24 @@ struct Tree {
         lastDepth = depth;
     }
 
-    // In order; false when a write failed.
-    bool Write(RecordWriter<CatalogRecord>& out, int at, unsigned& written,
-               const std::function<void()>& tick) {
-        if (at < 0) return true;
-        const Node& n = nodes[static_cast<std::size_t>(at)];
-        if (!Write(out, n.left, written, tick)) return false;
-        if (out.Write(n.record) != 0) return false;
-        ++written;
-        if (written % 10 == 0) tick();
-        return Write(out, n.right, written, tick);
+    // Hands every record to `take` in order, counting them in `written`
+    // and ticking every 10th; false as soon as `take` fails.
+    template <class Take, class Tick>
+    bool Write(const Take& take, unsigned& written, const Tick& tick) const {
+        return WriteFrom(nodes.empty() ? -1 : 0, take, written, tick);
+    }
+
+private:
+    template <class Take, class Tick>
+    bool WriteFrom(int at, const Take& take, unsigned& written, const Tick& tick) const {
+        while (at >= 0) {
+            const Node& n = nodes[static_cast<std::size_t>(at)];
+            if (!WriteFrom(n.left, take, written, tick)) return false;
+            if (!take(n.record)) return false;
+            if (++written % 10 == 0) tick();
+            at = n.right;
+        }
+        return true;
     }
 };
 
@@ -112,48 +129,6 @@ struct KeyedRecords {
     }
 };
 
-// The same tree over records held in memory, by their numbers.
-struct NumberTree {
-    struct Node {
-        std::uint32_t record;
-        int left = -1;
-        int right = -1;
-    };
-    const KeyedRecords* keyed = nullptr;
-    std::vector<Node> nodes;
-    int lastDepth = 0;
-
-    void Insert(std::uint32_t r) {
-        int depth = 0;
-        int parent = -1;
-        bool left = false;
-        for (int at = nodes.empty() ? -1 : 0; at >= 0;) {
-            ++depth;
-            const Node& n = nodes[static_cast<std::size_t>(at)];
-            parent = at;
-            left = keyed->Compare(r, n.record) < 0;
-            at = left ? n.left : n.right;
-        }
-        nodes.push_back({r, -1, -1});
-        int added = static_cast<int>(nodes.size()) - 1;
-        if (parent >= 0)
-            (left ? nodes[static_cast<std::size_t>(parent)].left
-                  : nodes[static_cast<std::size_t>(parent)].right) = added;
-        lastDepth = depth;
-    }
-
-    template <class Tick>
-    void Write(std::vector<std::uint32_t>& out, int at, unsigned& written, Tick& tick) {
-        while (at >= 0) {
-            const Node& n = nodes[static_cast<std::size_t>(at)];
-            Write(out, n.left, written, tick);
-            out.push_back(n.record);
-            if (++written % 10 == 0) tick();
-            at = n.right;
-        }
-    }
-};
-
 // Bytes read or written at a time by the sort held in memory.
 constexpr std::size_t kBlockRecords = 512;
 
@@ -174,15 +149,15 @@ struct Sorter {
         return false;
     }
 
-    bool WriteRun(Tree& tree) {
+    bool WriteRun(SortTree<CatalogRecord>& tree) {
         std::string name = NewTempName(fs, job.tempFolder);
         int fd = -1;
         if (fs.Open(name, FileSystem::Mode::CreateNew, fd) != 0)
             return Fail(IDS_SF_OPEN_RUN, IDS_SORTFILE_CAPTION);
         queue.push_back(name);
         RecordWriter<CatalogRecord> out(fs, fd);
-        bool written =
-            tree.Write(out, tree.nodes.empty() ? -1 : 0, counters.recordsOut, [this] { Show(); });
+        bool written = tree.Write([&](const CatalogRecord& r) { return out.Write(r) == 0; },
+                                  counters.recordsOut, [this] { Show(); });
         if (written) written = out.Flush() == 0;
         Show();
         int closed = fs.Close(fd);
@@ -294,22 +269,26 @@ struct Sorter {
         keyed.prefixes.resize(count);
         for (std::uint32_t i = 0; i < count; ++i) keyed.prefixes[i] = PrefixOf(records[i], job.key);
         std::deque<std::vector<std::uint32_t>> runs;
-        NumberTree tree;
-        tree.keyed = &keyed;
+        SortTree<std::uint32_t> tree;
+        auto compare = [&keyed](std::uint32_t a, std::uint32_t b) { return keyed.Compare(a, b); };
         tree.nodes.reserve(static_cast<std::size_t>(job.runRecords));
         auto tick = [this] { Show(); };
         auto writeRun = [&] {
             runs.emplace_back();
             runs.back().reserve(tree.nodes.size());
-            tree.Write(runs.back(), tree.nodes.empty() ? -1 : 0, counters.recordsOut, tick);
+            std::vector<std::uint32_t>& run = runs.back();
+            tree.Write(
+                [&run](std::uint32_t r) {
+                    run.push_back(r);
+                    return true;
+                },
+                counters.recordsOut, tick);
             Show();
             tree.nodes.clear();
         };
         for (std::uint32_t i = 0; i < count; ++i) {
-            if (!tree.nodes.empty() &&
-                (tree.lastDepth >= 32 || static_cast<int>(tree.nodes.size()) >= job.runRecords))
-                writeRun();
-            tree.Insert(i);
+            if (tree.Full(job.runRecords)) writeRun();
+            tree.Insert(i, compare);
             if (job.key == kLocationOrder) Widen(records[i]);
             if (++counters.recordsIn % 10 == 0) Show();
         }
@@ -374,13 +353,15 @@ struct Sorter {
         int fd = -1;
         if (fs.Open(job.input, FileSystem::Mode::Read, fd) != 0)
             return Fail(IDS_SF_OPEN_INPUT, IDS_SORTFILE_CAPTION);
-        Tree tree;
+        SortTree<CatalogRecord> tree;
+        auto compare = [key = job.key](const CatalogRecord& a, const CatalogRecord& b) {
+            return CompareSortKeys(a, b, key);
+        };
         tree.nodes.reserve(static_cast<std::size_t>(job.runRecords));
         RecordReader<CatalogRecord> in(fs, fd);
         bool fragment = false;
         for (;;) {
-            if (!tree.nodes.empty() &&
-                (tree.lastDepth >= 32 || static_cast<int>(tree.nodes.size()) >= job.runRecords)) {
+            if (tree.Full(job.runRecords)) {
                 if (!WriteRun(tree)) {
                     fs.Close(fd);
                     return false;
@@ -397,7 +378,7 @@ struct Sorter {
                 }
                 break;
             }
-            tree.Insert(*next, job.key);
+            tree.Insert(*next, compare);
             if (job.key == kLocationOrder) Widen(*next);
             in.Skip();
             if (++counters.recordsIn % 10 == 0) Show();
