@@ -48,6 +48,17 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 namespace TestDriver {
 namespace {
 
+// A left click at `at` of `widget`, press and release.
+void LeftClick(QWidget* widget, QPointF at) {
+    QPointF global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
 bool g_active = false;
 std::map<std::string, std::deque<Script>> g_scripts;
 std::vector<std::string> g_opened;
@@ -322,12 +333,7 @@ bool ClickMenuItem(HWND window, int id) {
     QPointF global = holder->mapToGlobal(at);
     QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(holder, &move);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(holder, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(holder, &release);
+    LeftClick(holder, at);
     if (menu && menu->isVisible()) menu->hide();
     DrainPostedMessages();
     return true;
@@ -545,14 +551,7 @@ class ScriptedPreviews final : public platform_internal::PreviewRunner {
                 if (auto* box = qobject_cast<QDialog*>(modal)) box->reject();
             }
         });
-        QPointF at = QRectF(button->rect()).center();
-        QPointF global = button->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(button, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(button, &release);
+        LeftClick(button, QRectF(button->rect()).center());
         QApplication::processEvents();
     }
 
