@@ -5,15 +5,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/scripts/install_files.sh"
-for tool in cpack dpkg-deb dpkg-shlibdeps readelf; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
-    exit 77
-  fi
-done
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+need_tools cpack dpkg-deb dpkg-shlibdeps readelf
 
 (cd "$scratch" && cpack -G DEB -B "$scratch" --config "$build/CPackConfig.cmake" > cpack.log) ||
   { cat "$scratch/cpack.log"; fail "cpack"; }

@@ -1,5 +1,5 @@
-# The files an install puts under its prefix, one a line, sorted; sourced by
-# the install tests.
+# Sourced by the install tests: the files an install puts under its prefix,
+# the tools a test needs, its scratch folder and its failure.
 installed_files() {
   local id=org.lumitape.Lumitape size
   {
@@ -15,3 +15,18 @@ installed_files() {
     echo share/doc/lumitape/LICENSE
   } | LC_ALL=C sort
 }
+
+# Skips the test (status 77) unless every tool named is installed.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" > /dev/null; then
+      echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
+      exit 77
+    fi
+  done
+}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }

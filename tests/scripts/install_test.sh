@@ -8,15 +8,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/scripts/install_files.sh"
-for tool in desktop-file-validate appstreamcli update-mime-database; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
-    exit 77
-  fi
-done
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+need_tools desktop-file-validate appstreamcli update-mime-database
 
 DESTDIR="$scratch/dest" cmake --install "$build" --prefix /usr > "$scratch/install.log"
 root="$scratch/dest/usr"
