@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "catalog/record.h"
+#include "storage/filesystem.h"
 
 // A fresh folder for one test's files, removed afterwards.
 class TempFolder {
@@ -50,3 +52,20 @@ inline CatalogRecord Titled(const std::string& title, const std::string& year = 
     StoreRight(r.year, year);
     return r;
 }
+
+// The ways a rewrite is made to fail in the fault loops: one call, every
+// call from one on, a power cut; each also where there are no second names
+// and the backup is a copy.
+struct FaultMode {
+    FaultyFileSystem::Kind kind;
+    int error;
+    int linkError;
+};
+inline constexpr FaultMode kFaultModes[] = {
+    {FaultyFileSystem::Kind::Once, EIO, 0},
+    {FaultyFileSystem::Kind::FromThenOn, ENOSPC, 0},
+    {FaultyFileSystem::Kind::PowerCut, EIO, 0},
+    {FaultyFileSystem::Kind::Once, EIO, EPERM},
+    {FaultyFileSystem::Kind::FromThenOn, ENOSPC, EXDEV},
+    {FaultyFileSystem::Kind::PowerCut, EIO, EPERM},
+};

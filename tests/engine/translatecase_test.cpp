@@ -367,19 +367,7 @@ TEST_F(CasePass, FaultAtEveryStepKeepsTheCatalogWhole) {
         File({Film("Rocky II", "STALLONE,SYLVESTER", "AVILDSEN,JOHN G."),
               Film("Return Of The Fox IV: The End", "MCKAY,ANN", "O'HARA,DAN"),
               Film("Ivory", "DE NIRO,ROBERT", "")});
-    struct Mode {
-        FaultyFileSystem::Kind kind;
-        int error;
-        int linkError;  // where there are no second names the backup is a copy
-    } modes[] = {
-        {FaultyFileSystem::Kind::Once, EIO, 0},
-        {FaultyFileSystem::Kind::FromThenOn, ENOSPC, 0},
-        {FaultyFileSystem::Kind::PowerCut, EIO, 0},
-        {FaultyFileSystem::Kind::Once, EIO, EPERM},
-        {FaultyFileSystem::Kind::FromThenOn, ENOSPC, EXDEV},
-        {FaultyFileSystem::Kind::PowerCut, EIO, EPERM},
-    };
-    for (const Mode& mode : modes) {
+    for (const FaultMode& mode : kFaultModes) {
         SCOPED_TRACE(mode.linkError ? "no second names" : "second names");
         for (long n = 1;; ++n) {
             // The backup may be a second name of the catalog: new files.

@@ -184,19 +184,7 @@ TEST_F(UpdatePass, LargeCatalogCrossesReadAndWriteChunks) {
 TEST_F(UpdatePass, FaultAtEveryStepKeepsTheCatalogWhole) {
     const std::string oldBytes = File({kAlien, kHeat, kVertigo});
     const std::string newBytes = File({kAlien, kBrazil, R("Heat", "1995", "edited"), kVertigo});
-    struct Mode {
-        FaultyFileSystem::Kind kind;
-        int error;
-        int linkError;  // where there are no second names the backup is a copy
-    } modes[] = {
-        {FaultyFileSystem::Kind::Once, EIO, 0},
-        {FaultyFileSystem::Kind::FromThenOn, ENOSPC, 0},
-        {FaultyFileSystem::Kind::PowerCut, EIO, 0},
-        {FaultyFileSystem::Kind::Once, EIO, EPERM},
-        {FaultyFileSystem::Kind::FromThenOn, ENOSPC, EXDEV},
-        {FaultyFileSystem::Kind::PowerCut, EIO, EPERM},
-    };
-    for (const Mode& mode : modes) {
+    for (const FaultMode& mode : kFaultModes) {
         SCOPED_TRACE(mode.linkError ? "no second names" : "second names");
         for (long n = 1;; ++n) {
             folder_.Write("cat.dat", oldBytes);
