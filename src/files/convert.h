@@ -87,6 +87,7 @@ enum : int {
     IDS_CNV_NOT_CONFIRMED = 1286,
     IDS_CNV_OPEN_CATALOG = 1287,
     IDS_CNV_SAVEAS_TARGET = 1288,
+    IDS_CNV_TARGET_HELD = 1289,
 };
 
 // 4 for "BASEFILE.DAT", 5 for "BASEFIL5.DAT" (the name without its folder,

@@ -1,5 +1,6 @@
 #include "files/convert_dlg.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -15,7 +16,9 @@
 #include "resources/ids_convert.h"
 #include "resources/ids_files.h"
 #include "resources/strings.h"
+#include "storage/filelock.h"
 #include "storage/filenames.h"
+#include "storage/filesystem.h"
 
 OpenedFile OldFileChoice;
 
@@ -86,7 +89,8 @@ bool g_selectEnabled = false;
 // Why the new file cannot have `name`, as a message id, or 0. Under the
 // old file's name the result would replace the file being converted; under
 // the open catalog's, or where it is being saved, it would replace that
-// with no backup, behind the view and the pending edits.
+// with no backup, behind the view and the pending edits; and a catalog
+// another window has open would change under its hands.
 int RefusedNewName(const std::string& name) {
     auto same = [&name](const OpenedFile& f) {
         return !f.Empty() && SameFile(name.c_str(), std::string(f.Path()).c_str());
@@ -94,6 +98,10 @@ int RefusedNewName(const std::string& name) {
     if (same(OldFileChoice)) return IDS_CNV_SAME_FILE;
     if (same(CurrentCatalog)) return IDS_CNV_OPEN_CATALOG;
     if (same(SaveAsTarget)) return IDS_CNV_SAVEAS_TARGET;
+    FileLock probe;
+    const int held = probe.Take(ProgramFileSystem(), name);
+    probe.Release(ProgramFileSystem());
+    if (held == EWOULDBLOCK) return IDS_CNV_TARGET_HELD;
     return 0;
 }
 

@@ -510,6 +510,7 @@ constexpr StringEntry kStringTable[] = {
      "disk:\n%s."},
     {1287, "%s is the catalog that is open.\nThe converted file needs another name."},
     {1288, "%s is where the catalog is being saved.\nThe converted file needs another name."},
+    {1289, "%s is open in another Lumitape window.\nThe converted file needs another name."},
 
     // CSV files: formats with the file and the reason (or a count).
     {1300, "Could not read %s:\n%s.\nNothing was imported."},
@@ -582,6 +583,7 @@ constexpr FormatEntry kFormatTable[] = {
     {1286, FormatArguments::FileAndReason},  // conversion: not confirmed on disk
     {1287, FormatArguments::File},           // conversion: the open catalog
     {1288, FormatArguments::File},           // conversion: the Save As target
+    {1289, FormatArguments::File},           // conversion: open in another window
     {1300, FormatArguments::FileAndReason},  // CSV import: file unreadable
     {1301, FormatArguments::File},           // CSV import: no Title column
     {1302, FormatArguments::FileAndReason},  // CSV export: cannot write

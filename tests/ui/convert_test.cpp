@@ -7,6 +7,7 @@
 #include "resources/commands.h"
 #include "resources/ids_convert.h"
 #include "resources/ids_files.h"
+#include "storage/filelock.h"
 #include "storage/filesystem.h"
 #include "uitest.h"
 
@@ -293,6 +294,34 @@ TEST_F(ConvertTest, NewFileCannotBeTheOpenCatalog) {
     EXPECT_EQ(ReadFile("new.dat").size(), 3 * kRecordSize);
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
+}
+
+// A catalog another window has open would change under its hands.
+TEST_F(ConvertTest, NewFileCannotBeACatalogOpenInAnotherWindow) {
+    WriteFile("BASEFIL5.DAT", old_);
+    WriteFile("other.dat", "prior");
+    FileLock other;
+    ASSERT_EQ(other.Take(ProgramFileSystem(), (folder_ / "other.dat").string()), 0);
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::OnDialog("FileConvertOldFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "BASEFIL5.DAT");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "other");
+        TestDriver::PressKey(box, Qt::Key_Return);  // refused, the box stays open
+        TestDriver::Type(box, IDC_FILE_NAME, "new");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::OnDialog("FileConvertBox",
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::PressKey(window_, Qt::Key_F9);
+    other.Release(ProgramFileSystem());
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"other.dat is open in another Lumitape "
+                                                        "window.\nThe converted file needs "
+                                                        "another name."}));
+    EXPECT_EQ(ReadFile("other.dat"), "prior");
+    EXPECT_EQ(ReadFile("new.dat").size(), 3 * kRecordSize);
 }
 
 TEST_F(ConvertTest, FoldersAreRefusedAsFileNames) {
