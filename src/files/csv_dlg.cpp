@@ -82,8 +82,8 @@ void FillPreview(HWND dialog, const ImportState& s) {
     ListSetHorizontalExtent(dialog, IDC_CSV_PROBLEMS, 1000);
     long added = static_cast<long>(s.import.records.size());
     char summary[120];
-    std::snprintf(summary, sizeof summary, Text(773).c_str(), s.import.rows, added,
-                  s.import.rows - added);
+    std::snprintf(summary, sizeof summary, Text(s.import.rows == 1 ? 775 : 773).c_str(),
+                  s.import.rows, added, s.import.rows - added);
     SetDlgItemText(dialog, IDC_CSV_SUMMARY, summary);
     EnableWindow(GetDlgItem(dialog, IDOK), added > 0);
 }
@@ -95,7 +95,8 @@ bool QueueRows(HWND dialog, const ImportState& s) {
     bool skipRepeats = false;
     if (repeated) {
         char text[200];
-        std::snprintf(text, sizeof text, Text(IDS_DUP_ROWS).c_str(), repeated);
+        std::snprintf(text, sizeof text, Text(repeated == 1 ? IDS_DUP_ROW : IDS_DUP_ROWS).c_str(),
+                      repeated);
         int answer = MessageBox(dialog, text, Text(IDS_DUP_CAPTION).c_str(),
                                 MB_ICONQUESTION | MB_YESNOCANCEL);
         if (answer == IDCANCEL) return false;

@@ -401,6 +401,7 @@ constexpr StringEntry kStringTable[] = {
     {772, "Line %ld: %s"},
     {773, "%ld rows: %ld to add, %ld refused."},
     {774, "Line %ld: already on cassette %s, index %s"},
+    {775, "%ld row: %ld to add, %ld refused."},
 
     // CSV export
     {776, "ExportCsv()"},
@@ -414,6 +415,7 @@ constexpr StringEntry kStringTable[] = {
     {788, "No titles share a title and year."},
     {789, "Could not read the catalog"},
     {790, "Could not write the file of duplicate titles"},
+    {791, "%ld row repeats a title already in the catalog or pending.\nAdd it anyway?"},
 
     // Start-up: the catalog or folder named on the command line, and the
     // data folder the desktop entry starts in (formats with the name, and

@@ -17,6 +17,7 @@ enum : int {
     IDS_DUP_NONE = 788,
     IDS_DUP_READ = 789,
     IDS_DUP_WRITE = 790,
+    IDS_DUP_ROW = 791,  // the count 1
 };
 
 // What makes two records the same title: the title without regard to case

@@ -165,7 +165,7 @@ TEST_F(CsvUiTest, ImportPreviewsTheRowsAndQueuesThemAsAdditions) {
     EXPECT_EQ(summary, "5 rows: 3 to add, 2 refused.");
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
-              "1 rows repeat titles already in the catalog or pending.\nAdd them anyway?");
+              "1 row repeats a title already in the catalog or pending.\nAdd it anyway?");
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "2");
     std::string queued;
     for (const TransactionNode* n = PendingTransactions; n; n = n->next)
@@ -202,6 +202,21 @@ TEST_F(CsvUiTest, ImportPreviewShowsALineBreakAsABlank) {
     ChooseMenu(Qt::Key_F, Qt::Key_I);
     EXPECT_EQ(rows, (std::vector<std::string>{"2\tVertigo | Says \"hi\", then leaves",
                                               "4\tPsycho | one two"}));
+}
+
+TEST_F(CsvUiTest, ImportCountsOneRowAsOne) {
+    WriteFile("one.csv", "Title\r\nVertigo\r\n");
+    std::string summary;
+    TestDriver::OnDialog("ImportCsvFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "one.csv");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+        summary = GetDlgItemText(box, IDC_CSV_SUMMARY);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    ChooseMenu(Qt::Key_F, Qt::Key_I);
+    EXPECT_EQ(summary, "1 row: 1 to add, 0 refused.");
 }
 
 TEST_F(CsvUiTest, AddAsksBeforeAddingATitleThatIsThere) {
