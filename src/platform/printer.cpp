@@ -1,5 +1,8 @@
 #include "platform/printer.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -13,11 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-
-#ifdef LUMITAPE_HAVE_CUPS
-#include <cups/cups.h>
-#endif
-#include <unistd.h>
 
 #include "platform/cp1252.h"
 #include "platform/dc_p.h"
@@ -87,13 +85,15 @@ public:
     bool SubmitToQueue(std::string_view queue, const std::string& file, std::string_view title,
                        const QPageSize& paper) override {
 #ifdef LUMITAPE_HAVE_CUPS
-        cups_option_t* options = nullptr;
+        const platform_internal::CupsCalls* cups = platform_internal::SystemCups();
+        if (!cups) return false;
+        cups_option_s* options = nullptr;
         int count = 0;
         const QByteArray media = paper.key().toLower().toLatin1();
-        if (!media.isEmpty()) count = cupsAddOption("media", media.constData(), count, &options);
-        const int job = cupsPrintFile(std::string(queue).c_str(), file.c_str(),
-                                      std::string(title).c_str(), count, options);
-        cupsFreeOptions(count, options);
+        if (!media.isEmpty()) count = cups->addOption("media", media.constData(), count, &options);
+        const int job = cups->printFile(std::string(queue).c_str(), file.c_str(),
+                                        std::string(title).c_str(), count, options);
+        cups->freeOptions(count, options);
         return job > 0;
 #else
         (void)queue, (void)file, (void)title, (void)paper;
@@ -451,6 +451,23 @@ int Escape(HDC dc, int escape, std::string_view data) {
 }
 
 namespace platform_internal {
+
+bool LoadCupsCalls(const char* library, CupsCalls& calls) {
+    // Never closed: a library that is in use stays for the program's life.
+    void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return false;
+    calls.addOption = reinterpret_cast<decltype(calls.addOption)>(dlsym(handle, "cupsAddOption"));
+    calls.printFile = reinterpret_cast<decltype(calls.printFile)>(dlsym(handle, "cupsPrintFile"));
+    calls.freeOptions =
+        reinterpret_cast<decltype(calls.freeOptions)>(dlsym(handle, "cupsFreeOptions"));
+    return calls.addOption && calls.printFile && calls.freeOptions;
+}
+
+const CupsCalls* SystemCups() {
+    static CupsCalls calls;
+    static const bool loaded = LoadCupsCalls("libcups.so.2", calls);
+    return loaded ? &calls : nullptr;
+}
 
 void RecordPrintedText(HDC dc, int x, int y, std::string_view text) {
     PrinterOutput::The().TextPrinted(*dc, x, y, text);

@@ -9,6 +9,7 @@
 #include "platform/types.h"
 
 struct DeviceContext;
+struct cups_option_s;
 
 namespace platform_internal {
 
@@ -61,5 +62,21 @@ public:
     // Null puts the system's back.
     static void Install(PrinterOutput* output);
 };
+
+// The calls of the system's print library that hand a finished job to a
+// queue. The library drags in a good many others (TLS, Kerberos, service
+// discovery) that a start-up should not wait for, so it is opened at the
+// first job that needs it rather than linked.
+struct CupsCalls {
+    int (*addOption)(const char* name, const char* value, int count, cups_option_s** options);
+    int (*printFile)(const char* queue, const char* file, const char* title, int count,
+                     cups_option_s* options);
+    void (*freeOptions)(int count, cups_option_s* options);
+};
+// Opens `library` and finds the calls; false when it or one of them is
+// missing.
+bool LoadCupsCalls(const char* library, CupsCalls& calls);
+// The system's library, opened once at the first call; null without it.
+const CupsCalls* SystemCups();
 
 }  // namespace platform_internal

@@ -6,6 +6,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/dialog.h"
+#include "platform/printer_p.h"
 #include "platform/problems.h"
 #include "platform/window_p.h"
 #include "resources/dialogs.h"
@@ -356,4 +357,20 @@ TEST(PlatformQuit, AQuitOutsideTheMainLoopLeavesLaterLoopsRunning) {
     QEventLoop loop;
     QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
     EXPECT_EQ(loop.exec(), 7);
+}
+
+// The print library is opened at the first job, not linked: without it
+// there are no calls, and with it they are the library's own.
+TEST(PlatformPrintLibrary, OpenedOnlyWhenThereAndItsCallsWork) {
+    platform_internal::CupsCalls calls{};
+    EXPECT_FALSE(platform_internal::LoadCupsCalls("libcups-not-there.so.2", calls));
+    if (!platform_internal::LoadCupsCalls("libcups.so.2", calls))
+        GTEST_SKIP() << "no libcups on this machine";
+    cups_option_s* options = nullptr;
+    int count = calls.addOption("media", "a4", 0, &options);
+    count = calls.addOption("media", "letter", count, &options);
+    EXPECT_EQ(count, 1);  // the same option replaced
+    EXPECT_NE(options, nullptr);
+    calls.freeOptions(count, options);
+    EXPECT_NE(platform_internal::SystemCups(), nullptr);
 }
