@@ -25,12 +25,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    StartReadingFontConfiguration();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName("Lumitape");
     // Desktops match the window to its entry, and so to its icon, by this name.
     QApplication::setDesktopFileName("org.lumitape.Lumitape");
     InstallScreenshotDialogsFromEnvironment();
-    if (int status = EnterWorkFolder(line, GetModuleFileName()); status >= 0) return status;
-    return WinMain(true, SW_SHOWNORMAL);
+    int status = EnterWorkFolder(line, GetModuleFileName());
+    if (status < 0) status = WinMain(true, SW_SHOWNORMAL);
+    WaitForFontConfiguration();
+    return status;
 }

@@ -1,8 +1,12 @@
 #include "app/startup.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "app/mainwnd.h"
 #include "platform/errorbox.h"
@@ -17,6 +21,8 @@
 std::string NamedCatalog;
 
 namespace {
+
+std::thread g_fontConfiguration;
 
 constexpr const char* kDemoCatalog = "lumidemo.dat";
 
@@ -63,6 +69,7 @@ int CopyNewFile(FileSystem& fs, const std::string& from, const std::string& to) 
 }
 
 int Report(int message, const std::string& file, int error) {
+    WaitForFontConfiguration();
     ShowFailure(nullptr, Failure(message, IDS_MAIN_CAPTION, file, error), MB_ICONHAND);
     return 1;
 }
@@ -94,6 +101,7 @@ int EnterCatalogFolder(FileSystem& fs, const std::string& named) {
         // As the file boxes do, a name without an extension is a ".dat" file.
         catalog = AddExtension(named, ".dat");
         if (!fs.Exists(catalog)) {
+            WaitForFontConfiguration();
             int answer = ShowFailure(
                 nullptr, Failure(IDS_NAMED_CREATE, IDS_MAIN_CAPTION, ResolvedPath(fs, catalog)),
                 MB_ICONQUESTION | MB_YESNO);
@@ -205,4 +213,17 @@ int EnterWorkFolder(const CommandLine& line, const std::string& modulePath) {
     if (!line.catalog.empty()) return EnterCatalogFolder(fs, line.catalog);
     if (line.desktop) return EnterDataFolder(fs, modulePath);
     return -1;
+}
+
+void StartReadingFontConfiguration() {
+    if (g_fontConfiguration.joinable()) return;
+    try {
+        g_fontConfiguration = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // Without a thread, Qt reads it when it first needs it.
+    }
+}
+
+void WaitForFontConfiguration() {
+    if (g_fontConfiguration.joinable()) g_fontConfiguration.join();
 }

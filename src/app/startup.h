@@ -55,3 +55,11 @@ extern std::string NamedCatalog;
 // only after a question. -1 to go on, else the exit status once the
 // problem has been shown.
 int EnterWorkFolder(const CommandLine& line, const std::string& modulePath);
+
+// The font configuration takes several milliseconds to read, which a start
+// can spend building its window instead: read in the background from the
+// start of the program until the first text needs it. Whoever draws or
+// measures text first waits for it; a second reader would read it all
+// again. Waiting when nothing was started does nothing.
+void StartReadingFontConfiguration();
+void WaitForFontConfiguration();
