@@ -1,7 +1,9 @@
 #include "views/search.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -73,27 +75,69 @@ bool ContainsUpper(std::string_view text, std::string_view key) {
         while (j < key.size() && Upper(text[i + j]) == key[j]) ++j;
         return j == key.size();
     };
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    // Sixteen places at a time for the first letter.
-    const __m128i capital = _mm_set1_epi8(first), lower = _mm_set1_epi8(small);
-    for (; i <= last && text.size() - i >= 16; i += 16) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, capital), _mm_cmpeq_epi8(bytes, lower))));
-        for (; mask != 0; mask &= mask - 1) {
-            std::size_t found = i + static_cast<std::size_t>(std::countr_zero(mask));
-            if (found > last) return false;
-            if (at(found)) return true;
-        }
-    }
-#endif
-    for (; i <= last; ++i)
+    for (std::size_t i = 0; i <= last; ++i)
         if ((text[i] == first || text[i] == small) && at(i)) return true;
     return false;
 }
 
 }  // namespace
+
+FoldedKey::FoldedKey(std::string_view upper) {
+    for (char c : upper) {
+        // A capital stands for both cases: the bit that tells them apart is
+        // set in the byte compared, and nothing else can then equal it.
+        bool letter = c >= 'A' && c <= 'Z';
+        fold_ += letter ? '\x20' : '\0';
+        want_ += letter ? static_cast<char>(c | 0x20) : c;
+    }
+}
+
+bool FoldedKey::MatchesAt(const char* text) const {
+    for (std::size_t j = 0; j < want_.size(); ++j)
+        if ((text[j] | fold_[j]) != want_[j]) return false;
+    return true;
+}
+
+bool FoldedKey::InTitle(const CatalogRecord& record) const {
+    const std::size_t m = want_.size();
+    constexpr std::size_t kText = sizeof record.title - 1;
+    if (m == 0) return true;
+    if (m > kText) return false;
+    const char* title = record.title;
+#if defined(__SSE2__)
+    // Every place where the key's first and last letters both fit, and the
+    // title's end, found 16 places at a time over the first 48 bytes of
+    // the record: the loads stay well inside its 384.
+    static_assert(48 + kText + 16 <= sizeof(CatalogRecord));
+    const __m128i foldFirst = _mm_set1_epi8(fold_[0]), wantFirst = _mm_set1_epi8(want_[0]);
+    const __m128i foldLast = _mm_set1_epi8(fold_[m - 1]), wantLast = _mm_set1_epi8(want_[m - 1]);
+    std::uint64_t ends = 0, both = 0;
+    for (std::size_t block = 0; block < 48; block += 16) {
+        __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(title + block));
+        __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(title + block + m - 1));
+        __m128i fits = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(head, foldFirst), wantFirst),
+                                     _mm_cmpeq_epi8(_mm_or_si128(tail, foldLast), wantLast));
+        both |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(fits))) << block;
+        ends |= static_cast<std::uint64_t>(static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_setzero_si128()))))
+                << block;
+    }
+    // The text ends at its first NUL, and never goes past 40 characters.
+    std::size_t length = static_cast<std::size_t>(std::countr_zero(ends | (1ull << kText)));
+    if (m > length) return false;
+    both &= (2ull << (length - m)) - 1;
+    for (; both != 0; both &= both - 1) {
+        std::size_t i = static_cast<std::size_t>(std::countr_zero(both));
+        if (MatchesAt(title + i)) return true;
+    }
+    return false;
+#else
+    std::string_view text = FieldText(record.title);
+    for (std::size_t i = 0; i + m <= text.size(); ++i)
+        if (MatchesAt(text.data() + i)) return true;
+    return false;
+#endif
+}
 
 std::string UpperTrimmed(std::string_view text) { return Trimmed(UpperCopy(text)); }
 
@@ -103,7 +147,16 @@ SearchMatcher::SearchMatcher(const CatalogRecord& keys)
     : keys_(keys),
       title_(UpperTrimmed(FieldText(keys.title))),
       comment_(UpperTrimmed(FieldText(keys.comment1))) {
-    for (SearchKey key : kSearchKeys)
+    // All must be met, so the cheapest go first: the one-byte codes, then
+    // the short fields, the texts last.
+    constexpr SearchKey kCheapestFirst[] = {
+        SearchKey::Subject,  SearchKey::Form,  SearchKey::Rating,   SearchKey::Mpaa,
+        SearchKey::Color,    SearchKey::Sound, SearchKey::Format,   SearchKey::Year,
+        SearchKey::Cassette, SearchKey::Title, SearchKey::Director, SearchKey::Actor,
+        SearchKey::Comment,
+    };
+    static_assert(std::size(kCheapestFirst) == std::size(kSearchKeys));
+    for (SearchKey key : kCheapestFirst)
         if (KeyApplies(keys, key)) applying_.push_back(key);
 }
 
@@ -118,7 +171,7 @@ bool SearchMatcher::KeyMatches(SearchKey key, const CatalogRecord& r) const {
     switch (key) {
     // The key is trimmed, so it can only occur inside the title's own
     // trimmed text: the title needs no trimming.
-    case SearchKey::Title: return ContainsUpper(FieldText(r.title), title_);
+    case SearchKey::Title: return title_.InTitle(r);
     case SearchKey::Year: return SameField(keys.year, r.year);
     case SearchKey::Subject: return r.subject == keys.subject;
     case SearchKey::Form: return r.form == keys.form;

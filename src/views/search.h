@@ -47,6 +47,20 @@ bool KeyApplies(const CatalogRecord& keys, SearchKey key);
 bool KeyMatches(const CatalogRecord& keys, SearchKey key, const CatalogRecord& record);
 // Whether `record` meets every key that applies; with none, every record does.
 bool RecordMatches(const CatalogRecord& keys, const CatalogRecord& record);
+// A key in capitals made ready to be compared in place with text in either
+// case of a to z.
+class FoldedKey {
+public:
+    explicit FoldedKey(std::string_view upper);
+    // Whether the key occurs in the record's title.
+    bool InTitle(const CatalogRecord& record) const;
+
+private:
+    bool MatchesAt(const char* text) const;
+    std::string fold_;  // per byte: the bit set in the text before comparing
+    std::string want_;  // and the byte it must then be
+};
+
 // The keys made ready once for a whole pass: the texts to look for upper-
 // cased and trimmed, the keys that apply listed.
 class SearchMatcher {
@@ -58,7 +72,7 @@ public:
 
 private:
     CatalogRecord keys_;
-    std::string title_;
+    FoldedKey title_;
     std::string comment_;
     std::vector<SearchKey> applying_;
 };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <set>
 
 #include "catalog/recordwindow.h"
@@ -130,6 +131,44 @@ TEST(SearchKeys, EachKeyByItsOwnRule) {
         c.setRecord(record);
         EXPECT_EQ(RecordMatches(keys, record), c.matches);
     }
+}
+
+// The title rule written plainly: the key, trimmed, inside the title's text,
+// with a to z in capitals in both.
+bool PlainTitleMatch(const CatalogRecord& keys, const CatalogRecord& r) {
+    auto upper = [](std::string_view t) {
+        std::string out(t);
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return out;
+    };
+    return upper(FieldText(r.title)).find(Trimmed(upper(FieldText(keys.title)))) !=
+           std::string::npos;
+}
+
+TEST(SearchKeys, TitleAgreesWithThePlainRule) {
+    // Few letters, so that matches and near misses are many: both cases,
+    // the bytes one case bit away from letters that are no letters, letters
+    // beyond a to z, and the NUL that ends a title wherever it falls.
+    const std::string alphabet = std::string("aAbB@`[{ \xe1\xc1", 11) + '\0';
+    std::mt19937 random(7);
+    auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n)(random);
+    };
+    int matches = 0;
+    for (int round = 0; round < 20000; ++round) {
+        CatalogRecord keys = NoKeys(), record = Titled("Some Film");
+        std::string key(1 + pick(round % 50 == 0 ? 40 : 5), ' ');
+        for (char& c : key) c = alphabet[pick(alphabet.size() - 2)];
+        StoreLeft(keys.title, key);
+        if (!KeyApplies(keys, SearchKey::Title)) continue;
+        for (char& c : record.title) c = alphabet[pick(alphabet.size() - (pick(30) == 0 ? 1 : 2))];
+        bool plain = PlainTitleMatch(keys, record);
+        matches += plain;
+        ASSERT_EQ(KeyMatches(keys, SearchKey::Title, record), plain)
+            << "key \"" << FieldText(keys.title) << "\" title \"" << FieldText(record.title) << '"';
+    }
+    EXPECT_GT(matches, 1000);
 }
 
 TEST(SearchKeys, CodeKeysTestTheirOwnField) {
