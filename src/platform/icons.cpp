@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 #include <cstring>
 #include <initializer_list>
 #include <map>
@@ -91,9 +92,7 @@ QCursor HelpArrowCursor() {
     return QCursor(QPixmap::fromImage(image), 0, 0);
 }
 
-}  // namespace
-
-QPixmap IconPixmap(const char* name, int size) {
+QPixmap DrawnPixmap(const char* name, int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     auto it = Pictures().find(name ? name : "");
@@ -102,6 +101,19 @@ QPixmap IconPixmap(const char* name, int size) {
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 32.0, size / 32.0);
     it->second(p);
+    return pixmap;
+}
+
+}  // namespace
+
+QPixmap IconPixmap(const char* name, int size) {
+    // Every box with an icon asks for it again: it is drawn once and kept
+    // (Qt's cache shares the pixels and lets them go when the program ends).
+    const QString key = QStringLiteral("lumitape-icon:%1:%2").arg(name ? name : "").arg(size);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) return pixmap;
+    pixmap = DrawnPixmap(name, size);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
