@@ -248,6 +248,8 @@ void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counter
     RecordWriter<CatalogRecord> writer(fs, out);
     const SearchMatcher matcher(job.keys);
     long shownAt = job.clock ? job.clock() : 0;
+    const unsigned clockEvery = job.clockEvery > 0 ? job.clockEvery : 1;
+    unsigned sinceClock = 0;
     bool readFailed = false;
     bool writeFailed = false;
     bool fragment = false;
@@ -262,7 +264,8 @@ void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counter
             break;
         }
         ++counters.recordsIn;
-        if (job.clock) {
+        if (job.clock && ++sinceClock == clockEvery) {
+            sinceClock = 0;
             long now = job.clock();
             if (now != shownAt) {
                 shownAt = now;

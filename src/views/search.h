@@ -94,7 +94,10 @@ struct SearchJob {
     CatalogRecord keys;
     // The time of day in seconds; the counters are shown whenever it has
     // moved on, and once at the end. Without it they show only at the end.
+    // It is asked once before the first record, then after every
+    // `clockEvery`th.
     std::function<long()> clock;
+    unsigned clockEvery = 1;
     std::function<void(const SearchCounters&)> progress;
 };
 

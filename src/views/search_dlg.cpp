@@ -155,7 +155,8 @@ int MwpSearchFile(const std::string& result, const std::string& catalog, HWND di
     // The pass shows the counters whenever this value moves on: once for
     // each beat of the pace, with the clock read at every 64th record. The
     // pass asks once before its first record, which is no record.
-    ProgressPace pace(dialog, 64);
+    ProgressPace pace(dialog);
+    job.clockEvery = 64;
     long beat = 0;
     job.clock = [&pace, &beat, started = false]() mutable {
         if (!started) {

@@ -312,6 +312,14 @@ TEST_F(SearchPass, CountersShowWhenTheSecondMovesOnAndAtTheEnd) {
     shown.clear();
     Run();
     EXPECT_EQ(shown, (std::vector<unsigned>{500, 1000, 1200}));
+
+    // Asked after every 256th record only, a clock that moves at every call
+    // shows the counters at those records.
+    job_.clockEvery = 256;
+    job_.clock = [&] { return calls++; };
+    shown.clear();
+    Run();
+    EXPECT_EQ(shown, (std::vector<unsigned>{256, 512, 768, 1024, 1200}));
 }
 
 TEST_F(SearchPass, FailuresAtEveryCall) {
