@@ -352,10 +352,20 @@ QFont FixedFont(HWND dialog) {
 class DialogUnits {
 public:
     explicit DialogUnits(const QFont& font) {
-        QFontMetricsF fm(font);
-        static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-        charWidth_ = fm.horizontalAdvance(letters) / letters.size();
-        charHeight_ = QFontMetrics(font).height();
+        // Measuring lays the letters out anew, and every dialog built asks
+        // three times, nearly always in the same font: the last one is kept.
+        static QString measured;
+        static qreal width = 0;
+        static int height = 0;
+        if (height == 0 || font.key() != measured) {
+            QFontMetricsF fm(font);
+            static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+            width = fm.horizontalAdvance(letters) / letters.size();
+            height = QFontMetrics(font).height();
+            measured = font.key();
+        }
+        charWidth_ = width;
+        charHeight_ = height;
     }
     int X(int du) const { return static_cast<int>(std::lround(du * charWidth_ / 4)); }
     int Y(int du) const { return static_cast<int>(std::lround(du * charHeight_ / 8)); }
