@@ -90,6 +90,12 @@ FoldedKey::FoldedKey(std::string_view upper) {
         fold_ += letter ? '\x20' : '\0';
         want_ += letter ? static_cast<char>(c | 0x20) : c;
     }
+    if (!want_.empty()) {
+        std::memset(ends_[0], fold_.front(), 16);
+        std::memset(ends_[1], want_.front(), 16);
+        std::memset(ends_[2], fold_.back(), 16);
+        std::memset(ends_[3], want_.back(), 16);
+    }
 }
 
 bool FoldedKey::MatchesAt(const char* text) const {
@@ -109,8 +115,11 @@ bool FoldedKey::InTitle(const CatalogRecord& record) const {
     // title's end, found 16 places at a time over the first 48 bytes of
     // the record: the loads stay well inside its 384.
     static_assert(48 + kText + 16 <= sizeof(CatalogRecord));
-    const __m128i foldFirst = _mm_set1_epi8(fold_[0]), wantFirst = _mm_set1_epi8(want_[0]);
-    const __m128i foldLast = _mm_set1_epi8(fold_[m - 1]), wantLast = _mm_set1_epi8(want_[m - 1]);
+    auto broadcast = [this](int which) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(ends_[which]));
+    };
+    const __m128i foldFirst = broadcast(0), wantFirst = broadcast(1);
+    const __m128i foldLast = broadcast(2), wantLast = broadcast(3);
     std::uint64_t ends = 0, both = 0;
     for (std::size_t block = 0; block < 48; block += 16) {
         __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(title + block));

@@ -59,6 +59,8 @@ private:
     bool MatchesAt(const char* text) const;
     std::string fold_;  // per byte: the bit set in the text before comparing
     std::string want_;  // and the byte it must then be
+    // The first and the last byte's fold and want, each 16 times over.
+    alignas(16) char ends_[4][16] = {};
 };
 
 // The keys made ready once for a whole pass: the texts to look for upper-
