@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/dc_p.h"
@@ -353,19 +354,28 @@ class DialogUnits {
 public:
     explicit DialogUnits(const QFont& font) {
         // Measuring lays the letters out anew, and every dialog built asks
-        // three times, nearly always in the same font: the last one is kept.
-        static QString measured;
-        static qreal width = 0;
-        static int height = 0;
-        if (height == 0 || font.key() != measured) {
-            QFontMetricsF fm(font);
-            static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-            width = fm.horizontalAdvance(letters) / letters.size();
-            height = QFontMetrics(font).height();
-            measured = font.key();
-        }
-        charWidth_ = width;
-        charHeight_ = height;
+        // three times, nearly always in one of a few fonts: each is measured
+        // once.
+        struct Measured {
+            QString font;
+            qreal width;
+            int height;
+        };
+        static std::vector<Measured> measured;
+        const QString key = font.key();
+        for (const Measured& m : measured)
+            if (m.font == key) {
+                charWidth_ = m.width;
+                charHeight_ = m.height;
+                return;
+            }
+        QFontMetricsF fm(font);
+        static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        charWidth_ = fm.horizontalAdvance(letters) / letters.size();
+        charHeight_ = QFontMetrics(font).height();
+        // The fonts a shrinking dialog tries are many; those kept, few.
+        if (measured.size() >= 16) measured.erase(measured.begin());
+        measured.push_back({key, charWidth_, charHeight_});
     }
     int X(int du) const { return static_cast<int>(std::lround(du * charWidth_ / 4)); }
     int Y(int du) const { return static_cast<int>(std::lround(du * charHeight_ / 8)); }
