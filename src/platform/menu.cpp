@@ -40,9 +40,11 @@ std::string GetMenuString(HMENU menu, UINT id) {
     return ToCp1252(it->second->text());
 }
 
-void DrawMenuBar(HWND window) {
-    if (!IsWindow(window)) return;
-    for (QMenuBar* bar : window->menuRows) bar->update();
+void DrawMenuBar(HWND) {
+    // Qt's menu bar repaints itself whenever an item's text, state or
+    // visibility changes, so nothing is left to draw here; repainting every
+    // row again for a text set to what it was cost each command that clears
+    // the selection a whole menu bar's paint.
 }
 
 int EnableMenuItem(HMENU menu, UINT id, UINT flags) {

@@ -1,5 +1,9 @@
 #include "resources/commands.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWidget>
 #include <ctime>
 
 #include "app/contexthelp.h"
@@ -9,6 +13,7 @@
 #include "platform/help.h"
 #include "platform/keys.h"
 #include "platform/menu.h"
+#include "platform/window_p.h"
 #include "uitest.h"
 
 namespace {
@@ -203,4 +208,36 @@ TEST_F(CommandsTest, AGrayedItemAndItsKeyDoNothing) {
     TestDriver::PressKey(window_, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"ReviewBox", "ReviewBox"}));
     EXPECT_EQ(EnableMenuItem(menu, 9999, MF_GRAYED), -1);
+}
+
+// The status row on the screen follows the selection as it is made and
+// cleared: what is there is what a whole repaint draws.
+TEST_F(CommandsTest, StatusRowOnTheScreenFollowsTheSelection) {
+    WriteFile("lumidata.dat", FilmCatalog(20));
+    ASSERT_NE(Start(), nullptr);
+    QWidget* main = window_->widget.data();
+    auto settle = [] {
+        TestDriver::DrainPostedMessages();
+        QApplication::processEvents();
+    };
+    auto onScreen = [main] { return main->screen()->grabWindow(main->winId()).toImage(); };
+    auto repaintedWhole = [&] {
+        main->repaint();
+        return onScreen();
+    };
+    settle();
+    QImage cleared = onScreen();
+    SendMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+    settle();
+    ASSERT_EQ(MenuText(IDM_STATUS_SELECTED), "Film 00000 [2000]");
+    QImage selected = onScreen();
+    EXPECT_NE(selected, cleared);
+    EXPECT_EQ(repaintedWhole(), selected);
+    for (int again = 0; again < 2; ++again) {
+        SendMessage(window_, WM_COMMAND, IDM_CLEARSELECTION, 0);
+        settle();
+        EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
+        EXPECT_EQ(onScreen(), cleared);
+        EXPECT_EQ(repaintedWhole(), cleared);
+    }
 }
