@@ -1,7 +1,6 @@
 #include "platform/menu.h"
 
 #include <QAction>
-#include <QMenuBar>
 #include <map>
 
 #include "platform/cp1252.h"
