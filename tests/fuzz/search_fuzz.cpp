@@ -23,6 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(!KeyApplies(cleared, key));
         }
         FUZZ_CHECK(RecordMatches(keys, r) == all);
+        // The title key as the rule says it, written plainly.
+        if (KeyApplies(keys, SearchKey::Title)) {
+            std::string title(FieldText(r.title));
+            for (char& c : title)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            bool plain = title.find(UpperTrimmed(FieldText(keys.title))) != std::string::npos;
+            FUZZ_CHECK(KeyMatches(keys, SearchKey::Title, r) == plain);
+        }
         if (all) expected += RecordBytes(r);
     }
     std::string upper = UpperTrimmed(FieldText(keys.title));
