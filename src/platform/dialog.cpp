@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/cp1252.h"
@@ -1130,12 +1131,22 @@ void ListSetTabStops(HWND dialog, int id, const std::vector<int>& stops) {
 }
 
 int platform_internal::CaptionWidth(const QString& caption, const QFont& font) {
+    // Laying a caption out in bold is slow, and every box asks twice: each
+    // caption's width is kept for the font it was measured in. The
+    // captions are few.
+    static std::map<std::pair<QString, QString>, int> measured;
+    std::pair<QString, QString> key{caption, font.key()};
+    auto known = measured.find(key);
+    if (known != measured.end()) return known->second;
     // Title bars often show their caption in bold, beside the window's
     // icon and its buttons.
     QFont bold = font;
     bold.setBold(true);
     QFontMetrics fm(bold);
-    return fm.horizontalAdvance(caption) + 6 * fm.height();
+    int width = fm.horizontalAdvance(caption) + 6 * fm.height();
+    if (measured.size() >= 256) measured.clear();
+    measured.emplace(std::move(key), width);
+    return width;
 }
 
 std::vector<int> platform_internal::TabbedTextColumns(QListWidget* list, const QString& text) {
