@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "catalog/catalogfiles.h"
 #include "platform/dialog.h"
@@ -135,13 +136,14 @@ int ReportPages(HWND main, RecordWindow& view, HDC dc, bool longFormat, const st
     return result;
 }
 
-// The report's text for a port, record by record, through `write`, which
-// says whether the text went out; false once a write failed or the user
-// cancelled. The final page end is the caller's.
+// The report's text for a port through `write`, which says whether the
+// text went out; false once a write failed or the user cancelled. The text
+// goes out in blocks of whole pages. The final page end is the caller's.
 bool ReportPortText(HWND main, RecordWindow& view, bool longFormat, const std::tm& start,
-                    const std::function<bool(const std::string&)>& write) {
+                    const std::function<bool(std::string_view)>& write) {
+    // A block as large as the port stream's buffer was.
+    constexpr std::size_t kBlock = 64 * 1024;
     DirectReportText report(longFormat, start, PrintJobTitle);
-    std::string recordText;  // every record's, in one buffer
     int printed = 0;
     bool ok = true;
     // Counters and Cancel on the clock's beat, and at the first record, so
@@ -154,23 +156,26 @@ bool ReportPortText(HWND main, RecordWindow& view, bool longFormat, const std::t
         pageShown = report.Page();
         SetItemNumber(AbortDialog, IDC_ABORT_PAGE, pageShown);
     };
+    auto flush = [&] {
+        if (!report.Text().empty()) ok = write(report.Text()) && ok;
+        report.Clear();
+    };
     ForEachRecord(
         main, view,
         [&](const CatalogRecord& r) {
-            recordText.clear();
-            report.AppendRecord(r, recordText);
-            ok = write(recordText) && ok;
+            const bool pageEnded = report.Add(r);
             ++printed;
             if (pace.Due()) {
                 SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
                 showPage();
                 LetMessagesThrough();
             }
-            bool pageEnded = false;
-            ok = write(report.AfterRecord(pageEnded)) && ok;
-            return !pageEnded || (ok && !AbortFlag);
+            if (!pageEnded) return true;
+            if (report.Text().size() >= kBlock) flush();
+            return ok && !AbortFlag;
         },
         [&] { return ok && !AbortFlag; });
+    flush();
     SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
     showPage();
     return ok;
@@ -228,11 +233,10 @@ void DirectReportJob(HWND main, RecordWindow& view) {
         return;
     }
     int writeError = 0;
-    bool ok = ReportPortText(main, view, longFormat, LocalTime(), [&](const std::string& text) {
+    bool ok = ReportPortText(main, view, longFormat, LocalTime(), [&](std::string_view text) {
         if (writeError) return false;
-        if (std::fwrite(text.data(), 1, text.size(), stream) == text.size()) return true;
-        writeError = errno ? errno : EIO;
-        return false;
+        writeError = WriteToPort(stream, text);
+        return writeError == 0;
     });
     FinishDirectJob(main, stream, !ok, writeError);
 }

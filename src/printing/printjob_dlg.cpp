@@ -149,6 +149,19 @@ FILE* OpenDirectPort(HWND main) {
     return stream;
 }
 
+int WriteToPort(FILE* stream, std::string_view text) {
+    // What the stream holds goes first.
+    if (std::fflush(stream) != 0) return errno ? errno : EIO;
+    const int fd = fileno(stream);
+    while (!text.empty()) {
+        ssize_t wrote = write(fd, text.data(), text.size());
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return wrote < 0 && errno ? errno : EIO;
+        text.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return 0;
+}
+
 void FinishDirectJob(HWND main, FILE* stream, bool failed, int error) {
     // The last page ends unless the job failed or was cancelled.
     if (!failed && !AbortFlag &&
@@ -181,13 +194,13 @@ void PreviewPrinterJob(HWND owner, HWND main, HDC dc, const std::function<int(HD
 }
 
 void PreviewJob(HWND owner, HWND main,
-                const std::function<void(const std::function<bool(const std::string&)>&)>& portText,
+                const std::function<void(const std::function<bool(std::string_view)>&)>& portText,
                 const std::function<int(HDC)>& pages, int noPrinter, int caption) {
     if (ThePrinterChoice.DirectPort != 0) {
         SetCursor(LoadWaitCursor());
         AbortFlag = false;
         std::string text;
-        portText([&](const std::string& t) {
+        portText([&](std::string_view t) {
             text += t;
             return true;
         });

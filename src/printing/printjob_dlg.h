@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "catalog/recordwindow.h"
 #include "platform/dc.h"
@@ -57,6 +58,9 @@ void FinishPrinterJob(HWND main, HDC dc, int result);
 // cancelled, the stream closed, the progress box gone, a failed write
 // reported with the port and the system's reason, and the view reloaded.
 void FinishDirectJob(HWND main, FILE* stream, bool failed, int error);
+// Writes `text` straight to the port of `stream`, past its buffer, for a
+// job that hands it large blocks; 0, or the system's reason.
+int WriteToPort(FILE* stream, std::string_view text);
 // Opens the chosen parallel port; null after reporting why not, with the
 // port and the system's reason when the port itself cannot be opened.
 FILE* OpenDirectPort(HWND main);
@@ -78,5 +82,5 @@ void PreviewPortText(HWND owner, HWND main, const std::string& text);
 // `pages` draws through the chosen printer, whose missing context is told
 // by `noPrinter` under `caption`.
 void PreviewJob(HWND owner, HWND main,
-                const std::function<void(const std::function<bool(const std::string&)>&)>& portText,
+                const std::function<void(const std::function<bool(std::string_view)>&)>& portText,
                 const std::function<int(HDC)>& pages, int noPrinter, int caption);
