@@ -312,7 +312,7 @@ void DirectLabelJob(HWND main, RecordWindow& view) {
     FILE* stream = OpenDirectPort(main);
     if (!stream) return;
     if (!OpenAbortBox(main, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION)) {
-        std::fclose(stream);
+        ClosePort(stream);
         return;
     }
     int writeError = 0;

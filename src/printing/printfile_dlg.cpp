@@ -229,7 +229,7 @@ void DirectReportJob(HWND main, RecordWindow& view) {
     FILE* stream = OpenDirectPort(main);
     if (!stream) return;
     if (!OpenAbortBox(main, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION)) {
-        std::fclose(stream);
+        ClosePort(stream);
         return;
     }
     int writeError = 0;

@@ -1,6 +1,7 @@
 #include "printing/printjob_dlg.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -128,8 +129,12 @@ void FinishPrinterJob(HWND main, HDC dc, int result) {
 }
 
 FILE* OpenDirectPort(HWND main) {
-    // A port is written, never created: a missing device is reported.
-    int fd = open(DirectPortPath(ChosenPort()).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    // A port is written, never created: a missing device is reported. A
+    // file standing in for it is written over in place and cut to the new
+    // text when the job ends (ClosePort): emptied at the start, its pages
+    // would be freed only to be taken again, and flushed to the disk at the
+    // close.
+    int fd = open(DirectPortPath(ChosenPort()).c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         int error = errno;
         RestoreClassCursor(main);
@@ -162,6 +167,21 @@ int WriteToPort(FILE* stream, std::string_view text) {
     return 0;
 }
 
+int ClosePort(FILE* stream) {
+    auto reason = [] { return errno ? errno : EIO; };
+    int error = std::fflush(stream) == 0 ? 0 : reason();
+    // What was written stays, whatever the file held past it, also when the
+    // job failed.
+    const int fd = fileno(stream);
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        off_t end = lseek(fd, 0, SEEK_CUR);
+        if ((end < 0 || ftruncate(fd, end) != 0) && error == 0) error = reason();
+    }
+    if (std::fclose(stream) != 0 && error == 0) error = reason();
+    return error;
+}
+
 void FinishDirectJob(HWND main, FILE* stream, bool failed, int error) {
     // The last page ends unless the job failed or was cancelled.
     if (!failed && !AbortFlag &&
@@ -171,9 +191,9 @@ void FinishDirectJob(HWND main, FILE* stream, bool failed, int error) {
         error = errno;
     }
     // Text still in the stream's buffer reaches the port only now.
-    if (std::fclose(stream) != 0 && !failed) {
+    if (int e = ClosePort(stream); e != 0 && !failed) {
         failed = true;
-        error = errno;
+        error = e;
     }
     CloseAbortBox(main);
     if (failed) ShowPortFailure(main, IDS_DIRECTJOB_WRITE_FAILED, error);

@@ -58,6 +58,9 @@ void FinishPrinterJob(HWND main, HDC dc, int result);
 // cancelled, the stream closed, the progress box gone, a failed write
 // reported with the port and the system's reason, and the view reloaded.
 void FinishDirectJob(HWND main, FILE* stream, bool failed, int error);
+// Closes a port opened by OpenDirectPort, a file standing in for it cut
+// after the text written; 0, or the system's reason.
+int ClosePort(FILE* stream);
 // Writes `text` straight to the port of `stream`, past its buffer, for a
 // job that hands it large blocks; 0, or the system's reason.
 int WriteToPort(FILE* stream, std::string_view text);

@@ -475,6 +475,30 @@ TEST_F(PrintingTest, CancelByKeyOrClickStopsTheRunningJobAtThePageEnd) {
     EXPECT_EQ(TestDriver::QueuedDocuments(), Lines{"Laser: Lumitape Report, A4, 4 pages"});
 }
 
+// A file standing in for the port holds the job's text alone afterwards,
+// however much it held before: after a whole job and a cancelled one.
+TEST_F(PrintingTest, DirectReportLeavesOnlyItsTextInThePortFile) {
+    StartWith(20, IDM_LONGFORMAT);
+    std::string all, twoPages;
+    for (int i = 0; i < 20; ++i) {
+        if (i % 7 == 0) all += Header(i / 7 + 1, "Lumitape Report");
+        all += LongText(Film(i)) + (i % 7 == 6 ? "\f\r" : "\r\n");
+        if (i == 13) twoPages = all;
+    }
+    all += "\f\r";
+    ThePrinterChoice.DirectPort = 1;
+    const std::string before(100000, 'x');
+    WriteFile("lpt1", before);
+    RunPrintCommand();
+    EXPECT_EQ(ReadFile("lpt1"), all);
+    WriteFile("lpt1", before);
+    CancelSeen seen;
+    CancelJobAt(10, CancelBy::Escape, seen);
+    RunPrintCommand();
+    EXPECT_TRUE(seen.given);
+    EXPECT_EQ(ReadFile("lpt1"), twoPages);
+}
+
 TEST_F(PrintingTest, ProgressBoxCancelSaysItIsAborting) {
     ASSERT_NE(Start(), nullptr);
     AbortFlag = false;
