@@ -146,10 +146,11 @@ bool ReportPortText(HWND main, RecordWindow& view, bool longFormat, const std::t
     DirectReportText report(longFormat, start, PrintJobTitle);
     int printed = 0;
     bool ok = true;
-    // Counters and Cancel on the clock's beat, and at the first record, so
-    // that a Cancel already waiting ends the first page. The page counter
-    // shows a page from the second on, as each begins.
-    ProgressPace pace(AbortDialog, 1, true);
+    // Counters and Cancel on the clock's beat only: letting events through
+    // paints the box and the disabled main window, which would take longer
+    // than a report that is done within one beat. The page counter shows a
+    // page from the second on, as each begins.
+    ProgressPace pace(AbortDialog);
     int pageShown = 1;
     auto showPage = [&] {
         if (report.Page() == pageShown) return;

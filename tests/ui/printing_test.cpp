@@ -396,16 +396,31 @@ TEST_F(PrintingTest, DirectShortReportAcrossBufferWindowsAndPages) {
     EXPECT_EQ(std::string(TheRecordWindow.buffer[0].title, 8), "Film 000");
 }
 
-// The record counter is shown at the first record, then on the clock's
-// beat, and at the end exactly; so is the page counter.
-TEST_F(PrintingTest, DirectReportCounterFollowsTheClock) {
+// The counters are shown on the clock's beat, and at the end exactly: a job
+// done within one beat shows them once, at its end. Here the clock moves a
+// millisecond at every reading, the job's at every record.
+TEST_F(PrintingTest, DirectReportCountersFollowTheClock) {
+    using Texts = std::vector<std::string>;
+    struct Case {
+        std::int64_t step;
+        Texts records, pages;
+    } cases[] = {{0, {"171"}, {"4"}}, {1, {"40", "80", "120", "160", "171"}, {"2", "3", "4"}}};
     StartWith(171, IDM_SHORTFORMAT);
     ThePrinterChoice.DirectPort = 2;
-    TestDriver::SetTicks(0, 0);
-    RunPrintCommand();
-    EXPECT_EQ(TestDriver::TextsShown("AbortBox", IDC_ABORT_RECORD),
-              (std::vector<std::string>{"1", "171"}));
-    EXPECT_EQ(TestDriver::TextsShown("AbortBox", IDC_ABORT_PAGE), (std::vector<std::string>{"4"}));
+    // What the job of the case showed, after those before it.
+    auto shown = [](int id, std::size_t before) {
+        const Texts& all = TestDriver::TextsShown("AbortBox", id);
+        return Texts(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const std::size_t records = TestDriver::TextsShown("AbortBox", IDC_ABORT_RECORD).size();
+        const std::size_t pages = TestDriver::TextsShown("AbortBox", IDC_ABORT_PAGE).size();
+        TestDriver::SetTicks(0, c.step);
+        RunPrintCommand();
+        EXPECT_EQ(shown(IDC_ABORT_RECORD, records), c.records);
+        EXPECT_EQ(shown(IDC_ABORT_PAGE, pages), c.pages);
+    }
 }
 
 TEST_F(PrintingTest, DirectReportOfAnEmptyFileIsOnePageEnd) {
