@@ -149,7 +149,7 @@ bool ReportPortText(HWND main, RecordWindow& view, bool longFormat, const std::t
     // Counters and Cancel on the clock's beat only: letting events through
     // paints the box and the disabled main window, which would take longer
     // than a report that is done within one beat. The page counter shows a
-    // page from the second on, as each begins.
+    // page from the second on.
     ProgressPace pace(AbortDialog);
     int pageShown = 1;
     auto showPage = [&] {
@@ -166,12 +166,13 @@ bool ReportPortText(HWND main, RecordWindow& view, bool longFormat, const std::t
         [&](const CatalogRecord& r) {
             const bool pageEnded = report.Add(r);
             ++printed;
+            if (!pageEnded) return true;
+            // The clock is read where a Cancel takes effect, at a page end.
             if (pace.Due()) {
                 SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
                 showPage();
                 LetMessagesThrough();
             }
-            if (!pageEnded) return true;
             if (report.Text().size() >= kBlock) flush();
             return ok && !AbortFlag;
         },

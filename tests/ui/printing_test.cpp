@@ -7,6 +7,7 @@
 #include "pdftext.h"
 #include "platform/dialog.h"
 #include "platform/printer.h"
+#include "platform/timer.h"
 #include "printing/printerchoice.h"
 #include "printing/printfile_dlg.h"
 #include "printing/printjob_dlg.h"
@@ -397,14 +398,16 @@ TEST_F(PrintingTest, DirectShortReportAcrossBufferWindowsAndPages) {
 }
 
 // The counters are shown on the clock's beat, and at the end exactly: a job
-// done within one beat shows them once, at its end. Here the clock moves a
-// millisecond at every reading, the job's at every record.
+// done within one beat shows them once, at its end. The job reads the clock
+// at every page end (56 records), where it moves by `step` ms here.
 TEST_F(PrintingTest, DirectReportCountersFollowTheClock) {
     using Texts = std::vector<std::string>;
     struct Case {
         std::int64_t step;
         Texts records, pages;
-    } cases[] = {{0, {"171"}, {"4"}}, {1, {"40", "80", "120", "160", "171"}, {"2", "3", "4"}}};
+    } cases[] = {{0, {"171"}, {"4"}},
+                 {ProgressPace::kIntervalMs / 2, {"112", "171"}, {"3", "4"}},
+                 {ProgressPace::kIntervalMs, {"56", "112", "168", "171"}, {"2", "3", "4"}}};
     StartWith(171, IDM_SHORTFORMAT);
     ThePrinterChoice.DirectPort = 2;
     // What the job of the case showed, after those before it.
