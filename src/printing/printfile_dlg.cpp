@@ -98,7 +98,7 @@ namespace {
 // The report's pages through a printer, on a begun document: each page but
 // the last ends with a page break. Its last result, negative once a page
 // break failed; it stops also when the user cancels.
-int ReportPages(HWND main, RecordWindow& view, HDC dc, bool longFormat, const std::tm& start) {
+int ReportPages(HWND main, HDC dc, bool longFormat, const std::tm& start) {
     TEXTMETRIC tm;
     GetTextMetrics(dc, tm);
     const int lineHeight = std::max(1, tm.tmHeight + tm.tmExternalLeading);
@@ -112,7 +112,7 @@ int ReportPages(HWND main, RecordWindow& view, HDC dc, bool longFormat, const st
 
     auto out = [&](const std::string& text) { TextOut(dc, 0, line++ * lineHeight, text); };
     ForEachRecord(
-        main, view,
+        main,
         [&](const CatalogRecord& r) {
             if (onPage == 0) {
                 for (int i = 0; i < 3; ++i) out(ReportHeaderLine(i, page, start, PrintJobTitle));
@@ -139,7 +139,7 @@ int ReportPages(HWND main, RecordWindow& view, HDC dc, bool longFormat, const st
 // The report's text for a port through `write`, which says whether the
 // text went out; false once a write failed or the user cancelled. The text
 // goes out in blocks of whole pages. The final page end is the caller's.
-bool ReportPortText(HWND main, RecordWindow& view, bool longFormat, const std::tm& start,
+bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
                     const std::function<bool(std::string_view)>& write) {
     // A block as large as the port stream's buffer was.
     constexpr std::size_t kBlock = 64 * 1024;
@@ -162,7 +162,7 @@ bool ReportPortText(HWND main, RecordWindow& view, bool longFormat, const std::t
         report.Clear();
     };
     ForEachRecord(
-        main, view,
+        main,
         [&](const CatalogRecord& r) {
             const bool pageEnded = report.Add(r);
             ++printed;
@@ -195,15 +195,14 @@ void PreviewReport(HWND box) {
     bool longFormat = LongFormat(main);
     const std::tm start = LocalTime();
     PreviewJob(
-        box, main,
-        [&](const auto& write) { ReportPortText(main, TheRecordWindow, longFormat, start, write); },
-        [&](HDC d) { return ReportPages(main, TheRecordWindow, d, longFormat, start); },
-        IDS_PRINTFILE_NO_DC, IDS_PRINTFILE_CAPTION);
+        box, main, [&](const auto& write) { ReportPortText(main, longFormat, start, write); },
+        [&](HDC d) { return ReportPages(main, d, longFormat, start); }, IDS_PRINTFILE_NO_DC,
+        IDS_PRINTFILE_CAPTION);
 }
 
 }  // namespace
 
-void ReportJob(HWND main, RecordWindow& view) {
+void ReportJob(HWND main) {
     SetJobTitle();
     SetCursor(LoadWaitCursor());
     bool longFormat = LongFormat(main);
@@ -220,11 +219,11 @@ void ReportJob(HWND main, RecordWindow& view) {
                          IDS_PRINTJOB_CAPTION))
         return;
     const std::tm start = LocalTime();
-    int result = ReportPages(main, view, dc, longFormat, start);
+    int result = ReportPages(main, dc, longFormat, start);
     FinishPrinterJob(main, dc, result);
 }
 
-void DirectReportJob(HWND main, RecordWindow& view) {
+void DirectReportJob(HWND main) {
     SetJobTitle();
     SetCursor(LoadWaitCursor());
     bool longFormat = LongFormat(main);
@@ -235,7 +234,7 @@ void DirectReportJob(HWND main, RecordWindow& view) {
         return;
     }
     int writeError = 0;
-    bool ok = ReportPortText(main, view, longFormat, LocalTime(), [&](std::string_view text) {
+    bool ok = ReportPortText(main, longFormat, LocalTime(), [&](std::string_view text) {
         if (writeError) return false;
         writeError = WriteToPort(stream, text);
         return writeError == 0;

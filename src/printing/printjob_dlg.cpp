@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,31 +47,29 @@ void ShowPortFailure(HWND main, int format, int error) {
 
 void SetItemNumber(HWND box, int id, int value) { SetDlgItemText(box, id, std::to_string(value)); }
 
-// Reads the displayed file window by window into the view's buffer and
-// hands each record to `print`, which says whether to go on; `more` is
-// asked at the end of each window. The view's own place is kept, for the
-// refill that follows the job.
-void ForEachRecord(HWND main, RecordWindow& view,
-                   const std::function<bool(const CatalogRecord&)>& print,
+// Reads the displayed file in large blocks, as a job walks it from start
+// to end, and hands each record to `print`, which says whether to go on;
+// `more` is asked after every window's worth of records, as the view would
+// hold them. The view's own window is left as it is.
+void ForEachRecord(HWND main, const std::function<bool(const CatalogRecord&)>& print,
                    const std::function<bool()>& more) {
-    const int savedFirst = view.firstRecord;
-    const int savedInBuffer = view.recordsInBuffer;
-    const long savedBytes = view.bytesRead;
-    if (view.buffer.empty()) view.Allocate();
-    std::string path(DisplayedFile.Path());
-    view.firstRecord = 0;
-    RefillBuffer(main, view, path);
-    bool going = true;
-    while (going && view.recordsInBuffer > 0) {
-        for (int i = 0; i < view.recordsInBuffer && going; ++i) going = print(view.buffer[i]);
-        if (!going || !more()) break;
-        if (view.recordsInBuffer < static_cast<int>(kWindowRecords)) break;
-        view.firstRecord += view.recordsInBuffer;
-        RefillBuffer(main, view, path);
+    constexpr std::size_t kBlockRecords = 16 * kWindowRecords;
+    // Only what is read is looked at: no need to clear it first.
+    auto block = std::make_unique_for_overwrite<CatalogRecord[]>(kBlockRecords);
+    const std::string path(DisplayedFile.Path());
+    int first = 0;
+    for (;;) {
+        Failures failures;
+        const int loaded =
+            LoadRecords(ProgramFileSystem(), path, first, block.get(), kBlockRecords, failures);
+        ShowFailures(main, failures, MB_ICONEXCLAMATION);
+        for (int i = 0; i < loaded; ++i) {
+            if (!print(block[static_cast<std::size_t>(i)])) return;
+            if ((first + i + 1) % static_cast<int>(kWindowRecords) == 0 && !more()) return;
+        }
+        if (loaded < static_cast<int>(kBlockRecords)) return;
+        first += loaded;
     }
-    view.firstRecord = savedFirst;
-    view.recordsInBuffer = savedInBuffer;
-    view.bytesRead = savedBytes;
 }
 
 // Opens the progress box and hands the main window over to it; false

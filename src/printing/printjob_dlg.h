@@ -36,11 +36,10 @@ BOOL ABORTPROC(HDC dc, int code);
 
 // Shows a counter of the progress box.
 void SetItemNumber(HWND box, int id, int value);
-// Reads the displayed file window by window and hands each record to
-// `print` while it says to go on; `more` is asked after each window. The
-// view's own place is kept.
-void ForEachRecord(HWND main, RecordWindow& view,
-                   const std::function<bool(const CatalogRecord&)>& print,
+// Reads the displayed file from its start and hands each record to
+// `print` while it says to go on; `more` is asked after every window's worth
+// of records (kWindowRecords). The view's window is left as it is.
+void ForEachRecord(HWND main, const std::function<bool(const CatalogRecord&)>& print,
                    const std::function<bool()>& more);
 // Opens the progress box and disables the main window; false after
 // reporting `failText` when the box cannot be had.
