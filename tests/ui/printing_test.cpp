@@ -380,21 +380,27 @@ TEST_F(PrintingTest, TypedTitleIsPaddedPrintedAndShown) {
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
 
+// Across the view's windows of 170 records, and across the job's blocks of
+// 16 windows.
 TEST_F(PrintingTest, DirectShortReportAcrossBufferWindowsAndPages) {
-    StartWith(171, IDM_SHORTFORMAT);
-    int firstBefore = TheRecordWindow.firstRecord;
-    ThePrinterChoice.DirectPort = 2;
-    RunPrintCommand();
-    std::string expected;
-    for (int i = 0; i < 171; ++i) {
-        if (i % 56 == 0) expected += Header(i / 56 + 1, "Lumitape Report");
-        expected += FormatShortLine(Film(i), true);
-        expected += i % 56 == 55 ? "\f\r" : "\r\n";
+    for (int count : {171, 16 * 170 * 2 + 1}) {
+        SCOPED_TRACE(count);
+        StartWith(count, IDM_SHORTFORMAT);
+        int firstBefore = TheRecordWindow.firstRecord;
+        ThePrinterChoice.DirectPort = 2;
+        RunPrintCommand();
+        std::string expected;
+        for (int i = 0; i < count; ++i) {
+            if (i % 56 == 0) expected += Header(i / 56 + 1, "Lumitape Report");
+            expected += FormatShortLine(Film(i), true);
+            expected += i % 56 == 55 ? "\f\r" : "\r\n";
+        }
+        expected += "\f\r";
+        EXPECT_EQ(ReadFile("lpt2"), expected);
+        EXPECT_EQ(TheRecordWindow.firstRecord, firstBefore);
+        EXPECT_EQ(std::string(TheRecordWindow.buffer[0].title, 8), "Film 000");
+        Stop();
     }
-    expected += "\f\r";
-    EXPECT_EQ(ReadFile("lpt2"), expected);
-    EXPECT_EQ(TheRecordWindow.firstRecord, firstBefore);
-    EXPECT_EQ(std::string(TheRecordWindow.buffer[0].title, 8), "Film 000");
 }
 
 // The counters are shown on the clock's beat, and at the end exactly: a job
