@@ -245,9 +245,9 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_PRINT: RunDialog("PrintFileBox", window, PRINTFILEDLG); break;
     case IDM_PRINTFILE:
         if (ThePrinterChoice.DirectPort != 0)
-            DirectReportJob(window, TheRecordWindow);
+            DirectReportJob(window);
         else
-            ReportJob(window, TheRecordWindow);
+            ReportJob(window);
         break;
     case IDM_LABELS: MwpLabels(window); break;
     case IDM_PRINTERSETUP: DialogBox(kPrinterSetupTemplate, window, PRSETUPDLG, 0); break;

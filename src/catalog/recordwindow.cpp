@@ -26,40 +26,44 @@ int CountFileRecords(FileSystem& fs, const std::string& path, int recordSize, Fa
     return static_cast<int>(size / recordSize);
 }
 
-void LoadRecordWindow(FileSystem& fs, const std::string& path, RecordWindow& window,
-                      Failures& failures) {
+int LoadRecords(FileSystem& fs, const std::string& path, int first, CatalogRecord* into,
+                std::size_t capacity, Failures& failures) {
     auto report = [&](int message) { failures.push_back({message, IDS_REFILL_CAPTION}); };
-    window.recordsInBuffer = 0;
-    if (window.buffer.size() != kWindowRecords) window.Allocate();
     int count = CountFileRecords(fs, path, static_cast<int>(kRecordSize), failures);
-    if (count < window.firstRecord) {
+    if (count < first) {
         report(IDS_RB_OFFSET);
-        return;
+        return 0;
     }
     int fd = -1;
     if (fs.Open(path, FileSystem::Mode::Read, fd) != 0) {
         report(IDS_RB_OPEN);
-        return;
+        return 0;
     }
     std::int64_t position = 0;
-    if (fs.Seek(
-            fd,
-            static_cast<std::int64_t>(window.firstRecord) * static_cast<std::int64_t>(kRecordSize),
-            0, position) != 0) {
+    if (fs.Seek(fd, static_cast<std::int64_t>(first) * static_cast<std::int64_t>(kRecordSize), 0,
+                position) != 0) {
         report(IDS_RB_SEEK);
         fs.Close(fd);
-        return;
+        return 0;
     }
     std::size_t got = 0;
-    // A failed read leaves nothing usable in the window.
-    if (fs.Read(fd, window.Bytes(), kWindowBytes, got) != 0) got = 0;
+    // A failed read leaves nothing usable.
+    if (fs.Read(fd, into, capacity * kRecordSize, got) != 0) got = 0;
     if (fs.Close(fd) != 0) {
         report(IDS_RB_CLOSE);
-        return;
+        return 0;
     }
-    // The window holds no more than the count says: a rejected file counts
-    // as empty, so its bytes are not shown as records.
+    // No more than the count says: a rejected file counts as empty, so its
+    // bytes are not taken for records.
     int loaded = static_cast<int>(got / kRecordSize);
-    int counted = count - window.firstRecord;
-    window.recordsInBuffer = loaded < counted ? loaded : counted;
+    int counted = count - first;
+    return loaded < counted ? loaded : counted;
+}
+
+void LoadRecordWindow(FileSystem& fs, const std::string& path, RecordWindow& window,
+                      Failures& failures) {
+    window.recordsInBuffer = 0;
+    if (window.buffer.size() != kWindowRecords) window.Allocate();
+    window.recordsInBuffer =
+        LoadRecords(fs, path, window.firstRecord, window.buffer.data(), kWindowRecords, failures);
 }

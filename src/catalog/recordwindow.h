@@ -68,6 +68,11 @@ struct RecordWindow {
 // than 32767 records counts 0, with the reasons in `failures`.
 int CountFileRecords(FileSystem& fs, const std::string& path, int recordSize, Failures& failures);
 
+// Loads up to `capacity` records from record `first` on into `into`, never
+// more than CountFileRecords finds, and returns how many; what fails goes to
+// `failures` and loads nothing.
+int LoadRecords(FileSystem& fs, const std::string& path, int first, CatalogRecord* into,
+                std::size_t capacity, Failures& failures);
 // Loads the records from window.firstRecord on into the window's buffer and
 // sets recordsInBuffer, never to more records than CountFileRecords finds;
 // what fails goes to `failures` and leaves the window empty.

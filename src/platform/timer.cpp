@@ -90,18 +90,10 @@ std::tm LocalTime() { return platform_internal::Clock::The().LocalTime(); }
 
 std::int64_t TickCount() { return platform_internal::Clock::The().Ticks(); }
 
-ProgressPace::ProgressPace(HWND dialog, unsigned readEvery, bool dueAtStart)
-    : dialog_(dialog),
-      readEvery_(readEvery > 0 ? readEvery : 1),
-      dueAtStart_(dueAtStart),
-      last_(TickCount()) {}
+ProgressPace::ProgressPace(HWND dialog, unsigned readEvery)
+    : dialog_(dialog), readEvery_(readEvery > 0 ? readEvery : 1), last_(TickCount()) {}
 
 bool ProgressPace::Due() {
-    if (dueAtStart_) {
-        dueAtStart_ = false;
-        last_ = TickCount();
-        return true;
-    }
     if (++calls_ < readEvery_) return false;
     calls_ = 0;
     std::int64_t now = TickCount();

@@ -26,9 +26,8 @@ class ProgressPace {
 public:
     static constexpr std::int64_t kIntervalMs = 40;
     // The clock is read at every `readEvery`th call of Due only, for passes
-    // that ask at every record. With `dueAtStart` the first call is due
-    // too, for a pass that must let a waiting Cancel through at once.
-    explicit ProgressPace(HWND dialog, unsigned readEvery = 1, bool dueAtStart = false);
+    // that ask at every record.
+    explicit ProgressPace(HWND dialog, unsigned readEvery = 1);
     // True when kIntervalMs have gone since it last said so (or since the
     // pace began).
     bool Due();
@@ -40,6 +39,5 @@ private:
     HWND dialog_;
     unsigned readEvery_;
     unsigned calls_ = 0;
-    bool dueAtStart_;
     std::int64_t last_;
 };

@@ -210,7 +210,7 @@ namespace {
 // The labels' pages through a printer, on a begun document: each page but
 // the last ends with a page break. Its last result, negative once a page
 // break failed; it stops also when the user cancels.
-int LabelPages(HWND main, RecordWindow& view, HDC dc) {
+int LabelPages(HWND main, HDC dc) {
     TEXTMETRIC tm;
     GetTextMetrics(dc, tm);
     const int lineHeight = tm.tmHeight + tm.tmExternalLeading;
@@ -222,7 +222,7 @@ int LabelPages(HWND main, RecordWindow& view, HDC dc) {
     LabelLayout layout(CurrentStock, LabelFormat, true, RangeStart, FirstLabel);
     int printed = 0, result = 0;
     ForEachRecord(
-        main, view,
+        main,
         [&](const CatalogRecord& r) {
             bool ended = false;
             if (!InRange(r, ended)) return !ended;
@@ -252,14 +252,13 @@ int LabelPages(HWND main, RecordWindow& view, HDC dc) {
 // The labels' text for a port through `write`, which says whether the text
 // went out; false once a write failed or the user cancelled. The final page
 // end is the caller's.
-bool LabelPortText(HWND main, RecordWindow& view,
-                   const std::function<bool(const std::string&)>& write) {
+bool LabelPortText(HWND main, const std::function<bool(const std::string&)>& write) {
     LabelLayout layout(CurrentStock, LabelFormat, false, RangeStart, FirstLabel);
     const int margin = DirectLabelMargin(CurrentStock);
     int printed = 0;
     bool ok = true;
     ForEachRecord(
-        main, view,
+        main,
         [&](const CatalogRecord& r) {
             bool ended = false;
             if (!InRange(r, ended)) return !ended;
@@ -284,14 +283,13 @@ void PreviewLabels(HWND box) {
     HWND main = GetParent(box);
     PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
     PreviewJob(
-        box, main, [&](const auto& write) { LabelPortText(main, TheRecordWindow, write); },
-        [&](HDC d) { return LabelPages(main, TheRecordWindow, d); }, IDS_LABELBOX_NO_DC,
-        IDS_LABELBOX_CAPTION);
+        box, main, [&](const auto& write) { LabelPortText(main, write); },
+        [&](HDC d) { return LabelPages(main, d); }, IDS_LABELBOX_NO_DC, IDS_LABELBOX_CAPTION);
 }
 
 }  // namespace
 
-void LabelJob(HWND main, RecordWindow& view) {
+void LabelJob(HWND main) {
     PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
     SetCursor(LoadWaitCursor());
     HDC dc = GetPrinterDC();
@@ -303,20 +301,20 @@ void LabelJob(HWND main, RecordWindow& view) {
     if (!StartPrinterJob(main, dc, IDS_LABELJOB_NO_START, IDS_LABELJOB_NO_ABORTBOX,
                          IDS_LABELJOB_CAPTION))
         return;
-    FinishPrinterJob(main, dc, LabelPages(main, view, dc));
+    FinishPrinterJob(main, dc, LabelPages(main, dc));
 }
 
-void DirectLabelJob(HWND main, RecordWindow& view) {
+void DirectLabelJob(HWND main) {
     PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
     SetCursor(LoadWaitCursor());
     FILE* stream = OpenDirectPort(main);
     if (!stream) return;
     if (!OpenAbortBox(main, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION)) {
-        std::fclose(stream);
+        ClosePort(stream);
         return;
     }
     int writeError = 0;
-    bool ok = LabelPortText(main, view, [&](const std::string& text) {
+    bool ok = LabelPortText(main, [&](const std::string& text) {
         if (std::fwrite(text.data(), 1, text.size(), stream) == text.size()) return true;
         writeError = errno ? errno : EIO;
         return false;
@@ -336,7 +334,7 @@ void MwpLabels(HWND main) {
 
 void MwpPrintLabels(HWND main) {
     if (ThePrinterChoice.DirectPort != 0)
-        DirectLabelJob(main, TheRecordWindow);
+        DirectLabelJob(main);
     else
-        LabelJob(main, TheRecordWindow);
+        LabelJob(main);
 }

@@ -32,8 +32,8 @@ BOOL LABELSORTDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The labels of the cassette range of the displayed file, through the
 // printer driver or as plain text to the chosen parallel port.
-void LabelJob(HWND main, RecordWindow& view);
-void DirectLabelJob(HWND main, RecordWindow& view);
+void LabelJob(HWND main);
+void DirectLabelJob(HWND main);
 
 // The main window's Labels command: the location sort unless the view is
 // in that order already, then the Print Labels box.

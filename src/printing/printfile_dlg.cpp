@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "catalog/catalogfiles.h"
 #include "platform/dialog.h"
@@ -97,7 +98,7 @@ namespace {
 // The report's pages through a printer, on a begun document: each page but
 // the last ends with a page break. Its last result, negative once a page
 // break failed; it stops also when the user cancels.
-int ReportPages(HWND main, RecordWindow& view, HDC dc, bool longFormat, const std::tm& start) {
+int ReportPages(HWND main, HDC dc, bool longFormat, const std::tm& start) {
     TEXTMETRIC tm;
     GetTextMetrics(dc, tm);
     const int lineHeight = std::max(1, tm.tmHeight + tm.tmExternalLeading);
@@ -111,7 +112,7 @@ int ReportPages(HWND main, RecordWindow& view, HDC dc, bool longFormat, const st
 
     auto out = [&](const std::string& text) { TextOut(dc, 0, line++ * lineHeight, text); };
     ForEachRecord(
-        main, view,
+        main,
         [&](const CatalogRecord& r) {
             if (onPage == 0) {
                 for (int i = 0; i < 3; ++i) out(ReportHeaderLine(i, page, start, PrintJobTitle));
@@ -135,42 +136,48 @@ int ReportPages(HWND main, RecordWindow& view, HDC dc, bool longFormat, const st
     return result;
 }
 
-// The report's text for a port, record by record, through `write`, which
-// says whether the text went out; false once a write failed or the user
-// cancelled. The final page end is the caller's.
-bool ReportPortText(HWND main, RecordWindow& view, bool longFormat, const std::tm& start,
-                    const std::function<bool(const std::string&)>& write) {
+// The report's text for a port through `write`, which says whether the
+// text went out; false once a write failed or the user cancelled. The text
+// goes out in blocks of whole pages. The final page end is the caller's.
+bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
+                    const std::function<bool(std::string_view)>& write) {
+    // A block as large as the port stream's buffer was.
+    constexpr std::size_t kBlock = 64 * 1024;
     DirectReportText report(longFormat, start, PrintJobTitle);
-    std::string recordText;  // every record's, in one buffer
     int printed = 0;
     bool ok = true;
-    // Counters and Cancel on the clock's beat, and at the first record, so
-    // that a Cancel already waiting ends the first page. The page counter
-    // shows a page from the second on, as each begins.
-    ProgressPace pace(AbortDialog, 1, true);
+    // Counters and Cancel on the clock's beat only: letting events through
+    // paints the box and the disabled main window, which would take longer
+    // than a report that is done within one beat. The page counter shows a
+    // page from the second on.
+    ProgressPace pace(AbortDialog);
     int pageShown = 1;
     auto showPage = [&] {
         if (report.Page() == pageShown) return;
         pageShown = report.Page();
         SetItemNumber(AbortDialog, IDC_ABORT_PAGE, pageShown);
     };
+    auto flush = [&] {
+        if (!report.Text().empty()) ok = write(report.Text()) && ok;
+        report.Clear();
+    };
     ForEachRecord(
-        main, view,
+        main,
         [&](const CatalogRecord& r) {
-            recordText.clear();
-            report.AppendRecord(r, recordText);
-            ok = write(recordText) && ok;
+            const bool pageEnded = report.Add(r);
             ++printed;
+            if (!pageEnded) return true;
+            // The clock is read where a Cancel takes effect, at a page end.
             if (pace.Due()) {
                 SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
                 showPage();
                 LetMessagesThrough();
             }
-            bool pageEnded = false;
-            ok = write(report.AfterRecord(pageEnded)) && ok;
-            return !pageEnded || (ok && !AbortFlag);
+            if (report.Text().size() >= kBlock) flush();
+            return ok && !AbortFlag;
         },
         [&] { return ok && !AbortFlag; });
+    flush();
     SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
     showPage();
     return ok;
@@ -188,15 +195,14 @@ void PreviewReport(HWND box) {
     bool longFormat = LongFormat(main);
     const std::tm start = LocalTime();
     PreviewJob(
-        box, main,
-        [&](const auto& write) { ReportPortText(main, TheRecordWindow, longFormat, start, write); },
-        [&](HDC d) { return ReportPages(main, TheRecordWindow, d, longFormat, start); },
-        IDS_PRINTFILE_NO_DC, IDS_PRINTFILE_CAPTION);
+        box, main, [&](const auto& write) { ReportPortText(main, longFormat, start, write); },
+        [&](HDC d) { return ReportPages(main, d, longFormat, start); }, IDS_PRINTFILE_NO_DC,
+        IDS_PRINTFILE_CAPTION);
 }
 
 }  // namespace
 
-void ReportJob(HWND main, RecordWindow& view) {
+void ReportJob(HWND main) {
     SetJobTitle();
     SetCursor(LoadWaitCursor());
     bool longFormat = LongFormat(main);
@@ -213,26 +219,25 @@ void ReportJob(HWND main, RecordWindow& view) {
                          IDS_PRINTJOB_CAPTION))
         return;
     const std::tm start = LocalTime();
-    int result = ReportPages(main, view, dc, longFormat, start);
+    int result = ReportPages(main, dc, longFormat, start);
     FinishPrinterJob(main, dc, result);
 }
 
-void DirectReportJob(HWND main, RecordWindow& view) {
+void DirectReportJob(HWND main) {
     SetJobTitle();
     SetCursor(LoadWaitCursor());
     bool longFormat = LongFormat(main);
     FILE* stream = OpenDirectPort(main);
     if (!stream) return;
     if (!OpenAbortBox(main, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION)) {
-        std::fclose(stream);
+        ClosePort(stream);
         return;
     }
     int writeError = 0;
-    bool ok = ReportPortText(main, view, longFormat, LocalTime(), [&](const std::string& text) {
+    bool ok = ReportPortText(main, longFormat, LocalTime(), [&](std::string_view text) {
         if (writeError) return false;
-        if (std::fwrite(text.data(), 1, text.size(), stream) == text.size()) return true;
-        writeError = errno ? errno : EIO;
-        return false;
+        writeError = WriteToPort(stream, text);
+        return writeError == 0;
     });
     FinishDirectJob(main, stream, !ok, writeError);
 }

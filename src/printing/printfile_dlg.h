@@ -1,6 +1,5 @@
 #pragma once
 
-#include "catalog/recordwindow.h"
 #include "platform/types.h"
 
 enum : int {
@@ -15,5 +14,5 @@ BOOL PRINTFILEDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The report of the displayed file, through the printer driver or as
 // plain text to the chosen parallel port.
-void ReportJob(HWND main, RecordWindow& view);
-void DirectReportJob(HWND main, RecordWindow& view);
+void ReportJob(HWND main);
+void DirectReportJob(HWND main);

@@ -1,6 +1,7 @@
 #include "printing/printjob_dlg.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,31 +47,29 @@ void ShowPortFailure(HWND main, int format, int error) {
 
 void SetItemNumber(HWND box, int id, int value) { SetDlgItemText(box, id, std::to_string(value)); }
 
-// Reads the displayed file window by window into the view's buffer and
-// hands each record to `print`, which says whether to go on; `more` is
-// asked at the end of each window. The view's own place is kept, for the
-// refill that follows the job.
-void ForEachRecord(HWND main, RecordWindow& view,
-                   const std::function<bool(const CatalogRecord&)>& print,
+// Reads the displayed file in large blocks, as a job walks it from start
+// to end, and hands each record to `print`, which says whether to go on;
+// `more` is asked after every window's worth of records, as the view would
+// hold them. The view's own window is left as it is.
+void ForEachRecord(HWND main, const std::function<bool(const CatalogRecord&)>& print,
                    const std::function<bool()>& more) {
-    const int savedFirst = view.firstRecord;
-    const int savedInBuffer = view.recordsInBuffer;
-    const long savedBytes = view.bytesRead;
-    if (view.buffer.empty()) view.Allocate();
-    std::string path(DisplayedFile.Path());
-    view.firstRecord = 0;
-    RefillBuffer(main, view, path);
-    bool going = true;
-    while (going && view.recordsInBuffer > 0) {
-        for (int i = 0; i < view.recordsInBuffer && going; ++i) going = print(view.buffer[i]);
-        if (!going || !more()) break;
-        if (view.recordsInBuffer < static_cast<int>(kWindowRecords)) break;
-        view.firstRecord += view.recordsInBuffer;
-        RefillBuffer(main, view, path);
+    constexpr std::size_t kBlockRecords = 16 * kWindowRecords;
+    // Only what is read is looked at: no need to clear it first.
+    auto block = std::make_unique_for_overwrite<CatalogRecord[]>(kBlockRecords);
+    const std::string path(DisplayedFile.Path());
+    int first = 0;
+    for (;;) {
+        Failures failures;
+        const int loaded =
+            LoadRecords(ProgramFileSystem(), path, first, block.get(), kBlockRecords, failures);
+        ShowFailures(main, failures, MB_ICONEXCLAMATION);
+        for (int i = 0; i < loaded; ++i) {
+            if (!print(block[static_cast<std::size_t>(i)])) return;
+            if ((first + i + 1) % static_cast<int>(kWindowRecords) == 0 && !more()) return;
+        }
+        if (loaded < static_cast<int>(kBlockRecords)) return;
+        first += loaded;
     }
-    view.firstRecord = savedFirst;
-    view.recordsInBuffer = savedInBuffer;
-    view.bytesRead = savedBytes;
 }
 
 // Opens the progress box and hands the main window over to it; false
@@ -128,8 +128,12 @@ void FinishPrinterJob(HWND main, HDC dc, int result) {
 }
 
 FILE* OpenDirectPort(HWND main) {
-    // A port is written, never created: a missing device is reported.
-    int fd = open(DirectPortPath(ChosenPort()).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    // A port is written, never created: a missing device is reported. A
+    // file standing in for it is written over in place and cut to the new
+    // text when the job ends (ClosePort): emptied at the start, its pages
+    // would be freed only to be taken again, and flushed to the disk at the
+    // close.
+    int fd = open(DirectPortPath(ChosenPort()).c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         int error = errno;
         RestoreClassCursor(main);
@@ -149,6 +153,34 @@ FILE* OpenDirectPort(HWND main) {
     return stream;
 }
 
+int WriteToPort(FILE* stream, std::string_view text) {
+    // What the stream holds goes first.
+    if (std::fflush(stream) != 0) return errno ? errno : EIO;
+    const int fd = fileno(stream);
+    while (!text.empty()) {
+        ssize_t wrote = write(fd, text.data(), text.size());
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return wrote < 0 && errno ? errno : EIO;
+        text.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return 0;
+}
+
+int ClosePort(FILE* stream) {
+    auto reason = [] { return errno ? errno : EIO; };
+    int error = std::fflush(stream) == 0 ? 0 : reason();
+    // What was written stays, whatever the file held past it, also when the
+    // job failed.
+    const int fd = fileno(stream);
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        off_t end = lseek(fd, 0, SEEK_CUR);
+        if ((end < 0 || ftruncate(fd, end) != 0) && error == 0) error = reason();
+    }
+    if (std::fclose(stream) != 0 && error == 0) error = reason();
+    return error;
+}
+
 void FinishDirectJob(HWND main, FILE* stream, bool failed, int error) {
     // The last page ends unless the job failed or was cancelled.
     if (!failed && !AbortFlag &&
@@ -158,9 +190,9 @@ void FinishDirectJob(HWND main, FILE* stream, bool failed, int error) {
         error = errno;
     }
     // Text still in the stream's buffer reaches the port only now.
-    if (std::fclose(stream) != 0 && !failed) {
+    if (int e = ClosePort(stream); e != 0 && !failed) {
         failed = true;
-        error = errno;
+        error = e;
     }
     CloseAbortBox(main);
     if (failed) ShowPortFailure(main, IDS_DIRECTJOB_WRITE_FAILED, error);
@@ -181,13 +213,13 @@ void PreviewPrinterJob(HWND owner, HWND main, HDC dc, const std::function<int(HD
 }
 
 void PreviewJob(HWND owner, HWND main,
-                const std::function<void(const std::function<bool(const std::string&)>&)>& portText,
+                const std::function<void(const std::function<bool(std::string_view)>&)>& portText,
                 const std::function<int(HDC)>& pages, int noPrinter, int caption) {
     if (ThePrinterChoice.DirectPort != 0) {
         SetCursor(LoadWaitCursor());
         AbortFlag = false;
         std::string text;
-        portText([&](const std::string& t) {
+        portText([&](std::string_view t) {
             text += t;
             return true;
         });

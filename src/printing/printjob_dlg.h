@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "catalog/recordwindow.h"
 #include "platform/dc.h"
@@ -35,11 +36,10 @@ BOOL ABORTPROC(HDC dc, int code);
 
 // Shows a counter of the progress box.
 void SetItemNumber(HWND box, int id, int value);
-// Reads the displayed file window by window and hands each record to
-// `print` while it says to go on; `more` is asked after each window. The
-// view's own place is kept.
-void ForEachRecord(HWND main, RecordWindow& view,
-                   const std::function<bool(const CatalogRecord&)>& print,
+// Reads the displayed file from its start and hands each record to
+// `print` while it says to go on; `more` is asked after every window's worth
+// of records (kWindowRecords). The view's window is left as it is.
+void ForEachRecord(HWND main, const std::function<bool(const CatalogRecord&)>& print,
                    const std::function<bool()>& more);
 // Opens the progress box and disables the main window; false after
 // reporting `failText` when the box cannot be had.
@@ -57,6 +57,12 @@ void FinishPrinterJob(HWND main, HDC dc, int result);
 // cancelled, the stream closed, the progress box gone, a failed write
 // reported with the port and the system's reason, and the view reloaded.
 void FinishDirectJob(HWND main, FILE* stream, bool failed, int error);
+// Closes a port opened by OpenDirectPort, a file standing in for it cut
+// after the text written; 0, or the system's reason.
+int ClosePort(FILE* stream);
+// Writes `text` straight to the port of `stream`, past its buffer, for a
+// job that hands it large blocks; 0, or the system's reason.
+int WriteToPort(FILE* stream, std::string_view text);
 // Opens the chosen parallel port; null after reporting why not, with the
 // port and the system's reason when the port itself cannot be opened.
 FILE* OpenDirectPort(HWND main);
@@ -78,5 +84,5 @@ void PreviewPortText(HWND owner, HWND main, const std::string& text);
 // `pages` draws through the chosen printer, whose missing context is told
 // by `noPrinter` under `caption`.
 void PreviewJob(HWND owner, HWND main,
-                const std::function<void(const std::function<bool(const std::string&)>&)>& portText,
+                const std::function<void(const std::function<bool(std::string_view)>&)>& portText,
                 const std::function<int(HDC)>& pages, int noPrinter, int caption);

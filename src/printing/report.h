@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,28 +31,36 @@ int ReportUsableLines(int pageHeight, int lineHeight);
 std::vector<std::string> ReportRecordLines(const CatalogRecord& r, bool longFormat);
 
 // The bytes of a direct job for its port: plain text whose line ends go out
-// as CR LF, as the port's text mode writes them.
+// as CR LF, as the port's text mode writes them. Records are formatted one
+// after the other into one buffer the job reuses, which it hands on in
+// blocks of whole pages.
 class DirectReportText {
 public:
-    DirectReportText(bool longFormat, const std::tm& start, std::string_view title)
-        : longFormat_(longFormat), start_(start), title_(title) {}
-    // The text of one record, the page header first when it opens a page.
-    std::string Record(const CatalogRecord& r);
-    // The same appended to `out`, which a job reuses for every record.
-    void AppendRecord(const CatalogRecord& r, std::string& out);
-    // What follows a record: a line end, or the page end when the page is
-    // full (then `pageEnded` is set and the next page begins).
-    std::string AfterRecord(bool& pageEnded);
+    DirectReportText(bool longFormat, const std::tm& start, std::string_view title);
+    ~DirectReportText();
+    // Adds a record's text, the page header first when it opens a page, and
+    // what follows it: a line end, or the page end when the page is full.
+    // True when it ended its page; the next record begins the next one.
+    bool Add(const CatalogRecord& r);
+    // The text added since the last Clear.
+    std::string_view Text() const { return {text_.get(), size_}; }
+    void Clear() { size_ = 0; }
     int Page() const { return page_; }
     int RecordsPerPage() const { return ReportRecordsPerPage(kDirectPageLines, longFormat_); }
 
 private:
+    struct Descriptions;
+    char* Room(std::size_t n);
+
     bool longFormat_;
-    std::tm start_;
-    std::string title_;
     int page_ = 1;
     int onPage_ = 0;
+    std::string pageLineStart_;    // header line 0 up to the page number
     std::string sameOnEveryPage_;  // header lines 1 and 2 and the blank line
+    std::unique_ptr<char[]> text_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    std::unique_ptr<Descriptions> descriptions_;
 };
 
 // "\n" as the port's text mode writes it.

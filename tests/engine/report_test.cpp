@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "catalog/displaylines.h"
 #include "printing/printerchoice.h"
 #include "testfiles.h"
@@ -25,6 +28,30 @@ CatalogRecord Film(const std::string& title) {
     StoreLeft(r.title, title);
     StoreRight(r.year, "1950");
     return r;
+}
+
+// The text of a direct job as the display lines give it, page by page.
+std::string DisplayLinesText(const std::vector<CatalogRecord>& records, bool longFormat,
+                             const std::tm& start, const std::string& title) {
+    const int perPage = ReportRecordsPerPage(kDirectPageLines, longFormat);
+    std::string text;
+    int page = 1, onPage = 0;
+    for (const CatalogRecord& r : records) {
+        if (onPage == 0)
+            text += PortText(ReportHeaderLine(0, page, start, title) + "\n" +
+                             ReportHeaderLine(1, page, start, title) + "\n" +
+                             ReportHeaderLine(2, page, start, title) + "\n\n");
+        for (const std::string& line : ReportRecordLines(r, longFormat))
+            text += PortText(line) + (longFormat ? "\r\n" : "");
+        if (++onPage < perPage) {
+            text += "\r\n";
+        } else {
+            text += "\f\r";
+            ++page;
+            onPage = 0;
+        }
+    }
+    return text;
 }
 
 class ReportLines : public ::testing::Test {
@@ -88,37 +115,130 @@ TEST_F(ReportLines, DirectShortPageEndsWithTheFiftySixthLine) {
         "     T\r\n\r\n";
     CatalogRecord r = Film("Alien");
     std::string line = FormatShortLine(r, true);
-    std::string out;
-    bool ended = false;
-    for (int i = 0; i < 56; ++i) {
-        out += text.Record(r);
-        out += text.AfterRecord(ended);
-        EXPECT_EQ(ended, i == 55) << i;
-    }
+    for (int i = 0; i < 56; ++i) EXPECT_EQ(text.Add(r), i == 55) << i;
     std::string expected = header;
     for (int i = 0; i < 55; ++i) expected += line + "\r\n";
     expected += line + "\f\r";
-    EXPECT_EQ(out, expected);
+    EXPECT_EQ(text.Text(), expected);
     EXPECT_EQ(text.Page(), 2);
     // The next record opens page 2 with its header.
+    text.Clear();
+    text.Add(r);
     std::string page2 =
         "     LUMITAPE Version 7.2.1W                                       Page 2\r\n";
-    EXPECT_EQ(text.Record(r).substr(0, page2.size()), page2);
+    EXPECT_EQ(text.Text().substr(0, page2.size()), page2);
 }
 
 TEST_F(ReportLines, DirectLongRecordIsSevenLinesAndABlankOne) {
     DirectReportText text(true, Time(1992, 3, 5, 14, 7, 9), "T");
     CatalogRecord r = Film("Alien");
-    text.Record(r);
-    bool ended = false;
-    std::string after;
-    std::string second = text.Record(r);
-    after = text.AfterRecord(ended);
+    text.Add(r);
+    text.Clear();
+    EXPECT_FALSE(text.Add(r));
     std::string expected;
     for (const std::string& l : ReportRecordLines(r, true)) expected += l + "\r\n";
-    EXPECT_EQ(second, expected);
-    EXPECT_EQ(after, "\r\n");
-    EXPECT_FALSE(ended);
+    EXPECT_EQ(text.Text(), expected + "\r\n");
+}
+
+// The job formats its text by its own means, straight into its buffer: it
+// must be the display lines' text to the byte, whatever the fields hold.
+TEST_F(ReportLines, DirectTextIsTheDisplayLinesText) {
+    auto raw = [](char* field, std::size_t width, std::string_view bytes) {
+        std::memset(field, ' ', width - 1);
+        field[width - 1] = '\0';
+        for (std::size_t i = 0; i < bytes.size() && i < width; ++i) field[i] = bytes[i];
+    };
+    auto with = [&](auto change) {
+        CatalogRecord r = Film("Casablanca");
+        r.format = 'A';
+        r.subject = 'B';
+        r.form = 'A';
+        r.rating = 'C';
+        r.color = 'A';
+        r.sound = 'B';
+        r.mpaa = 'A';
+        StoreLeft(r.length, "102");
+        StoreLeft(r.director, "Curtiz, Michael");
+        StoreLeft(r.actor1, "Bogart, Humphrey");
+        StoreLeft(r.cassette, "12");
+        StoreRight(r.index, "3");
+        change(r);
+        return r;
+    };
+    std::vector<CatalogRecord> records = {
+        with([](CatalogRecord&) {}),
+        // Line ends inside a field go out as CR LF; blanks of every kind
+        // are trimmed.
+        with([&](CatalogRecord& r) { raw(r.title, sizeof r.title, "\t\vOne\nTwo\r\f"); }),
+        with([&](CatalogRecord& r) { raw(r.comment1, sizeof r.comment1, "a\n\nb\n"); }),
+        // A field without its NUL ends at its width; one with a NUL ends
+        // there.
+        with([&](CatalogRecord& r) { raw(r.title, sizeof r.title, std::string(41, 'T')); }),
+        with([&](CatalogRecord& r) { raw(r.title, sizeof r.title, std::string("Ab\0cd", 5)); }),
+        with([&](CatalogRecord& r) { raw(r.year, sizeof r.year, std::string(5, '9')); }),
+        // Names with and without their comma, or with nothing around it.
+        with([&](CatalogRecord& r) {
+            raw(r.actor1, sizeof r.actor1, "  Hepburn ,  Audrey  ");
+            raw(r.actor2, sizeof r.actor2, ",Greta");
+            raw(r.actor3, sizeof r.actor3, "Garbo,");
+        }),
+        with([&](CatalogRecord& r) {
+            raw(r.actor1, sizeof r.actor1, " , ");
+            raw(r.actor2, sizeof r.actor2, "A,B,C");
+            raw(r.director, sizeof r.director, "Solo");
+        }),
+        // Without a director, length or codes.
+        with([&](CatalogRecord& r) {
+            raw(r.director, sizeof r.director, "");
+            raw(r.length, sizeof r.length, "");
+            r.format = r.subject = r.form = r.rating = r.color = r.sound = r.mpaa = 0;
+        }),
+        with([](CatalogRecord& r) { r.format = r.subject = r.mpaa = '~'; }),
+        // Lines past 80 characters are cut, before their line ends become
+        // CR LF; bytes past 127 are text.
+        with([&](CatalogRecord& r) {
+            raw(r.comment2, sizeof r.comment2, std::string(60, '\n'));
+            raw(r.comment3, sizeof r.comment3, std::string(60, '\xa0'));
+            raw(r.title, sizeof r.title, std::string(39, 'x') + "\n");
+            raw(r.actor1, sizeof r.actor1, std::string(30, 'n'));
+            raw(r.actor2, sizeof r.actor2, std::string(14, 'n') + "," + std::string(15, '\n'));
+            raw(r.actor3, sizeof r.actor3, std::string(30, '\xff'));
+        }),
+    };
+    // And records of random bytes, mostly blanks, commas, line ends and
+    // NULs.
+    std::mt19937 random(7);
+    const std::string alphabet = std::string("  \t\n\r\v\f,\0aZ9\xa0\xff", 15) + "ABC";
+    for (int i = 0; i < 2000; ++i) {
+        CatalogRecord r;
+        auto* bytes = reinterpret_cast<unsigned char*>(&r);
+        for (std::size_t b = 0; b < sizeof r; ++b)
+            bytes[b] = i % 4 == 0
+                           ? static_cast<unsigned char>(random())
+                           : static_cast<unsigned char>(alphabet[random() % alphabet.size()]);
+        records.push_back(r);
+    }
+    const std::tm start = Time(1992, 3, 5, 14, 7, 9);
+    for (bool longFormat : {true, false}) {
+        SCOPED_TRACE(longFormat ? "long" : "short");
+        for (const std::string title : {"Lumitape Report", "Two\nLines"}) {
+            DirectReportText text(longFormat, start, title);
+            std::string got;
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                text.Add(records[i]);
+                // Taken now and then, as a job hands on its blocks.
+                if (i % 5 == 0) {
+                    got += text.Text();
+                    text.Clear();
+                }
+            }
+            got += text.Text();
+            const std::string expected = DisplayLinesText(records, longFormat, start, title);
+            ASSERT_EQ(got.size(), expected.size());
+            for (std::size_t at = 0; at < got.size(); at += 4096)
+                ASSERT_EQ(got.substr(at, 4096), expected.substr(at, 4096)) << "at byte " << at;
+        }
+    }
 }
 
 TEST(PrinterProfileText, DriverFileNames) {

@@ -7,6 +7,7 @@
 #include "pdftext.h"
 #include "platform/dialog.h"
 #include "platform/printer.h"
+#include "platform/timer.h"
 #include "printing/printerchoice.h"
 #include "printing/printfile_dlg.h"
 #include "printing/printjob_dlg.h"
@@ -379,33 +380,56 @@ TEST_F(PrintingTest, TypedTitleIsPaddedPrintedAndShown) {
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
 
+// Across the view's windows of 170 records, and across the job's blocks of
+// 16 windows.
 TEST_F(PrintingTest, DirectShortReportAcrossBufferWindowsAndPages) {
-    StartWith(171, IDM_SHORTFORMAT);
-    int firstBefore = TheRecordWindow.firstRecord;
-    ThePrinterChoice.DirectPort = 2;
-    RunPrintCommand();
-    std::string expected;
-    for (int i = 0; i < 171; ++i) {
-        if (i % 56 == 0) expected += Header(i / 56 + 1, "Lumitape Report");
-        expected += FormatShortLine(Film(i), true);
-        expected += i % 56 == 55 ? "\f\r" : "\r\n";
+    for (int count : {171, 16 * 170 * 2 + 1}) {
+        SCOPED_TRACE(count);
+        StartWith(count, IDM_SHORTFORMAT);
+        int firstBefore = TheRecordWindow.firstRecord;
+        ThePrinterChoice.DirectPort = 2;
+        RunPrintCommand();
+        std::string expected;
+        for (int i = 0; i < count; ++i) {
+            if (i % 56 == 0) expected += Header(i / 56 + 1, "Lumitape Report");
+            expected += FormatShortLine(Film(i), true);
+            expected += i % 56 == 55 ? "\f\r" : "\r\n";
+        }
+        expected += "\f\r";
+        EXPECT_EQ(ReadFile("lpt2"), expected);
+        EXPECT_EQ(TheRecordWindow.firstRecord, firstBefore);
+        EXPECT_EQ(std::string(TheRecordWindow.buffer[0].title, 8), "Film 000");
+        Stop();
     }
-    expected += "\f\r";
-    EXPECT_EQ(ReadFile("lpt2"), expected);
-    EXPECT_EQ(TheRecordWindow.firstRecord, firstBefore);
-    EXPECT_EQ(std::string(TheRecordWindow.buffer[0].title, 8), "Film 000");
 }
 
-// The record counter is shown at the first record, then on the clock's
-// beat, and at the end exactly; so is the page counter.
-TEST_F(PrintingTest, DirectReportCounterFollowsTheClock) {
+// The counters are shown on the clock's beat, and at the end exactly: a job
+// done within one beat shows them once, at its end. The job reads the clock
+// at every page end (56 records), where it moves by `step` ms here.
+TEST_F(PrintingTest, DirectReportCountersFollowTheClock) {
+    using Texts = std::vector<std::string>;
+    struct Case {
+        std::int64_t step;
+        Texts records, pages;
+    } cases[] = {{0, {"171"}, {"4"}},
+                 {ProgressPace::kIntervalMs / 2, {"112", "171"}, {"3", "4"}},
+                 {ProgressPace::kIntervalMs, {"56", "112", "168", "171"}, {"2", "3", "4"}}};
     StartWith(171, IDM_SHORTFORMAT);
     ThePrinterChoice.DirectPort = 2;
-    TestDriver::SetTicks(0, 0);
-    RunPrintCommand();
-    EXPECT_EQ(TestDriver::TextsShown("AbortBox", IDC_ABORT_RECORD),
-              (std::vector<std::string>{"1", "171"}));
-    EXPECT_EQ(TestDriver::TextsShown("AbortBox", IDC_ABORT_PAGE), (std::vector<std::string>{"4"}));
+    // What the job of the case showed, after those before it.
+    auto shown = [](int id, std::size_t before) {
+        const Texts& all = TestDriver::TextsShown("AbortBox", id);
+        return Texts(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const std::size_t records = TestDriver::TextsShown("AbortBox", IDC_ABORT_RECORD).size();
+        const std::size_t pages = TestDriver::TextsShown("AbortBox", IDC_ABORT_PAGE).size();
+        TestDriver::SetTicks(0, c.step);
+        RunPrintCommand();
+        EXPECT_EQ(shown(IDC_ABORT_RECORD, records), c.records);
+        EXPECT_EQ(shown(IDC_ABORT_PAGE, pages), c.pages);
+    }
 }
 
 TEST_F(PrintingTest, DirectReportOfAnEmptyFileIsOnePageEnd) {
@@ -473,6 +497,30 @@ TEST_F(PrintingTest, CancelByKeyOrClickStopsTheRunningJobAtThePageEnd) {
     ASSERT_TRUE(TestDriver::PrintJobs().back().ended);
     EXPECT_EQ(TestDriver::PrintJobs().back().pages.size(), 4u);
     EXPECT_EQ(TestDriver::QueuedDocuments(), Lines{"Laser: Lumitape Report, A4, 4 pages"});
+}
+
+// A file standing in for the port holds the job's text alone afterwards,
+// however much it held before: after a whole job and a cancelled one.
+TEST_F(PrintingTest, DirectReportLeavesOnlyItsTextInThePortFile) {
+    StartWith(20, IDM_LONGFORMAT);
+    std::string all, twoPages;
+    for (int i = 0; i < 20; ++i) {
+        if (i % 7 == 0) all += Header(i / 7 + 1, "Lumitape Report");
+        all += LongText(Film(i)) + (i % 7 == 6 ? "\f\r" : "\r\n");
+        if (i == 13) twoPages = all;
+    }
+    all += "\f\r";
+    ThePrinterChoice.DirectPort = 1;
+    const std::string before(100000, 'x');
+    WriteFile("lpt1", before);
+    RunPrintCommand();
+    EXPECT_EQ(ReadFile("lpt1"), all);
+    WriteFile("lpt1", before);
+    CancelSeen seen;
+    CancelJobAt(10, CancelBy::Escape, seen);
+    RunPrintCommand();
+    EXPECT_TRUE(seen.given);
+    EXPECT_EQ(ReadFile("lpt1"), twoPages);
 }
 
 TEST_F(PrintingTest, ProgressBoxCancelSaysItIsAborting) {
