@@ -108,8 +108,10 @@ void UpdateCommand(benchmark::State& state) {
     std::string copy = (view.folder / "copy.dat").string();
     SideBySide timing;
     for (auto _ : state) {
-        fs::copy_file(source, view.folder / "lumidata.dat", fs::copy_options::overwrite_existing);
-        // The program's own catalog again, as after an update of its own.
+        // The program's own catalog again, as after an update of its own:
+        // on the disk, so that the command's flush does not also wait for
+        // the copy's.
+        CopyWithSync(source, (view.folder / "lumidata.dat").string());
         CatalogRewritten(view.window);
         FreeTransactions(PendingTransactions);
         PendingTransactions = Transactions(catalog);
