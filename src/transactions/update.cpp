@@ -57,26 +57,21 @@ struct Pass {
     }
 };
 
-// `put` takes each record of the result in turn; false stops the pass.
-bool Merge(Pass& p, RecordReader<CatalogRecord>& old,
-           const std::function<bool(const CatalogRecord&)>& put, const TransactionNode* t) {
-    CatalogRecord o;
+// The catalog records are compared where they lie in the read buffer and
+// copied once, into the write buffer.
+bool Merge(Pass& p, RecordReader<CatalogRecord>& old, RecordWriter<CatalogRecord>& out,
+           const TransactionNode* t) {
     int readError = 0;
-    bool haveO = old.Next(o, readError);
+    const CatalogRecord* o = old.Peek(readError);
     if (readError) return p.Fail(IDS_UPD_READ_OLD);
-    auto advanceO = [&] {
-        --p.counters.oldRecords;
-        haveO = old.Next(o, readError);
-        return readError == 0;
-    };
     auto write = [&](const CatalogRecord& r) {
-        if (!put(r)) return false;
+        if (out.Write(r) != 0) return false;
         ++p.counters.written;
         return true;
     };
-    while (t || haveO) {
+    while (t || o) {
         p.Show();
-        int order = t && haveO ? CompareRecordKeys(t->record, o) : (t ? -1 : 1);
+        int order = t && o ? CompareRecordKeys(t->record, *o) : (t ? -1 : 1);
         if (order < 0) {
             // A "D" that meets no catalog record of its key removes nothing.
             if (t->code == 'A' && !write(t->record)) return p.Fail(IDS_UPD_WRITE_NEW);
@@ -85,10 +80,11 @@ bool Merge(Pass& p, RecordReader<CatalogRecord>& old,
         } else if (order == 0 && t->code == 'D') {
             // Among the catalog records of this key, the "D" removes the one
             // it was made from, or the first when none is identical.
-            std::vector<CatalogRecord> run{o};
+            std::vector<CatalogRecord> run{*o};
+            old.Skip();
             CatalogRecord next;
             bool more = false;
-            while ((more = old.Next(next, readError)) && CompareRecordKeys(next, o) == 0)
+            while ((more = old.Next(next, readError)) && CompareRecordKeys(next, run[0]) == 0)
                 run.push_back(next);
             if (readError) return p.Fail(IDS_UPD_READ_OLD);
             if (more) old.PutBack(next);
@@ -101,7 +97,7 @@ bool Merge(Pass& p, RecordReader<CatalogRecord>& old,
             for (std::size_t i = run.size(); i-- > 0;)
                 if (i != victim) old.PutBack(run[i]);
             --p.counters.oldRecords;
-            haveO = old.Next(o, readError);
+            o = old.Peek(readError);
             if (readError) return p.Fail(IDS_UPD_READ_OLD);
             t = t->next;
             --p.counters.transactions;
@@ -109,8 +105,11 @@ bool Merge(Pass& p, RecordReader<CatalogRecord>& old,
             // The catalog record goes first, also before an "A" of its own
             // key, so that nothing is lost and an addition follows what is
             // already there.
-            if (!write(o)) return p.Fail(IDS_UPD_WRITE_NEW);
-            if (!advanceO()) return p.Fail(IDS_UPD_READ_OLD);
+            if (!write(*o)) return p.Fail(IDS_UPD_WRITE_NEW);
+            old.Skip();
+            --p.counters.oldRecords;
+            o = old.Peek(readError);
+            if (readError) return p.Fail(IDS_UPD_READ_OLD);
         }
     }
     p.Show();
@@ -191,8 +190,7 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
     try {
         RecordReader<CatalogRecord> old(fs, oldFd);
         RecordWriter<CatalogRecord> out(fs, replacement.Fd());
-        auto put = [&out](const CatalogRecord& r) { return out.Write(r) == 0; };
-        if (!Merge(p, old, put, list)) return abandon();
+        if (!Merge(p, old, out, list)) return abandon();
         if (out.Flush() != 0) {
             p.Fail(IDS_UPD_WRITE_NEW);
             return abandon();
