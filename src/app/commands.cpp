@@ -55,8 +55,12 @@ void Update(HWND window) {
         SetStatusCount(window, IDM_STATUS_RECORDS,
                        FileRecords(window, std::string(CurrentCatalog.Path()), kRecordSize));
     SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
-    InvalidateRect(window, nullptr, true);
-    UpdateWindow(window);
+    // The reload paints the whole view; painted now, it would show an empty
+    // view just before.
+    if (result != 1) {
+        InvalidateRect(window, nullptr, true);
+        UpdateWindow(window);
+    }
     TheView.vertPos = 0;
     SaveAsTarget.Clear();
 }

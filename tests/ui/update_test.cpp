@@ -1,3 +1,7 @@
+#include <QApplication>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 
@@ -5,6 +9,8 @@
 #include "catalog/catalogfiles.h"
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
+#include "platform/mainwidget.h"
+#include "platform/window_p.h"
 #include "resources/commands.h"
 #include "resources/ids_fields.h"
 #include "resources/ids_files.h"
@@ -538,4 +544,59 @@ TEST_F(UpdateTest, CountersFollowTheClockAndEndExact) {
         for (std::size_t i = 1; i < shown.size(); ++i)
             EXPECT_GT(std::stoi(shown[i - 1]), std::stoi(shown[i]));
     }
+}
+
+namespace {
+
+// The parts of the view painted while it lives.
+class ViewPaints : public QObject {
+public:
+    ViewPaints() { qApp->installEventFilter(this); }
+    ~ViewPaints() override { qApp->removeEventFilter(this); }
+    std::vector<QRect> rects;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && dynamic_cast<ClientArea*>(watched))
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+}  // namespace
+
+// The view goes from the old catalog to the new one in one paint, with no
+// empty view painted between them.
+TEST_F(UpdateTest, AfterThePassTheViewIsPaintedOnce) {
+    // More records than the view shows, before and after: the scroll bar
+    // stays, and so does the view's width.
+    StartWith(
+        {MakeRecord("Alien", "1979"), MakeRecord("Vertigo", "1958"), MakeRecord("Zardoz", "1974")});
+    TestDriver::SetClientSize(window_, 700, 16 * TheView.lineHeight);
+    QWidget* main = window_->widget.data();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    QApplication::processEvents();
+    TestDriver::DrainPostedMessages();
+    QApplication::processEvents();
+    Queue('A', MakeRecord("Heat", "1995"));
+    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    ViewPaints paints;
+    TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+    TestDriver::DrainPostedMessages();
+    QApplication::processEvents();
+    EXPECT_EQ(paints.rects,
+              std::vector<QRect>{QRect(0, 0, TheView.clientWidth, 16 * TheView.lineHeight)});
+    std::vector<std::string> titles;
+    for (const auto& t : TestDriver::Paint(window_)) {
+        auto bracket = t.text.find(" [");
+        if (t.y % (8 * TheView.lineHeight) == 0 && bracket != std::string::npos)
+            titles.push_back(t.text.substr(8, bracket - 8));
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Alien", "Heat"}));
+    // What is on the screen is what a whole paint of the new catalog draws.
+    auto onScreen = [main] { return main->screen()->grabWindow(main->winId()).toImage(); };
+    QImage shown = onScreen();
+    InvalidateRect(window_, nullptr, true);
+    UpdateWindow(window_);
+    EXPECT_EQ(onScreen(), shown);
 }
