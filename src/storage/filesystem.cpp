@@ -61,6 +61,14 @@ public:
         return 0;
     }
     int Sync(int fd) override { return ::fsync(fd) == 0 ? 0 : errno; }
+    void StartWriting(int fd, std::int64_t offset, std::int64_t length) override {
+        // Only a hint: whatever fails here, the Sync that follows reports.
+#ifdef __linux__
+        ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+        (void)fd, (void)offset, (void)length;
+#endif
+    }
     int Lock(int fd) override {
         // flock, not fcntl: it needs no write access, and two opens in one
         // program conflict as two programs do.

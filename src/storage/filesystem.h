@@ -58,6 +58,11 @@ public:
     // Returns once every byte written to `fd` is on the disk; until then a
     // power cut may lose them.
     virtual int Sync(int fd) = 0;
+    // Starts putting the `length` bytes from `offset` written to `fd` on the
+    // disk and returns without waiting for them, so that a later Sync has
+    // less to wait for. A hint that reports nothing: only Sync makes the
+    // bytes safe from a power cut.
+    virtual void StartWriting(int /*fd*/, std::int64_t /*offset*/, std::int64_t /*length*/) {}
     // Takes the advisory lock of the file open as `fd` without waiting; it
     // is held until `fd` is given back. Two opens of one file, in one
     // program too, never hold it at once: EWOULDBLOCK while another has it.
@@ -121,6 +126,9 @@ public:
         return target_.Seek(fd, offset, whence, position);
     }
     int Sync(int fd) override { return target_.Sync(fd); }
+    void StartWriting(int fd, std::int64_t offset, std::int64_t length) override {
+        target_.StartWriting(fd, offset, length);
+    }
     int Lock(int fd) override { return target_.Lock(fd); }
     int Link(const std::string& from, const std::string& to) override {
         return target_.Link(from, to);

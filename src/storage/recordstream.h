@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstdint>
 #include <deque>
 #include <type_traits>
 #include <vector>
@@ -83,7 +84,13 @@ class RecordWriter {
 
 public:
     static constexpr std::size_t kChunk = 512;
-    RecordWriter(FileSystem& fs, int fd) : fs_(fs), fd_(fd) { buffer_.reserve(kChunk); }
+    // With `writeAhead`, a file written from its start has every
+    // `writeAhead` bytes put on their way to the disk once written, so that
+    // its Sync has less left to wait for.
+    RecordWriter(FileSystem& fs, int fd, std::int64_t writeAhead = 0)
+        : fs_(fs), fd_(fd), writeAhead_(writeAhead) {
+        buffer_.reserve(kChunk);
+    }
     // 0 or the error of the write that failed.
     int Write(const Record& record) {
         buffer_.push_back(record);
@@ -91,13 +98,23 @@ public:
     }
     int Flush() {
         if (buffer_.empty()) return 0;
-        int e = fs_.Write(fd_, buffer_.data(), buffer_.size() * sizeof(Record));
+        const auto bytes = static_cast<std::int64_t>(buffer_.size() * sizeof(Record));
+        int e = fs_.Write(fd_, buffer_.data(), static_cast<std::size_t>(bytes));
         buffer_.clear();
-        return e;
+        if (e || writeAhead_ <= 0) return e;
+        written_ += bytes;
+        if (written_ - started_ >= writeAhead_) {
+            fs_.StartWriting(fd_, started_, written_ - started_);
+            started_ = written_;
+        }
+        return 0;
     }
 
 private:
     FileSystem& fs_;
     int fd_;
+    std::int64_t writeAhead_;
+    std::int64_t written_ = 0;  // bytes written
+    std::int64_t started_ = 0;  // bytes already on their way to the disk
     std::vector<Record> buffer_;
 };

@@ -37,6 +37,8 @@ UpdateNames UpdateFileNames(const std::string& catalog, const std::string& targe
 
 namespace {
 
+constexpr std::int64_t kWriteAhead = 1 << 20;
+
 bool SameBytes(const CatalogRecord& a, const CatalogRecord& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -189,7 +191,9 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
     const UpdateCounters before = counters;
     try {
         RecordReader<CatalogRecord> old(fs, oldFd);
-        RecordWriter<CatalogRecord> out(fs, replacement.Fd());
+        // The result goes to the disk while the pass runs, rather than all
+        // at the flush after it.
+        RecordWriter<CatalogRecord> out(fs, replacement.Fd(), kWriteAhead);
         if (!Merge(p, old, out, list)) return abandon();
         if (out.Flush() != 0) {
             p.Fail(IDS_UPD_WRITE_NEW);

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
+#include <vector>
 
+#include "storage/recordstream.h"
 #include "testfiles.h"
 
 namespace fs = std::filesystem;
@@ -155,5 +158,58 @@ TEST(FaultyFileSystem, RefusedLinksAreNoFailure) {
         EXPECT_FALSE(fs::exists(folder.File("b.dat")));
         EXPECT_EQ(faulty.Calls(), 1);
         EXPECT_EQ(faulty.Failures(), 0);
+    }
+}
+
+namespace {
+
+// The ranges a writer asks to have put on their way to the disk.
+class WriteAheadLog : public FileSystemWrapper {
+public:
+    using FileSystemWrapper::FileSystemWrapper;
+    void StartWriting(int fd, std::int64_t offset, std::int64_t length) override {
+        ranges.emplace_back(offset, length);
+        FileSystemWrapper::StartWriting(fd, offset, length);
+    }
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+};
+
+}  // namespace
+
+// A writer with a write-ahead step sends each stretch it has written, from
+// where the last one ended, once the stretch reaches the step; the rest
+// waits for the caller's Sync. The file holds the records as written.
+TEST(RecordWriter, SendsWhatItWroteToTheDiskStretchByStretch) {
+    constexpr std::int64_t kChunkBytes =
+        RecordWriter<CatalogRecord>::kChunk * sizeof(CatalogRecord);
+    struct Case {
+        std::int64_t writeAhead;
+        std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+    } cases[] = {
+        {0, {}},
+        // The last 464 records are less than a step.
+        {kChunkBytes,
+         {{0, kChunkBytes}, {kChunkBytes, kChunkBytes}, {2 * kChunkBytes, kChunkBytes}}},
+        {2 * kChunkBytes + 1, {{0, 3 * kChunkBytes}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writeAhead);
+        TempFolder folder;
+        WriteAheadLog log(PosixFileSystem());
+        int fd = -1;
+        ASSERT_EQ(log.Open(folder.File("out.dat"), FileSystem::Mode::CreateNew, fd), 0);
+        std::string expected;
+        {
+            RecordWriter<CatalogRecord> out(log, fd, c.writeAhead);
+            for (int i = 0; i < 2000; ++i) {
+                CatalogRecord r = Titled("Film " + std::to_string(i));
+                expected += Bytes(r);
+                ASSERT_EQ(out.Write(r), 0);
+            }
+            ASSERT_EQ(out.Flush(), 0);
+        }
+        ASSERT_EQ(log.Close(fd), 0);
+        EXPECT_EQ(log.ranges, c.ranges);
+        EXPECT_TRUE(folder.Read("out.dat") == expected);
     }
 }
