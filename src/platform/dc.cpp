@@ -2,18 +2,23 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
+#include <QRawFont>
 #include <QScreen>
-#include <QStaticText>
+#include <QTextLayout>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/bitmaps.h"
 #include "platform/cp1252.h"
@@ -127,41 +132,250 @@ int GetDeviceCaps(HDC dc, int index) {
 
 namespace {
 
-struct ShapedText {
-    QStaticText text;
-    int advance = 0;
+// Glyph runs of a text laid out on one line, placed from its top left
+// corner, and the width the text takes.
+struct LaidOutText {
+    std::vector<QGlyphRun> runs;
+    qreal advance = 0;
 };
 
-// Texts shaped for the screen, by their bytes: a view paints the same lines
-// again at every scroll and expose, and shaping a line costs far more than
-// drawing its glyphs. Bounded; emptied when the font changes.
-class ShapedTexts {
+LaidOutText LayOut(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    LaidOutText out;
+    if (!line.isValid()) return out;
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    out.runs.assign(runs.begin(), runs.end());
+    out.advance = line.horizontalAdvance();
+    return out;
+}
+
+// Glyphs of one font gathered into a run, each at its place.
+struct RunBuilder {
+    QRawFont font;
+    QGlyphRun::GlyphRunFlags flags;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+};
+
+RunBuilder& RunOf(std::vector<RunBuilder>& runs, const QRawFont& font,
+                  QGlyphRun::GlyphRunFlags flags) {
+    for (RunBuilder& run : runs)
+        if (run.font == font && run.flags == flags) return run;
+    runs.push_back({font, flags, {}, {}});
+    return runs.back();
+}
+
+// Adds `run` to the runs, moved right by `x`.
+void Append(std::vector<RunBuilder>& runs, const QGlyphRun& run, qreal x) {
+    RunBuilder& into = RunOf(runs, run.rawFont(), run.flags());
+    into.glyphs += run.glyphIndexes();
+    for (QPointF p : run.positions()) into.positions.push_back(QPointF(p.x() + x, p.y()));
+}
+
+// Bytes that are laid out alike wherever they stand in a word: no blank,
+// no control character, no soft hyphen (shown only where a line breaks).
+bool WordByte(unsigned char b) {
+    if (b <= 0x20 || b == 0x7F || b == 0xAD) return false;
+    // The five bytes without a character.
+    return b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D;
+}
+
+// Texts laid out for the screen, by their bytes. Laying out a line costs
+// far more than drawing its glyphs, and a view paints the same lines again
+// at every scroll and expose, so they are kept. A page never painted
+// before still shares most of its words with others: a text is put
+// together from its words, each laid out once, where the font lays a word
+// out alike beside a blank whatever the word is (no kerning or ligature
+// across blanks). Bounded; emptied when the font changes.
+class LaidOutTexts {
 public:
-    const ShapedText& Get(const QFont& font, std::string_view text) {
+    struct Entry {
+        LaidOutText text;
+        int width = -1;  // rounded as the font's metrics round it; -1 until asked
+    };
+
+    Entry& Get(const QFont& font, std::string_view text) {
         // Fonts of one surface share their data, which compares first.
-        if (font != font_ || texts_.size() >= kLimit) {
-            texts_.clear();
-            font_ = font;
-        }
+        if (font != font_) Reset(font);
+        if (texts_.size() >= kLimit) texts_.clear();
         auto it = texts_.find(text);
         if (it != texts_.end()) return it->second;
-        ShapedText shaped;
-        QString s = FromCp1252(text);
-        shaped.text.setTextFormat(Qt::PlainText);
-        shaped.text.setText(s);
-        shaped.text.prepare(QTransform(), font);
-        shaped.advance = QFontMetrics(font).horizontalAdvance(s);
-        return texts_.emplace(std::string(text), std::move(shaped)).first->second;
+        Entry entry;
+        entry.text = ByWords(text) ? Compose(text) : LayOut(FromCp1252(text), font_);
+        return texts_.emplace(std::string(text), std::move(entry)).first->second;
     }
 
 private:
+    void Reset(const QFont& font) {
+        font_ = font;
+        texts_.clear();
+        words_.clear();
+        blank_ = LayOut(QStringLiteral(" "), font_);
+        wordsStandAlone_ = WordsStandAlone();
+        // A blank that draws nothing is left out of the runs.
+        bool drawsNothing = true;
+        for (const QGlyphRun& run : blank_.runs)
+            for (quint32 glyph : run.glyphIndexes())
+                if (!run.rawFont().pathForGlyph(glyph).isEmpty()) drawsNothing = false;
+        if (drawsNothing) blank_.runs.clear();
+        if (wordsStandAlone_) FindPlainCharacters();
+    }
+
+    // Every word character between blanks, laid out as one text, must put
+    // each glyph where the characters' own advances put it.
+    bool WordsStandAlone() const {
+        QString probe;
+        int characters = 0;
+        for (int b = 0x21; b <= 0xFF; ++b) {
+            if (!WordByte(static_cast<unsigned char>(b))) continue;
+            char c = static_cast<char>(b);
+            probe += QLatin1Char(' ');
+            probe += FromCp1252(std::string_view(&c, 1));
+            characters += 2;
+        }
+        probe += QLatin1Char(' ');
+        ++characters;
+        LaidOutText whole = LayOut(probe, font_);
+        if (whole.runs.size() != 1) return false;
+        const QGlyphRun& run = whole.runs.front();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        if (glyphs.size() != characters) return false;
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(glyphs);
+        qreal x = 0;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (positions[i].x() != x) return false;
+            x += advances[i].x();
+        }
+        return x == whole.advance;
+    }
+
+    bool ByWords(std::string_view text) const {
+        if (!wordsStandAlone_) return false;
+        for (char c : text)
+            if (c != ' ' && !WordByte(static_cast<unsigned char>(c))) return false;
+        return true;
+    }
+
+    LaidOutText Compose(std::string_view text) {
+        std::vector<RunBuilder> runs;
+        qreal x = 0;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            if (text[i] == ' ') {
+                for (const QGlyphRun& run : blank_.runs) Append(runs, run, x);
+                x += blank_.advance;
+                ++i;
+                continue;
+            }
+            std::size_t end = text.find(' ', i);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view word = text.substr(i, end - i);
+            if (Plain(word)) {
+                RunBuilder& run = RunOf(runs, plainFont_, {});
+                for (char c : word) {
+                    auto b = static_cast<unsigned char>(c);
+                    run.glyphs.push_back(plainGlyph_[b]);
+                    run.positions.push_back(QPointF(x, baseline_));
+                    x += plainAdvance_[b];
+                }
+            } else {
+                const LaidOutText& laidOut = Word(word);
+                for (const QGlyphRun& run : laidOut.runs) Append(runs, run, x);
+                x += laidOut.advance;
+            }
+            i = end;
+        }
+        LaidOutText out;
+        out.advance = x;
+        for (RunBuilder& built : runs) {
+            QGlyphRun run;
+            run.setRawFont(built.font);
+            run.setFlags(built.flags);
+            run.setGlyphIndexes(built.glyphs);
+            run.setPositions(built.positions);
+            out.runs.push_back(std::move(run));
+        }
+        return out;
+    }
+
+    // Words of digits and the marks around numbers, that the font lays out
+    // one glyph a character at the character's own advance, with no
+    // shaping at all: most words of a page seen for the first time are
+    // numbers.
+    bool Plain(std::string_view word) const {
+        if (!plainWords_) return false;
+        for (char c : word)
+            if (!plainGlyph_[static_cast<unsigned char>(c)]) return false;
+        return true;
+    }
+
+    // Every pair of the characters side by side must lay out as the
+    // characters' own glyphs at their own advances.
+    void FindPlainCharacters() {
+        plainWords_ = false;
+        plainGlyph_.fill(0);
+        const std::string_view set = "0123456789[]()-/.,:";
+        // Each ordered pair once: the words of one or two characters that
+        // come first among their turns, in order, make a sequence holding
+        // every pair.
+        std::string probe;
+        for (std::size_t a = 0; a < set.size(); ++a) {
+            probe += set[a];
+            for (std::size_t b = a + 1; b < set.size(); ++b) {
+                probe += set[a];
+                probe += set[b];
+            }
+        }
+        probe += set[0];
+        LaidOutText whole = LayOut(FromCp1252(probe), font_);
+        if (whole.runs.size() != 1) return;
+        const QGlyphRun& run = whole.runs.front();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const QList<quint32> own = run.rawFont().glyphIndexesForString(FromCp1252(probe));
+        if (glyphs != own || positions.size() != glyphs.size()) return;
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(glyphs);
+        qreal x = 0;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (positions[i].x() != x || glyphs[i] == 0) return;
+            x += advances[i].x();
+            auto b = static_cast<unsigned char>(probe[static_cast<std::size_t>(i)]);
+            plainGlyph_[b] = glyphs[i];
+            plainAdvance_[b] = advances[i].x();
+        }
+        if (x != whole.advance) return;
+        plainFont_ = run.rawFont();
+        baseline_ = positions[0].y();
+        plainWords_ = true;
+    }
+
+    const LaidOutText& Word(std::string_view word) {
+        if (words_.size() >= kWordLimit) words_.clear();
+        auto it = words_.find(word);
+        if (it != words_.end()) return it->second;
+        return words_.emplace(std::string(word), LayOut(FromCp1252(word), font_)).first->second;
+    }
+
     static constexpr std::size_t kLimit = 4096;
+    static constexpr std::size_t kWordLimit = 16384;
     QFont font_;
-    std::unordered_map<std::string, ShapedText, TextHash, std::equal_to<>> texts_;
+    bool wordsStandAlone_ = false;
+    LaidOutText blank_;
+    bool plainWords_ = false;
+    QRawFont plainFont_;
+    qreal baseline_ = 0;
+    std::array<quint32, 256> plainGlyph_{};
+    std::array<qreal, 256> plainAdvance_{};
+    std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> texts_;
+    std::unordered_map<std::string, LaidOutText, TextHash, std::equal_to<>> words_;
 };
 
-ShapedTexts& TheShapedTexts() {
-    static ShapedTexts texts;
+LaidOutTexts& TheLaidOutTexts() {
+    static LaidOutTexts texts;
     return texts;
 }
 
@@ -220,14 +434,15 @@ bool TextOut(HDC dc, int x, int y, std::string_view text) {
         dc->painter->drawText(left, y + fm.ascent(), s);
         return true;
     }
-    const ShapedText& shaped = TheShapedTexts().Get(dc->font, text);
+    LaidOutTexts::Entry& laidOut = TheLaidOutTexts().Get(dc->font, text);
     int left = x;
-    if ((dc->align & TA_CENTER) == TA_CENTER)
-        left = x - shaped.advance / 2;
-    else if (dc->align & TA_RIGHT)
-        left = x - shaped.advance;
+    bool centred = (dc->align & TA_CENTER) == TA_CENTER;
+    if (centred || (dc->align & TA_RIGHT)) {
+        if (laidOut.width < 0) laidOut.width = qRound(laidOut.text.advance);
+        left = centred ? x - laidOut.width / 2 : x - laidOut.width;
+    }
     dc->painter->setFont(dc->font);
-    dc->painter->drawStaticText(left, y, shaped.text);
+    for (const QGlyphRun& run : laidOut.text.runs) dc->painter->drawGlyphRun(QPointF(left, y), run);
     return true;
 }
 

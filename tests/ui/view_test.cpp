@@ -1,15 +1,20 @@
 #include "app/view.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
+#include <QStaticText>
 #include <QTest>
 #include <algorithm>
 #include <optional>
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
+#include "platform/cp1252.h"
+#include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/mainwidget.h"
 #include "platform/menu.h"
@@ -454,6 +459,78 @@ TEST_F(ViewTest, FractionalCatalogShowsNothing) {
             EXPECT_TRUE(TestDriver::OpenedDialogs().empty()) << format << refilled;
             EXPECT_EQ(TheView.recordSelected, 0) << format << refilled;
             EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
+        }
+    }
+}
+
+// Text on the screen is drawn exactly as the font lays out the whole text:
+// ligatures, kerning, padding, numbers and characters that stand apart,
+// at each alignment, the first time and again.
+TEST_F(ViewTest, TextIsDrawnAsTheFontLaysOutTheWholeText) {
+    StartWith(1, 10);
+    const QFont font = platform_internal::MainOf(window_)->Client()->font();
+    const std::vector<std::string> texts = {
+        "Office of the fluffy waffle",
+        "AVATAR To Tokyo, WAVE Yard",
+        "Left aligned and padded        ",
+        "   1",
+        "1286",
+        "[1950]",
+        "12:30 (1/2) -5.0, 7/8",
+        "Caf\xE9 na\xEFve \x80 5\x85 \x99 \xC6on",
+        "soft\xADhyphen, soft\xAD and \xADsoft",
+        "tab\there",
+        "undefined\x81 byte",
+        "  blanks before and after  ",
+    };
+    auto draw = [&](auto&& drawOne) {
+        QImage image(500, 20 * static_cast<int>(texts.size() * 3), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        int y = 0;
+        for (const std::string& text : texts)
+            for (UINT align : {TA_LEFT, TA_RIGHT, TA_CENTER}) {
+                drawOne(painter, align, y, text);
+                y += 20;
+            }
+        return image;
+    };
+    QImage expected = draw([&](QPainter& painter, UINT align, int y, const std::string& text) {
+        QString s = FromCp1252(text);
+        QStaticText shaped(s);
+        shaped.setTextFormat(Qt::PlainText);
+        shaped.prepare(QTransform(), font);
+        int width = QFontMetrics(font).horizontalAdvance(s);
+        int left = align == TA_LEFT ? 250 : align == TA_RIGHT ? 250 - width : 250 - width / 2;
+        painter.drawStaticText(left, y, shaped);
+    });
+    // The reference draws something on every row.
+    for (int row = 0; row < static_cast<int>(texts.size() * 3); ++row) {
+        QImage band = expected.copy(0, row * 20, 500, 20);
+        bool inked = false;
+        for (int y = 0; y < band.height() && !inked; ++y)
+            for (int x = 0; x < band.width() && !inked; ++x)
+                inked = band.pixel(x, y) != 0xFFFFFFFFu;
+        ASSERT_TRUE(inked) << row;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        QImage drawn = draw([&](QPainter& painter, UINT align, int y, const std::string& text) {
+            QPainter* previous = platform_internal::CurrentPainter();
+            platform_internal::SetCurrentPainter(&painter);
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window_, ps);
+            SetTextAlign(dc, align);
+            TextOut(dc, 250, y, text);
+            EndPaint(window_, ps);
+            platform_internal::SetCurrentPainter(previous);
+        });
+        for (int row = 0; row < static_cast<int>(texts.size() * 3); ++row) {
+            QRect band(0, row * 20, 500, 20);
+            EXPECT_EQ(drawn.copy(band), expected.copy(band))
+                << texts[static_cast<std::size_t>(row / 3)] << " align " << row % 3;
         }
     }
 }
