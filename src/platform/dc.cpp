@@ -41,6 +41,9 @@ QWidget* SurfaceOf(HWND window) {
     return IsWindow(window) ? window->widget.data() : nullptr;
 }
 
+// Draws the screen text a context still holds back.
+void DrawPendingText(HDC dc);
+
 }  // namespace
 
 HDC GetDC(HWND window) {
@@ -61,6 +64,7 @@ HDC GetDC(HWND window) {
 
 void ReleaseDC(HWND, HDC dc) {
     if (!dc) return;
+    DrawPendingText(dc);
     if (dc->label) {
         dc->own.reset();
         dc->label->setPixmap(dc->picture);
@@ -105,6 +109,7 @@ bool GetBitmapSize(HBITMAP bitmap, int& width, int& height) {
 
 bool BitBlt(HDC dc, int x, int y, HBITMAP bitmap) {
     if (!dc || !dc->painter || !bitmap) return false;
+    DrawPendingText(dc);
     platform_internal::ScreenOutput::The().BitmapDrawn(bitmap->name, x, y);
     dc->painter->drawPixmap(x, y, bitmap->pixmap);
     return true;
@@ -197,9 +202,81 @@ public:
         int width = -1;  // rounded as the font's metrics round it; -1 until asked
     };
 
+    // The text laid out already, or null.
+    Entry* Find(const QFont& font, std::string_view text) {
+        if (!ready_ || font != font_) Reset(font);
+        auto it = texts_.find(text);
+        return it == texts_.end() ? nullptr : &it->second;
+    }
+
+    // True when the text is put together from words and one of them has
+    // not been laid out yet.
+    bool LacksWords(std::string_view text) {
+        if (!ByWords(text)) return false;
+        bool lacks = false;
+        ForEachWord(text, [&](std::string_view word) {
+            if (!Plain(word) && !words_.contains(word)) lacks = true;
+        });
+        return lacks;
+    }
+
+    // Lays out the words the texts lack in one text, words between blanks,
+    // and takes each word's glyphs from it: laying out one long text costs
+    // little more than laying out one word. Words it cannot part stay
+    // unknown and are laid out alone when needed.
+    void LearnWords(const std::vector<std::string_view>& texts) {
+        if (!wordsStandAlone_ || spaceGlyph_ == 0) return;
+        std::vector<std::string_view> missing;
+        std::unordered_map<std::string_view, bool> seen;
+        for (std::string_view text : texts)
+            ForEachWord(text, [&](std::string_view word) {
+                if (!Plain(word) && !words_.contains(word) && seen.emplace(word, true).second)
+                    missing.push_back(word);
+            });
+        if (missing.size() < 2) return;
+        if (words_.size() + missing.size() >= kWordLimit) words_.clear();
+        std::string joined;
+        for (std::string_view word : missing) {
+            if (!joined.empty()) joined += ' ';
+            joined += word;
+        }
+        LaidOutText whole = LayOut(FromCp1252(joined), font_);
+        if (whole.runs.size() != 1) return;
+        const QGlyphRun& run = whole.runs.front();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        // Where each blank's glyph is; a word that drew a blank's glyph of
+        // its own would leave more of them than there are blanks.
+        std::vector<qsizetype> blanks;
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            if (glyphs[i] == spaceGlyph_) blanks.push_back(i);
+        if (blanks.size() != missing.size() - 1) return;
+        qsizetype first = 0;
+        qreal start = 0;
+        for (std::size_t k = 0; k < missing.size(); ++k) {
+            qsizetype end = k < blanks.size() ? blanks[k] : glyphs.size();
+            qreal stop = k < blanks.size() ? positions[blanks[k]].x() : whole.advance;
+            LaidOutText word;
+            word.advance = stop - start;
+            if (end > first) {
+                QList<QPointF> placed;
+                placed.reserve(end - first);
+                for (qsizetype i = first; i < end; ++i)
+                    placed.push_back(QPointF(positions[i].x() - start, positions[i].y()));
+                QGlyphRun part = run;
+                part.setGlyphIndexes(glyphs.mid(first, end - first));
+                part.setPositions(placed);
+                word.runs.push_back(std::move(part));
+            }
+            words_.emplace(std::string(missing[k]), std::move(word));
+            first = end + 1;
+            start = stop + blank_.advance;
+        }
+    }
+
     Entry& Get(const QFont& font, std::string_view text) {
         // Fonts of one surface share their data, which compares first.
-        if (font != font_) Reset(font);
+        if (!ready_ || font != font_) Reset(font);
         if (texts_.size() >= kLimit) texts_.clear();
         auto it = texts_.find(text);
         if (it != texts_.end()) return it->second;
@@ -210,10 +287,14 @@ public:
 
 private:
     void Reset(const QFont& font) {
+        ready_ = true;
         font_ = font;
         texts_.clear();
         words_.clear();
         blank_ = LayOut(QStringLiteral(" "), font_);
+        spaceGlyph_ = 0;
+        if (blank_.runs.size() == 1 && blank_.runs.front().glyphIndexes().size() == 1)
+            spaceGlyph_ = blank_.runs.front().glyphIndexes().front();
         wordsStandAlone_ = WordsStandAlone();
         // A blank that draws nothing is left out of the runs.
         bool drawsNothing = true;
@@ -302,6 +383,21 @@ private:
         return out;
     }
 
+    template <typename F>
+    static void ForEachWord(std::string_view text, F&& f) {
+        std::size_t i = 0;
+        while (i < text.size()) {
+            if (text[i] == ' ') {
+                ++i;
+                continue;
+            }
+            std::size_t end = text.find(' ', i);
+            if (end == std::string_view::npos) end = text.size();
+            f(text.substr(i, end - i));
+            i = end;
+        }
+    }
+
     // Words of digits and the marks around numbers, that the font lays out
     // one glyph a character at the character's own advance, with no
     // shaping at all: most words of a page seen for the first time are
@@ -362,9 +458,11 @@ private:
 
     static constexpr std::size_t kLimit = 4096;
     static constexpr std::size_t kWordLimit = 16384;
+    bool ready_ = false;
     QFont font_;
     bool wordsStandAlone_ = false;
     LaidOutText blank_;
+    quint32 spaceGlyph_ = 0;
     bool plainWords_ = false;
     QRawFont plainFont_;
     qreal baseline_ = 0;
@@ -377,6 +475,31 @@ private:
 LaidOutTexts& TheLaidOutTexts() {
     static LaidOutTexts texts;
     return texts;
+}
+
+void DrawLaidOut(HDC dc, int x, int y, UINT align, LaidOutTexts::Entry& laidOut) {
+    int left = x;
+    bool centred = (align & TA_CENTER) == TA_CENTER;
+    if (centred || (align & TA_RIGHT)) {
+        if (laidOut.width < 0) laidOut.width = qRound(laidOut.text.advance);
+        left = centred ? x - laidOut.width / 2 : x - laidOut.width;
+    }
+    dc->painter->setFont(dc->font);
+    for (const QGlyphRun& run : laidOut.text.runs) dc->painter->drawGlyphRun(QPointF(left, y), run);
+}
+
+void DrawPendingText(HDC dc) {
+    if (!dc || dc->pendingText.empty()) return;
+    LaidOutTexts& texts = TheLaidOutTexts();
+    std::vector<std::string_view> waiting;
+    waiting.reserve(dc->pendingText.size());
+    for (const auto& pending : dc->pendingText) waiting.push_back(pending.text);
+    texts.Find(dc->font, {});
+    texts.LearnWords(waiting);
+    for (const auto& pending : dc->pendingText)
+        if (dc->painter)
+            DrawLaidOut(dc, pending.x, pending.y, pending.align, texts.Get(dc->font, pending.text));
+    dc->pendingText.clear();
 }
 
 }  // namespace
@@ -398,7 +521,10 @@ HDC BeginPaint(HWND window, PAINTSTRUCT& ps) {
     return dc;
 }
 
-void EndPaint(HWND, const PAINTSTRUCT& ps) { delete ps.hdc; }
+void EndPaint(HWND, const PAINTSTRUCT& ps) {
+    DrawPendingText(ps.hdc);
+    delete ps.hdc;
+}
 
 bool GetTextMetrics(HDC dc, TEXTMETRIC& m) {
     if (!dc) return false;
@@ -434,15 +560,13 @@ bool TextOut(HDC dc, int x, int y, std::string_view text) {
         dc->painter->drawText(left, y + fm.ascent(), s);
         return true;
     }
-    LaidOutTexts::Entry& laidOut = TheLaidOutTexts().Get(dc->font, text);
-    int left = x;
-    bool centred = (dc->align & TA_CENTER) == TA_CENTER;
-    if (centred || (dc->align & TA_RIGHT)) {
-        if (laidOut.width < 0) laidOut.width = qRound(laidOut.text.advance);
-        left = centred ? x - laidOut.width / 2 : x - laidOut.width;
+    LaidOutTexts& texts = TheLaidOutTexts();
+    LaidOutTexts::Entry* laidOut = texts.Find(dc->font, text);
+    if (!laidOut && !dc->paged && texts.LacksWords(text)) {
+        dc->pendingText.push_back({x, y, dc->align, std::string(text)});
+        return true;
     }
-    dc->painter->setFont(dc->font);
-    for (const QGlyphRun& run : laidOut.text.runs) dc->painter->drawGlyphRun(QPointF(left, y), run);
+    DrawLaidOut(dc, x, y, dc->align, laidOut ? *laidOut : texts.Get(dc->font, text));
     return true;
 }
 

@@ -16,11 +16,23 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/printer.h"
 #include "platform/types.h"
 
 struct DeviceContext {
+    // Screen text waiting for the words it needs to be laid out together
+    // with those of the other texts of the paint; drawn before anything
+    // else is and when the context ends.
+    struct PendingText {
+        int x;
+        int y;
+        UINT align;
+        std::string text;
+    };
+    std::vector<PendingText> pendingText;
+
     QFont font;
     QPainter* painter = nullptr;  // null for an information context
     UINT align = TA_LEFT;
