@@ -1,5 +1,5 @@
-// Painting one screen of the catalog view and moving its window of records
-// through the full benchmark catalog.
+// Painting one screen of the catalog view, paging down through the full
+// benchmark catalog, and moving its window of records through it.
 
 #include <benchmark/benchmark.h>
 

@@ -484,7 +484,6 @@ void DrawLaidOut(HDC dc, int x, int y, UINT align, LaidOutTexts::Entry& laidOut)
         if (laidOut.width < 0) laidOut.width = qRound(laidOut.text.advance);
         left = centred ? x - laidOut.width / 2 : x - laidOut.width;
     }
-    dc->painter->setFont(dc->font);
     for (const QGlyphRun& run : laidOut.text.runs) dc->painter->drawGlyphRun(QPointF(left, y), run);
 }
 
