@@ -202,9 +202,15 @@ public:
         int width = -1;  // rounded as the font's metrics round it; -1 until asked
     };
 
+    // Lays out for `font` from now on. Fonts of one surface share their
+    // data, which compares first.
+    void Use(const QFont& font) {
+        if (!ready_ || font != font_) Reset(font);
+    }
+
     // The text laid out already, or null.
     Entry* Find(const QFont& font, std::string_view text) {
-        if (!ready_ || font != font_) Reset(font);
+        Use(font);
         auto it = texts_.find(text);
         return it == texts_.end() ? nullptr : &it->second;
     }
@@ -275,8 +281,7 @@ public:
     }
 
     Entry& Get(const QFont& font, std::string_view text) {
-        // Fonts of one surface share their data, which compares first.
-        if (!ready_ || font != font_) Reset(font);
+        Use(font);
         if (texts_.size() >= kLimit) texts_.clear();
         auto it = texts_.find(text);
         if (it != texts_.end()) return it->second;
@@ -493,7 +498,7 @@ void DrawPendingText(HDC dc) {
     std::vector<std::string_view> waiting;
     waiting.reserve(dc->pendingText.size());
     for (const auto& pending : dc->pendingText) waiting.push_back(pending.text);
-    texts.Find(dc->font, {});
+    texts.Use(dc->font);
     texts.LearnWords(waiting);
     for (const auto& pending : dc->pendingText)
         if (dc->painter)

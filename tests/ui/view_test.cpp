@@ -464,8 +464,9 @@ TEST_F(ViewTest, FractionalCatalogShowsNothing) {
 }
 
 // Text on the screen is drawn exactly as the font lays out the whole text:
-// ligatures, kerning, padding, numbers and characters that stand apart,
-// at each alignment, the first time and again.
+// ligatures, kerning, padding, numbers and characters that stand apart, at
+// each alignment; when its words are new, when they are known from other
+// texts, and when the text itself was drawn before.
 TEST_F(ViewTest, TextIsDrawnAsTheFontLaysOutTheWholeText) {
     StartWith(1, 10);
     const QFont font = platform_internal::MainOf(window_)->Client()->font();
@@ -483,54 +484,88 @@ TEST_F(ViewTest, TextIsDrawnAsTheFontLaysOutTheWholeText) {
         "undefined\x81 byte",
         "  blanks before and after  ",
     };
-    auto draw = [&](auto&& drawOne) {
-        QImage image(500, 20 * static_cast<int>(texts.size() * 3), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
+    // The same words in other texts.
+    const std::vector<std::string> others = {
+        "waffle fluffy the of Office", "Yard WAVE Tokyo, To AVATAR",  "padded and aligned Left",
+        "na\xEFve Caf\xE9 \xC6on",     "7/8 -5.0, 12:30 [1950] 1286",
+    };
+    constexpr int kRow = 20;
+    auto image = [&](std::size_t count) {
+        QImage i(500, kRow * static_cast<int>(count * 3), QImage::Format_RGB32);
+        i.fill(Qt::white);
+        return i;
+    };
+    auto expected = [&](const std::vector<std::string>& lines) {
+        QImage out = image(lines.size());
+        QPainter painter(&out);
         painter.setFont(font);
         painter.setPen(Qt::black);
         int y = 0;
-        for (const std::string& text : texts)
+        for (const std::string& text : lines)
             for (UINT align : {TA_LEFT, TA_RIGHT, TA_CENTER}) {
-                drawOne(painter, align, y, text);
-                y += 20;
+                QString s = FromCp1252(text);
+                QStaticText shaped(s);
+                shaped.setTextFormat(Qt::PlainText);
+                shaped.prepare(QTransform(), font);
+                int width = QFontMetrics(font).horizontalAdvance(s);
+                int left = align == TA_LEFT    ? 250
+                           : align == TA_RIGHT ? 250 - width
+                                               : 250 - width / 2;
+                painter.drawStaticText(left, y, shaped);
+                y += kRow;
             }
-        return image;
+        return out;
     };
-    QImage expected = draw([&](QPainter& painter, UINT align, int y, const std::string& text) {
-        QString s = FromCp1252(text);
-        QStaticText shaped(s);
-        shaped.setTextFormat(Qt::PlainText);
-        shaped.prepare(QTransform(), font);
-        int width = QFontMetrics(font).horizontalAdvance(s);
-        int left = align == TA_LEFT ? 250 : align == TA_RIGHT ? 250 - width : 250 - width / 2;
-        painter.drawStaticText(left, y, shaped);
-    });
-    // The reference draws something on every row.
-    for (int row = 0; row < static_cast<int>(texts.size() * 3); ++row) {
-        QImage band = expected.copy(0, row * 20, 500, 20);
-        bool inked = false;
-        for (int y = 0; y < band.height() && !inked; ++y)
-            for (int x = 0; x < band.width() && !inked; ++x)
-                inked = band.pixel(x, y) != 0xFFFFFFFFu;
-        ASSERT_TRUE(inked) << row;
-    }
-    for (int pass = 0; pass < 2; ++pass) {
-        SCOPED_TRACE(pass);
-        QImage drawn = draw([&](QPainter& painter, UINT align, int y, const std::string& text) {
-            QPainter* previous = platform_internal::CurrentPainter();
-            platform_internal::SetCurrentPainter(&painter);
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(window_, ps);
-            SetTextAlign(dc, align);
-            TextOut(dc, 250, y, text);
-            EndPaint(window_, ps);
-            platform_internal::SetCurrentPainter(previous);
-        });
-        for (int row = 0; row < static_cast<int>(texts.size() * 3); ++row) {
-            QRect band(0, row * 20, 500, 20);
-            EXPECT_EQ(drawn.copy(band), expected.copy(band))
-                << texts[static_cast<std::size_t>(row / 3)] << " align " << row % 3;
+    auto drawn = [&](const std::vector<std::string>& lines, bool onePaint) {
+        QImage out = image(lines.size());
+        QPainter painter(&out);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        QPainter* previous = platform_internal::CurrentPainter();
+        platform_internal::SetCurrentPainter(&painter);
+        PAINTSTRUCT ps;
+        HDC dc = nullptr;
+        int y = 0;
+        for (const std::string& text : lines)
+            for (UINT align : {TA_LEFT, TA_RIGHT, TA_CENTER}) {
+                if (!dc) dc = BeginPaint(window_, ps);
+                SetTextAlign(dc, align);
+                TextOut(dc, 250, y, text);
+                if (!onePaint) {
+                    EndPaint(window_, ps);
+                    dc = nullptr;
+                }
+                y += kRow;
+            }
+        if (dc) EndPaint(window_, ps);
+        platform_internal::SetCurrentPainter(previous);
+        return out;
+    };
+    auto compare = [&](const std::vector<std::string>& lines, const QImage& got) {
+        QImage want = expected(lines);
+        for (int row = 0; row < static_cast<int>(lines.size() * 3); ++row) {
+            QRect band(0, row * kRow, 500, kRow);
+            // The reference draws something on every row.
+            QImage reference = want.copy(band);
+            bool inked = false;
+            for (int y = 0; y < reference.height() && !inked; ++y)
+                for (int x = 0; x < reference.width() && !inked; ++x)
+                    inked = reference.pixel(x, y) != 0xFFFFFFFFu;
+            ASSERT_TRUE(inked) << row;
+            EXPECT_EQ(got.copy(band), reference)
+                << lines[static_cast<std::size_t>(row / 3)] << " align " << row % 3;
         }
+    };
+    {
+        SCOPED_TRACE("new words, all in one paint");
+        compare(texts, drawn(texts, true));
+    }
+    {
+        SCOPED_TRACE("known words, a paint each");
+        compare(others, drawn(others, false));
+    }
+    {
+        SCOPED_TRACE("texts drawn before");
+        compare(texts, drawn(texts, false));
     }
 }
