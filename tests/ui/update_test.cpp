@@ -8,6 +8,7 @@
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
 #include "files/filedlgs_dlg.h"
+#include "paintlog.h"
 #include "platform/dialog.h"
 #include "platform/mainwidget.h"
 #include "platform/window_p.h"
@@ -546,25 +547,6 @@ TEST_F(UpdateTest, CountersFollowTheClockAndEndExact) {
     }
 }
 
-namespace {
-
-// The parts of the view painted while it lives.
-class ViewPaints : public QObject {
-public:
-    ViewPaints() { qApp->installEventFilter(this); }
-    ~ViewPaints() override { qApp->removeEventFilter(this); }
-    std::vector<QRect> rects;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && dynamic_cast<ClientArea*>(watched))
-            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
-        return false;
-    }
-};
-
-}  // namespace
-
 // The view goes from the old catalog to the new one in one paint, with no
 // empty view painted between them.
 TEST_F(UpdateTest, AfterThePassTheViewIsPaintedOnce) {
@@ -580,7 +562,7 @@ TEST_F(UpdateTest, AfterThePassTheViewIsPaintedOnce) {
     QApplication::processEvents();
     Queue('A', MakeRecord("Heat", "1995"));
     TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
-    ViewPaints paints;
+    PaintLog paints;
     TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
     TestDriver::DrainPostedMessages();
     QApplication::processEvents();

@@ -13,6 +13,7 @@
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
+#include "paintlog.h"
 #include "platform/cp1252.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
@@ -58,22 +59,6 @@ protected:
 
     void Scroll(UINT code, int thumb = 0) {
         SendMessage(window_, WM_VSCROLL, MAKEWPARAM(code, static_cast<UINT>(thumb)), 0);
-    }
-};
-
-// The paint events of main window views, with the part of the view each
-// one paints.
-class PaintLog : public QObject {
-public:
-    PaintLog() { qApp->installEventFilter(this); }
-    ~PaintLog() override { qApp->removeEventFilter(this); }
-    std::vector<QRect> rects;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && dynamic_cast<ClientArea*>(watched))
-            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
-        return false;
     }
 };
 
