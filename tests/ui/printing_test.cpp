@@ -1,5 +1,11 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
@@ -699,6 +705,37 @@ TEST_F(PrintingTest, DirectPortThatRefusesTheTextIsReported) {
               "Could not write to the printer port /dev/full:\nNo space left on device.\nThe "
               "printout is incomplete.");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpPrintFileDirect()");
+    EXPECT_TRUE(IsWindowEnabled(window_));
+}
+
+// A port that is no file, one that cannot seek or be cut as a printer's
+// device cannot, takes the whole text, and the job ends without a message.
+TEST_F(PrintingTest, DirectReportToADeviceThatCannotSeek) {
+    StartWith(20, IDM_SHORTFORMAT);
+    const std::string fifo = (folder_ / "lpt1.fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    std::string received;
+    std::thread reader([&] {
+        int fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        char block[4096];
+        for (ssize_t got; (got = read(fd, block, sizeof block)) > 0;)
+            received.append(block, static_cast<std::size_t>(got));
+        close(fd);
+    });
+    setenv("LUMITAPE_LPT1", fifo.c_str(), 1);
+    ThePrinterChoice.DirectPort = 1;
+    RunPrintCommand();
+    reader.join();
+    std::string expected = Header(1, "Lumitape Report");
+    for (int i = 0; i < 20; ++i) expected += FormatShortLine(Film(i), true) + "\r\n";
+    expected += "\f\r";
+    EXPECT_EQ(received, expected);
+    EXPECT_EQ(MessageTexts(), Lines{});
+
+    setenv("LUMITAPE_LPT1", "/dev/null", 1);
+    RunPrintCommand();
+    EXPECT_EQ(MessageTexts(), Lines{});
     EXPECT_TRUE(IsWindowEnabled(window_));
 }
 
