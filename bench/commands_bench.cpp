@@ -115,8 +115,10 @@ void UpdateCommand(benchmark::State& state) {
         CatalogRewritten(view.window);
         FreeTransactions(PendingTransactions);
         PendingTransactions = Transactions(catalog);
-        TestDriver::OnDialog("UpdateBox",
-                             [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+        TestDriver::OnDialog("UpdateBox", [&timing](HWND box) {
+            timing.Ok();
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
         double s = timing.TimeCommand([&] {
             SendMessage(view.window, WM_COMMAND, IDM_UPDATE, 0);
             Settle();
@@ -139,8 +141,9 @@ void SortCommand(benchmark::State& state, int mnemonic, std::vector<std::string>
     sortArgs.insert(sortArgs.end(), {"-o", sorted, lines});
     SideBySide timing;
     for (auto _ : state) {
-        TestDriver::OnDialog("WholeCatBox", [mnemonic](HWND box) {
+        TestDriver::OnDialog("WholeCatBox", [mnemonic, &timing](HWND box) {
             TestDriver::PressKey(box, static_cast<Qt::Key>(mnemonic), Qt::AltModifier);
+            timing.Ok();
             TestDriver::PressKey(box, Qt::Key_Return);
         });
         double s = timing.TimeCommand([&] {
@@ -176,6 +179,7 @@ void SearchCommand(benchmark::State& state, bool allKeys) {
                 });
                 TestDriver::PressKey(box, Qt::Key_I, Qt::AltModifier);
             }
+            timing.Ok();
             TestDriver::PressKey(box, Qt::Key_Return);
         });
         double s = timing.TimeCommand([&] {
@@ -203,8 +207,10 @@ void ReportCommand(benchmark::State& state) {
     ThePrinterChoice.DirectPort = 1;
     SideBySide timing;
     for (auto _ : state) {
-        TestDriver::OnDialog("PrintFileBox",
-                             [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+        TestDriver::OnDialog("PrintFileBox", [&timing](HWND box) {
+            timing.Ok();
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
         double s = timing.TimeCommand([&] {
             SendMessage(view.window, WM_COMMAND, IDM_PRINT, 0);
             Settle();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,23 @@ class SideBySide {
 public:
     using Clock = std::chrono::steady_clock;
 
+    // The command's time runs from the press of its OK, which the box's
+    // script marks (Ok), to the end of `f`; the time its box took to open
+    // before that goes to the box counter. Without a mark, all of `f`.
     template <class F>
     double TimeCommand(F&& f) {
-        double s = Seconds(f);
+        okAt_.reset();
+        auto start = Clock::now();
+        f();
+        auto end = Clock::now();
+        auto ok = okAt_.value_or(start);
+        box_.push_back(std::chrono::duration<double>(ok - start).count());
+        double s = std::chrono::duration<double>(end - ok).count();
         command_.push_back(s);
         return s;
     }
+    // Called by the box's script just before it presses OK.
+    void Ok() { okAt_ = Clock::now(); }
     template <class F>
     double TimePeer(F&& f) {
         double s = Seconds(f);
@@ -41,6 +53,7 @@ public:
         state.counters["command_ms"] = c * 1e3;
         state.counters["peer_ms"] = p * 1e3;
         state.counters["ratio"] = p > 0 ? c / p : 0;
+        if (Median(box_) > 0) state.counters["box_ms"] = Median(box_) * 1e3;
     }
 
     static double Median(std::vector<double> v) {
@@ -56,7 +69,8 @@ private:
         f();
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
-    std::vector<double> command_, peer_;
+    std::vector<double> command_, peer_, box_;
+    std::optional<Clock::time_point> okAt_;
 };
 
 // Runs a program with its output going to `outputFile` (or nowhere) and
