@@ -6,18 +6,24 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGridLayout>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "platform/cp1252.h"
@@ -30,6 +36,79 @@
 #include "resources/menus.h"
 
 namespace {
+
+// An icon made when it is first drawn or measured.
+class LazyIconEngine final : public QIconEngine {
+public:
+    explicit LazyIconEngine(std::function<QIcon()> make)
+        : shared_(std::make_shared<Shared>(Shared{std::move(make), {}, false})) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        // Into the rectangle Qt fitted to the icon's size already.
+        QPaintDevice* device = painter->device();
+        qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, Icon().pixmap(rect.size(), ratio, mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, 1.0, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return Icon().isNull(); }
+    QString key() const override { return QStringLiteral("LazyIconEngine"); }
+    QIconEngine* clone() const override { return new LazyIconEngine(shared_); }
+
+private:
+    struct Shared {
+        std::function<QIcon()> make;
+        QIcon icon;
+        bool made;
+    };
+    explicit LazyIconEngine(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    const QIcon& Icon() {
+        if (!shared_->made) {
+            shared_->icon = shared_->make();
+            shared_->made = true;
+        }
+        return shared_->icon;
+    }
+    std::shared_ptr<Shared> shared_;
+};
+
+// The application's style, but for the arrow of a menu bar too narrow for
+// its items: Qt's own is read from an image when the bar is made, and its
+// image reader loads every image format plugin there is to do so. Drawn
+// only when a bar overflows, it is read then.
+class LazyExtensionArrowStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (option || (icon != SP_ToolBarHorizontalExtensionButton &&
+                       icon != SP_ToolBarVerticalExtensionButton))
+            return QProxyStyle::standardIcon(icon, option, widget);
+        QPointer<QStyle> base = baseStyle();
+        QPointer<QWidget> asker = const_cast<QWidget*>(widget);
+        return QIcon(new LazyIconEngine([base, asker, icon] {
+            QStyle* style = base ? base.data() : QApplication::style();
+            return style->standardIcon(icon, nullptr, asker.data());
+        }));
+    }
+};
+
+void UseLazyExtensionArrows() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (qobject_cast<QProxyStyle*>(QApplication::style())) return;
+    if (QStyle* base = QStyleFactory::create(QApplication::style()->name()))
+        QApplication::setStyle(new LazyExtensionArrowStyle(base));
+}
 
 std::map<std::string, WNDCLASS> g_classes;
 std::set<HWND> g_windows;
@@ -737,6 +816,7 @@ void MainWidget::AddMenuItems(QMenu* menu, const MenuNode& node) {
 void MainWidget::BuildMenu(const char* menuName) {
     const MenuResource* res = FindMenuResource(menuName);
     if (!res) return;
+    UseLazyExtensionArrows();
     auto* rows = static_cast<QVBoxLayout*>(menuHolder_->layout());
     auto newRow = [&] {
         auto* bar = new QMenuBar(menuHolder_);
