@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     StartReadingFontConfiguration();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    ApplicationMade();
     StartPaintThreads();
     QApplication::setApplicationName("Lumitape");
     // Desktops match the window to its entry, and so to its icon, by this name.
