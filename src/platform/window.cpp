@@ -848,7 +848,10 @@ void MainWidget::BuildMenu(const char* menuName) {
         auto* bar = new QMenuBar(menuHolder_);
         bar->setNativeMenuBar(false);
         // Static labels are disabled items that read like ordinary text.
-        bar->setStyleSheet("QMenuBar::item:disabled { color: palette(window-text); }");
+        QPalette pal = bar->palette();
+        pal.setBrush(QPalette::Disabled, QPalette::ButtonText,
+                     pal.brush(QPalette::Active, QPalette::WindowText));
+        bar->setPalette(pal);
         rows->addWidget(bar);
         bar->installEventFilter(new NonClientFilter(window_, HTMENU));
         window_->menuRows.push_back(bar);

@@ -211,3 +211,27 @@ TEST_F(TopLevelTest, TooNarrowMenuBarShowsQtsArrow) {
     };
     EXPECT_EQ(painted(arrow->icon()), painted(qts));
 }
+
+// The menu bar's status texts are disabled items, drawn as its commands
+// are drawn rather than greyed out.
+TEST_F(TopLevelTest, StatusTextsReadLikeCommands) {
+    ASSERT_NE(Start(), nullptr);
+    // The first status text of the rows.
+    QAction* records = nullptr;
+    QMenuBar* bar = nullptr;
+    for (QMenuBar* row : window_->widget->findChildren<QMenuBar*>())
+        for (QAction* action : row->actions())
+            if (!records && !action->isEnabled() && action->isVisible() &&
+                !action->text().isEmpty()) {
+                records = action;
+                bar = row;
+            }
+    ASSERT_NE(records, nullptr);
+    QRect place = bar->actionGeometry(records);
+    ASSERT_FALSE(place.isEmpty());
+    QImage asStatus = bar->grab(place).toImage();
+    records->setEnabled(true);
+    QImage asCommand = bar->grab(place).toImage();
+    records->setEnabled(false);
+    EXPECT_EQ(asStatus, asCommand);
+}
