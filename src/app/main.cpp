@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     StartReadingFontConfiguration();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    ApplicationMade();
+    StartPaintThreads();
     QApplication::setApplicationName("Lumitape");
     // Desktops match the window to its entry, and so to its icon, by this name.
     QApplication::setDesktopFileName("org.lumitape.Lumitape");
@@ -35,5 +37,6 @@ int main(int argc, char** argv) {
     int status = EnterWorkFolder(line, GetModuleFileName());
     if (status < 0) status = WinMain(true, SW_SHOWNORMAL);
     WaitForFontConfiguration();
+    WaitForPaintThreads();
     return status;
 }

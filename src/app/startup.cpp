@@ -3,12 +3,15 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "app/mainwnd.h"
+#include "platform/dc.h"
 #include "platform/errorbox.h"
 #include "platform/msgbox.h"
 #include "storage/filenames.h"
@@ -23,6 +26,19 @@ std::string NamedCatalog;
 namespace {
 
 std::thread g_fontConfiguration;
+// Whether the font thread may go on to Qt's fonts, under g_applicationMutex.
+enum class Application { Starting, Made, NotAwaited };
+Application g_application = Application::Starting;
+std::mutex g_applicationMutex;
+std::condition_variable g_applicationChanged;
+
+void SetApplication(Application from, Application to) {
+    {
+        std::lock_guard<std::mutex> lock(g_applicationMutex);
+        if (g_application == from) g_application = to;
+    }
+    g_applicationChanged.notify_all();
+}
 
 constexpr const char* kDemoCatalog = "lumidemo.dat";
 
@@ -217,13 +233,25 @@ int EnterWorkFolder(const CommandLine& line, const std::string& modulePath) {
 
 void StartReadingFontConfiguration() {
     if (g_fontConfiguration.joinable()) return;
+    g_application = Application::Starting;
     try {
-        g_fontConfiguration = std::thread([] { FcInit(); });
+        g_fontConfiguration = std::thread([] {
+            FcInit();
+            std::unique_lock<std::mutex> lock(g_applicationMutex);
+            g_applicationChanged.wait(lock, [] { return g_application != Application::Starting; });
+            bool made = g_application == Application::Made;
+            lock.unlock();
+            if (made) PrepareFonts();
+        });
     } catch (const std::system_error&) {
         // Without a thread, Qt reads it when it first needs it.
     }
 }
 
+void ApplicationMade() { SetApplication(Application::Starting, Application::Made); }
+
 void WaitForFontConfiguration() {
-    if (g_fontConfiguration.joinable()) g_fontConfiguration.join();
+    if (!g_fontConfiguration.joinable()) return;
+    SetApplication(Application::Starting, Application::NotAwaited);
+    g_fontConfiguration.join();
 }

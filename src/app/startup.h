@@ -58,8 +58,12 @@ int EnterWorkFolder(const CommandLine& line, const std::string& modulePath);
 
 // The font configuration takes several milliseconds to read, which a start
 // can spend building its window instead: read in the background from the
-// start of the program until the first text needs it. Whoever draws or
-// measures text first waits for it; a second reader would read it all
-// again. Waiting when nothing was started does nothing.
+// start of the program until the first text needs it. Once the application
+// object is made, the same thread goes on to load Qt's list of fonts (see
+// PrepareFonts). Whoever draws or measures text first waits for it; a
+// second reader would read it all again. Waiting when nothing was started
+// does nothing; waiting before the application object is made leaves Qt's
+// part to the first text.
 void StartReadingFontConfiguration();
+void ApplicationMade();
 void WaitForFontConfiguration();

@@ -1,5 +1,6 @@
 #include "platform/dc.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -528,6 +529,11 @@ HDC BeginPaint(HWND window, PAINTSTRUCT& ps) {
 void EndPaint(HWND, const PAINTSTRUCT& ps) {
     DrawPendingText(ps.hdc);
     delete ps.hdc;
+}
+
+void PrepareFonts() {
+    QFontDatabase::families();
+    QFontMetrics(QFont()).height();
 }
 
 bool GetTextMetrics(HDC dc, TEXTMETRIC& m) {

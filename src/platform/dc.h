@@ -19,6 +19,10 @@ HDC BeginPaint(HWND window, PAINTSTRUCT& ps);
 void EndPaint(HWND window, const PAINTSTRUCT& ps);
 
 bool GetTextMetrics(HDC dc, TEXTMETRIC& metrics);
+// Loads what the first text of a start needs whatever it is: Qt's list of
+// the system's fonts, and the default font's place in it. From any
+// thread, once the application object is made.
+void PrepareFonts();
 // Draws single-byte text with its reference point at (x, y): the top left
 // corner, or the top right one with TA_RIGHT.
 bool TextOut(HDC dc, int x, int y, std::string_view text);

@@ -6,19 +6,29 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGridLayout>
+#include <QIconEngine>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "platform/cp1252.h"
 #include "platform/icons.h"
@@ -31,6 +41,79 @@
 
 namespace {
 
+// An icon made when it is first drawn or measured.
+class LazyIconEngine final : public QIconEngine {
+public:
+    explicit LazyIconEngine(std::function<QIcon()> make)
+        : shared_(std::make_shared<Shared>(Shared{std::move(make), {}, false})) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        // Into the rectangle Qt fitted to the icon's size already.
+        QPaintDevice* device = painter->device();
+        qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, Icon().pixmap(rect.size(), ratio, mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, 1.0, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return Icon().isNull(); }
+    QString key() const override { return QStringLiteral("LazyIconEngine"); }
+    QIconEngine* clone() const override { return new LazyIconEngine(shared_); }
+
+private:
+    struct Shared {
+        std::function<QIcon()> make;
+        QIcon icon;
+        bool made;
+    };
+    explicit LazyIconEngine(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    const QIcon& Icon() {
+        if (!shared_->made) {
+            shared_->icon = shared_->make();
+            shared_->made = true;
+        }
+        return shared_->icon;
+    }
+    std::shared_ptr<Shared> shared_;
+};
+
+// The application's style, but for the arrow of a menu bar too narrow for
+// its items: Qt's own is read from an image when the bar is made, and its
+// image reader loads every image format plugin there is to do so. Drawn
+// only when a bar overflows, it is read then.
+class LazyExtensionArrowStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (option || (icon != SP_ToolBarHorizontalExtensionButton &&
+                       icon != SP_ToolBarVerticalExtensionButton))
+            return QProxyStyle::standardIcon(icon, option, widget);
+        QPointer<QStyle> base = baseStyle();
+        QPointer<QWidget> asker = const_cast<QWidget*>(widget);
+        return QIcon(new LazyIconEngine([base, asker, icon] {
+            QStyle* style = base ? base.data() : QApplication::style();
+            return style->standardIcon(icon, nullptr, asker.data());
+        }));
+    }
+};
+
+void UseLazyExtensionArrows() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (qobject_cast<QProxyStyle*>(QApplication::style())) return;
+    if (QStyle* base = QStyleFactory::create(QApplication::style()->name()))
+        QApplication::setStyle(new LazyExtensionArrowStyle(base));
+}
+
 std::map<std::string, WNDCLASS> g_classes;
 std::set<HWND> g_windows;
 QPainter* g_painter = nullptr;
@@ -40,6 +123,7 @@ bool g_quitRequested = false;
 // while it does not, and would end every later loop as soon as it starts.
 bool g_inMainLoop = false;
 int g_quitCode = 0;
+std::thread g_paintThreads;
 
 struct Posted {
     HWND window;
@@ -415,6 +499,27 @@ int RunMessageLoop(const char* acceleratorTable) {
     return g_quitRequested ? g_quitCode : code;
 }
 
+void StartPaintThreads() {
+    if (g_paintThreads.joinable()) return;
+    try {
+        g_paintThreads = std::thread([] {
+            // Tall enough for a band for every thread the pool may have.
+            QImage image(16, 1024, QImage::Format_ARGB32_Premultiplied);
+            QLinearGradient across(0, 0, image.width(), 0);
+            across.setColorAt(0, Qt::white);
+            across.setColorAt(1, Qt::black);
+            QPainter painter(&image);
+            painter.fillRect(image.rect(), across);
+        });
+    } catch (const std::system_error&) {
+        // Then the first paint starts them.
+    }
+}
+
+void WaitForPaintThreads() {
+    if (g_paintThreads.joinable()) g_paintThreads.join();
+}
+
 void ShowWindow(HWND window, int showState) {
     if (!IsWindow(window) || !window->widget) return;
     switch (showState) {
@@ -737,12 +842,16 @@ void MainWidget::AddMenuItems(QMenu* menu, const MenuNode& node) {
 void MainWidget::BuildMenu(const char* menuName) {
     const MenuResource* res = FindMenuResource(menuName);
     if (!res) return;
+    UseLazyExtensionArrows();
     auto* rows = static_cast<QVBoxLayout*>(menuHolder_->layout());
     auto newRow = [&] {
         auto* bar = new QMenuBar(menuHolder_);
         bar->setNativeMenuBar(false);
         // Static labels are disabled items that read like ordinary text.
-        bar->setStyleSheet("QMenuBar::item:disabled { color: palette(window-text); }");
+        QPalette pal = bar->palette();
+        pal.setBrush(QPalette::Disabled, QPalette::ButtonText,
+                     pal.brush(QPalette::Active, QPalette::WindowText));
+        bar->setPalette(pal);
         rows->addWidget(bar);
         bar->installEventFilter(new NonClientFilter(window_, HTMENU));
         window_->menuRows.push_back(bar);

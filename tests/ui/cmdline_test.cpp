@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdlib>
 #include <optional>
 
@@ -306,3 +308,22 @@ TEST_F(CommandLineStartTest, DataFolderProblemsAreTold) {
 }
 
 }  // namespace
+
+// The font thread goes on to Qt's fonts only once the application object
+// is made: a wait before that ends all the same, and so does one after.
+TEST(FontConfiguration, WaitEndsBeforeAndAfterTheApplicationIsMade) {
+    // In a process of its own, which a wait that never ends cannot hold up.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            StartReadingFontConfiguration();
+            WaitForFontConfiguration();
+            StartReadingFontConfiguration();
+            ApplicationMade();
+            WaitForFontConfiguration();
+            WaitForFontConfiguration();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

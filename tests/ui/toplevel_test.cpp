@@ -1,9 +1,18 @@
 #include <QApplication>
+#include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/dialog.h"
@@ -154,4 +163,75 @@ TEST_F(TopLevelTest, MessageBoxGivesTheKeyboardBack) {
     ASSERT_NE(box, nullptr);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), main);
+}
+
+// Qt's menu bar reads the arrow it shows when it is too narrow from an
+// image, for which it would load every image format plugin: the start
+// loads none.
+TEST_F(TopLevelTest, StartsWithoutImageFormatPlugins) {
+    // In a process of its own, where no earlier test has loaded one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!Start()) std::_Exit(2);
+            std::ifstream maps("/proc/self/maps");
+            std::string line;
+            while (std::getline(maps, line))
+                if (line.find("/imageformats/") != std::string::npos) std::_Exit(1);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The window is never narrower than its menu rows, but a row made
+// narrower still shows Qt's arrow to the items it has no room for.
+TEST_F(TopLevelTest, TooNarrowMenuBarShowsQtsArrow) {
+    ASSERT_NE(Start(), nullptr);
+    auto* bar = window_->widget->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->resize(120, bar->height());
+    auto* arrow = bar->findChild<QToolButton*>("qt_menubar_ext_button");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->isVisible());
+    QStyle* style = QApplication::style();
+    if (auto* proxy = qobject_cast<QProxyStyle*>(style)) style = proxy->baseStyle();
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(style->name()));
+    ASSERT_NE(plain, nullptr);
+    QIcon qts = plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    EXPECT_FALSE(arrow->icon().isNull());
+    EXPECT_EQ(arrow->icon().availableSizes(), qts.availableSizes());
+    for (int size : {8, 16, 32})
+        EXPECT_EQ(arrow->icon().pixmap(size).toImage(), qts.pixmap(size).toImage()) << size;
+    auto painted = [](const QIcon& icon) {
+        QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        icon.paint(&painter, image.rect());
+        return image;
+    };
+    EXPECT_EQ(painted(arrow->icon()), painted(qts));
+}
+
+// The menu bar's status texts are disabled items, drawn as its commands
+// are drawn rather than greyed out.
+TEST_F(TopLevelTest, StatusTextsReadLikeCommands) {
+    ASSERT_NE(Start(), nullptr);
+    // The first status text of the rows.
+    QAction* records = nullptr;
+    QMenuBar* bar = nullptr;
+    for (QMenuBar* row : window_->widget->findChildren<QMenuBar*>())
+        for (QAction* action : row->actions())
+            if (!records && !action->isEnabled() && action->isVisible() &&
+                !action->text().isEmpty()) {
+                records = action;
+                bar = row;
+            }
+    ASSERT_NE(records, nullptr);
+    QRect place = bar->actionGeometry(records);
+    ASSERT_FALSE(place.isEmpty());
+    QImage asStatus = bar->grab(place).toImage();
+    records->setEnabled(true);
+    QImage asCommand = bar->grab(place).toImage();
+    records->setEnabled(false);
+    EXPECT_EQ(asStatus, asCommand);
 }
