@@ -29,7 +29,6 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     ApplicationMade();
-    StartPaintThreads();
     QApplication::setApplicationName("Lumitape");
     // Desktops match the window to its entry, and so to its icon, by this name.
     QApplication::setDesktopFileName("org.lumitape.Lumitape");
@@ -37,6 +36,5 @@ int main(int argc, char** argv) {
     int status = EnterWorkFolder(line, GetModuleFileName());
     if (status < 0) status = WinMain(true, SW_SHOWNORMAL);
     WaitForFontConfiguration();
-    WaitForPaintThreads();
     return status;
 }

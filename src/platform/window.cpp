@@ -7,9 +7,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QIconEngine>
-#include <QImage>
 #include <QKeyEvent>
-#include <QLinearGradient>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -27,8 +25,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <system_error>
-#include <thread>
 
 #include "platform/cp1252.h"
 #include "platform/icons.h"
@@ -123,7 +119,6 @@ bool g_quitRequested = false;
 // while it does not, and would end every later loop as soon as it starts.
 bool g_inMainLoop = false;
 int g_quitCode = 0;
-std::thread g_paintThreads;
 
 struct Posted {
     HWND window;
@@ -497,27 +492,6 @@ int RunMessageLoop(const char* acceleratorTable) {
     int code = QApplication::exec();
     g_inMainLoop = false;
     return g_quitRequested ? g_quitCode : code;
-}
-
-void StartPaintThreads() {
-    if (g_paintThreads.joinable()) return;
-    try {
-        g_paintThreads = std::thread([] {
-            // Tall enough for a band for every thread the pool may have.
-            QImage image(16, 1024, QImage::Format_ARGB32_Premultiplied);
-            QLinearGradient across(0, 0, image.width(), 0);
-            across.setColorAt(0, Qt::white);
-            across.setColorAt(1, Qt::black);
-            QPainter painter(&image);
-            painter.fillRect(image.rect(), across);
-        });
-    } catch (const std::system_error&) {
-        // Then the first paint starts them.
-    }
-}
-
-void WaitForPaintThreads() {
-    if (g_paintThreads.joinable()) g_paintThreads.join();
 }
 
 void ShowWindow(HWND window, int showState) {

@@ -47,14 +47,6 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // window while no modal loop runs.
 int RunMessageLoop(const char* acceleratorTable);
 
-// Qt fills a tall gradient, as in a scroll bar's groove, in bands on a
-// pool of threads that it starts at the first such fill: started by the
-// first paint, they would hold up the first view. A fill in the background,
-// once the application object is made, starts them while the window is
-// built. Waiting when nothing was started does nothing.
-void StartPaintThreads();
-void WaitForPaintThreads();
-
 void ShowWindow(HWND window, int showState);
 enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOW = 5 };
 void UpdateWindow(HWND window);

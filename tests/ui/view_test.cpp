@@ -6,12 +6,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStaticText>
 #include <QTest>
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 
 #include "app/viewstate.h"
@@ -81,29 +78,6 @@ TEST_F(ViewTest, StartUpPaintsTheViewOnceItIsOnTheScreen) {
     ASSERT_NE(Start(), nullptr);
     Settle(window_);
     EXPECT_EQ(log.rects.size(), 1u);
-}
-
-// Qt's paint threads are started in the background while the window is
-// built: the first paint of a scroll bar starts none.
-TEST(PaintThreads, AreStartedBeforeTheFirstPaint) {
-    // In a process of its own, where nothing has painted yet.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            StartPaintThreads();
-            WaitForPaintThreads();
-            auto threads = [] {
-                namespace fs = std::filesystem;
-                return std::distance(fs::directory_iterator("/proc/self/task"),
-                                     fs::directory_iterator{});
-            };
-            auto before = threads();
-            QScrollBar bar(Qt::Vertical);
-            bar.resize(16, 600);
-            bar.grab();
-            std::_Exit(threads() == before ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 // A move by one record scrolls the pixels and paints only the rows it
