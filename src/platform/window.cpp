@@ -162,6 +162,32 @@ constexpr LRESULT kNonClientDefault = 1;
 // Clicks on the parts of a main window it does not paint itself (its menu
 // bar rows and scroll bars) are offered to the window procedure first, and
 // F1 on an open menu tells it that the menu is waiting.
+// Static labels of a menu bar are disabled items that read like ordinary
+// text: in the window text's colour, also after the desktop's colours
+// change while the program runs.
+class StatusTextColour : public QObject {
+public:
+    explicit StatusTextColour(QMenuBar* bar) : QObject(bar) {
+        Apply(bar);
+        bar->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ApplicationPaletteChange)
+            Apply(static_cast<QMenuBar*>(watched));
+        return false;
+    }
+
+private:
+    static void Apply(QMenuBar* bar) {
+        QPalette pal = QApplication::palette(bar);
+        pal.setBrush(QPalette::Disabled, QPalette::ButtonText,
+                     pal.brush(QPalette::Active, QPalette::WindowText));
+        bar->setPalette(pal);
+    }
+};
+
 class NonClientFilter : public QObject {
 public:
     NonClientFilter(HWND window, int hitTest) : window_(window), hitTest_(hitTest) {}
@@ -821,11 +847,7 @@ void MainWidget::BuildMenu(const char* menuName) {
     auto newRow = [&] {
         auto* bar = new QMenuBar(menuHolder_);
         bar->setNativeMenuBar(false);
-        // Static labels are disabled items that read like ordinary text.
-        QPalette pal = bar->palette();
-        pal.setBrush(QPalette::Disabled, QPalette::ButtonText,
-                     pal.brush(QPalette::Active, QPalette::WindowText));
-        bar->setPalette(pal);
+        new StatusTextColour(bar);
         rows->addWidget(bar);
         bar->installEventFilter(new NonClientFilter(window_, HTMENU));
         window_->menuRows.push_back(bar);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "platform/dialog.h"
 #include "platform/help.h"
@@ -229,9 +230,25 @@ TEST_F(TopLevelTest, StatusTextsReadLikeCommands) {
     ASSERT_NE(records, nullptr);
     QRect place = bar->actionGeometry(records);
     ASSERT_FALSE(place.isEmpty());
-    QImage asStatus = bar->grab(place).toImage();
-    records->setEnabled(true);
-    QImage asCommand = bar->grab(place).toImage();
-    records->setEnabled(false);
+    auto statusAndCommand = [&] {
+        QImage asStatus = bar->grab(place).toImage();
+        records->setEnabled(true);
+        QImage asCommand = bar->grab(place).toImage();
+        records->setEnabled(false);
+        return std::pair(asStatus, asCommand);
+    };
+    auto [asStatus, asCommand] = statusAndCommand();
     EXPECT_EQ(asStatus, asCommand);
+    // Also after the desktop's colours change while the program runs.
+    const QPalette before = QApplication::palette(), barBefore = QApplication::palette(bar);
+    QPalette dark = barBefore;
+    dark.setColor(QPalette::WindowText, QColor(200, 30, 30));
+    dark.setColor(QPalette::ButtonText, QColor(200, 30, 30));
+    QApplication::setPalette(dark);
+    QApplication::setPalette(dark, "QMenuBar");
+    auto [darkStatus, darkCommand] = statusAndCommand();
+    QApplication::setPalette(before);
+    QApplication::setPalette(barBefore, "QMenuBar");
+    EXPECT_NE(darkCommand, asCommand);
+    EXPECT_EQ(darkStatus, darkCommand);
 }
