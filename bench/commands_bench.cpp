@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -52,6 +53,22 @@ std::string WriteLines(const std::vector<CatalogRecord>& records, const fs::path
 void Settle() {
     TestDriver::DrainPostedMessages();
     QApplication::processEvents();
+}
+
+// Gives the window `command`, whose box `box` is set by `beforeOk` and then
+// OKed by its Return key; the command's time runs from that OK to the
+// painted view.
+double TimeThroughBox(SideBySide& timing, HWND window, const char* box, UINT command,
+                      std::function<void(HWND)> beforeOk = {}) {
+    TestDriver::OnDialog(box, [&timing, beforeOk = std::move(beforeOk)](HWND b) {
+        if (beforeOk) beforeOk(b);
+        timing.Ok();
+        TestDriver::PressKey(b, Qt::Key_Return);
+    });
+    return timing.TimeCommand([&] {
+        SendMessage(window, WM_COMMAND, command, 0);
+        Settle();
+    });
 }
 
 // 250 additions, 450 deletions and 150 changes (a deletion and an addition
@@ -115,15 +132,7 @@ void UpdateCommand(benchmark::State& state) {
         CatalogRewritten(view.window);
         FreeTransactions(PendingTransactions);
         PendingTransactions = Transactions(catalog);
-        TestDriver::OnDialog("UpdateBox", [&timing](HWND box) {
-            timing.Ok();
-            TestDriver::PressKey(box, Qt::Key_Return);
-        });
-        double s = timing.TimeCommand([&] {
-            SendMessage(view.window, WM_COMMAND, IDM_UPDATE, 0);
-            Settle();
-        });
-        state.SetIterationTime(s);
+        state.SetIterationTime(TimeThroughBox(timing, view.window, "UpdateBox", IDM_UPDATE));
         if (PendingTransactions) state.SkipWithError("the update left edits pending");
         timing.TimePeer([&] { CopyWithSync(source, copy); });
     }
@@ -141,16 +150,10 @@ void SortCommand(benchmark::State& state, int mnemonic, std::vector<std::string>
     sortArgs.insert(sortArgs.end(), {"-o", sorted, lines});
     SideBySide timing;
     for (auto _ : state) {
-        TestDriver::OnDialog("WholeCatBox", [mnemonic, &timing](HWND box) {
-            TestDriver::PressKey(box, static_cast<Qt::Key>(mnemonic), Qt::AltModifier);
-            timing.Ok();
-            TestDriver::PressKey(box, Qt::Key_Return);
-        });
-        double s = timing.TimeCommand([&] {
-            SendMessage(view.window, WM_COMMAND, IDM_WHOLECATALOG, 0);
-            Settle();
-        });
-        state.SetIterationTime(s);
+        state.SetIterationTime(TimeThroughBox(
+            timing, view.window, "WholeCatBox", IDM_WHOLECATALOG, [mnemonic](HWND box) {
+                TestDriver::PressKey(box, static_cast<Qt::Key>(mnemonic), Qt::AltModifier);
+            }));
         if (TheRecordWindow.totalRecords != static_cast<int>(kMaxRecords))
             state.SkipWithError("the sorted view is not the whole catalog");
         timing.TimePeer([&] {
@@ -169,24 +172,18 @@ void SearchCommand(benchmark::State& state, bool allKeys) {
     CatalogRecord all = catalog[catalog.size() / 2];
     SideBySide timing;
     for (auto _ : state) {
-        TestDriver::OnDialog("SearchBox", [&](HWND box) {
-            if (allKeys) {
-                EditRecord = all;
-            } else {
+        state.SetIterationTime(
+            TimeThroughBox(timing, view.window, "SearchBox", IDM_SEARCH, [&](HWND box) {
+                if (allKeys) {
+                    EditRecord = all;
+                    return;
+                }
                 TestDriver::OnDialog("TitleBox", [](HWND t) {
                     TestDriver::Type(t, IDC_TITLE_EDIT, "night");
                     TestDriver::PressKey(t, Qt::Key_Return);
                 });
                 TestDriver::PressKey(box, Qt::Key_I, Qt::AltModifier);
-            }
-            timing.Ok();
-            TestDriver::PressKey(box, Qt::Key_Return);
-        });
-        double s = timing.TimeCommand([&] {
-            SendMessage(view.window, WM_COMMAND, IDM_SEARCH, 0);
-            Settle();
-        });
-        state.SetIterationTime(s);
+            }));
         if (TheRecordWindow.totalRecords <= 0) state.SkipWithError("the search found nothing");
         timing.TimePeer([&] {
             if (!RunChild({"env", "LC_ALL=C", "grep", "-c", "-i", "-F", "night", lines}))
@@ -207,15 +204,7 @@ void ReportCommand(benchmark::State& state) {
     ThePrinterChoice.DirectPort = 1;
     SideBySide timing;
     for (auto _ : state) {
-        TestDriver::OnDialog("PrintFileBox", [&timing](HWND box) {
-            timing.Ok();
-            TestDriver::PressKey(box, Qt::Key_Return);
-        });
-        double s = timing.TimeCommand([&] {
-            SendMessage(view.window, WM_COMMAND, IDM_PRINT, 0);
-            Settle();
-        });
-        state.SetIterationTime(s);
+        state.SetIterationTime(TimeThroughBox(timing, view.window, "PrintFileBox", IDM_PRINT));
         timing.TimePeer([&] {
             if (!RunChild({"cat", port}, copy)) state.SkipWithError("cat failed");
         });
