@@ -54,12 +54,16 @@ protected:
         SetProgramFileSystem(nullptr);
         UiTest::TearDown();
     }
-    // The old-file box takes `oldName`, the new-file box `newName`.
-    void ChooseFiles(const std::string& oldName, const std::string& newName) {
+    // The old-file box takes `oldName`.
+    static void ChooseOldFile(const std::string& oldName) {
         TestDriver::OnDialog("FileConvertOldFileBox", [oldName](HWND box) {
             TestDriver::Type(box, IDC_FILE_NAME, oldName);
             TestDriver::Click(box, IDOK);
         });
+    }
+    // The old-file box takes `oldName`, the new-file box `newName`.
+    void ChooseFiles(const std::string& oldName, const std::string& newName) {
+        ChooseOldFile(oldName);
         TestDriver::OnDialog("FileConvertNewFileBox", [newName](HWND box) {
             TestDriver::Type(box, IDC_FILE_NAME, newName);
             TestDriver::Click(box, IDOK);
@@ -185,10 +189,7 @@ TEST_F(ConvertTest, CancelInTheNewFileBoxEndsTheCommand) {
     WriteFile("BASEFIL5.DAT", old_);
     ASSERT_NE(Start(), nullptr);
     std::filesystem::remove(folder_ / "lumidata.dat");
-    TestDriver::OnDialog("FileConvertOldFileBox", [](HWND box) {
-        TestDriver::Type(box, IDC_FILE_NAME, "BASEFIL5.DAT");
-        TestDriver::Click(box, IDOK);
-    });
+    ChooseOldFile("BASEFIL5.DAT");
     TestDriver::OnDialog("FileConvertNewFileBox", [&](HWND box) {
         // Without a default catalog here, its name is proposed.
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "lumidata.dat");
@@ -207,10 +208,7 @@ TEST_F(ConvertTest, CancelInTheNewFileBoxEndsTheCommand) {
 TEST_F(ConvertTest, NewFileCannotBeTheOldFile) {
     WriteFile("BASEFIL5.DAT", old_);
     ASSERT_NE(Start(), nullptr);
-    TestDriver::OnDialog("FileConvertOldFileBox", [](HWND box) {
-        TestDriver::Type(box, IDC_FILE_NAME, "BASEFIL5.DAT");
-        TestDriver::Click(box, IDOK);
-    });
+    ChooseOldFile("BASEFIL5.DAT");
     TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "BASEFIL5.DAT");
         TestDriver::Click(box, IDOK);  // refused, the box stays open
@@ -262,10 +260,7 @@ TEST_F(ConvertTest, NewFileCannotBeTheOpenCatalog) {
     std::filesystem::create_symlink(folder_ / "lumidata.dat", folder_ / "link.dat");
     ASSERT_NE(Start(), nullptr);
     SaveAsTarget.SetPath((folder_ / "copy.dat").string());
-    TestDriver::OnDialog("FileConvertOldFileBox", [](HWND box) {
-        TestDriver::Type(box, IDC_FILE_NAME, "BASEFIL5.DAT");
-        TestDriver::PressKey(box, Qt::Key_Return);
-    });
+    ChooseOldFile("BASEFIL5.DAT");
     TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
         for (const char* name : {"lumidata", "sub/../lumidata.dat", "link.dat", "copy"}) {
             TestDriver::Type(box, IDC_FILE_NAME, name);
@@ -303,10 +298,7 @@ TEST_F(ConvertTest, NewFileCannotBeACatalogOpenInAnotherWindow) {
     FileLock other;
     ASSERT_EQ(other.Take(ProgramFileSystem(), (folder_ / "other.dat").string()), 0);
     ASSERT_NE(Start(), nullptr);
-    TestDriver::OnDialog("FileConvertOldFileBox", [](HWND box) {
-        TestDriver::Type(box, IDC_FILE_NAME, "BASEFIL5.DAT");
-        TestDriver::PressKey(box, Qt::Key_Return);
-    });
+    ChooseOldFile("BASEFIL5.DAT");
     TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "other");
         TestDriver::PressKey(box, Qt::Key_Return);  // refused, the box stays open

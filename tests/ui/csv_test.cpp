@@ -58,6 +58,13 @@ protected:
         QTest::keyClick(popup, item);
         TestDriver::DrainPostedMessages();
     }
+    // The import's file box takes `name`.
+    static void ChooseImportFile(const std::string& name) {
+        TestDriver::OnDialog("ImportCsvFileBox", [name](HWND box) {
+            TestDriver::Type(box, IDC_FILE_NAME, name);
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+    }
     static std::tm Day(int y, int m, int d) {
         std::tm t{};
         t.tm_year = y - 1900;
@@ -138,10 +145,7 @@ TEST_F(CsvUiTest, ImportPreviewsTheRowsAndQueuesThemAsAdditions) {
               "1971,\xCE\xA9mega Man,Boris Sagal,\r\n");
     std::vector<std::string> columns, rows, problems;
     std::string summary;
-    TestDriver::OnDialog("ImportCsvFileBox", [](HWND box) {
-        TestDriver::Type(box, IDC_FILE_NAME, "films.csv");
-        TestDriver::PressKey(box, Qt::Key_Return);
-    });
+    ChooseImportFile("films.csv");
     TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
         columns = ListLines(box, IDC_CSV_COLUMNS);
         rows = ListLines(box, IDC_CSV_ROWS);
@@ -191,10 +195,7 @@ TEST_F(CsvUiTest, ImportPreviewShowsALineBreakAsABlank) {
               "Vertigo,\"Says \"\"hi\"\", then\r\nleaves\"\r\n"
               "Psycho,\"one\ntwo\"\r\n");
     std::vector<std::string> rows;
-    TestDriver::OnDialog("ImportCsvFileBox", [](HWND box) {
-        TestDriver::Type(box, IDC_FILE_NAME, "notes.csv");
-        TestDriver::PressKey(box, Qt::Key_Return);
-    });
+    ChooseImportFile("notes.csv");
     TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
         rows = ListLines(box, IDC_CSV_ROWS);
         TestDriver::Click(box, IDCANCEL);
@@ -207,10 +208,7 @@ TEST_F(CsvUiTest, ImportPreviewShowsALineBreakAsABlank) {
 TEST_F(CsvUiTest, ImportCountsOneRowAsOne) {
     WriteFile("one.csv", "Title\r\nVertigo\r\n");
     std::string summary;
-    TestDriver::OnDialog("ImportCsvFileBox", [](HWND box) {
-        TestDriver::Type(box, IDC_FILE_NAME, "one.csv");
-        TestDriver::PressKey(box, Qt::Key_Return);
-    });
+    ChooseImportFile("one.csv");
     TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
         summary = GetDlgItemText(box, IDC_CSV_SUMMARY);
         TestDriver::Click(box, IDCANCEL);
