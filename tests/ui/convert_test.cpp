@@ -61,6 +61,22 @@ protected:
             TestDriver::Click(box, IDOK);
         });
     }
+    // Converts BASEFIL5.DAT by F9, the new-file box given each of
+    // `refused` (each refused, the box staying open) and then "new".
+    void ConvertRefusingNewNames(const std::vector<std::string>& refused) {
+        ChooseOldFile("BASEFIL5.DAT");
+        TestDriver::OnDialog("FileConvertNewFileBox", [refused](HWND box) {
+            for (const std::string& name : refused) {
+                TestDriver::Type(box, IDC_FILE_NAME, name);
+                TestDriver::PressKey(box, Qt::Key_Return);
+            }
+            TestDriver::Type(box, IDC_FILE_NAME, "new");
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        TestDriver::OnDialog("FileConvertBox",
+                             [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+        TestDriver::PressKey(window_, Qt::Key_F9);
+    }
     // The old-file box takes `oldName`, the new-file box `newName`.
     void ChooseFiles(const std::string& oldName, const std::string& newName) {
         ChooseOldFile(oldName);
@@ -260,18 +276,7 @@ TEST_F(ConvertTest, NewFileCannotBeTheOpenCatalog) {
     std::filesystem::create_symlink(folder_ / "lumidata.dat", folder_ / "link.dat");
     ASSERT_NE(Start(), nullptr);
     SaveAsTarget.SetPath((folder_ / "copy.dat").string());
-    ChooseOldFile("BASEFIL5.DAT");
-    TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
-        for (const char* name : {"lumidata", "sub/../lumidata.dat", "link.dat", "copy"}) {
-            TestDriver::Type(box, IDC_FILE_NAME, name);
-            TestDriver::PressKey(box, Qt::Key_Return);  // refused, the box stays open
-        }
-        TestDriver::Type(box, IDC_FILE_NAME, "new");
-        TestDriver::PressKey(box, Qt::Key_Return);
-    });
-    TestDriver::OnDialog("FileConvertBox",
-                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
-    TestDriver::PressKey(window_, Qt::Key_F9);
+    ConvertRefusingNewNames({"lumidata", "sub/../lumidata.dat", "link.dat", "copy"});
     const std::string open =
         " is the catalog that is open.\nThe converted file needs another name.";
     EXPECT_EQ(MessageTexts(),
@@ -298,16 +303,7 @@ TEST_F(ConvertTest, NewFileCannotBeACatalogOpenInAnotherWindow) {
     FileLock other;
     ASSERT_EQ(other.Take(ProgramFileSystem(), (folder_ / "other.dat").string()), 0);
     ASSERT_NE(Start(), nullptr);
-    ChooseOldFile("BASEFIL5.DAT");
-    TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
-        TestDriver::Type(box, IDC_FILE_NAME, "other");
-        TestDriver::PressKey(box, Qt::Key_Return);  // refused, the box stays open
-        TestDriver::Type(box, IDC_FILE_NAME, "new");
-        TestDriver::PressKey(box, Qt::Key_Return);
-    });
-    TestDriver::OnDialog("FileConvertBox",
-                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
-    TestDriver::PressKey(window_, Qt::Key_F9);
+    ConvertRefusingNewNames({"other"});
     other.Release(ProgramFileSystem());
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"other.dat is open in another Lumitape "
                                                         "window.\nThe converted file needs "
