@@ -84,6 +84,15 @@ void StoreField(char* field, std::size_t width, std::string_view text, bool righ
 
 }  // namespace
 
+std::size_t FirstControlCharacter(std::string_view text, bool lineBreaks) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (lineBreaks && (c == '\r' || c == '\n')) continue;
+        if (c < 0x20 || c == 0x7F) return i;
+    }
+    return std::string_view::npos;
+}
+
 void StoreLeft(char* field, std::size_t width, std::string_view text) {
     StoreField(field, width, text, false);
 }

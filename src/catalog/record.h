@@ -100,6 +100,11 @@ std::string Trimmed(std::string_view text);
 // LAST,FIRST as FIRST LAST.
 std::string NameForDisplay(std::string_view stored);
 
+// Where the first control character of `text` is (a byte below 32, or
+// 127), or npos: a field holds none, since a NUL would end it early and
+// the others would go raw to a port. With `lineBreaks`, CR and LF pass.
+std::size_t FirstControlCharacter(std::string_view text, bool lineBreaks = false);
+
 // Stores `text` into a field with the left or right rule: trimmed, cut to
 // width - 1, padded with blanks, ended by a NUL.
 void StoreLeft(char* field, std::size_t width, std::string_view text);

@@ -341,10 +341,10 @@ bool ImportCsvText(std::string_view text, std::string_view today, CsvImport& imp
                         IsUtf8(row.fields[f]) ? IDS_CSV_NOT_1252 : IDS_CSV_NOT_UTF8);
                 continue;
             }
-            // A stored field ends at its first NUL, so one inside would cut
-            // the text and leave the rest hidden in the record.
-            if (bytes.find('\0') != std::string::npos) {
-                problem(static_cast<int>(f), IDS_CSV_NOT_1252);
+            // Line breaks inside a quoted field become blanks; no other
+            // control character is stored.
+            if (FirstControlCharacter(bytes, true) != std::string::npos) {
+                problem(static_cast<int>(f), IDS_CSV_CONTROL);
                 continue;
             }
             if (int message =

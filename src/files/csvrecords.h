@@ -22,6 +22,7 @@ enum : int {
     IDS_CSV_BAD_DATE = 769,
     IDS_CSV_IGNORED_COLUMN = 770,
     IDS_CSV_EXPORT_CAPTION = 776,
+    IDS_CSV_CONTROL = 777,
     IDS_CSV_READ_FAILED = 1300,    // the CSV file cannot be read (file, reason)
     IDS_CSV_NO_TITLE = 1301,       // the first line names no Title column (file)
     IDS_CSV_EXPORT_FAILED = 1302,  // the export cannot be written (file, reason)

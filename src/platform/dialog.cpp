@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,9 @@
 using namespace platform_internal;
 
 namespace {
+
+// The property of a one-line edit that holds its typing limit.
+constexpr char kTypingLimit[] = "typingLimit";
 
 class DialogWidget : public QDialog {
 public:
@@ -83,8 +87,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Shortcut)
             return Mnemonic(static_cast<QShortcutEvent*>(event)->key());
+        if (event->type() == QEvent::InputMethod)
+            return !TypingFits(watched, static_cast<QInputMethodEvent*>(event)->commitString());
         if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            !TypingFits(watched, key->text()))
+            return true;
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
         int step = 0;
@@ -132,6 +141,16 @@ protected:
     }
 
 private:
+    // False when typing `text` would take an edit with a typing limit past
+    // it.
+    static bool TypingFits(QObject* watched, const QString& text) {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit || text.isEmpty() || !text.front().isPrint()) return true;
+        QVariant limit = edit->property(kTypingLimit);
+        if (!limit.isValid()) return true;
+        return edit->text().size() - edit->selectedText().size() + text.size() <= limit.toInt();
+    }
+
     // A mnemonic that one control alone has chooses it: a button is
     // clicked, a label or group box passes the focus to the control it
     // names. One that several share only moves the focus, to the next of
@@ -994,7 +1013,24 @@ void EditLimitText(HWND dialog, int id, int limit) {
     if (auto* e = ControlWidget<QLineEdit>(dialog, id)) e->setMaxLength(limit > 0 ? limit : 32767);
 }
 
+void EditLimitTyping(HWND dialog, int id, int limit) {
+    if (auto* e = ControlWidget<QLineEdit>(dialog, id)) {
+        e->setMaxLength(32767);
+        e->setProperty(kTypingLimit, limit);
+    }
+}
+
 void EditSetSel(HWND dialog, int id, int start, int end) {
+    HWND c = Control(dialog, id);
+    if (auto* m = c ? qobject_cast<QPlainTextEdit*>(c->widget.data()) : nullptr) {
+        int len = static_cast<int>(m->toPlainText().size());
+        if (end < 0 || end > len) end = len;
+        QTextCursor cursor(m->document());
+        cursor.setPosition(std::clamp(start, 0, end));
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        m->setTextCursor(cursor);
+        return;
+    }
     if (auto* e = ControlWidget<QLineEdit>(dialog, id)) {
         int len = static_cast<int>(e->text().size());
         if (end < 0 || end > len) end = len;

@@ -36,6 +36,10 @@ void SetFocus(HWND window);
 
 // Edits.
 void EditLimitText(HWND dialog, int id, int limit);
+// Typing stops at `limit` characters, but a paste goes in whole, so that
+// the procedure can say what is wrong with a text too long rather than
+// take what was cut from it.
+void EditLimitTyping(HWND dialog, int id, int limit);
 void EditSetSel(HWND dialog, int id, int start, int end);
 // The lines of a multi-line edit as it shows them, wrapped lines included.
 std::vector<std::string> EditVisibleLines(HWND dialog, int id);

@@ -68,6 +68,7 @@ constexpr StringEntry kStringTable[] = {
     // Index number
     {80, "Index()"},
     {81, "LocalAlloc() failed"},
+    {82, "An index number has at most four digits."},
 
     // Review of pending transactions
     {88, "Review()"},
@@ -95,9 +96,17 @@ constexpr StringEntry kStringTable[] = {
     // Update: no catalog is open (its path was too long to hold).
     {114, "No catalog is open: open one or make a new one first."},
 
+    // Year: a pasted number too long
+    {115, "A year has at most four digits."},
+
     // Cassette number
     {120, "Cassette()"},
     {121, "LocalAlloc() failed"},
+    {122, "A cassette number has at most four digits."},
+
+    // Comment text, and every field box: what no field holds
+    {128, "CommentText()"},
+    {129, "Tab, line breaks and other control characters cannot be stored."},
 
     // New file
     {176, "NewFileDlg()"},
@@ -313,6 +322,7 @@ constexpr StringEntry kStringTable[] = {
     // Length
     {416, "LengthDlg()"},
     {417, "LocalAlloc() failed"},
+    {418, "A length has at most three digits (999 minutes)."},
 
     // Printer driver setup
     {424, "PrSetupCallDriver()"},
@@ -405,6 +415,9 @@ constexpr StringEntry kStringTable[] = {
 
     // CSV export
     {776, "ExportCsv()"},
+
+    // CSV import: a field that holds a control character
+    {777, "a Tab or another control character"},
 
     // Duplicate titles: printf texts with the title, year, cassette and
     // index of the title already there, or a count

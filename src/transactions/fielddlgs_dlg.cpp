@@ -13,6 +13,23 @@
 
 namespace {
 
+enum : int {
+    IDS_FIELD_CONTROL_CHARACTERS = 129,
+    IDS_COMMENT_TEXT_CAPTION = 128,
+};
+
+// False after saying so when an edit holds a control character, which
+// only a paste brings: the box stays open with that character selected.
+bool RefuseControlCharacters(HWND dialog, int editId, int caption, bool lineBreaks = false) {
+    std::string text = GetDlgItemText(dialog, editId);
+    std::size_t at = FirstControlCharacter(text, lineBreaks);
+    if (at == std::string::npos) return true;
+    ErrorBox(dialog, IDS_FIELD_CONTROL_CHARACTERS, caption, MB_ICONEXCLAMATION);
+    SetFocus(GetDlgItem(dialog, editId));
+    EditSetSel(dialog, editId, static_cast<int>(at), static_cast<int>(at) + 1);
+    return false;
+}
+
 // Stores what the dialog holds and ends it with 1, or reports its memory
 // message and ends it with 0 when there is no memory to work in.
 template <typename Store>
@@ -35,17 +52,21 @@ struct TextField {
     bool right;
     int caption;
     int message;
+    // Numbers: a longer one pasted whole is refused with this message, as
+    // the CSV import refuses it, rather than cut to another number.
+    int tooLong = 0;
 };
 
 const TextField kTitle{
     IDC_TITLE_EDIT, 40, [](CatalogRecord& r) { return r.title; }, 41, false, 96, 97};
-const TextField kYear{IDC_YEAR_EDIT, 4, [](CatalogRecord& r) { return r.year; }, 5, true, 112, 113};
+const TextField kYear{IDC_YEAR_EDIT, 4,  [](CatalogRecord& r) { return r.year; }, 5, true, 112,
+                      113,           115};
 const TextField kCassette{
-    IDC_CASSETTE_EDIT, 4, [](CatalogRecord& r) { return r.cassette; }, 5, true, 120, 121};
+    IDC_CASSETTE_EDIT, 4, [](CatalogRecord& r) { return r.cassette; }, 5, true, 120, 121, 122};
 const TextField kIndex{
-    IDC_INDEX_EDIT, 4, [](CatalogRecord& r) { return r.index; }, 5, true, 80, 81};
+    IDC_INDEX_EDIT, 4, [](CatalogRecord& r) { return r.index; }, 5, true, 80, 81, 82};
 const TextField kLength{
-    IDC_LENGTH_EDIT, 3, [](CatalogRecord& r) { return r.length; }, 4, true, 416, 417};
+    IDC_LENGTH_EDIT, 3, [](CatalogRecord& r) { return r.length; }, 4, true, 416, 417, 418};
 const TextField kCommentSearch{
     IDC_COMMENT_EDIT, 0, [](CatalogRecord& r) { return r.comment1; }, 61, false, 64, 65};
 
@@ -53,11 +74,22 @@ BOOL TextDialog(const TextField& f, HWND dialog, UINT message, WPARAM wParam) {
     switch (message) {
     case WM_INITDIALOG:
         SetDlgItemText(dialog, f.editId, "");
-        EditLimitText(dialog, f.editId, f.limit);
+        if (f.tooLong)
+            EditLimitTyping(dialog, f.editId, f.limit);
+        else
+            EditLimitText(dialog, f.editId, f.limit);
         return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
+            if (!RefuseControlCharacters(dialog, f.editId, f.caption)) return 1;
+            if (f.tooLong && Trimmed(GetDlgItemText(dialog, f.editId)).size() >
+                                 static_cast<std::size_t>(f.limit)) {
+                ErrorBox(dialog, f.tooLong, f.caption, MB_ICONEXCLAMATION);
+                SetFocus(GetDlgItem(dialog, f.editId));
+                EditSetSel(dialog, f.editId, 0, -1);
+                return 1;
+            }
             StoreAndEnd(dialog, f.caption, f.message, [&] {
                 // Text beyond the field's width is cut, after trimming.
                 std::string text = GetDlgItemText(dialog, f.editId);
@@ -113,6 +145,9 @@ BOOL NameDialog(const NameField& f, HWND dialog, UINT message, WPARAM wParam) {
             return 1;
         }
         case IDC_NAME_OK:
+            if (!RefuseControlCharacters(dialog, IDC_LAST_NAME, f.caption) ||
+                !RefuseControlCharacters(dialog, IDC_FIRST_NAME, f.caption))
+                return 1;
             StoreAndEnd(dialog, f.caption, f.message, [&] {
                 char stored[31];
                 StoreName(stored, EditText79(dialog, IDC_LAST_NAME),
@@ -220,6 +255,9 @@ BOOL COMMENTTEXTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
+            // Line breaks part the comments; nothing else of the kind is kept.
+            if (!RefuseControlCharacters(dialog, IDC_COMMENT_EDIT, IDS_COMMENT_TEXT_CAPTION, true))
+                return 1;
             StoreComments(EditRecord, EditVisibleLines(dialog, IDC_COMMENT_EDIT));
             EndDialog(dialog, 1);
             return 1;

@@ -81,9 +81,14 @@ TEST_F(CsvTest, AwkwardRows) {
          "\xCE\xA9mega,1950,,,\r\nB,1951,,,\r\n",
          {{2, 0, IDS_CSV_NOT_1252}}},
         {"no UTF-8", "Caf\xE9,1950,,,\r\n", {{2, 0, IDS_CSV_NOT_UTF8}}},
-        // A field ends at its first NUL: what followed would be lost.
-        {"NUL in a title", "Jaws\0 2,1978,,,\r\nB,1951,,,\r\n"s, {{2, 0, IDS_CSV_NOT_1252}}},
-        {"NUL in a name", "A,,Keir\0 Dullea,,\r\n"s, {{2, 2, IDS_CSV_NOT_1252}}},
+        // A field ends at its first NUL: what followed would be lost. Other
+        // control characters would reach a port raw.
+        {"NUL in a title", "Jaws\0 2,1978,,,\r\nB,1951,,,\r\n"s, {{2, 0, IDS_CSV_CONTROL}}},
+        {"NUL in a name", "A,,Keir\0 Dullea,,\r\n"s, {{2, 2, IDS_CSV_CONTROL}}},
+        {"tab in a title", "Jaws\t2,1978,,,\r\n", {{2, 0, IDS_CSV_CONTROL}}},
+        {"escape and delete",
+         "A,,,,\"x\x1b[1m\"\r\nB,19\x7f,,,\r\n",
+         {{2, 4, IDS_CSV_CONTROL}, {3, 1, IDS_CSV_CONTROL}}},
         {"40 characters fit", t40 + ",,,,\r\n", {}, t40},
         {"41 do not", t40 + "T,,,,\r\n", {{2, 0, IDS_CSV_TOO_LONG}}},
         {"comment of 61", "A,,,,\"" + std::string(61, 'c') + "\"\r\n", {{2, 4, IDS_CSV_TOO_LONG}}},

@@ -13,6 +13,10 @@
 #include "transactions/pending.h"
 #include "uitest.h"
 
+// Qt last: its `slots` would clash with the description lists.
+#include <QApplication>
+#include <QClipboard>
+
 namespace {
 
 std::tm Day(int year, int month, int day) {
@@ -56,6 +60,14 @@ int RunField(const char* name, DLGPROC proc, Script script) {
     BlankRecord(EditRecord);
     TestDriver::OnDialog(name, script);
     return DialogBox(name, nullptr, proc, 0);
+}
+
+// Pastes `text` into an edit as a user does, through the clipboard and
+// Ctrl+V, after whatever the edit holds.
+void Paste(HWND box, int id, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    SetFocus(GetDlgItem(box, id));
+    TestDriver::PressKey(box, Qt::Key_V, Qt::ControlModifier);
 }
 
 }  // namespace
@@ -424,4 +436,99 @@ TEST_F(EditTest, FullCatalogRefusesAnAddition) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "With the pending changes, " + catalog + refusal);
     EXPECT_EQ(queued(), "DFilm 00000 AFilm 00000 DFilm 00001 AZardoz ");
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "4");
+}
+
+// Control characters reach an edit only by a paste. A field box refuses
+// them in words and stays open with the field untouched, where they would
+// otherwise go into the record raw (a NUL hiding what follows it).
+TEST_F(EditTest, FieldBoxesRefuseControlCharacters) {
+    StartWithCatalog();
+    struct Case {
+        const char* dialog;
+        DLGPROC proc;
+        int edit;
+        QString pasted;
+        const char* caption;
+    } cases[] = {
+        {"TitleBox", TITLEDLG, IDC_TITLE_EDIT, QString("Nul") + QChar(0) + "inside x", "Title()"},
+        {"TitleBox", TITLEDLG, IDC_TITLE_EDIT, "Tab\there", "Title()"},
+        {"TitleBox", TITLEDLG, IDC_TITLE_EDIT, "two\nlines", "Title()"},
+        {"YearBox", YEARDLG, IDC_YEAR_EDIT, "19\x1b", "Year()"},
+        {"CommentSearchBox", COMMENTSEARCHDLG, IDC_COMMENT_EDIT, "del\x7f", "CommentSearch()"},
+        {"DirectorBox", DIRECTORDLG, IDC_FIRST_NAME, "Orson\t", "Director()"},
+        {"ActorBox", ACTORDLG, IDC_LAST_NAME, "Welles\x01", "Actor()"},
+        {"CommentTextBox", COMMENTTEXTDLG, IDC_COMMENT_EDIT, "a\tb\nnext line", "CommentText()"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        TestDriver::ClearMessageBoxes();
+        CatalogRecord before{};
+        int result = RunField(c.dialog, c.proc, [&](HWND box) {
+            before = EditRecord;
+            const int ok =
+                c.proc == DIRECTORDLG || c.proc == ACTORDLG ? int{IDC_NAME_OK} : int{IDOK};
+            Paste(box, c.edit, c.pasted);
+            TestDriver::Click(box, ok);
+            ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+            EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+                      "Tab, line breaks and other control characters cannot be stored.");
+            EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, c.caption);
+            EXPECT_EQ(RecordBytes(EditRecord), RecordBytes(before));
+            // Still open: what the user types now is stored.
+            EXPECT_EQ(GetFocus(), GetDlgItem(box, c.edit));
+            TestDriver::Type(box, c.edit, "12");
+            TestDriver::Click(box, ok);
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(TestDriver::MessageBoxes().size(), 1u);
+        EXPECT_NE(RecordBytes(EditRecord), RecordBytes(before));
+    }
+}
+
+// A number pasted whole that is longer than its field is refused as the
+// CSV import refuses it, not cut to a different number; typing stops at
+// the field's width as before.
+TEST_F(EditTest, NumberBoxesRefuseAPastedNumberTooLong) {
+    StartWithCatalog();
+    struct Case {
+        const char* dialog;
+        DLGPROC proc;
+        int edit;
+        const char* pasted;
+        const char* message;
+        const char* caption;
+        char* (*field)(CatalogRecord&);
+    } cases[] = {
+        {"YearBox", YEARDLG, IDC_YEAR_EDIT, "99999", "A year has at most four digits.", "Year()",
+         [](CatalogRecord& r) { return r.year; }},
+        {"CassetteBox", CASSETTEDLG, IDC_CASSETTE_EDIT, " 12345 ",
+         "A cassette number has at most four digits.", "Cassette()",
+         [](CatalogRecord& r) { return r.cassette; }},
+        {"IndexBox", INDEXDLG, IDC_INDEX_EDIT, "10000", "An index number has at most four digits.",
+         "Index()", [](CatalogRecord& r) { return r.index; }},
+        {"LengthBox", LENGTHDLG, IDC_LENGTH_EDIT, "1000",
+         "A length has at most three digits (999 minutes).", "LengthDlg()",
+         [](CatalogRecord& r) { return r.length; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        TestDriver::ClearMessageBoxes();
+        std::string shown, stored;
+        int result = RunField(c.dialog, c.proc, [&](HWND box) {
+            Paste(box, c.edit, c.pasted);
+            shown = GetDlgItemText(box, c.edit);
+            TestDriver::Click(box, IDOK);
+            stored = c.field(EditRecord);
+            ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+            EXPECT_EQ(TestDriver::MessageBoxes()[0].text, c.message);
+            EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, c.caption);
+            // A fifth (fourth) character still cannot be typed.
+            TestDriver::Type(box, c.edit, "123456");
+            TestDriver::Click(box, IDOK);
+        });
+        EXPECT_EQ(shown, c.pasted);
+        EXPECT_EQ(Trimmed(stored), "");
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(std::string(c.field(EditRecord)), c.proc == LENGTHDLG ? "123" : "1234");
+    }
 }
