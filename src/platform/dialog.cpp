@@ -91,11 +91,20 @@ protected:
             return !TypingFits(watched, static_cast<QInputMethodEvent*>(event)->commitString());
         if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-            !TypingFits(watched, key->text()))
+        const bool control = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        const bool alt = key->modifiers() & Qt::AltModifier;
+        const bool character = !key->text().isEmpty() && key->text().front().isPrint();
+        // An Alt letter that reaches a control is none of the dialog's
+        // mnemonics (those were taken as shortcuts): it types nothing.
+        if (alt && !control && character) return true;
+        if (control || alt) return false;
+        if (!TypingFits(watched, key->text())) return true;
+        // Where the focus is on no control that takes text, the plain letter
+        // is the mnemonic, as with Alt.
+        if (character && key->text() != " " && !TakesText(watched) &&
+            Mnemonic(QKeySequence(QKeyCombination(
+                Qt::AltModifier, static_cast<Qt::Key>(key->text().front().toUpper().unicode())))))
             return true;
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
         int step = 0;
         switch (key->key()) {
         case Qt::Key_Down:
@@ -141,6 +150,12 @@ protected:
     }
 
 private:
+    // Edits take letters as text, list boxes to find a line.
+    static bool TakesText(QObject* watched) {
+        return qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched) ||
+               qobject_cast<QListWidget*>(watched);
+    }
+
     // False when typing `text` would take an edit with a typing limit past
     // it.
     static bool TypingFits(QObject* watched, const QString& text) {

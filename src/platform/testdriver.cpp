@@ -305,9 +305,15 @@ void PressKey(HWND window, int qtKey, Qt::KeyboardModifiers mods) {
         else
             target = window->widget;
     }
+    // The text a keyboard gives with the key: a control character with
+    // Control, else the character itself, with Alt too.
     QString text;
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z && (mods & Qt::ControlModifier))
         text = QString(QChar(qtKey - Qt::Key_A + 1));
+    else if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z && !(mods & Qt::ControlModifier))
+        text = (mods & Qt::ShiftModifier) ? QString(QChar(qtKey)) : QString(QChar(qtKey)).toLower();
+    else if (qtKey > Qt::Key_Space && qtKey <= Qt::Key_AsciiTilde && !(mods & Qt::ControlModifier))
+        text = QString(QChar(qtKey));
     SendKey(target, qtKey, mods, text);
     // The loop runs after a key, delivering what it queued.
     DrainPostedMessages();

@@ -103,6 +103,25 @@ TEST_F(EditTest, AddByKeyboardAlone) {
     EXPECT_EQ(RecordBytes(PendingTransactions->record), RecordBytes(expected));
 }
 
+// The plain letter of a field opens its box, as Alt and the letter do,
+// while the focus is on a check box or button (the box has no edit).
+TEST_F(EditTest, PlainLettersOpenTheFieldBoxes) {
+    StartWithCatalog();
+    std::string shownYear;
+    TestDriver::OnDialog("ACDBox", [&](HWND acd) {
+        TestDriver::OnDialog("YearBox", [](HWND box) {
+            TestDriver::Type(box, IDC_YEAR_EDIT, "1942");
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        TestDriver::PressKey(acd, Qt::Key_Y);
+        shownYear = GetDlgItemText(acd, IDC_ACD_YEAR_TEXT);
+        TestDriver::PressKey(acd, Qt::Key_Escape);
+    });
+    TestDriver::PressKey(window_, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"ACDBox", "YearBox"}));
+    EXPECT_EQ(shownYear, "1942");
+}
+
 TEST_F(EditTest, ChangeAndDeleteNeedASelection) {
     StartWithCatalog();
     for (int key : {Qt::Key_C, Qt::Key_D}) {

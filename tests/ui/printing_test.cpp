@@ -165,6 +165,26 @@ TEST_F(PrintingTest, WithoutPrintersThePdfFilePrinterIsTheDefault) {
     EXPECT_TRUE(MessageTexts().empty());
 }
 
+// Alt with a letter that is no mnemonic of the box does nothing in Report
+// Title: the report goes out under the title the box showed.
+TEST_F(PrintingTest, AnAltLetterIsNoTextInReportTitle) {
+    StartWith(1, IDM_SHORTFORMAT);
+    ThePrinterChoice.DirectPort = 1;
+    std::string shown;
+    TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
+        ASSERT_EQ(GetFocus(), GetDlgItem(box, IDC_PRINTFILE_TITLE));
+        for (Qt::Key key : {Qt::Key_P, Qt::Key_C, Qt::Key_4})
+            TestDriver::PressKey(box, key, Qt::AltModifier);
+        shown = GetDlgItemText(box, IDC_PRINTFILE_TITLE);
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(shown, "Lumitape Report");
+    EXPECT_EQ(ReadFile("lpt1"), Header(1, "Lumitape Report" + std::string(16, ' ')) +
+                                    FormatShortLine(Film(0), true) + "\r\n\f\r");
+}
+
 // The keyboard's line is the one chosen, also where the box opens with no
 // line chosen, as when the printer chosen last has gone from the system.
 TEST_F(PrintingTest, TheKeysChooseTheLineTheyHighlight) {

@@ -86,6 +86,22 @@ private:
 
 }  // namespace
 
+// With the focus on no edit, the plain mnemonic keys act as with Alt:
+// y chooses year order, - the short format.
+TEST_F(WholeCatTest, PlainMnemonicKeysChooseOrderAndFormat) {
+    TestDriver::OnDialog("WholeCatBox", [&](HWND box) {
+        TestDriver::PressKey(box, Qt::Key_Y);
+        TestDriver::PressKey(box, Qt::Key_Minus);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDC_ORDER_YEAR), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(box, IDC_SHORTFORMAT), BST_CHECKED);
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::PressKey(window_, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_YEAR);
+    EXPECT_EQ(TheView.format, IDM_SHORTFORMAT);
+    EXPECT_EQ(Shown(0) + Shown(1) + Shown(2), "CasaVertAlie");
+}
+
 TEST_F(WholeCatTest, YearOrderInTheShortFormat) {
     const std::string search = "lumisrch-" + std::to_string(getpid()) + ".dat";
     WriteFile(search, "stale");
