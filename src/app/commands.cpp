@@ -11,6 +11,7 @@
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "descriptions/customize_dlg.h"
+#include "descriptions/desclists_wnd.h"
 #include "files/convert_dlg.h"
 #include "files/csv_dlg.h"
 #include "files/filedlgs_dlg.h"
@@ -96,6 +97,8 @@ int RunFileBox(const char* name, HWND window, DLGPROC proc) {
 void TakeOverPendingCatalog(HWND window, CatalogClaim claim, FileLock& claimed) {
     CurrentCatalog = PendingCatalog;
     EnterCatalogFolder(CurrentCatalog);
+    // Each folder has its own description files.
+    InitFolderDescLists();
     DisplayedFile = CurrentCatalog;
     TheView.menu = GetMenu(window);
     TakeCatalogClaim(window, claim, claimed);

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "app/view.h"
 #include "app/viewstate.h"
+#include "app/watch.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
@@ -131,6 +132,8 @@ LRESULT OnCreate(HWND window) {
 
     if (!SetTimer(window, kClockTimer, kClockInterval, nullptr))
         ErrorBox(window, IDS_NO_TIMER, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+    // Without it the window only misses what others change meanwhile.
+    SetTimer(window, kWatchTimer, kWatchInterval, nullptr);
 
     SendMessage(window, WM_COMMAND, IDM_ABOUT, 0);
 
@@ -163,6 +166,7 @@ LRESULT OnDestroy(HWND window) {
     ProgramFileSystem().Remove(SearchFileName);
     ProgramFileSystem().Remove(SortFileName);
     KillTimer(window, kClockTimer);
+    KillTimer(window, kWatchTimer);
     PostQuitMessage(0);
     return 0;
 }
@@ -208,7 +212,12 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         return OnCommand(window, wParam, lParam);
-    case WM_TIMER: UpdateClockTitle(window); return 0;
+    case WM_TIMER:
+        if (wParam == kWatchTimer)
+            WatchTick(window);
+        else
+            UpdateClockTitle(window);
+        return 0;
     case WM_CLOSE: LeaveProgram(window); return 0;
     case WM_SYSCOMMAND: return OnSysCommand(window, wParam, lParam);
     case WM_SETCURSOR: return HelpSetCursor(window, wParam, lParam);

@@ -89,6 +89,21 @@ bool InitDescLists(FileSystem& fs, Failure& failure) {
     return true;
 }
 
+bool DefaultDescLists(Failure& failure) {
+    for (ListId id : kInitOrder) {
+        DescriptionList fresh;
+        if (!FillFromDefaults(InfoOf(id), fresh, failure)) return false;
+        ListOf(id) = fresh;
+    }
+    return true;
+}
+
+DescFileIdentities IdentifyDescFiles(FileSystem& fs) {
+    DescFileIdentities seen;
+    for (int i = 0; i < kListCount; ++i) seen[i] = IdentifyFile(fs, kLists[i].configFile);
+    return seen;
+}
+
 namespace {
 
 // The first position of every byte in CodeAlphabet, or -1: every line of a

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "storage/failure.h"
+#include "storage/filelock.h"
 #include "storage/filesystem.h"
 
 // The 42 codes a coded field can hold; position i of every list has code
@@ -62,6 +63,15 @@ DescriptionList& ListOf(ListId id);
 // failure with its report and false; lists done before it keep their new
 // contents, the later ones what they held.
 bool InitDescLists(FileSystem& fs, Failure& failure);
+
+// Fills every list from the defaults of the string table alone; false, with
+// the report, when one is missing there.
+bool DefaultDescLists(Failure& failure);
+
+// The configuration files as they are now, in the lists' order: a change
+// by any window (written, replaced, deleted) changes one of them.
+using DescFileIdentities = std::array<FileIdentity, kListCount>;
+DescFileIdentities IdentifyDescFiles(FileSystem& fs);
 
 // The stored description of `code` in `list`, scanning the first
 // `positions` positions (the list's entry count when negative); empty when

@@ -150,11 +150,28 @@ void Convert(HWND dialog) {
         return;
     }
 
+    // The name was checked when it was chosen, but another window may have
+    // opened the catalog since. Held until the result has the name, it
+    // cannot be taken by one meanwhile.
+    FileSystem& fs = ProgramFileSystem();
+    FileLock held;
+    if (held.Take(fs, newPath) == EWOULDBLOCK) {
+        std::string format(StringText(IDS_CNV_TARGET_HELD));
+        Tell(dialog, format.c_str(), newPath, "EditFile", MB_ICONHAND | MB_OK);
+        EndDialog(dialog, 0);
+        return;
+    }
+    struct ReleasedAtEnd {
+        FileSystem& fs;
+        FileLock& lock;
+        ~ReleasedAtEnd() { lock.Release(fs); }
+    } release{fs, held};
+
     int records = 0;
     Failures failures;
     ConvertOutcome outcome = ConvertOldCatalog(
-        ProgramFileSystem(), oldPath, newPath,
-        [dialog](int records) { ShowRecords(dialog, records); }, records, failures);
+        fs, oldPath, newPath, [dialog](int records) { ShowRecords(dialog, records); }, records,
+        failures);
     ShowRecords(dialog, records);
     ShowFailures(dialog, failures);
     switch (outcome) {

@@ -508,6 +508,8 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
+bool InModalLoop() { return platform_internal::ModalDepth() > 0; }
+
 int RunMessageLoop(const char* acceleratorTable) {
     LoadAccelerators(acceleratorTable);
     if (g_quitRequested) return g_quitCode;

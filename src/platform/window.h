@@ -42,6 +42,9 @@ void PostQuitMessage(int exitCode);
 bool PeekAndDispatchMessage();
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Whether a modal loop runs: a dialog box or a message box is open.
+bool InModalLoop();
+
 // Runs the main message loop until WM_QUIT and returns its exit code.
 // Accelerators of `acceleratorTable` are translated against the active
 // window while no modal loop runs.

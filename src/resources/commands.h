@@ -67,3 +67,8 @@ enum : unsigned {
 // About and author boxes take the timer over while they are open.
 inline constexpr unsigned kClockTimer = 1;
 inline constexpr unsigned kClockInterval = 60000;
+
+// Timer 2 looks every second for what other windows change in the folder:
+// the catalog they rewrite or let go of, the description files.
+inline constexpr unsigned kWatchTimer = 2;
+inline constexpr unsigned kWatchInterval = 1000;

@@ -449,6 +449,10 @@ constexpr StringEntry kStringTable[] = {
     {1040,
      "%s is open in another Lumitape window, which may change it.\nOpen it here for viewing "
      "only? Nothing can be added, changed or saved while it is open there."},
+    // A catalog shown for viewing only, once the other window let it go.
+    {1041,
+     "%s is no longer open in another Lumitape window.\nEdit it here? Titles can then be "
+     "added, changed and saved in this window."},
 
     // Update: what keeps the catalog whole when a step of putting the new
     // file in place fails, or when the result would be too large. Formats
@@ -573,6 +577,7 @@ constexpr FormatEntry kFormatTable[] = {
     {1024, FormatArguments::FileAndReason},  // start: enter the folder
     {1035, FormatArguments::FileAndCount},   // Add: the catalog has no room
     {1040, FormatArguments::File},           // open: held by another window
+    {1041, FormatArguments::File},           // view only: the other window let go
     {1105, FormatArguments::FileAndReason},  // update: finish the new catalog
     {1106, FormatArguments::FileAndReason},  // update: keep the backup
     {1107, FormatArguments::FileAndReason},  // update: replace the catalog

@@ -245,10 +245,10 @@ TEST_F(ConvertTest, AFailedWriteIsShownAndLeavesNoPartialFile) {
     WriteFile("BASEFIL5.DAT", old_);
     ASSERT_NE(Start(), nullptr);
     FaultyFileSystem faulty(PosixFileSystem());
-    // The box opens and closes the old file to measure it; the conversion
-    // opens, reads and closes it, removes a stale work file, creates it and
-    // writes.
-    faulty.FailAt(8, ENOSPC);
+    // The box opens and closes the old file to measure it, and opens and
+    // locks the new one to hold it; the conversion opens, reads and closes
+    // the old file, removes a stale work file, creates it and writes.
+    faulty.FailAt(10, ENOSPC);
     ChooseFiles("BASEFIL5.DAT", "new");
     TestDriver::OnDialog("FileConvertBox", [&](HWND box) {
         SetProgramFileSystem(&faulty);
@@ -418,4 +418,33 @@ TEST_F(ConvertTest, FailuresThatNameTheNewFileSayWhy) {
         EXPECT_FALSE(Exists("new.dat.cnv"));
         EXPECT_EQ(ReadFile("BASEFIL5.DAT"), old_);
     }
+}
+
+// The other window may open the catalog after its name was chosen: the
+// conversion itself checks again, and writes nothing.
+TEST_F(ConvertTest, ACatalogOpenedElsewhereBeforeTheConversionStartsIsLeftAlone) {
+    WriteFile("BASEFIL5.DAT", old_);
+    WriteFile("new.dat", "prior");
+    ASSERT_NE(Start(), nullptr);
+    FileLock other;
+    const std::string target = (folder_ / "new.dat").string();
+    ChooseOldFile("BASEFIL5.DAT");
+    TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "new");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::AnswerMessageBoxes({IDOK});  // Replace existing new.dat?
+    TestDriver::OnDialog("FileConvertBox", [&other, &target](HWND box) {
+        ASSERT_EQ(other.Take(ProgramFileSystem(), target), 0);
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::PressKey(window_, Qt::Key_F9);
+    other.Release(ProgramFileSystem());
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{
+                  "Replace existing new.dat?",
+                  target + " is open in another Lumitape window.\nThe converted file needs "
+                           "another name."}));
+    EXPECT_EQ(ReadFile("new.dat"), "prior");
+    EXPECT_EQ(ReadFile("BASEFIL5.DAT"), old_);
 }

@@ -1,0 +1,76 @@
+#include "app/watch.h"
+
+#include <cerrno>
+#include <string>
+
+#include "catalog/catalogaccess_wnd.h"
+#include "catalog/catalogfiles.h"
+#include "descriptions/desclists_wnd.h"
+#include "platform/dialog.h"
+#include "platform/errorbox.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+#include "resources/commands.h"
+#include "storage/failure.h"
+#include "storage/filelock.h"
+#include "storage/filesystem.h"
+
+namespace {
+
+bool g_watching = false;
+// The catalog file whose offer to edit was declined; asked again once
+// another window has held it since, or for another file.
+FileIdentity g_declined;
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+    return a.present && b.present && a.device == b.device && a.inode == b.inode;
+}
+
+void OfferToEdit(HWND window, const std::string& path, const FileIdentity& now) {
+    FileSystem& fs = ProgramFileSystem();
+    FileLock free;
+    if (int e = free.Take(fs, path)) {
+        if (e == EWOULDBLOCK) g_declined = FileIdentity{};
+        return;
+    }
+    if (SameFile(g_declined, now)) {
+        free.Release(fs);
+        return;
+    }
+    // Held while the question is open, so that no other window takes it.
+    int answer = ShowFailure(window, Failure(IDS_LET_GO, IDS_MAIN_CAPTION, path),
+                             MB_ICONQUESTION | MB_YESNO);
+    if (answer != IDYES) {
+        g_declined = now;
+        free.Release(fs);
+        return;
+    }
+    TakeCatalogClaim(window, CatalogClaim::Writable, free);
+    free.Release(fs);
+}
+
+}  // namespace
+
+void WatchTick(HWND window) {
+    if (g_watching || InModalLoop() || !IsWindowEnabled(window)) return;
+    g_watching = true;
+    if (DescFilesChanged()) {
+        InitDescLists();
+        InvalidateRect(window, nullptr, true);
+    }
+    if (CatalogViewOnly) {
+        const std::string path(CurrentCatalog.Path());
+        FileIdentity now = IdentifyFile(ProgramFileSystem(), path);
+        if (now != CatalogAsOpened) {
+            // Replaced or rewritten by the window that holds it. Editing is
+            // offered at a later tick only, once the file has stayed as it
+            // is: the writer takes the lock of its new file just after the
+            // file takes the name.
+            CatalogAsOpened = now;
+            SendMessage(window, UM_SHOWCATALOG, 0, 0);
+        } else {
+            OfferToEdit(window, path, now);
+        }
+    }
+    g_watching = false;
+}
