@@ -8,10 +8,12 @@ packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmoc
 # The install test validates the desktop files, reads the file types, draws
 # the scalable icon and builds the Debian package.
 packages+=(desktop-file-utils appstream shared-mime-info librsvg2-bin dpkg-dev)
+# The corpus test runs the fuzz corpus's Python writer.
+packages+=(python3)
 # CI also checks the formatting, runs the static checks and fuzzes with
 # clang's libFuzzer and sanitizers (their runtimes are in libclang-rt).
 if [ "${1:-}" = "--ci" ]; then
-  packages+=(clang-format clang-tidy python3 clang-14 libclang-rt-14-dev)
+  packages+=(clang-format clang-tidy clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

@@ -258,6 +258,7 @@ HWND CreateMainWindow(bool firstInstance, int showState) {
     ShowWindow(window, showState);
     UpdateWindow(window);
     HelpFilePath = HelpPathFor(GetModuleFileName());
+    SetHelpFileOfDialogs(HelpFilePath);
     HelpCursor = LoadCursor("HelpCursor");
     return window;
 }

@@ -34,10 +34,12 @@
 #include "platform/cp1252.h"
 #include "platform/dc_p.h"
 #include "platform/dialog_p.h"
+#include "platform/help.h"
 #include "platform/icons.h"
 #include "platform/problems.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
+#include "resources/dialoghelp.h"
 #include "resources/dialogs.h"
 #include "storage/filenames.h"
 #include "storage/filesystem.h"
@@ -66,6 +68,13 @@ protected:
     // button, else sends the default command IDOK, which a dialog without
     // a default button may use for its own ends.
     void keyPressEvent(QKeyEvent* event) override {
+        // F1 opens the dialog's help topic; the dialog stays as it was.
+        if (event->key() == Qt::Key_F1 && !(event->modifiers() & ~Qt::KeypadModifier)) {
+            if (int context = HelpContextOfDialog(window_->templateName.c_str()))
+                WinHelp(window_, HelpFileOfDialogs().c_str(), HELP_CONTEXT,
+                        static_cast<unsigned long>(context));
+            return;
+        }
         if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
             QDialog::keyPressEvent(event);
             return;

@@ -43,11 +43,13 @@ with the Tab key and press Enter, to go to that topic.
 * Press F1 in the Lumitape window, or choose Index from the Help menu, to see the contents.
 * To get help on one command or one part of the window, press Shift+F1; the pointer changes. Then choose the command from its menu, or click the part of the window. Press Escape to leave without help.
 * While a menu is open, highlight an item and press F1 to read about it.
+* In a dialog, press F1 to read about that dialog. Close help to go back to it.
 
 == Closing help
 Press Escape, click Close, or close the window as you close any other. The help
 window stays open beside Lumitape while you work, and the next request for
-help uses the same window.
+help uses the same window. Opened from a dialog, it stays in front of the
+dialog until you close it.
 )";
 
 struct HelpState {
@@ -212,6 +214,16 @@ public:
         HelpWindow* w = Window();
         w->Render();
         if (w->isMinimized()) RestoreFromMinimized(w);
+        // Asked for from a dialog, the window is modal over it, or the
+        // dialog would keep it from being read; asked for from the main
+        // window, it is not.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal != w) {
+            Qt::WindowModality want = modal ? Qt::ApplicationModal : Qt::NonModal;
+            if (w->windowModality() != want) {
+                w->hide();
+                w->setWindowModality(want);
+            }
+        }
         w->show();
         // Without a window manager there is nothing to raise above.
         if (QGuiApplication::platformName() != "offscreen") {
@@ -235,6 +247,14 @@ void Quit() {
 }
 
 }  // namespace
+
+namespace {
+std::string g_dialogHelpFile;
+}  // namespace
+
+void SetHelpFileOfDialogs(const std::string& path) { g_dialogHelpFile = path; }
+
+const std::string& HelpFileOfDialogs() { return g_dialogHelpFile; }
 
 bool WinHelp(HWND window, const char* helpFile, UINT command, unsigned long data) {
     std::string path = helpFile ? helpFile : "";

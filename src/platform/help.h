@@ -11,6 +11,10 @@
 // a topic, is reported in a message box first.
 bool WinHelp(HWND window, const char* helpFile, UINT command, unsigned long data);
 
+// The help file whose topics F1 opens in the program's dialogs.
+void SetHelpFileOfDialogs(const std::string& path);
+const std::string& HelpFileOfDialogs();
+
 // What the help window shows. Under the test driver no window appears, but
 // these answer as if it had.
 bool HelpWindowOpen();

@@ -187,9 +187,7 @@ private:
             FileStatus status;
             if (base_.Status(Joined(key.folder, key.name), false, status) == 0) {
                 if (status.kind == FileStatus::Kind::File) {
-                    File before;
-                    before.before = true;
-                    files_.push_back(before);
+                    files_.emplace_back().before = true;
                     e = Entry{Entry::File, static_cast<int>(files_.size()) - 1};
                 } else {
                     e.kind = Entry::Other;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the fuzz targets from the demonstration
-catalog and the help file: make_corpus.py build/lumidemo.dat"""
+catalog and the help file: make_corpus.py build/lumidemo.dat [FOLDER]
+(by default tests/fuzz/corpus)"""
 import os
 import sys
 
@@ -8,11 +9,12 @@ here = os.path.dirname(os.path.abspath(__file__))
 R = 384
 demo = open(sys.argv[1], "rb").read()
 records = [demo[i:i + R] for i in range(0, len(demo), R)]
+out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "corpus")
 help_text = open(os.path.join(here, "../../src/resources/help/lumiwin.hlp"), "rb").read()
 
 
 def put(target, name, data):
-    folder = os.path.join(here, "corpus", target)
+    folder = os.path.join(out, target)
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:
         f.write(data)

@@ -20,6 +20,8 @@ for need in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 qt6-
 done
 # The program is shipped stripped: its debugging data is no user's to download.
 dpkg-deb -x "$deb" "$scratch/root"
+zcat "$scratch/root/usr/share/man/man1/lumitape.1.gz" | grep -qx '\.I /usr/share/lumitape/lumiwin\.hlp' ||
+  fail "the packaged manual page does not name /usr/share/lumitape/lumiwin.hlp"
 if readelf -S "$scratch/root/usr/bin/lumitape" | grep -q '\.debug_info'; then
   fail "the packaged program is not stripped"
 fi

@@ -50,6 +50,15 @@ grep -q '^50:application/x-lumitape-catalog:lumi\*\.dat$' "$scratch/mime/globs2"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zcat "$root/share/man/man1/lumitape.1.gz" | grep -q "^\.TH LUMITAPE 1 .*\"Lumitape $version\"" ||
   fail "manual page"
+# Its FILES name the files where this prefix put them, and another prefix
+# gets a page that names its own.
+zcat "$root/share/man/man1/lumitape.1.gz" | grep -qx '\.I /usr/share/lumitape/lumiwin\.hlp' ||
+  fail "the manual page does not name /usr/share/lumitape/lumiwin.hlp"
+DESTDIR="$scratch/opt" cmake --install "$build" --prefix /opt/lumitape > /dev/null
+zcat "$scratch/opt/opt/lumitape/share/man/man1/lumitape.1.gz" > "$scratch/opt.1"
+grep -qx '\.I /opt/lumitape/share/lumitape/lumiwin\.hlp' "$scratch/opt.1" ||
+  fail "installed in /opt/lumitape, the manual page names: $(grep -A1 '^\.SH FILES' "$scratch/opt.1")"
+! grep -q '/usr/share' "$scratch/opt.1" || fail "installed in /opt/lumitape, the manual page names /usr/share"
 grep -q "<release version=\"$version\"" "$root/share/metainfo/$id.metainfo.xml" ||
   fail "the metainfo names another release"
 

@@ -14,6 +14,8 @@
 #include "platform/keys.h"
 #include "platform/menu.h"
 #include "platform/window_p.h"
+#include "resources/ids_common.h"
+#include "resources/ids_printing.h"
 #include "uitest.h"
 
 namespace {
@@ -168,6 +170,41 @@ TEST_F(CommandsTest, F1InAnOpenMenuChoosesHelpOnTheItem) {
     SendMessage(window_, WM_ENTERIDLE, MSGF_MENU, 0);
     SetKeyDown(VK_F1, false);
     EXPECT_EQ(HelpMode, 1);
+}
+
+// F1 in a dialog opens the help topic of that dialog, also in one opened
+// from another, and leaves the dialog as it was.
+TEST_F(CommandsTest, F1InADialogOpensItsTopic) {
+    ASSERT_NE(Start(), nullptr);
+    std::vector<unsigned long> contexts;
+    auto f1 = [&](HWND box) {
+        TestDriver::PressKey(box, Qt::Key_F1);
+        const auto& requests = TestDriver::HelpRequests();
+        if (!requests.empty() && requests.back().command == HELP_CONTEXT) {
+            contexts.push_back(requests.back().data);
+            EXPECT_EQ(requests.back().file, HelpFilePath);
+        }
+        EXPECT_TRUE(IsWindow(box));
+    };
+    bool printedAfterHelp = false;
+    TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
+        f1(box);
+        TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND setup) {
+            f1(setup);
+            TestDriver::Click(setup, IDC_PRSETUP_CANCEL);
+        });
+        TestDriver::Click(box, IDC_CHANGE_PRINTER);
+        printedAfterHelp = IsWindow(box);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    TestDriver::PressKey(window_, Qt::Key_P, Qt::ControlModifier);
+    TestDriver::OnDialog("WholeCatBox", [&](HWND box) {
+        f1(box);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    TestDriver::PressKey(window_, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(contexts, (std::vector<unsigned long>{106, 107, 400}));
+    EXPECT_TRUE(printedAfterHelp);
 }
 
 TEST_F(CommandsTest, GetFormatAnswersTheDisplayFormat) {

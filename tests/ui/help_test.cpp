@@ -6,14 +6,18 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "platform/dialog.h"
 #include "platform/helpfile.h"
 #include "platform/testdriver.h"
+#include "resources/dialoghelp.h"
+#include "resources/dialogs.h"
 
 namespace {
 
@@ -276,3 +280,100 @@ TEST(HelpFileTest, RejectsMalformedFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control's text as a reader would look for it: without its mnemonic
+// mark and what trails its words (a colon, "...", a key), in lower case.
+std::string NameOf(const std::string& text) {
+    std::string name;
+    for (char c : text)
+        if (c != '&') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    while (!name.empty() && !std::isalnum(static_cast<unsigned char>(name.back()))) name.pop_back();
+    return name;
+}
+
+// The names a reader finds the control by: every button, check box, radio
+// button and group, and every label of a field (a text ending in a colon).
+// Headings and texts the dialog fills in are not names.
+bool IsNamedControl(const ControlTemplate& c) {
+    if (c.text.empty()) return false;
+    if (c.cls == ControlTemplate::Class::Button) return true;
+    if (c.cls != ControlTemplate::Class::Static) return false;
+    if ((c.style & SS_TYPEMASK) == SS_ICON) return false;
+    return c.text.back() == ':';
+}
+
+// The topic's words as shown, links by their shown text, one blank apart,
+// in lower case.
+std::string ShownText(const HelpFile& file, const HelpTopic& topic) {
+    std::string text = topic.title + " ";
+    for (const HelpBlock& block : topic.blocks)
+        for (const auto& cell : block.cells) {
+            for (const HelpSpan& span : cell) {
+                const HelpTopic* target = span.kind == HelpSpan::Kind::Link && span.text.empty()
+                                              ? file.Find(span.target)
+                                              : nullptr;
+                text += target ? target->title : span.text;
+            }
+            text += ' ';
+        }
+    std::string plain;
+    for (char c : text) {
+        char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::isspace(static_cast<unsigned char>(lower))) lower = ' ';
+        if (lower == ' ' && !plain.empty() && plain.back() == ' ') continue;
+        plain += lower;
+    }
+    return plain;
+}
+
+}  // namespace
+
+// A reader who presses F1 in a dialog finds every button, box and field of
+// it named in the topic that opens.
+TEST_F(HelpTest, EveryControlOfADialogIsNamedInItsTopic) {
+    int dialogs = 0;
+    for (const DialogTemplate* dialog : AllDialogTemplates()) {
+        int context = HelpContextOfDialog(dialog->name.c_str());
+        if (!context) continue;
+        ++dialogs;
+        const HelpTopic* topic = file_.Find(context);
+        ASSERT_NE(topic, nullptr) << dialog->name << " opens topic " << context;
+        std::string shown = ShownText(file_, *topic);
+        for (const ControlTemplate& c : dialog->controls) {
+            if (!IsNamedControl(c)) continue;
+            EXPECT_NE(shown.find(NameOf(c.text)), std::string::npos)
+                << "topic " << context << " does not name \"" << c.text << "\" of " << dialog->name;
+        }
+    }
+    EXPECT_GE(dialogs, 40);
+}
+
+namespace {
+BOOL PLAINDLG(HWND, UINT, WPARAM, LPARAM) { return 0; }
+}  // namespace
+
+// F1 in each of those dialogs, whatever control has the keyboard, opens its
+// topic in the program's help file.
+TEST_F(HelpTest, F1InEveryDialogOpensItsTopic) {
+    SetHelpFileOfDialogs(kHelpFile);
+    for (const DialogTemplate* dialog : AllDialogTemplates()) {
+        int context = HelpContextOfDialog(dialog->name.c_str());
+        if (!context) continue;
+        std::vector<TestDriver::HelpRequest> asked;
+        TestDriver::OnDialog(dialog->name, [&](HWND box) {
+            std::size_t before = TestDriver::HelpRequests().size();
+            TestDriver::PressKey(box, Qt::Key_F1);
+            const auto& requests = TestDriver::HelpRequests();
+            asked.assign(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end());
+            EndDialog(box, 0);
+        });
+        EXPECT_EQ(DialogBox(dialog->name.c_str(), nullptr, PLAINDLG, 0), 0) << dialog->name;
+        ASSERT_EQ(asked.size(), 1u) << dialog->name;
+        EXPECT_EQ(asked[0].command, static_cast<UINT>(HELP_CONTEXT)) << dialog->name;
+        EXPECT_EQ(asked[0].data, static_cast<unsigned long>(context)) << dialog->name;
+        EXPECT_EQ(asked[0].file, kHelpFile) << dialog->name;
+        EXPECT_EQ(HelpShownContext(), context) << dialog->name;
+    }
+}

@@ -11,9 +11,11 @@
 #include <QToolButton>
 #include <QWidget>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 #include "platform/dialog.h"
@@ -172,14 +174,20 @@ TEST_F(TopLevelTest, MessageBoxGivesTheKeyboardBack) {
 TEST_F(TopLevelTest, StartsWithoutImageFormatPlugins) {
     // In a process of its own, where no earlier test has loaded one.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child leaves before TearDown: it removes its own test folder.
+    auto leave = [this](int status) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        std::_Exit(status);
+    };
     EXPECT_EXIT(
         {
-            if (!Start()) std::_Exit(2);
+            if (!Start()) leave(2);
             std::ifstream maps("/proc/self/maps");
             std::string line;
             while (std::getline(maps, line))
-                if (line.find("/imageformats/") != std::string::npos) std::_Exit(1);
-            std::_Exit(0);
+                if (line.find("/imageformats/") != std::string::npos) leave(1);
+            leave(0);
         },
         ::testing::ExitedWithCode(0), "");
 }

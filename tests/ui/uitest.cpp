@@ -71,8 +71,12 @@ void UiTest::SetUp() {
     TestDriver::Uninstall();
     TestDriver::Install();
     previous_ = std::filesystem::current_path();
-    char tmpl[] = "/tmp/lumitape-ui-XXXXXX";
-    folder_ = ::mkdtemp(tmpl);
+    // LUMITAPE_UI_TEMP, which no test unsets, holds each test's folder for
+    // the test that checks they are all removed, child processes' too.
+    const char* base = std::getenv("LUMITAPE_UI_TEMP");
+    std::string tmpl = base ? base : "/tmp";
+    tmpl += "/lumitape-ui-XXXXXX";
+    folder_ = ::mkdtemp(tmpl.data());
     std::filesystem::current_path(folder_);
 }
 
