@@ -25,7 +25,7 @@
 #include "printing/printerchoice.h"
 #include "printing/printfile_dlg.h"
 #include "printing/printsetup_dlg.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_printing.h"
 #include "transactions/acd_dlg.h"
 #include "transactions/editrecord.h"

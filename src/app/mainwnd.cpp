@@ -24,7 +24,7 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "printing/labels_dlg.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "storage/filesystem.h"
 #include "views/search_dlg.h"
 

@@ -13,7 +13,7 @@
 #include "platform/errorbox.h"
 #include "platform/menu.h"
 #include "platform/window.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_view.h"
 #include "storage/filesystem.h"
 #include "transactions/duplicates.h"

@@ -4,7 +4,7 @@
 #include "files/convert_dlg.h"
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_convert.h"
 #include "resources/ids_files.h"
 #include "storage/filelock.h"

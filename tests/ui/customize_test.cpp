@@ -4,7 +4,7 @@
 #include "descriptions/customize_dlg.h"
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_customize.h"
 #include "resources/strings.h"
 #include "storage/filesystem.h"

@@ -8,7 +8,7 @@
 #include "catalog/catalogfiles.h"
 #include "descriptions/desclists.h"
 #include "platform/timer.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
 #include "uitest.h"

@@ -7,7 +7,7 @@
 #include "files/translatecase_dlg.h"
 #include "platform/dialog.h"
 #include "platform/window_p.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_translatecase.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"

@@ -12,7 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/mainwidget.h"
 #include "platform/window_p.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_fields.h"
 #include "resources/ids_files.h"
 #include "resources/ids_update.h"

@@ -20,7 +20,7 @@
 #include "platform/mainwidget.h"
 #include "platform/menu.h"
 #include "platform/window_p.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_view.h"
 #include "storage/filesystem.h"
 #include "uitest.h"
