@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "about/about_dlg.h"
-#include "app/mainwnd.h"
+#include "app/mainstrings.h"
+#include "app/statuscount.h"
 #include "app/view.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"

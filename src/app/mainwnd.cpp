@@ -169,14 +169,6 @@ LRESULT OnDestroy(HWND window) {
 
 }  // namespace
 
-void SetStatusCount(HWND window, int item, int count) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", count);
-    ModifyMenu(GetMenu(window), static_cast<UINT>(item), MF_BYCOMMAND | MF_STRING,
-               static_cast<UINT>(item), text);
-    DrawMenuBar(window);
-}
-
 LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: return OnCreate(window);

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "app/mainwnd.h"
+#include "app/mainstrings.h"
+#include "app/statuscount.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
