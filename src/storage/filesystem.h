@@ -167,6 +167,10 @@ void SetProgramFileSystem(FileSystem* fs);  // nullptr restores the real one
 // written. Two names of one place give the same result.
 std::string ResolvedPath(FileSystem& fs, const std::string& path);
 
+// Reads the whole file `path` into `text`: 0, or the errno value of the
+// open, a read or the close.
+int ReadWholeFile(FileSystem& fs, const std::string& path, std::string& text);
+
 // Fails chosen calls of a wrapped file system: the Nth counted call, or
 // every call from the Nth on, with a chosen error; or cuts the power at the
 // Nth call. Open, Read, Write, Sync, Link, Rename, Remove, SyncFolder and
