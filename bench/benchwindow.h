@@ -10,6 +10,7 @@
 #include "platform/testdriver.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
+#include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 
 // The main window on the benchmark catalog, in a folder of its own that is

@@ -15,7 +15,8 @@ descriptions/customize.cpp|#include "catalog/record.h"|descriptions/customize.cp
 views/sort.h|#include "files/csv.h"|views/sort.h reaches sideways, within its line, to files/csv.h
 storage/failure.h|#include "resources/strings.h"|storage/failure.h reaches sideways, within its line, to resources/strings.h
 app/view.cpp|#include "app/mainwnd.h"|files that reach each other in a circle: app/commands app/mainwnd app/view
-catalog/commands.h|#pragma once|headers share the name commands.h'
+catalog/commands.h|#pragma once|headers share the name commands.h
+transactions/update.cpp|#include "storage/faultyfilesystem.h"|transactions/update.cpp is production code but includes storage/faultyfilesystem.h'
 
 copy() {
     rm -rf "$work/tree"

@@ -7,6 +7,7 @@
 #include "resources/commandids.h"
 #include "resources/ids_convert.h"
 #include "resources/ids_files.h"
+#include "storage/faultyfilesystem.h"
 #include "storage/filelock.h"
 #include "storage/filesystem.h"
 #include "uitest.h"

@@ -7,6 +7,7 @@
 #include "resources/commandids.h"
 #include "resources/ids_customize.h"
 #include "resources/strings.h"
+#include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 #include "uitest.h"
 // Qt's headers last: its "slots" keyword would rename DescriptionList's

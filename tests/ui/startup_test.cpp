@@ -9,6 +9,7 @@
 #include "descriptions/desclists.h"
 #include "platform/timer.h"
 #include "resources/commandids.h"
+#include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
 #include "uitest.h"

@@ -9,6 +9,7 @@
 #include "platform/window_p.h"
 #include "resources/commandids.h"
 #include "resources/ids_translatecase.h"
+#include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
 #include "uitest.h"

@@ -16,6 +16,7 @@
 #include "resources/ids_fields.h"
 #include "resources/ids_files.h"
 #include "resources/ids_update.h"
+#include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
 #include "transactions/update_dlg.h"

@@ -22,6 +22,7 @@
 #include "platform/window_p.h"
 #include "resources/commandids.h"
 #include "resources/ids_view.h"
+#include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 #include "uitest.h"
 

@@ -9,6 +9,7 @@
 #include "platform/dialog.h"
 #include "resources/commandids.h"
 #include "resources/ids_wholecat.h"
+#include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 #include "uitest.h"
 #include "views/sort_wnd.h"
