@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layer test catches each kind of break: on a copy of the tree with one
 # line added to one file it fails and names the break; on the untouched copy
-# it passes.
+# it passes, though its comments and strings name file calls.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -16,7 +16,11 @@ views/sort.h|#include "files/csv.h"|views/sort.h reaches sideways, within its li
 storage/failure.h|#include "resources/strings.h"|storage/failure.h reaches sideways, within its line, to resources/strings.h
 app/view.cpp|#include "app/mainwnd.h"|files that reach each other in a circle: app/commands app/mainwnd app/view
 catalog/commands.h|#pragma once|headers share the name commands.h
-transactions/update.cpp|#include "storage/faultyfilesystem.h"|transactions/update.cpp is production code but includes storage/faultyfilesystem.h'
+transactions/update.cpp|#include "storage/faultyfilesystem.h"|transactions/update.cpp is production code but includes storage/faultyfilesystem.h
+catalog/record.cpp|int Probe() { return ::open("x", 0); }|catalog/record.cpp calls the file system itself
+files/filedlgs_dlg.cpp|static int Probe() { return chdir("/"); }|files/filedlgs_dlg.cpp calls the file system itself
+platform/help.cpp|#include <fstream>|platform/help.cpp calls the file system itself
+app/view.cpp|static std::ifstream probe;|app/view.cpp calls the file system itself'
 
 copy() {
     rm -rf "$work/tree"

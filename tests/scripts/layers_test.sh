@@ -5,7 +5,8 @@
 # line. Qt is reached through the platform alone (and the entry point that
 # starts it); engine files include no window or dialog code, so that
 # lumitape_engine stays free of both. No production source names the test
-# driver or the fault-injecting file system. No two headers share a name,
+# driver or the fault-injecting file system, and no file outside storage
+# calls the file system itself. No two headers share a name,
 # and outside the platform no two files reach each other in a circle.
 #
 # layers_test.sh [TREE] checks another copy of the tree (its README.md and
@@ -36,6 +37,25 @@ BEGIN {
     bad = 0
 }
 function fail(text) { print "FAIL: " text > "/dev/stderr"; bad = 1 }
+# A POSIX or C file call, a file stream or a header of them, outside comments
+# and string literals. A call of the C library may be written bare, with ::
+# or with std::; read, write, close and the like only count with ::, since
+# the program names its own callbacks so.
+function FileCall(line,    code) {
+    code = line
+    gsub(/"([^"\\]|\\.)*"/, "\"\"", code)
+    sub(/\/\/.*/, "", code)
+    if (code ~ /^[ \t]*#[ \t]*include[ \t]*<(fcntl\.h|sys\/stat\.h|sys\/file\.h|dirent\.h|fstream|stdio\.h)>/)
+        return 1
+    if (code ~ /(^|[^A-Za-z0-9_.>])(::|std::)?(open|openat|creat|lseek|ftruncate|truncate|fsync|fdatasync|getcwd|chdir|fchdir|unlink|unlinkat|mkdir|rmdir|opendir|readdir|closedir|stat|lstat|fstat|access|symlink|readlink|realpath|fdopen|fopen|freopen|fread|fwrite|fclose|fseek|ftell|fgets|tmpfile|mkstemp|mkdtemp)[ \t]*\(/)
+        return 1
+    if (code ~ /::(read|write|close|pread|pwrite|rename|remove|link|dup|dup2)[ \t]*\(/)
+        return 1
+    if (code ~ /std::(rename|[io]?fstream|filebuf)([^A-Za-z0-9_]|$)/) return 1
+    if (code ~ /std::filesystem::[a-z_]+[ \t]*\(/ && code !~ /std::filesystem::path[ \t]*\(/)
+        return 1
+    return 0
+}
 {
     file = $0
     folder = file; sub(/\/.*/, "", folder)
@@ -45,9 +65,15 @@ function fail(text) { print "FAIL: " text > "/dev/stderr"; bad = 1 }
     engine = folder != "app" && folder != "platform" && file !~ /_(dlg|wnd)\.(cpp|h)$/
     qtAllowed = folder == "platform" || file == "app/main.cpp"
     driver = file == "platform/testdriver.h" || file == "platform/testdriver.cpp"
+    # Files are reached through storage alone. The one known exception: the
+    # direct port, opened, written and cut in printjob_dlg.cpp, into which
+    # the labels job writes too, is being moved behind FileSystem.
+    fileCalls = folder != "storage" && file != "printing/printjob_dlg.cpp" &&
+                file != "printing/labels_dlg.cpp"
     while ((getline line < file) > 0) {
         if (!driver && line ~ /TestDriver|testdriver\.h/)
             fail(file " names the test driver: " line)
+        if (fileCalls && FileCall(line)) fail(file " calls the file system itself: " line)
         if (line !~ /^[ \t]*#[ \t]*include/) continue
         if (match(line, /<Q[A-Za-z]*[>\/]/)) {
             if (!qtAllowed) fail(file " includes Qt: " line)
