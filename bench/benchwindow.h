@@ -9,7 +9,8 @@
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
+#include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 
 // The main window on the benchmark catalog, in a folder of its own that is

@@ -15,7 +15,7 @@
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_files.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"

@@ -16,7 +16,7 @@
 #include "platform/testdriver.h"
 #include "platform/window.h"
 #include "printing/printerchoice.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 
 namespace {
 

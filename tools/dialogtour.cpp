@@ -20,7 +20,7 @@
 #include "platform/testdriver.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/dialogs.h"
 #include "resources/ids_acd.h"
 #include "resources/ids_files.h"

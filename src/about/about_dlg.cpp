@@ -8,7 +8,7 @@
 #include "platform/sysinfo.h"
 #include "platform/timer.h"
 #include "platform/window.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_about.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "catalog/catalogfiles.h"
 #include "platform/timer.h"
 #include "platform/window.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 
 void UpdateClockTitle(HWND window) {
     if (TheView.minimized) return;

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "about/about_dlg.h"
-#include "app/mainwnd.h"
+#include "app/mainstrings.h"
+#include "app/statuscount.h"
 #include "app/view.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
@@ -26,7 +27,7 @@
 #include "printing/printerchoice.h"
 #include "printing/printfile_dlg.h"
 #include "printing/printsetup_dlg.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_printing.h"
 #include "transactions/acd_dlg.h"
 #include "transactions/editrecord.h"

@@ -5,7 +5,7 @@
 #include "platform/keys.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 
 int HelpMode = 0;
 

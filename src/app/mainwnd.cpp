@@ -25,7 +25,7 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "printing/labels_dlg.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "storage/filesystem.h"
 #include "views/search_dlg.h"
 
@@ -172,14 +172,6 @@ LRESULT OnDestroy(HWND window) {
 }
 
 }  // namespace
-
-void SetStatusCount(HWND window, int item, int count) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", count);
-    ModifyMenu(GetMenu(window), static_cast<UINT>(item), MF_BYCOMMAND | MF_STRING,
-               static_cast<UINT>(item), text);
-    DrawMenuBar(window);
-}
 
 LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -2,24 +2,10 @@
 
 #include <string>
 
+#include "app/mainstrings.h"
 #include "platform/types.h"
 
 inline constexpr char kMainClassName[] = "LumiWClass";
-
-// String ids of the main window's group (those that other parts report with
-// too are in platform/errorbox.h).
-enum : int {
-    IDS_NO_MEMORY = 2,
-    IDS_BAD_DATA_FILE = 4,
-    IDS_BAD_DEMO_FILE = 5,
-    IDS_BAD_FORMAT = 6,
-    IDS_NO_SELECTION = 8,
-    IDS_BAD_EDIT_CODE = 9,
-    IDS_NO_SEARCH_FILE = 11,
-    IDS_SORT_ERROR = 12,
-    IDS_NO_DESCLISTS = 13,
-    IDS_PENDING_AT_EXIT = 14,
-};
 
 LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -35,6 +21,3 @@ int WinMain(bool firstInstance, int showState);
 // last separator) and "lumiwin.hlp", or "?" in place of the name when the
 // folder takes more than 115 characters.
 std::string HelpPathFor(const std::string& modulePath);
-
-// Writes a number into a status item of the menu bar and redraws it.
-void SetStatusCount(HWND window, int item, int count);

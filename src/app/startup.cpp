@@ -10,7 +10,6 @@
 #include <system_error>
 #include <thread>
 
-#include "app/mainwnd.h"
 #include "platform/dc.h"
 #include "platform/errorbox.h"
 #include "platform/msgbox.h"

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "app/mainwnd.h"
+#include "app/mainstrings.h"
+#include "app/statuscount.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
@@ -13,7 +14,7 @@
 #include "platform/errorbox.h"
 #include "platform/menu.h"
 #include "platform/window.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_view.h"
 #include "storage/filesystem.h"
 #include "transactions/duplicates.h"

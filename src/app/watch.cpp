@@ -10,7 +10,7 @@
 #include "platform/errorbox.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "storage/failure.h"
 #include "storage/filelock.h"
 #include "storage/filesystem.h"

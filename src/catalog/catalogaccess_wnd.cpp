@@ -6,7 +6,7 @@
 #include "platform/errorbox.h"
 #include "platform/menu.h"
 #include "platform/resources.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "storage/failure.h"
 #include "storage/filesystem.h"
 

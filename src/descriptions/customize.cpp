@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "catalog/record.h"
 #include "resources/strings.h"
+#include "storage/fieldtext.h"
 #include "storage/replacefile.h"
 
 namespace {

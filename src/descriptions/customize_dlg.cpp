@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog/record.h"
 #include "descriptions/customize.h"
 #include "descriptions/desclists.h"
 #include "descriptions/desclists_wnd.h"
@@ -12,6 +11,7 @@
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "resources/ids_customize.h"
+#include "storage/fieldtext.h"
 #include "storage/filesystem.h"
 
 namespace {

@@ -168,21 +168,6 @@ int StoreColumn(CatalogRecord& r, CsvColumn c, const std::string& raw, const Lis
     }
 }
 
-int ReadWholeFile(FileSystem& fs, const std::string& path, std::string& text) {
-    int fd = -1;
-    if (int e = fs.Open(path, FileSystem::Mode::Read, fd)) return e;
-    text.clear();
-    char buffer[65536];
-    int error = 0;
-    while (true) {
-        std::size_t got = 0;
-        if ((error = fs.Read(fd, buffer, sizeof buffer, got)) != 0 || got == 0) break;
-        text.append(buffer, got);
-    }
-    int closed = fs.Close(fd);
-    return error ? error : closed;
-}
-
 }  // namespace
 
 std::string OneLine(std::string_view text) {

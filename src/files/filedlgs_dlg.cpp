@@ -1,7 +1,5 @@
 #include "files/filedlgs_dlg.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 
@@ -15,6 +13,7 @@
 #include "resources/ids_files.h"
 #include "resources/strings.h"
 #include "storage/filenames.h"
+#include "storage/filesystem.h"
 
 namespace {
 
@@ -251,12 +250,12 @@ int CheckFileName(HWND owner, std::string& accepted, const std::string& typed,
 }
 
 KeepProgramFolder::KeepProgramFolder() {
-    char cwd[4096];
-    if (::getcwd(cwd, sizeof cwd)) folder_ = cwd;
+    std::string cwd;
+    if (ProgramFileSystem().CurrentFolder(cwd) == 0) folder_ = cwd;
 }
 
 KeepProgramFolder::~KeepProgramFolder() {
-    if (!folder_.empty() && ::chdir(folder_.c_str()) != 0) {
+    if (!folder_.empty() && ProgramFileSystem().ChangeFolder(folder_) != 0) {
         // The folder has gone: the program stays where the box left it.
     }
 }
@@ -264,7 +263,7 @@ KeepProgramFolder::~KeepProgramFolder() {
 void EnterCatalogFolder(const OpenedFile& catalog) {
     std::string folder, name;
     SplitPath(std::string(catalog.Path()), folder, name);
-    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+    if (!folder.empty() && ProgramFileSystem().ChangeFolder(folder) != 0) {
         // A catalog that could be opened is in a folder that can be
         // entered; should it not be, the program stays where it is.
     }

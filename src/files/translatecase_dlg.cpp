@@ -10,7 +10,7 @@
 #include "platform/errorbox.h"
 #include "platform/openfile.h"
 #include "platform/window.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_translatecase.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"

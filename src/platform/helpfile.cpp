@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+
+#include "storage/filesystem.h"
 
 namespace {
 
@@ -315,15 +315,13 @@ bool ParseHelpText(std::string_view text, HelpFile& file, std::string& error) {
 }
 
 bool LoadHelpFile(const std::string& path, HelpFile& file, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (ReadWholeFile(ProgramFileSystem(), path, text) != 0) {
         file = HelpFile{};
         error = "the file cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseHelpText(text.str(), file, error);
+    return ParseHelpText(text, file, error);
 }
 
 std::vector<int> LinkTargets(const HelpTopic& topic) {

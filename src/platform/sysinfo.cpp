@@ -3,13 +3,16 @@
 #include <malloc.h>
 #include <sys/utsname.h>
 
-#include <fstream>
 #include <sstream>
+
+#include "storage/filesystem.h"
 
 namespace {
 
 unsigned long MemInfoField(const std::string& key) {
-    std::ifstream in("/proc/meminfo");
+    std::string text;
+    ReadWholeFile(ProgramFileSystem(), "/proc/meminfo", text);
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind(key + ":", 0) != 0) continue;
@@ -34,7 +37,9 @@ SystemMemory QuerySystemMemory() {
 }
 
 std::string ProcessorName() {
-    std::ifstream in("/proc/cpuinfo");
+    std::string text;
+    ReadWholeFile(ProgramFileSystem(), "/proc/cpuinfo", text);
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("model name", 0) != 0) continue;

@@ -23,7 +23,7 @@
 #include "printing/printerchoice.h"
 #include "printing/printsetup_dlg.h"
 #include "printing/report.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_printing.h"
 
 bool AbortFlag = false;

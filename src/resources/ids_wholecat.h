@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_common.h"
 
 // Control ids of "WholeCatBox".

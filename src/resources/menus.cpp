@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "resources/commands.h"
+#include "resources/commandids.h"
 
 namespace {
 

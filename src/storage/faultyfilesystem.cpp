@@ -1,3 +1,5 @@
+#include "storage/faultyfilesystem.h"
+
 #include <cerrno>
 #include <map>
 #include <optional>

@@ -208,3 +208,18 @@ std::string ResolvedPath(FileSystem& fs, const std::string& path) {
     }
     return done.empty() ? "/" : done;
 }
+
+int ReadWholeFile(FileSystem& fs, const std::string& path, std::string& text) {
+    int fd = -1;
+    if (int e = fs.Open(path, FileSystem::Mode::Read, fd)) return e;
+    text.clear();
+    char buffer[65536];
+    int error = 0;
+    while (true) {
+        std::size_t got = 0;
+        if ((error = fs.Read(fd, buffer, sizeof buffer, got)) != 0 || got == 0) break;
+        text.append(buffer, got);
+    }
+    int closed = fs.Close(fd);
+    return error ? error : closed;
+}

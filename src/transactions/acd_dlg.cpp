@@ -14,7 +14,7 @@
 #include "platform/msgbox.h"
 #include "platform/timer.h"
 #include "platform/window.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_acd.h"
 #include "resources/strings.h"
 #include "storage/filesystem.h"

@@ -12,7 +12,7 @@
 #include "platform/openfile.h"
 #include "platform/timer.h"
 #include "platform/window.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_update.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"

@@ -14,7 +14,7 @@
 #include "platform/resources.h"
 #include "platform/timer.h"
 #include "platform/window.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_search.h"
 #include "storage/filenames.h"
 #include "storage/filesystem.h"

@@ -11,7 +11,7 @@
 #include "platform/openfile.h"
 #include "platform/timer.h"
 #include "platform/window.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_wholecat.h"
 #include "storage/filesystem.h"
 #include "views/sort.h"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "storage/faultyfilesystem.h"
 #include "storage/recordstream.h"
 #include "testfiles.h"
 

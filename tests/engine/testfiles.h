@@ -9,6 +9,7 @@
 #include <string>
 
 #include "catalog/record.h"
+#include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 
 // A fresh folder for one test's files, removed afterwards.

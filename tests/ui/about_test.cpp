@@ -2,7 +2,7 @@
 #include "app/mainwnd.h"
 #include "platform/dialog.h"
 #include "platform/timer.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_about.h"
 #include "uitest.h"
 

@@ -5,7 +5,7 @@
 #include "catalog/catalogfiles.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_files.h"
 #include "resources/ids_translatecase.h"
 #include "storage/filelock.h"

@@ -7,7 +7,7 @@
 #include "app/startup.h"
 #include "catalog/catalogfiles.h"
 #include "descriptions/desclists.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "uitest.h"
 
 namespace {

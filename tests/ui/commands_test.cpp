@@ -1,5 +1,3 @@
-#include "resources/commands.h"
-
 #include <QApplication>
 #include <QImage>
 #include <QScreen>
@@ -14,6 +12,7 @@
 #include "platform/keys.h"
 #include "platform/menu.h"
 #include "platform/window_p.h"
+#include "resources/commandids.h"
 #include "resources/ids_common.h"
 #include "resources/ids_printing.h"
 #include "uitest.h"

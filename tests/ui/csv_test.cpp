@@ -8,7 +8,7 @@
 #include "catalog/catalogfiles.h"
 #include "platform/dialog.h"
 #include "platform/window_p.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_acd.h"
 #include "resources/ids_csv.h"
 #include "resources/ids_fields.h"

@@ -4,9 +4,10 @@
 #include "descriptions/customize_dlg.h"
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_customize.h"
 #include "resources/strings.h"
+#include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 #include "uitest.h"
 // Qt's headers last: its "slots" keyword would rename DescriptionList's

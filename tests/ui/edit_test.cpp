@@ -5,7 +5,7 @@
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
 #include "platform/problems.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_acd.h"
 #include "resources/ids_fields.h"
 #include "transactions/editrecord.h"

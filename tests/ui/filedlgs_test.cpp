@@ -7,7 +7,7 @@
 #include "descriptions/customize_dlg.h"
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_customize.h"
 #include "resources/ids_files.h"
 #include "resources/ids_update.h"

@@ -9,7 +9,7 @@
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
 #include "platform/window_p.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_convert.h"
 #include "resources/ids_files.h"
 #include "resources/ids_update.h"

@@ -14,7 +14,7 @@
 #include "printing/printfile_dlg.h"
 #include "printing/printjob_dlg.h"
 #include "printing/printsetup_dlg.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_labels.h"
 #include "resources/ids_printing.h"
 #include "resources/ids_wholecat.h"

@@ -19,7 +19,7 @@
 #include "printing/printjob_dlg.h"
 #include "printing/printsetup_dlg.h"
 #include "printing/report.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_printing.h"
 #include "uitest.h"
 

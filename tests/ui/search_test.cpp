@@ -7,7 +7,7 @@
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
 #include "platform/dialog.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_fields.h"
 #include "resources/ids_search.h"
 #include "transactions/editrecord.h"

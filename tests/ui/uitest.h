@@ -12,6 +12,7 @@
 #include "catalog/record.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
+#include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 
 // Each test runs in a fresh folder of its own, with the test driver

@@ -20,8 +20,9 @@
 #include "platform/mainwidget.h"
 #include "platform/menu.h"
 #include "platform/window_p.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_view.h"
+#include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 #include "uitest.h"
 

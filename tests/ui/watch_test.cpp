@@ -6,7 +6,7 @@
 #include "descriptions/customize.h"
 #include "descriptions/desclists.h"
 #include "platform/menu.h"
-#include "resources/commands.h"
+#include "resources/commandids.h"
 #include "resources/ids_files.h"
 #include "storage/filelock.h"
 #include "transactions/pending.h"
