@@ -260,7 +260,7 @@ bool DrawIntoFile(DeviceContext& dc) {
         const QString name = QString("lumitape-print-%1-%2.pdf").arg(getpid()).arg(++serial);
         path = QFile::encodeName(QDir(folder).filePath(name)).toStdString();
         int fd = -1;
-        error = fs.Open(path, FileSystem::Mode::CreateNew, fd);
+        error = fs.Open(path, FileSystem::Mode::CreateWork, fd);
         if (!error) fs.Close(fd);
     }
     if (error) return false;

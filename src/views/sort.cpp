@@ -152,7 +152,7 @@ struct Sorter {
     bool WriteRun(SortTree<CatalogRecord>& tree) {
         std::string name = NewTempName(fs, job.tempFolder);
         int fd = -1;
-        if (fs.Open(name, FileSystem::Mode::CreateNew, fd) != 0)
+        if (fs.Open(name, FileSystem::Mode::CreateWork, fd) != 0)
             return Fail(IDS_SF_OPEN_RUN, IDS_SORTFILE_CAPTION);
         queue.push_back(name);
         RecordWriter<CatalogRecord> out(fs, fd);
@@ -184,7 +184,7 @@ struct Sorter {
             fs.Close(f1);
             return Fail(IDS_MERGE_OPEN_2, IDS_MERGE_CAPTION);
         }
-        if (fs.Open(into, FileSystem::Mode::CreateNew, f3) != 0) {
+        if (fs.Open(into, FileSystem::Mode::CreateWork, f3) != 0) {
             fs.Close(f1);
             fs.Close(f2);
             return Fail(IDS_MERGE_OPEN_3, IDS_MERGE_CAPTION);
@@ -319,7 +319,7 @@ struct Sorter {
 
         std::string name = NewTempName(fs, job.tempFolder);
         int out = -1;
-        if (fs.Open(name, FileSystem::Mode::CreateNew, out) != 0)
+        if (fs.Open(name, FileSystem::Mode::CreateWork, out) != 0)
             return merged ? Fail(IDS_MERGE_OPEN_3, IDS_MERGE_CAPTION)
                           : Fail(IDS_SF_OPEN_RUN, IDS_SORTFILE_CAPTION);
         queue.push_back(name);

@@ -87,7 +87,7 @@ int SortFile(const std::string& input, char key, HWND dialog) {
         ShowFailures(dialog, counted, MB_ICONEXCLAMATION);
         std::string name = NewTempName(fs, folder);
         int fd = -1;
-        if (fs.Open(name, FileSystem::Mode::CreateNew, fd) == 0) fs.Close(fd);
+        if (fs.Open(name, FileSystem::Mode::CreateWork, fd) == 0) fs.Close(fd);
         SetSortFileName(name);
         return 1;
     }
