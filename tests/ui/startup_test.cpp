@@ -222,3 +222,15 @@ TEST(HelpPath, DirectoryOfTheProgramOrUnusable) {
     std::string dir116 = "/" + std::string(114, 'd') + "/";
     EXPECT_EQ(HelpPathFor(dir116 + "lumitape"), dir116 + "?");
 }
+
+// A catalog name that is a link to nowhere is not made through the link,
+// at start-up or by the first update after it.
+TEST_F(StartupTest, DataFileLinkToNowhereIsNotFollowed) {
+    std::filesystem::create_symlink(folder_ / "victim" / "new3", folder_ / "lumidata.dat");
+    std::filesystem::create_directory(folder_ / "victim");
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_FALSE(MessageTexts().empty());
+    EXPECT_EQ(MessageTexts()[0], "Error 40 opening lumidata.dat.");
+    EXPECT_FALSE(Exists("victim/new3"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "lumidata.dat"));
+}
