@@ -1,5 +1,7 @@
 #include "views/sort.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "catalog/recordwindow.h"
 #include "storage/recordstream.h"
+#include "storage/workfiles.h"
 
 namespace {
 
@@ -421,13 +424,16 @@ std::string NewTempName(FileSystem& fs, const std::string& folder) {
     static unsigned next = 0;
     std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     for (unsigned tries = 0; tries < 1000000; ++tries) {
-        std::string name = dir + "lx" + std::to_string(next);
+        // The process's number tells whose it is, should a run that ended
+        // abruptly leave it behind.
+        std::string name =
+            dir + WorkFileNameOf(kSortWorkPrefix, ::getpid(), "-" + std::to_string(next));
         next = (next + 1) % 1000000;
         // A link to nowhere takes a name as well as a file does.
         FileStatus status;
         if (fs.Status(name, false, status) == ENOENT) return name;
     }
-    return dir + "lx";
+    return dir + WorkFileNameOf(kSortWorkPrefix, ::getpid(), "-");
 }
 
 bool SortRecords(FileSystem& fs, const SortJob& job, SortCounters& counters, Failures& failures,

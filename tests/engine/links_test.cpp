@@ -179,10 +179,11 @@ TEST_F(Links, SortWorkFilesAreNeverWrittenThroughALink) {
     fs::remove(folder_.File("disk/victim.dat"));
     // The names come in turn; the next few are all taken by links.
     std::string taken = NewTempName(PosixFileSystem(), folder_.File("disk"));
-    unsigned next = static_cast<unsigned>(std::stoul(taken.substr(taken.rfind("lx") + 2))) + 1;
+    const std::size_t dash = taken.rfind('-');
+    unsigned next = static_cast<unsigned>(std::stoul(taken.substr(dash + 1))) + 1;
     for (unsigned i = 0; i < 4; ++i)
         fs::create_symlink(folder_.File("disk/absent.dat"),
-                           folder_.File("disk/lx" + std::to_string(next + i)));
+                           taken.substr(0, dash + 1) + std::to_string(next + i));
     SortJob job;
     job.input = folder_.File("cat.dat");
     job.tempFolder = folder_.File("disk");

@@ -1,3 +1,4 @@
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -233,4 +234,23 @@ TEST_F(StartupTest, DataFileLinkToNowhereIsNotFollowed) {
     EXPECT_EQ(MessageTexts()[0], "Error 40 opening lumidata.dat.");
     EXPECT_FALSE(Exists("victim/new3"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "lumidata.dat"));
+}
+
+// Work files that runs ended by a crash or SIGKILL left in the work folder
+// go at the next start; a running program's stay.
+TEST_F(StartupTest, StartRemovesWorkFilesOfEndedRuns) {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child);
+    std::filesystem::create_directory(folder_ / "work");
+    setenv("TMP", (folder_ / "work").c_str(), 1);
+    const std::vector<std::string> stale = {"work/lumisrch-" + gone + ".dat",
+                                            "work/lx" + gone + "-4"};
+    for (const std::string& name : stale) WriteFile(name, "records");
+    WriteFile("work/lumisrch-1.dat", "records");
+    ASSERT_NE(Start(), nullptr);
+    unsetenv("TMP");
+    for (const std::string& name : stale) EXPECT_FALSE(Exists(name)) << name;
+    EXPECT_TRUE(Exists("work/lumisrch-1.dat"));
 }
