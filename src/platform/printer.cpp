@@ -277,8 +277,10 @@ bool DrawIntoFile(DeviceContext& dc) {
     std::string path;
     int error = EEXIST;
     for (int tries = 0; error == EEXIST && tries < 100; ++tries) {
-        const std::string name =
-            WorkFileNameOf(kPrintWorkPrefix, getpid(), "-" + std::to_string(++serial) + ".pdf");
+        std::string rest = "-";
+        rest += std::to_string(++serial);
+        rest += ".pdf";
+        const std::string name = WorkFileNameOf(kPrintWorkPrefix, getpid(), rest);
         path = QFile::encodeName(folder).toStdString() + "/" + name;
         int fd = -1;
         error = fs.Open(path, FileSystem::Mode::CreateWork, fd);

@@ -426,8 +426,9 @@ std::string NewTempName(FileSystem& fs, const std::string& folder) {
     for (unsigned tries = 0; tries < 1000000; ++tries) {
         // The process's number tells whose it is, should a run that ended
         // abruptly leave it behind.
-        std::string name =
-            dir + WorkFileNameOf(kSortWorkPrefix, ::getpid(), "-" + std::to_string(next));
+        std::string number = "-";
+        number += std::to_string(next);
+        std::string name = dir + WorkFileNameOf(kSortWorkPrefix, ::getpid(), number);
         next = (next + 1) % 1000000;
         // A link to nowhere takes a name as well as a file does.
         FileStatus status;
