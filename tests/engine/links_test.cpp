@@ -425,3 +425,20 @@ TEST_F(Links, WorkFilesAreReadableByTheirOwnerOnly) {
         EXPECT_EQ(fs::status(file).permissions(), fs::perms(0600));
     }
 }
+
+// The same with a link that truly belongs to another account, which the
+// superuser can make without one.
+TEST_F(Links, AnUpdateRefusesALinkAnotherAccountOwns) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link another owner";
+    fs::rename(folder_.File("cat.dat"), folder_.File("disk/victim.dat"));
+    fs::create_symlink(folder_.File("disk/victim.dat"), folder_.File("cat.dat"));
+    ASSERT_EQ(::lchown(folder_.File("cat.dat").c_str(), 4242, 4242), 0);
+    UpdateCounters counters;
+    Failures failures;
+    EXPECT_FALSE(RunUpdate(PosixFileSystem(), UpdateFileNames(folder_.File("cat.dat"), ""), list_,
+                           nullptr, counters, failures));
+    ASSERT_FALSE(failures.empty());
+    EXPECT_EQ(failures[0].message, IDS_UPD_CREATE_NEW);
+    EXPECT_EQ(folder_.Read("disk/victim.dat"), File({kAlien}));
+    EXPECT_EQ(Names("disk"), std::vector<std::string>{"victim.dat"});
+}
