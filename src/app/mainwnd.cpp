@@ -20,6 +20,7 @@
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/openfile.h"
+#include "platform/printer.h"
 #include "platform/resources.h"
 #include "platform/screenshot.h"
 #include "platform/timer.h"
@@ -27,7 +28,10 @@
 #include "printing/labels_dlg.h"
 #include "resources/commandids.h"
 #include "storage/filesystem.h"
+#include "storage/workfiles.h"
 #include "views/search_dlg.h"
+#include "views/sort.h"
+#include "views/sort_wnd.h"
 
 ViewState TheView;
 std::string HelpFilePath;
@@ -94,6 +98,14 @@ LRESULT OnCreate(HWND window) {
     }
     if (std::string search = SearchWorkName(); !search.empty())
         std::snprintf(SearchFileName, kNameSize, "%s", search.c_str());
+    // A signal that ends the program takes its work files with it; those of
+    // runs that a crash or SIGKILL ended go now.
+    WatchWorkFileName(SearchFileName);
+    WatchWorkFileName(SortFileName);
+    RemoveWorkFilesOnSignals();
+    RemoveStaleWorkFiles(ProgramFileSystem(), WorkFileFolder(),
+                         {SearchWorkPrefix(), kSortWorkPrefix});
+    RemoveStalePrintWork();
 
     CurrentCatalog.Clear();
     CurrentCatalog.SetPath(DataFileName);

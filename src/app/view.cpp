@@ -13,6 +13,7 @@
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/menu.h"
+#include "platform/openfile.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
 #include "resources/ids_view.h"
@@ -308,7 +309,10 @@ void ShowSearchResult(HWND window, HWND dialog) {
     SetCursor(TheView.savedCursor);
 
     // The count stays the displayed file's own until the result is shown.
-    int total = FileRecords(window, result, kRecordSize);
+    // A pass that could not write its result has removed it.
+    OpenedFile probe;
+    const bool written = matches >= 0 || OpenFile(result.c_str(), probe, OF_EXIST) != HFILE_ERROR;
+    int total = written ? FileRecords(window, result, kRecordSize) : 0;
     if (total == 0) {
         // A pass that failed has said why already.
         if (matches == 0)

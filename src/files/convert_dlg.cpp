@@ -117,7 +117,7 @@ void NewFileChosen(HWND dialog) {
     }
     std::string accepted;
     if (!CheckFileName(dialog, accepted, typed)) return;
-    if (OpenFile(accepted.c_str(), PendingCatalog, OF_EXIST) == HFILE_ERROR) {
+    if (OpenFile(accepted.c_str(), PendingCatalog, OF_PARSE) == HFILE_ERROR) {
         Tell(dialog, "Cannot use %s", accepted, "EditFile", MB_ICONHAND | MB_OK);
         return;
     }

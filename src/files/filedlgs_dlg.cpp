@@ -14,6 +14,7 @@
 #include "resources/strings.h"
 #include "storage/filenames.h"
 #include "storage/filesystem.h"
+#include "storage/replacefile.h"
 
 namespace {
 
@@ -49,10 +50,12 @@ void ProposeName(HWND dialog, const std::string& path) {
 }
 
 // What New and Save As share: the name is checked, then becomes `target`.
-bool AcceptName(HWND dialog, OpenedFile& target) {
+bool AcceptName(HWND dialog, OpenedFile& target, bool isNew) {
     std::string accepted;
-    if (!CheckFileName(dialog, accepted, FileNameInField(dialog))) return false;
-    if (OpenFile(accepted.c_str(), target, OF_EXIST) == HFILE_ERROR) {
+    // New makes the empty catalog it opens; Save As leaves its target to
+    // the update that writes it.
+    if (!CheckFileName(dialog, accepted, FileNameInField(dialog), ".dat", isNew)) return false;
+    if (OpenFile(accepted.c_str(), target, isNew ? OF_EXIST : OF_PARSE) == HFILE_ERROR) {
         Tell(dialog, "Cannot use %s", accepted, "EditFile", MB_ICONHAND | MB_OK);
         return false;
     }
@@ -86,7 +89,7 @@ BOOL NameDialog(HWND dialog, UINT message, WPARAM wParam, OpenedFile& target, bo
             }
             return 1;
         case IDOK:
-            if (!g_selectEnabled || !AcceptName(dialog, target)) return 1;
+            if (!g_selectEnabled || !AcceptName(dialog, target, isNew)) return 1;
             // The catalog by another name or link is still the catalog: its
             // update keeps the backup and leaves the link in place.
             if (!isNew && SameFile(std::string(target.Path()).c_str(),
@@ -216,7 +219,7 @@ bool ProposeDefaultCatalog(HWND dialog) {
 }
 
 int CheckFileName(HWND owner, std::string& accepted, const std::string& typed,
-                  const char* extension) {
+                  const char* extension, bool keepNew) {
     if (typed.empty()) return 0;
     if (HasWildcards(typed)) {
         ErrorBox(owner, IDS_NO_WILDCARDS, IDS_CHECKNAME_CAPTION, MB_ICONEXCLAMATION);
@@ -231,20 +234,50 @@ int CheckFileName(HWND owner, std::string& accepted, const std::string& typed,
                              MB_ICONHAND | MB_OK);
         return 0;
     }
+    // A link is judged by where it leads, and none is written through that
+    // another user may have put here; nor is a file made where one leads
+    // to nowhere.
+    FileSystem& fs = ProgramFileSystem();
+    const std::string qualified(probe.Path());
+    FileStatus named;
+    const bool link =
+        fs.Status(qualified, false, named) == 0 && named.kind == FileStatus::Kind::Link;
+    std::string shown = name;
+    if (link) {
+        char text[600];
+        const std::string leadsTo = ResolvedPath(fs, qualified);
+        if (CheckLinkOwners(fs, qualified) != 0) {
+            std::snprintf(text, sizeof text, "Cannot use %s: it is a link another user made.",
+                          name.c_str());
+            MessageBoxNamingFile(owner, text, "EditFile", MB_ICONHAND | MB_OK);
+            return 0;
+        }
+        if (!exists) {
+            std::snprintf(text, sizeof text,
+                          "Cannot create %s: it is a link to %s, which is not there.", name.c_str(),
+                          leadsTo.c_str());
+            MessageBoxNamingFile(owner, text, "EditFile", MB_ICONHAND | MB_OK);
+            return 0;
+        }
+        shown = leadsTo;
+    }
     if (exists) {
-        char text[300];
-        std::snprintf(text, sizeof text, "Replace existing %s?", name.c_str());
+        char text[600];
+        std::snprintf(text, sizeof text, "Replace existing %s?", shown.c_str());
         if (MessageBoxNamingFile(owner, text, "EditFile", MB_ICONHAND | MB_OKCANCEL) != IDOK)
             return 0;
         accepted = name;
         return 1;
     }
+    // Made to learn that it can be; what is to hold a result is made by the
+    // command that writes it, and a command that fails leaves nothing.
     int fd = OpenFile(name.c_str(), probe, OF_CREATE | OF_WRITE);
     if (fd == HFILE_ERROR) {
         Tell(owner, "Cannot create %s?", name, "EditFile", MB_ICONHAND | MB_OK);
         return 0;
     }
     CloseFileHandle(fd);
+    if (!keepNew) fs.Remove(qualified);
     accepted = name;
     return 1;
 }

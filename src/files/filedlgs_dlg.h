@@ -20,10 +20,13 @@ BOOL IMPORTCSVFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 extern std::string ChosenCsvFile;
 
 // Checks a typed name for New and Save As, with ".dat" added when it has no
-// dot: no wildcards; an existing file only after the user agrees to use it;
-// a new one is created empty. 1 with the name in `accepted`, else 0.
+// dot: no wildcards; an existing file only after the user agrees to use it
+// (the question names the file a link leads to); a link another user made,
+// or one to nowhere, is refused. A new name is tried by creating the file,
+// which is kept empty with `keepNew` and else removed again. 1 with the
+// name in `accepted`, else 0.
 int CheckFileName(HWND owner, std::string& accepted, const std::string& typed,
-                  const char* extension = ".dat");
+                  const char* extension = ".dat", bool keepNew = false);
 
 // A folder is never taken as a file: when `typed`, completed as `name`,
 // names one, the user is told (a plain box with `caption`) and true is

@@ -45,7 +45,11 @@ int OpenFile(const char* name, OpenedFile& record, unsigned mode) {
     }
     int fd = -1;
     if (int e = fs.Open(
-            path, mode & OF_CREATE ? FileSystem::Mode::CreateWrite : FileSystem::Mode::Read, fd)) {
+            path, mode & OF_CREATE ? FileSystem::Mode::CreateNew : FileSystem::Mode::Read, fd)) {
+        FileStatus status;
+        if (e == EEXIST && fs.Status(path, false, status) == 0 &&
+            status.kind == FileStatus::Kind::Link)
+            e = ELOOP;
         record.errorCode = e;
         return HFILE_ERROR;
     }

@@ -23,7 +23,9 @@ enum : int { IDS_PATH_TOO_LONG = 1203 };
 
 // OF_READ and OF_CREATE return an open handle for CloseFileHandle (OF_WRITE
 // counts only beside OF_CREATE); OF_EXIST and OF_DELETE return 1 and leave
-// nothing open; OF_PARSE only fills the path and returns 0. Failures return
+// nothing open; OF_PARSE only fills the path and returns 0. OF_CREATE makes
+// a new file only: a name already there fails, a symbolic link (to nowhere
+// too) with ELOOP, never followed. Failures return
 // HFILE_ERROR and set errorCode. A path longer than 127 characters cannot be
 // opened: it fails with ENAMETOOLONG and leaves the record without a path.
 // All of them go through ProgramFileSystem().

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -28,6 +29,7 @@
 #include "resources/ids_printing.h"
 #include "storage/filesystem.h"
 #include "storage/replacefile.h"
+#include "storage/workfiles.h"
 
 namespace {
 
@@ -247,6 +249,24 @@ void ApplyPaper(DeviceContext& dc, std::string_view device) {
         dc.pdf->setPageSize(size);
 }
 
+constexpr const char* kPrintWorkPrefix = "lumitape-print-";
+
+// The print job's work file, for a signal that ends the program to remove.
+char g_printWork[4096] = {};
+
+void WatchPrintWork(const std::string& path) {
+    // Emptied first and its first byte set last, so that a signal meanwhile
+    // finds no name or the whole of it.
+    g_printWork[0] = '\0';
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (path.empty() || path.size() >= sizeof g_printWork) return;
+    std::memcpy(g_printWork + 1, path.data() + 1, path.size() - 1);
+    g_printWork[path.size()] = '\0';
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    g_printWork[0] = path[0];
+    WatchWorkFileName(g_printWork);
+}
+
 // Points a queue's printer at a PDF file of its own, made new in the temp
 // folder, keeping the resolution and page layout the queue gave it; false
 // when no file could be made.
@@ -257,14 +277,18 @@ bool DrawIntoFile(DeviceContext& dc) {
     std::string path;
     int error = EEXIST;
     for (int tries = 0; error == EEXIST && tries < 100; ++tries) {
-        const QString name = QString("lumitape-print-%1-%2.pdf").arg(getpid()).arg(++serial);
-        path = QFile::encodeName(QDir(folder).filePath(name)).toStdString();
+        std::string rest = "-";
+        rest += std::to_string(++serial);
+        rest += ".pdf";
+        const std::string name = WorkFileNameOf(kPrintWorkPrefix, getpid(), rest);
+        path = QFile::encodeName(folder).toStdString() + "/" + name;
         int fd = -1;
-        error = fs.Open(path, FileSystem::Mode::CreateNew, fd);
+        error = fs.Open(path, FileSystem::Mode::CreateWork, fd);
         if (!error) fs.Close(fd);
     }
     if (error) return false;
     dc.pdfPath = path;
+    WatchPrintWork(path);
     const int resolution = dc.printer->resolution();
     const QPageLayout layout = dc.printer->pageLayout();
     const bool fullPage = dc.printer->fullPage();
@@ -385,7 +409,10 @@ void DeleteDC(HDC dc) {
         if (dc->printer) dc->printer->abort();
         dc->own.reset();
     }
-    if (!dc->pdfPath.empty()) ProgramFileSystem().Remove(dc->pdfPath);
+    if (!dc->pdfPath.empty()) {
+        WatchPrintWork({});
+        ProgramFileSystem().Remove(dc->pdfPath);
+    }
     delete dc;
 }
 
@@ -542,4 +569,9 @@ std::string DirectPortPath(int port) {
     const char* env = std::getenv(port == 2 ? "LUMITAPE_LPT2" : "LUMITAPE_LPT1");
     if (env && *env) return env;
     return port == 2 ? "/dev/lp1" : "/dev/lp0";
+}
+
+void RemoveStalePrintWork() {
+    RemoveStaleWorkFiles(ProgramFileSystem(), QFile::encodeName(QDir::tempPath()).toStdString(),
+                         {kPrintWorkPrefix});
 }

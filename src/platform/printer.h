@@ -41,6 +41,9 @@ bool DriverFileExists(std::string_view driverFile);
 // file in the temp folder and records what it draws.
 HDC CreateDC(std::string_view driver, std::string_view device, std::string_view port);
 void DeleteDC(HDC dc);
+// Removes the print jobs' work files that runs no longer going left in the
+// temp folder.
+void RemoveStalePrintWork();
 
 // Printer escapes. Results are negative on failure.
 enum : int { NEWFRAME = 1, SETABORTPROC = 9, STARTDOC = 10, ENDDOC = 11 };

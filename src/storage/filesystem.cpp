@@ -18,10 +18,11 @@ public:
         int flags = O_CLOEXEC;
         switch (mode) {
         case Mode::Read: flags |= O_RDONLY; break;
-        case Mode::CreateWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-        case Mode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
+        case Mode::CreateWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW; break;
+        case Mode::CreateNew:
+        case Mode::CreateWork: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
         }
-        int r = ::open(path.c_str(), flags, 0666);
+        int r = ::open(path.c_str(), flags, mode == Mode::CreateWork ? 0600 : 0666);
         if (r < 0) return errno;
         fd = r;
         return 0;
@@ -69,6 +70,16 @@ public:
         (void)fd, (void)offset, (void)length;
 #endif
     }
+    int TakePermissions(int fd, const FileStatus& like) override {
+        // The owner first: a change of owner may clear permission bits.
+        if (::fchown(fd, like.owner, like.group) != 0) {
+            if (errno != EPERM) return errno;
+            // Not the superuser: the group may still be one of this user's.
+            if (::fchown(fd, static_cast<uid_t>(-1), like.group) != 0 && errno != EPERM)
+                return errno;
+        }
+        return ::fchmod(fd, like.permissions & 0777) == 0 ? 0 : errno;
+    }
     int Lock(int fd) override {
         // flock, not fcntl: it needs no write access, and two opens in one
         // program conflict as two programs do.
@@ -104,6 +115,9 @@ public:
                       : S_ISLNK(st.st_mode) ? FileStatus::Kind::Link
                                             : FileStatus::Kind::Other;
         status.size = st.st_size;
+        status.owner = st.st_uid;
+        status.group = st.st_gid;
+        status.permissions = st.st_mode & 07777;
         status.device = st.st_dev;
         status.inode = st.st_ino;
         status.modified =

@@ -16,6 +16,10 @@ struct FileStatus {
     std::uint64_t inode = 0;
     // When its bytes last changed, in nanoseconds since 1970.
     std::int64_t modified = 0;
+    // Who owns it, and who may read and write it (the permission bits).
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    std::uint32_t permissions = 0;
 };
 
 // One name in a folder.
@@ -34,9 +38,11 @@ public:
     enum class Mode {
         Read,         // an existing file, for reading from its start
         CreateWrite,  // for writing from the start: created, or emptied when
-                      // there; a symbolic link is followed
+                      // there; a symbolic link is refused with ELOOP
         CreateNew,    // a new file for writing: fails with EEXIST when any
                       // name, a symbolic link too, is already there
+        CreateWork,   // as CreateNew, readable and writable by its owner
+                      // only: a work file holds copies of private records
     };
 
     virtual ~FileSystem() = default;
@@ -63,6 +69,10 @@ public:
     // less to wait for. A hint that reports nothing: only Sync makes the
     // bytes safe from a power cut.
     virtual void StartWriting(int /*fd*/, std::int64_t /*offset*/, std::int64_t /*length*/) {}
+    // Gives the file open as `fd` the permissions of `like`, and its owner
+    // and group as far as this user may (a change the system refuses to
+    // this user is left undone, not reported); 0 or the error.
+    virtual int TakePermissions(int /*fd*/, const FileStatus& /*like*/) { return 0; }
     // Takes the advisory lock of the file open as `fd` without waiting; it
     // is held until `fd` is given back. Two opens of one file, in one
     // program too, never hold it at once: EWOULDBLOCK while another has it.
@@ -128,6 +138,9 @@ public:
     int Sync(int fd) override { return target_.Sync(fd); }
     void StartWriting(int fd, std::int64_t offset, std::int64_t length) override {
         target_.StartWriting(fd, offset, length);
+    }
+    int TakePermissions(int fd, const FileStatus& like) override {
+        return target_.TakePermissions(fd, like);
     }
     int Lock(int fd) override { return target_.Lock(fd); }
     int Link(const std::string& from, const std::string& to) override {

@@ -1,6 +1,9 @@
 #include "storage/replacefile.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -16,8 +19,11 @@ int CopyFile(FileSystem& fs, const std::string& from, const std::string& to) {
         return e;
     }
     std::vector<char> buffer(1 << 20);
-    int error = 0;
-    for (;;) {
+    // The backup of a private file is as private as the file.
+    FileStatus original;
+    int error = fs.Status(from, true, original);
+    if (!error) error = fs.TakePermissions(out, original);
+    while (!error) {
         std::size_t got = 0;
         if ((error = fs.Read(in, buffer.data(), buffer.size(), got))) break;
         if (got == 0) break;
@@ -80,10 +86,47 @@ Failure ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work, const 
     return {};
 }
 
-int CreateNewFile(FileSystem& fs, const std::string& path, int& fd) {
+namespace {
+
+int CreateAfresh(FileSystem& fs, const std::string& path, FileSystem::Mode mode, int& fd) {
     int e = fs.Remove(path);
     if (e && e != ENOENT) return e;
-    return fs.Open(path, FileSystem::Mode::CreateNew, fd);
+    return fs.Open(path, mode, fd);
+}
+
+}  // namespace
+
+int CreateNewFile(FileSystem& fs, const std::string& path, int& fd) {
+    return CreateAfresh(fs, path, FileSystem::Mode::CreateNew, fd);
+}
+
+int CreateWorkFile(FileSystem& fs, const std::string& path, int& fd) {
+    return CreateAfresh(fs, path, FileSystem::Mode::CreateWork, fd);
+}
+
+int CheckLinkOwners(FileSystem& fs, const std::string& path) {
+    const auto self = static_cast<std::uint32_t>(::geteuid());
+    std::string at = path;
+    // As the system does, a loop of links is given up after 40 of them.
+    for (int links = 0; links < 40; ++links) {
+        FileStatus link;
+        if (fs.Status(at, false, link) != 0 || link.kind != FileStatus::Kind::Link) return 0;
+        const std::size_t slash = at.rfind('/');
+        const std::string folder = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : at.substr(0, slash);
+        FileStatus holder;
+        if (link.owner != self &&
+            (fs.Status(folder, true, holder) != 0 || holder.owner != link.owner))
+            return EACCES;
+        std::string target;
+        if (fs.ReadLink(at, target) != 0 || target.empty()) return 0;
+        if (target[0] == '/' || slash == std::string::npos)
+            at = target;
+        else
+            at.erase(slash + 1).append(target);
+    }
+    return 0;
 }
 
 FileReplacement::FileReplacement(FileSystem& fs, std::string target, NameRule workName,
@@ -100,10 +143,15 @@ int FileReplacement::Create() {
     // is, with its work file and backup beside it; the link stays.
     std::string leadsTo;
     int notLink = fs_.ReadLink(target_, leadsTo);
-    if (notLink == 0)
+    if (notLink == 0) {
+        if (int e = CheckLinkOwners(fs_, target_)) return e;
         target_ = ResolvedPath(fs_, target_);
-    else if (notLink != EINVAL && notLink != ENOENT && notLink != ENOTDIR)
+        // Renaming the work file there would make the file the link names.
+        FileStatus there;
+        if (fs_.Status(target_, false, there) != 0) return ENOENT;
+    } else if (notLink != EINVAL && notLink != ENOENT && notLink != ENOTDIR) {
         return notLink;
+    }
     work_ = workName_(target_);
     backup_ = backupName_ ? backupName_(target_) : std::string();
     if (int e = CreateNewFile(fs_, work_, fd_)) {
@@ -111,6 +159,14 @@ int FileReplacement::Create() {
         return e;
     }
     created_ = true;
+    // A private file stays private, and keeps its group, when rewritten.
+    FileStatus previous;
+    if (fs_.Status(target_, true, previous) == 0 && previous.kind == FileStatus::Kind::File) {
+        if (int e = fs_.TakePermissions(fd_, previous)) {
+            Abandon();
+            return e;
+        }
+    }
     return 0;
 }
 

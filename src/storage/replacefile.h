@@ -33,6 +33,15 @@ Failure ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work, const 
 // first, so that a stale file or a symbolic link left there is replaced and
 // never written through. Every file that holds a new result is made so.
 int CreateNewFile(FileSystem& fs, const std::string& path, int& fd);
+// As CreateNewFile, for a work file of the program's own (a search result,
+// a sorted copy), which only its owner may read.
+int CreateWorkFile(FileSystem& fs, const std::string& path, int& fd);
+
+// 0 when every symbolic link `path` leads through at its end belongs to
+// this user or to the owner of the folder it lies in; EACCES when one
+// belongs to anyone else, who could thus choose where a write goes (a link
+// planted in a folder others may write to).
+int CheckLinkOwners(FileSystem& fs, const std::string& path);
 
 // Rewrites a file so that its name holds its old or its new complete
 // contents at every moment, a power cut included: the new contents go to a
@@ -65,7 +74,10 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     // Makes the work file anew (CreateNewFile), open for writing through
-    // Fd(); 0 or the error.
+    // Fd(), with the permissions, owner and group of the file it replaces;
+    // 0 or the error. A target that is a link to nowhere is refused with
+    // ENOENT, rather than its target made, and one that a link of another
+    // user's leads to with EACCES (CheckLinkOwners).
     int Create();
     int Fd() const { return fd_; }
     // The file rewritten: once Create has run, where the links lead.

@@ -80,7 +80,7 @@ long FindDuplicateTitles(FileSystem& fs, const std::string& catalog, const std::
     std::sort(shown.begin(), shown.end());
 
     int out = -1;
-    if (result == catalog || CreateNewFile(fs, result, out) != 0) {
+    if (result == catalog || CreateWorkFile(fs, result, out) != 0) {
         failures.emplace_back(IDS_DUP_WRITE, IDS_DUP_CAPTION, result);
         return -1;
     }

@@ -248,7 +248,7 @@ void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counter
     }
     int out = -1;
     // Creating the result would remove a catalog of the same name.
-    if (job.result == job.catalog || CreateNewFile(fs, job.result, out) != 0) {
+    if (job.result == job.catalog || CreateWorkFile(fs, job.result, out) != 0) {
         fs.Close(in);
         report(IDS_SEARCH_OPEN_OUTPUT);
         return;
@@ -298,8 +298,8 @@ void SearchRecords(FileSystem& fs, const SearchJob& job, SearchCounters& counter
         fs.Close(in);
         fs.Close(out);
         // A result cut off somewhere in a record would not even count as a
-        // file of records; an empty one shows nothing.
-        if (CreateNewFile(fs, job.result, out) == 0) fs.Close(out);
+        // file of records, and a failed search leaves no file behind.
+        fs.Remove(job.result);
         return;
     }
     if (readFailed) {

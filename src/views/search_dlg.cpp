@@ -18,6 +18,7 @@
 #include "resources/ids_search.h"
 #include "storage/filenames.h"
 #include "storage/filesystem.h"
+#include "storage/workfiles.h"
 #include "transactions/editrecord.h"
 #include "transactions/fielddlgs_dlg.h"
 #include "views/search.h"
@@ -122,12 +123,20 @@ void ShowCount(HWND dialog, int id, unsigned value) {
 
 }  // namespace
 
+std::string SearchWorkPrefix() {
+    char base[kNameSize];
+    LoadString(IDS_SEARCH_FILE, base, kNameSize);
+    std::string name(base);
+    return name.substr(0, name.rfind('.')) + "-";
+}
+
 std::string SearchWorkName() {
     char base[kNameSize];
     LoadString(IDS_SEARCH_FILE, base, kNameSize);
     std::string name(base);
     std::size_t dot = name.rfind('.');
-    name.insert(dot == std::string::npos ? name.size() : dot, "-" + std::to_string(getpid()));
+    name = WorkFileNameOf(SearchWorkPrefix(), getpid(),
+                          dot == std::string::npos ? std::string() : name.substr(dot));
     std::string folder = WorkFileFolder();
     if (!folder.empty()) name = (folder.back() == '/' ? folder : folder + "/") + name;
     OpenedFile parsed;

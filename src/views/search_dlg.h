@@ -19,6 +19,8 @@ int MwpSearchFile(const std::string& result, const std::string& catalog, HWND di
 // named after the string table's name and the program's process, so that
 // programs started together never share one. Empty when it is too long.
 std::string SearchWorkName();
+// What every search result's name starts with, before the process.
+std::string SearchWorkPrefix();
 
 // SearchWorkName, which becomes SearchFileName; a result left under
 // another name is deleted. SearchFileName as it is when the name is too

@@ -1,5 +1,7 @@
 #include "views/sort.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "catalog/recordwindow.h"
 #include "storage/recordstream.h"
+#include "storage/workfiles.h"
 
 namespace {
 
@@ -152,7 +155,7 @@ struct Sorter {
     bool WriteRun(SortTree<CatalogRecord>& tree) {
         std::string name = NewTempName(fs, job.tempFolder);
         int fd = -1;
-        if (fs.Open(name, FileSystem::Mode::CreateNew, fd) != 0)
+        if (fs.Open(name, FileSystem::Mode::CreateWork, fd) != 0)
             return Fail(IDS_SF_OPEN_RUN, IDS_SORTFILE_CAPTION);
         queue.push_back(name);
         RecordWriter<CatalogRecord> out(fs, fd);
@@ -184,7 +187,7 @@ struct Sorter {
             fs.Close(f1);
             return Fail(IDS_MERGE_OPEN_2, IDS_MERGE_CAPTION);
         }
-        if (fs.Open(into, FileSystem::Mode::CreateNew, f3) != 0) {
+        if (fs.Open(into, FileSystem::Mode::CreateWork, f3) != 0) {
             fs.Close(f1);
             fs.Close(f2);
             return Fail(IDS_MERGE_OPEN_3, IDS_MERGE_CAPTION);
@@ -319,7 +322,7 @@ struct Sorter {
 
         std::string name = NewTempName(fs, job.tempFolder);
         int out = -1;
-        if (fs.Open(name, FileSystem::Mode::CreateNew, out) != 0)
+        if (fs.Open(name, FileSystem::Mode::CreateWork, out) != 0)
             return merged ? Fail(IDS_MERGE_OPEN_3, IDS_MERGE_CAPTION)
                           : Fail(IDS_SF_OPEN_RUN, IDS_SORTFILE_CAPTION);
         queue.push_back(name);
@@ -421,13 +424,17 @@ std::string NewTempName(FileSystem& fs, const std::string& folder) {
     static unsigned next = 0;
     std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     for (unsigned tries = 0; tries < 1000000; ++tries) {
-        std::string name = dir + "lx" + std::to_string(next);
+        // The process's number tells whose it is, should a run that ended
+        // abruptly leave it behind.
+        std::string number = "-";
+        number += std::to_string(next);
+        std::string name = dir + WorkFileNameOf(kSortWorkPrefix, ::getpid(), number);
         next = (next + 1) % 1000000;
         // A link to nowhere takes a name as well as a file does.
         FileStatus status;
         if (fs.Status(name, false, status) == ENOENT) return name;
     }
-    return dir + "lx";
+    return dir + WorkFileNameOf(kSortWorkPrefix, ::getpid(), "-");
 }
 
 bool SortRecords(FileSystem& fs, const SortJob& job, SortCounters& counters, Failures& failures,

@@ -62,7 +62,9 @@ struct SortJob {
     std::function<void(const SortCounters&)> progress;
 };
 
-// A free name "lx<number>" in `folder`.
+// The start of the sort's work names.
+inline constexpr const char* kSortWorkPrefix = "lx";
+// A free name "lx<process>-<number>" in `folder`.
 std::string NewTempName(FileSystem& fs, const std::string& folder);
 
 // Sorts the records of job.input into a new temporary file, whose name goes

@@ -1,5 +1,7 @@
 #include "views/sort_wnd.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "resources/commandids.h"
 #include "resources/ids_wholecat.h"
 #include "storage/filesystem.h"
+#include "storage/workfiles.h"
 #include "views/sort.h"
 
 char RangeStart[5] = {};
@@ -32,7 +35,7 @@ void ShowCount(HWND dialog, int id, unsigned value) {
 // and the sorted file would never be deleted.
 bool FitsSortFileName(const std::string& folder) {
     std::string longest = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    longest += "lx999999";
+    longest += WorkFileNameOf(kSortWorkPrefix, ::getpid(), "-999999");
     static_assert(kNameSize == OpenedFile::kPathSize);
     OpenedFile parsed;
     return OpenFile(longest.c_str(), parsed, OF_PARSE) != HFILE_ERROR;
@@ -87,7 +90,7 @@ int SortFile(const std::string& input, char key, HWND dialog) {
         ShowFailures(dialog, counted, MB_ICONEXCLAMATION);
         std::string name = NewTempName(fs, folder);
         int fd = -1;
-        if (fs.Open(name, FileSystem::Mode::CreateNew, fd) == 0) fs.Close(fd);
+        if (fs.Open(name, FileSystem::Mode::CreateWork, fd) == 0) fs.Close(fd);
         SetSortFileName(name);
         return 1;
     }

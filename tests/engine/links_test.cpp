@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -7,8 +8,10 @@
 
 #include "descriptions/customize.h"
 #include "files/convert.h"
+#include "files/csvrecords.h"
 #include "files/translatecase.h"
 #include "testfiles.h"
+#include "transactions/duplicates.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
 #include "views/search.h"
@@ -176,10 +179,11 @@ TEST_F(Links, SortWorkFilesAreNeverWrittenThroughALink) {
     fs::remove(folder_.File("disk/victim.dat"));
     // The names come in turn; the next few are all taken by links.
     std::string taken = NewTempName(PosixFileSystem(), folder_.File("disk"));
-    unsigned next = static_cast<unsigned>(std::stoul(taken.substr(taken.rfind("lx") + 2))) + 1;
+    const std::size_t dash = taken.rfind('-');
+    unsigned next = static_cast<unsigned>(std::stoul(taken.substr(dash + 1))) + 1;
     for (unsigned i = 0; i < 4; ++i)
         fs::create_symlink(folder_.File("disk/absent.dat"),
-                           folder_.File("disk/lx" + std::to_string(next + i)));
+                           taken.substr(0, dash + 1) + std::to_string(next + i));
     SortJob job;
     job.input = folder_.File("cat.dat");
     job.tempFolder = folder_.File("disk");
@@ -270,4 +274,171 @@ TEST_F(Links, AChainOfLinksIsFollowedToTheEnd) {
     EXPECT_EQ(folder_.Read("disk/deeper/films.bak"), File({kAlien}));
     EXPECT_FALSE(fs::exists(folder_.File("cat.bak")));
     EXPECT_FALSE(fs::exists(folder_.File("disk/films.bak")));
+}
+
+namespace {
+
+// Says that every symbolic link, and the folder `folder` too when asked,
+// belongs to another user: a link planted by someone else, without a
+// second account on the machine.
+class ForeignLinks : public FileSystemWrapper {
+public:
+    ForeignLinks(std::string folder, bool folderToo)
+        : FileSystemWrapper(PosixFileSystem()), folder_(std::move(folder)), folderToo_(folderToo) {}
+    int Status(const std::string& path, bool followLinks, FileStatus& status) override {
+        int e = Target().Status(path, followLinks, status);
+        if (!e && (status.kind == FileStatus::Kind::Link || (folderToo_ && path == folder_)))
+            status.owner = ::geteuid() + 1;
+        return e;
+    }
+
+private:
+    std::string folder_;
+    bool folderToo_;
+};
+
+}  // namespace
+
+// A write never makes the file a link to nowhere names, nor goes where a
+// link of another user's leads, unless that user owns the folder the link
+// lies in (and could put any file there).
+TEST_F(Links, WritesRefuseLinksToNowhereAndLinksOfOtherUsers) {
+    struct Case {
+        const char* what;
+        std::function<bool(FileSystem&)> run;  // true when it wrote
+        const char* link;
+    };
+    auto update = [&](FileSystem& fsys, const std::string& catalog, const std::string& target) {
+        UpdateCounters counters;
+        Failures failures;
+        return RunUpdate(
+            fsys,
+            UpdateFileNames(folder_.File(catalog), target.empty() ? "" : folder_.File(target)),
+            list_, nullptr, counters, failures);
+    };
+    const Case cases[] = {
+        {"update", [&](FileSystem& f) { return update(f, "cat.dat", ""); }, "cat.dat"},
+        {"save as", [&](FileSystem& f) { return update(f, "cat.dat", "copy.dat"); }, "copy.dat"},
+        {"csv export",
+         [&](FileSystem& f) {
+             Failure failure;
+             return ExportCsvFile(f, folder_.File("cat.dat"), folder_.File("out.csv"), failure) >=
+                    0;
+         },
+         "out.csv"},
+        {"conversion",
+         [&](FileSystem& f) {
+             int converted = 0;
+             Failures failures;
+             return ConvertOldCatalog(f, folder_.File("BASEFIL5.DAT"), folder_.File("new.dat"),
+                                      nullptr, converted, failures) == ConvertOutcome::Converted;
+         },
+         "new.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // To nowhere: the target is not made.
+        Fresh();
+        if (std::string(c.link) == "cat.dat") fs::remove(folder_.File("cat.dat"));
+        fs::create_symlink(folder_.File("disk/absent.dat"), folder_.File(c.link));
+        EXPECT_FALSE(c.run(PosixFileSystem()));
+        EXPECT_FALSE(fs::exists(folder_.File("disk/absent.dat")));
+        EXPECT_EQ(Names("disk"), std::vector<std::string>{"victim.dat"});
+
+        // Another user's link to the user's own file: the file is kept.
+        for (bool folderOwner : {false, true}) {
+            SCOPED_TRACE(folderOwner ? "link of the folder's owner" : "link of another user");
+            Fresh();
+            if (std::string(c.link) == "cat.dat") {
+                fs::rename(folder_.File("cat.dat"), folder_.File("disk/victim.dat"));
+            }
+            fs::create_symlink(folder_.File("disk/victim.dat"), folder_.File(c.link));
+            const std::string before = folder_.Read("disk/victim.dat");
+            ForeignLinks foreign(folder_.File("").substr(0, folder_.File("").size() - 1),
+                                 folderOwner);
+            EXPECT_EQ(c.run(foreign), folderOwner);
+            EXPECT_EQ(folder_.Read("disk/victim.dat") == before, !folderOwner);
+            EXPECT_TRUE(IsLink(c.link));
+        }
+    }
+}
+
+// A rewrite keeps who may read the file; the backup too, when it is a copy.
+TEST_F(Links, RewritesKeepTheFilesPermissions) {
+    NoLinks noLinks;
+    for (fs::perms perms : {fs::perms(0600), fs::perms(0640), fs::perms(0664)}) {
+        for (FileSystem* fsys : {&PosixFileSystem(), static_cast<FileSystem*>(&noLinks)}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(perms)) +
+                         (fsys == &noLinks ? ", backup copied" : ""));
+            Fresh();
+            fs::permissions(folder_.File("cat.dat"), perms);
+            ASSERT_TRUE(Update(*fsys, "cat.dat"));
+            EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, kBrazil}));
+            EXPECT_EQ(fs::status(folder_.File("cat.dat")).permissions(), perms);
+            EXPECT_EQ(fs::status(folder_.File("cat.bak")).permissions(), perms);
+            ASSERT_TRUE(TranslateCase("cat.dat"));
+            EXPECT_EQ(fs::status(folder_.File("cat.dat")).permissions(), perms);
+        }
+    }
+}
+
+// Owner and group are kept where the user may give them: by the superuser,
+// any; by anyone else, a group of their own (their first, here).
+TEST_F(Links, RewritesKeepTheFilesOwnerAndGroupWhereThisUserMay) {
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? 4242 : ::geteuid();
+    const gid_t group = root ? 4343 : ::getegid();
+    ASSERT_EQ(::chown(folder_.File("cat.dat").c_str(), owner, group), 0);
+    ASSERT_EQ(::chmod(folder_.File("cat.dat").c_str(), 0640), 0);
+    ASSERT_TRUE(Update(PosixFileSystem(), "cat.dat"));
+    struct stat st;
+    ASSERT_EQ(::stat(folder_.File("cat.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Work files hold full copies of records in a folder every account may
+// read: only their owner may read them, whatever the umask.
+TEST_F(Links, WorkFilesAreReadableByTheirOwnerOnly) {
+    const mode_t umask = ::umask(022);
+    SearchJob search;
+    search.catalog = folder_.File("cat.dat");
+    search.result = folder_.File("found.dat");
+    std::memset(&search.keys, ' ', sizeof search.keys);
+    SearchCounters searched;
+    Failures failures;
+    SearchRecords(PosixFileSystem(), search, searched, failures);
+    SortJob sort;
+    sort.input = folder_.File("cat.dat");
+    sort.tempFolder = folder_.File("disk");
+    SortCounters sorted;
+    std::string output;
+    ASSERT_TRUE(SortRecords(PosixFileSystem(), sort, sorted, failures, output));
+    ASSERT_GE(FindDuplicateTitles(PosixFileSystem(), folder_.File("cat.dat"),
+                                  folder_.File("dups.dat"), failures),
+              0);
+    ::umask(umask);
+    EXPECT_TRUE(failures.empty());
+    for (const std::string& file : {search.result, output, folder_.File("dups.dat")}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms(0600));
+    }
+}
+
+// The same with a link that truly belongs to another account, which the
+// superuser can make without one.
+TEST_F(Links, AnUpdateRefusesALinkAnotherAccountOwns) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link another owner";
+    fs::rename(folder_.File("cat.dat"), folder_.File("disk/victim.dat"));
+    fs::create_symlink(folder_.File("disk/victim.dat"), folder_.File("cat.dat"));
+    ASSERT_EQ(::lchown(folder_.File("cat.dat").c_str(), 4242, 4242), 0);
+    UpdateCounters counters;
+    Failures failures;
+    EXPECT_FALSE(RunUpdate(PosixFileSystem(), UpdateFileNames(folder_.File("cat.dat"), ""), list_,
+                           nullptr, counters, failures));
+    ASSERT_FALSE(failures.empty());
+    EXPECT_EQ(failures[0].message, IDS_UPD_CREATE_NEW);
+    EXPECT_EQ(folder_.Read("disk/victim.dat"), File({kAlien}));
+    EXPECT_EQ(Names("disk"), std::vector<std::string>{"victim.dat"});
 }

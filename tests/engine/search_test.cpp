@@ -354,7 +354,7 @@ TEST_F(SearchPass, FailuresAtEveryCall) {
             EXPECT_EQ(result, expected_.substr(0, result.size()));
             EXPECT_EQ(result.size() % kRecordSize, 0u);
             break;
-        case IDS_SEARCH_WRITE: EXPECT_EQ(result, ""); break;
+        case IDS_SEARCH_WRITE: EXPECT_FALSE(std::filesystem::exists(job_.result)); break;
         case IDS_SEARCH_CLOSE: break;
         default: ADD_FAILURE() << "message " << message;
         }
@@ -374,7 +374,7 @@ TEST_F(SearchPass, ReadFailureKeepsTheMatchesOfTheChunksRead) {
     EXPECT_EQ(folder_.Read("found.dat"), expected_.substr(0, 171 * kRecordSize));
 }
 
-TEST_F(SearchPass, WriteFailureLeavesTheResultEmpty) {
+TEST_F(SearchPass, WriteFailureLeavesNoResult) {
     job_.keys = NoKeys();
     FaultyFileSystem faulty(PosixFileSystem());
     // Both opens and the removal of the earlier result, a read and the
@@ -382,8 +382,7 @@ TEST_F(SearchPass, WriteFailureLeavesTheResultEmpty) {
     faulty.FailAt(7, ENOSPC);
     Run(faulty);
     EXPECT_EQ(failures_, (Failures{{IDS_SEARCH_WRITE, IDS_SEARCH_CAPTION}}));
-    EXPECT_TRUE(std::filesystem::exists(job_.result));
-    EXPECT_EQ(folder_.Read("found.dat"), "");
+    EXPECT_FALSE(std::filesystem::exists(job_.result));
 }
 
 TEST_F(SearchPass, CatalogEndingInAFractionSearchesEveryCompleteRecord) {

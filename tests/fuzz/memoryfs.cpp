@@ -80,6 +80,7 @@ int MemoryFileSystem::Open(const std::string& path, Mode mode, int& fd) {
         }
         break;
     case Mode::CreateNew:
+    case Mode::CreateWork:
         if (it != files_.end()) return EEXIST;
         content = std::make_shared<Content>(Content{{}, nextInode_++});
         files_[full] = content;

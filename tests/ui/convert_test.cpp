@@ -262,7 +262,7 @@ TEST_F(ConvertTest, AFailedWriteIsShownAndLeavesNoPartialFile) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "TranslateCaseDlg()");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK,
               static_cast<UINT>(MB_ICONEXCLAMATION));
-    EXPECT_EQ(ReadFile("new.dat"), "");
+    EXPECT_FALSE(Exists("new.dat"));
     EXPECT_FALSE(Exists("new.dat.cnv"));
     EXPECT_EQ(ReadFile("BASEFIL5.DAT"), old_);
 }

@@ -289,3 +289,71 @@ TEST_F(CsvUiTest, FindDuplicatesShowsTitlesThatShareTitleAndYear) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "No titles share a title and year.");
     EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
 }
+
+// An export onto a link asks about the file it leads to, and writes there
+// keeping that file's permissions; it makes no file a link to nowhere
+// names, and follows no link another user made.
+TEST_F(CsvUiTest, ExportOntoALinkAsksAboutWhereItLeadsAndFollowsOnlyTheUsersOwn) {
+    namespace fs = std::filesystem;
+    WriteFile("victim", "precious");
+    fs::permissions(folder_ / "victim", fs::perms(0600));
+    fs::create_symlink(folder_ / "victim", folder_ / "lumidata.csv");
+    fs::create_symlink(folder_ / "new3", folder_ / "exp.csv");
+    struct Case {
+        const char* name;
+        bool foreign;
+        std::string question;  // asked, and answered OK, or empty
+        std::string refusal;   // the box stays open after it, or empty
+    };
+    const Case cases[] = {
+        {"exp.csv", false, "",
+         "Cannot create exp.csv: it is a link to " + (folder_ / "new3").string() +
+             ", which is not there."},
+        {"lumidata.csv", true, "", "Cannot use lumidata.csv: it is a link another user made."},
+        {"lumidata.csv", false, "Replace existing " + (folder_ / "victim").string() + "?", ""},
+    };
+    ForeignLinks foreign;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.foreign ? ", another user's" : ""));
+        TestDriver::ClearMessageBoxes();
+        TestDriver::AnswerMessageBoxes({IDOK, IDOK});
+        bool stayedOpen = false;
+        TestDriver::OnDialog("ExportCsvBox", [&](HWND box) {
+            TestDriver::Type(box, IDC_FILE_NAME, c.name);
+            TestDriver::PressKey(box, Qt::Key_Return);
+            stayedOpen = !box->ended;
+            if (stayedOpen) TestDriver::Click(box, IDCANCEL);
+        });
+        if (c.foreign) SetProgramFileSystem(&foreign);
+        ChooseMenu(Qt::Key_F, Qt::Key_E);
+        SetProgramFileSystem(nullptr);
+        ASSERT_FALSE(MessageTexts().empty());
+        EXPECT_EQ(MessageTexts()[0], c.refusal.empty() ? c.question : c.refusal);
+        EXPECT_EQ(stayedOpen, !c.refusal.empty());
+        EXPECT_FALSE(Exists("new3"));
+        EXPECT_TRUE(fs::is_symlink(folder_ / "lumidata.csv"));
+        EXPECT_TRUE(fs::is_symlink(folder_ / "exp.csv"));
+        if (c.refusal.empty()) {
+            EXPECT_EQ(ReadFile("victim").rfind("Title,Year,", 0), 0u);
+            EXPECT_EQ(fs::status(folder_ / "victim").permissions(), fs::perms(0600));
+        } else {
+            EXPECT_EQ(ReadFile("victim"), "precious");
+        }
+    }
+}
+
+// On a full disk the export fails and leaves no file behind.
+TEST_F(CsvUiTest, ExportThatFailsLeavesNoFile) {
+    FullDisk full;
+    TestDriver::AnswerMessageBoxes({IDOK});
+    TestDriver::OnDialog("ExportCsvBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "films");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    SetProgramFileSystem(&full);
+    ChooseMenu(Qt::Key_F, Qt::Key_E);
+    SetProgramFileSystem(nullptr);
+    EXPECT_EQ(MessageTexts().size(), 1u);
+    EXPECT_FALSE(Exists("films.csv"));
+    EXPECT_FALSE(Exists("films.csv.new"));
+}

@@ -1,12 +1,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
 #include "descriptions/customize_dlg.h"
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
+#include "platform/window_p.h"
 #include "resources/commandids.h"
 #include "resources/ids_customize.h"
 #include "resources/ids_files.h"
@@ -448,4 +450,50 @@ TEST_F(FileDialogTest, SearchResultsStayInTheWorkFolder) {
     EXPECT_FALSE(Exists(result));
     for (const auto& e : std::filesystem::recursive_directory_iterator(folder_))
         EXPECT_EQ(e.path().filename().string().rfind("lumisrch", 0), std::string::npos) << e.path();
+}
+
+// New and Save As make no file a link to nowhere names, and Save As on a
+// full disk leaves no target behind.
+TEST_F(FileDialogTest, NewAndSaveAsMakeNoFileThroughALinkNorOnAFullDisk) {
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("Ran", "1985")));
+    std::filesystem::create_symlink(folder_ / "elsewhere.dat", folder_ / "planted.dat");
+    ASSERT_NE(Start(), nullptr);
+    const std::string refusal = "Cannot create planted.dat: it is a link to " +
+                                (folder_ / "elsewhere.dat").string() + ", which is not there.";
+    for (auto [box, command, proc] : {std::tuple{"NewFileBox", IDM_NEW, "New"},
+                                      std::tuple{"SaveAsBox", IDM_SAVEAS, "Save As"}}) {
+        SCOPED_TRACE(proc);
+        TestDriver::ClearMessageBoxes();
+        bool stayedOpen = false;
+        TestDriver::OnDialog(box, [&](HWND b) {
+            TestDriver::Type(b, IDC_FILE_NAME, "planted");
+            TestDriver::PressKey(b, Qt::Key_Return);
+            stayedOpen = !b->ended;
+            if (stayedOpen) TestDriver::Click(b, IDCANCEL);
+        });
+        SendMessage(window_, WM_COMMAND, command, 0);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{refusal});
+        EXPECT_FALSE(Exists("elsewhere.dat"));
+        EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    }
+
+    auto* n = new TransactionNode;
+    n->code = 'A';
+    n->record = MakeRecord("Heat", "1995");
+    PendingTransactions = InsertTransaction(PendingTransactions, n);
+    TestDriver::ClearMessageBoxes();
+    TestDriver::OnDialog("SaveAsBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "copy");
+        TestDriver::Click(box, IDOK);
+    });
+    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    FullDisk full;
+    SetProgramFileSystem(&full);
+    SendMessage(window_, WM_COMMAND, IDM_SAVEAS, 0);
+    SetProgramFileSystem(nullptr);
+    EXPECT_EQ(MessageTexts().size(), 1u);
+    EXPECT_FALSE(Exists("copy.dat"));
+    EXPECT_FALSE(Exists("copy.dat.new"));
+    EXPECT_EQ(ReadFile("lumidata.dat"), RecordBytes(MakeRecord("Ran", "1985")));
 }

@@ -1,3 +1,4 @@
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -222,4 +223,35 @@ TEST(HelpPath, DirectoryOfTheProgramOrUnusable) {
     EXPECT_EQ(HelpPathFor(dir115 + "lumitape"), dir115 + "lumiwin.hlp");
     std::string dir116 = "/" + std::string(114, 'd') + "/";
     EXPECT_EQ(HelpPathFor(dir116 + "lumitape"), dir116 + "?");
+}
+
+// A catalog name that is a link to nowhere is not made through the link,
+// at start-up or by the first update after it.
+TEST_F(StartupTest, DataFileLinkToNowhereIsNotFollowed) {
+    std::filesystem::create_symlink(folder_ / "victim" / "new3", folder_ / "lumidata.dat");
+    std::filesystem::create_directory(folder_ / "victim");
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_FALSE(MessageTexts().empty());
+    EXPECT_EQ(MessageTexts()[0], "Error 40 opening lumidata.dat.");
+    EXPECT_FALSE(Exists("victim/new3"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "lumidata.dat"));
+}
+
+// Work files that runs ended by a crash or SIGKILL left in the work folder
+// go at the next start; a running program's stay.
+TEST_F(StartupTest, StartRemovesWorkFilesOfEndedRuns) {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child);
+    std::filesystem::create_directory(folder_ / "work");
+    setenv("TMP", (folder_ / "work").c_str(), 1);
+    const std::vector<std::string> stale = {"work/lumisrch-" + gone + ".dat",
+                                            "work/lx" + gone + "-4"};
+    for (const std::string& name : stale) WriteFile(name, "records");
+    WriteFile("work/lumisrch-1.dat", "records");
+    ASSERT_NE(Start(), nullptr);
+    unsetenv("TMP");
+    for (const std::string& name : stale) EXPECT_FALSE(Exists(name)) << name;
+    EXPECT_TRUE(Exists("work/lumisrch-1.dat"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -82,4 +83,23 @@ public:
 private:
     std::string name_;
     bool renamed_ = false;
+};
+
+// The real file system, except that every symbolic link is said to belong
+// to another user: one planted in a folder others may write to.
+class ForeignLinks : public FileSystemWrapper {
+public:
+    ForeignLinks() : FileSystemWrapper(PosixFileSystem()) {}
+    int Status(const std::string& path, bool followLinks, FileStatus& status) override {
+        int e = Target().Status(path, followLinks, status);
+        if (!e && status.kind == FileStatus::Kind::Link) status.owner = ::geteuid() + 1;
+        return e;
+    }
+};
+
+// The real file system on a full disk: every write fails with ENOSPC.
+class FullDisk : public FileSystemWrapper {
+public:
+    FullDisk() : FileSystemWrapper(PosixFileSystem()) {}
+    int Write(int, const void*, std::size_t) override { return ENOSPC; }
 };

@@ -219,9 +219,11 @@ TEST_F(WholeCatTest, CatalogEndingInAFractionIsSortedWholeAndReported) {
 }
 
 TEST_F(WholeCatTest, TmpTooLongForTheSortFileNameIsNotUsed) {
-    // The longest work name is "lx" and six digits after the folder and a
-    // slash; the sort file name holds 127 characters.
-    for (std::size_t length : {118u, 126u}) {
+    // The longest work name is "lx", the process, a dash and six digits
+    // after the folder and a slash; the sort file name holds 127 characters.
+    const std::size_t longest = ("lx" + std::to_string(getpid()) + "-999999").size();
+    const std::size_t fits = 127 - 1 - longest;
+    for (std::size_t length : {fits, fits + 1, std::size_t{126}}) {
         SCOPED_TRACE(length);
         std::filesystem::path tmp =
             folder_ / std::string(length - folder_.string().size() - 1, 't');
@@ -234,7 +236,7 @@ TEST_F(WholeCatTest, TmpTooLongForTheSortFileNameIsNotUsed) {
         SetProgramFileSystem(nullptr);
         EXPECT_TRUE(MessageTexts().empty());
         EXPECT_EQ(ShownTitles(), "CasaAlieVert");
-        std::string used = length <= 118 ? tmp.string() : folder_.string();
+        std::string used = length <= fits ? tmp.string() : folder_.string();
         EXPECT_EQ(std::string(SortFileName).rfind(used + "/lx", 0), 0u) << SortFileName;
         EXPECT_EQ(WorkFiles(), (std::vector<std::string>{SortFileName}));
         std::filesystem::remove_all(tmp);
