@@ -385,6 +385,9 @@ constexpr StringEntry kStringTable[] = {
     // The caption of the PDF file printer's own reports.
     {520, "PDF file"},
 
+    // Customize Descriptions
+    {528, "CustomizeDescsDlg()"},
+
     // CSV import: the problems of a row, each after its line and column
     {760, "ImportCsv()"},
     {761, "longer than the field holds"},
@@ -526,6 +529,13 @@ constexpr StringEntry kStringTable[] = {
      "With the pending changes and these rows, %s would hold %lld records: a catalog holds at most "
      "32767.\nNothing was imported."},
     {1306, "%s is the catalog that is open.\nThe CSV file needs another name."},
+
+    // Customize Descriptions: a set file that cannot be written or deleted
+    // (formats with the file and the reason).
+    {1320,
+     "Could not write the description set %s:\n%s.\nNothing was saved; the changes are still in "
+     "the box."},
+    {1321, "Could not delete the description set %s:\n%s.\nIts descriptions stay in use."},
 };
 
 namespace {
@@ -593,6 +603,8 @@ constexpr FormatEntry kFormatTable[] = {
     {1304, FormatArguments::FileAndCount},   // CSV export: done
     {1305, FormatArguments::FileAndCount},   // CSV import: too many records
     {1306, FormatArguments::File},           // CSV export: the open catalog
+    {1320, FormatArguments::FileAndReason},  // Customize: write the set
+    {1321, FormatArguments::FileAndReason},  // Customize: delete the set
 };
 
 static_assert(std::is_sorted(std::begin(kFormatTable), std::end(kFormatTable),
