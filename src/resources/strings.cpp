@@ -476,6 +476,13 @@ constexpr StringEntry kStringTable[] = {
     {1113,
      "%s is open in another Lumitape window.\nNothing was written; the transactions are still "
      "pending. Save As to another name, or close the catalog there first."},
+    // Update: the new catalog cannot be made or written.
+    {1120,
+     "Could not create the new catalog %s:\n%s.\nThe catalog is unchanged; the transactions are "
+     "still pending."},
+    {1121,
+     "Could not write the new catalog %s:\n%s.\nThe catalog is unchanged; the transactions are "
+     "still pending."},
 
     // File boxes: a name that is a folder's (a format with the name).
     {1202, "%s is a folder, not a file."},
@@ -579,6 +586,8 @@ constexpr FormatEntry kFormatTable[] = {
     {1111, FormatArguments::FileAndCount},   // update: too many records
     {1112, FormatArguments::File},           // update: changed on disk
     {1113, FormatArguments::File},           // update: target open elsewhere
+    {1120, FormatArguments::FileAndReason},  // update: create the new catalog
+    {1121, FormatArguments::FileAndReason},  // update: write the new catalog
     {1202, FormatArguments::File},           // file boxes: a folder's name
     {1203, FormatArguments::File},           // any name: the path is too long
     {1261, FormatArguments::FileAndReason},  // direct printing: open the port

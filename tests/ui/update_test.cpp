@@ -209,7 +209,10 @@ TEST_F(UpdateTest, ExitStaysOpenWhenTheUpdateFails) {
     EXPECT_EQ(CountTransactions(PendingTransactions), 1);
     EXPECT_EQ(ReadFile("lumidata.dat"), old_);
     ASSERT_EQ(MessageTexts().size(), 2u);
-    EXPECT_EQ(MessageTexts()[1], "_lcreat() failed on new data file");
+    EXPECT_EQ(MessageTexts()[1], "Could not create the new catalog " +
+                                     (folder_ / "lumidata.new").string() +
+                                     ":\nIs a directory.\nThe catalog is unchanged; the "
+                                     "transactions are still pending.");
 }
 
 TEST_F(UpdateTest, FileChangeWithPendingEditsAsksFirst) {
@@ -405,6 +408,32 @@ TEST_F(UpdateTest, UnreadableCatalogKeepsEverything) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Update()");
     EXPECT_EQ(ReadFile("lumidata.dat"), old_);
     EXPECT_FALSE(Exists("lumidata.bak"));
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
+}
+
+// On a full disk the update names the file it could not write and the
+// reason, and says the transactions wait.
+TEST_F(UpdateTest, FullDiskNamesTheFileAndKeepsTheTransactions) {
+    struct FullDisk : FileSystemWrapper {
+        FullDisk() : FileSystemWrapper(PosixFileSystem()) {}
+        int Write(int, const void*, std::size_t) override { return ENOSPC; }
+    } full;
+    StartWith({MakeRecord("Alien", "1979")});
+    Queue('A', MakeRecord("Heat", "1995"));
+    TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+        SetProgramFileSystem(&full);
+        TestDriver::PressKey(box, Qt::Key_Return);
+        SetProgramFileSystem(nullptr);
+    });
+    TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{
+                  "Could not write the new catalog " + (folder_ / "lumidata.new").string() +
+                  ":\nNo space left on device.\nThe catalog is unchanged; the "
+                  "transactions are still pending."}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Update()");
+    EXPECT_EQ(ReadFile("lumidata.dat"), old_);
+    EXPECT_FALSE(Exists("lumidata.new"));
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
 }
 
