@@ -508,6 +508,14 @@ constexpr StringEntry kStringTable[] = {
     {1277,
      "%s has been changed on disk since it was opened here, perhaps by another program.\nNothing "
      "was written. Open the catalog again, then translate the case."},
+    // Case translation: the catalog cannot be read, or the new file made.
+    {1278, "Could not open the catalog %s:\n%s.\nThe catalog is unchanged."},
+    {1279, "Could not create the new catalog %s:\n%s.\nThe catalog is unchanged."},
+    {1280, "Could not read the catalog %s:\n%s.\nThe catalog is unchanged."},
+    {1281, "Could not write the new catalog %s:\n%s.\nThe catalog is unchanged."},
+    {1282,
+     "%s is not a valid Lumitape data file: it ends in part of a record.\nThe catalog is "
+     "unchanged."},
 
     // Conversion of an old catalog: formats with the file name (and the
     // system's reason), shown in plain message boxes.
@@ -598,6 +606,11 @@ constexpr FormatEntry kFormatTable[] = {
     {1275, FormatArguments::FileAndReason},  // case translation: replace the catalog
     {1276, FormatArguments::FileAndReason},  // case translation: not confirmed on disk
     {1277, FormatArguments::File},           // case translation: changed on disk
+    {1278, FormatArguments::FileAndReason},  // case translation: open the catalog
+    {1279, FormatArguments::FileAndReason},  // case translation: create the new file
+    {1280, FormatArguments::FileAndReason},  // case translation: read the catalog
+    {1281, FormatArguments::FileAndReason},  // case translation: write the new file
+    {1282, FormatArguments::File},           // case translation: part of a record
     {1283, FormatArguments::File},           // conversion: the file being converted
     {1284, FormatArguments::FileAndCount},   // conversion: too many records
     {1285, FormatArguments::FileAndReason},  // conversion: put in place
