@@ -551,6 +551,12 @@ constexpr StringEntry kStringTable[] = {
      "Could not write the description set %s:\n%s.\nNothing was saved; the changes are still in "
      "the box."},
     {1321, "Could not delete the description set %s:\n%s.\nIts descriptions stay in use."},
+    // Description lists: a set file that cannot be read whole.
+    {1322, "Could not read the description set %s:\n%s."},
+    {1323,
+     "The description set %s is shorter than its list.\nDelete or rename it to use the original "
+     "descriptions."},
+    {1324, "Could not close the description set %s:\n%s."},
 };
 
 namespace {
@@ -627,6 +633,9 @@ constexpr FormatEntry kFormatTable[] = {
     {1306, FormatArguments::File},           // CSV export: the open catalog
     {1320, FormatArguments::FileAndReason},  // Customize: write the set
     {1321, FormatArguments::FileAndReason},  // Customize: delete the set
+    {1322, FormatArguments::FileAndReason},  // description lists: read a set
+    {1323, FormatArguments::File},           // description lists: a set too short
+    {1324, FormatArguments::FileAndReason},  // description lists: close a set
 };
 
 static_assert(std::is_sorted(std::begin(kFormatTable), std::end(kFormatTable),

@@ -309,7 +309,10 @@ TEST_F(CustomizeTest, RebuildingShowsTheMessagesOfInitDescLists) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ReadFile("lumicolr.cfg"), Padded("Kodachrome") + kDefaultColors.substr(15));
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
-    EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "_lread() failed on configuration file");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+              "The description set " + (folder_ / "lumiform.cfg").string() +
+                  " is shorter than its list.\nDelete or rename it to use the original "
+                  "descriptions.");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "InitDescLists()");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK,
               static_cast<UINT>(MB_ICONEXCLAMATION));
