@@ -429,6 +429,9 @@ constexpr StringEntry kStringTable[] = {
     {1023, "Could not copy the demonstration catalog to %s:\n%s."},
     {1024, "Could not work in the folder %s:\n%s."},
 
+    // File records: a catalog's name that is a folder's (a format with it).
+    {1030, "%s is a folder, not a Lumitape data file."},
+
     // Add/Change/Delete: an addition the catalog has no room for (a format
     // with the catalog's name and its records with the pending changes).
     {1035,
@@ -483,6 +486,9 @@ constexpr StringEntry kStringTable[] = {
     {1121,
      "Could not write the new catalog %s:\n%s.\nThe catalog is unchanged; the transactions are "
      "still pending."},
+    {1122,
+     "%s is a folder, not a Lumitape data file.\nNothing was written; the transactions are still "
+     "pending."},
 
     // File boxes: a name that is a folder's (a format with the name).
     {1202, "%s is a folder, not a file."},
@@ -589,6 +595,7 @@ constexpr FormatEntry kFormatTable[] = {
     {1022, FormatArguments::FileAndReason},  // start: make the data folder
     {1023, FormatArguments::FileAndReason},  // start: copy the demonstration catalog
     {1024, FormatArguments::FileAndReason},  // start: enter the folder
+    {1030, FormatArguments::File},           // file records: a folder
     {1035, FormatArguments::FileAndCount},   // Add: the catalog has no room
     {1040, FormatArguments::File},           // open: held by another window
     {1105, FormatArguments::FileAndReason},  // update: finish the new catalog
@@ -602,6 +609,7 @@ constexpr FormatEntry kFormatTable[] = {
     {1113, FormatArguments::File},           // update: target open elsewhere
     {1120, FormatArguments::FileAndReason},  // update: create the new catalog
     {1121, FormatArguments::FileAndReason},  // update: write the new catalog
+    {1122, FormatArguments::File},           // update: the catalog is a folder
     {1202, FormatArguments::File},           // file boxes: a folder's name
     {1203, FormatArguments::File},           // any name: the path is too long
     {1261, FormatArguments::FileAndReason},  // direct printing: open the port

@@ -151,8 +151,11 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         counters.oldRecords =
             CountFileRecords(fs, names.oldFile, static_cast<int>(kRecordSize), failures);
         if (!failures.empty()) {
+            // One reason is enough: the pass's own says what is kept.
+            bool folder = failures.front().message == IDS_FR_FOLDER;
+            failures.clear();
             closeOld();
-            return p.Fail(IDS_UPD_INVALID_OLD, names.oldFile);
+            return p.Fail(folder ? IDS_UPD_FOLDER : IDS_UPD_INVALID_OLD, names.oldFile);
         }
     }
 

@@ -139,16 +139,23 @@ TEST_F(UpdatePass, SaveAsLeavesTheCatalogAlone) {
     EXPECT_FALSE(std::filesystem::exists(folder_.File("copy.dat.new")));
 }
 
+// The pass gives one reason, not the count's as well.
 TEST_F(UpdatePass, InvalidCatalogIsNotReplaced) {
     folder_.Write("cat.dat", std::string(385, 'x'));
     Queue('A', kAlien);
     EXPECT_FALSE(Run(PosixFileSystem()));
     EXPECT_EQ(failures_,
-              (Failures{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION},
-                        {IDS_UPD_INVALID_OLD, IDS_UPDATE_CAPTION, folder_.File("cat.dat")}}));
+              (Failures{{IDS_UPD_INVALID_OLD, IDS_UPDATE_CAPTION, folder_.File("cat.dat")}}));
     EXPECT_EQ(folder_.Read("cat.dat"), std::string(385, 'x'));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak")));
+
+    std::filesystem::remove(folder_.File("cat.dat"));
+    std::filesystem::create_directory(folder_.File("cat.dat"));
+    EXPECT_FALSE(Run(PosixFileSystem()));
+    EXPECT_EQ(failures_, (Failures{{IDS_UPD_FOLDER, IDS_UPDATE_CAPTION, folder_.File("cat.dat")}}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.File("cat.dat")));
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
 }
 
 TEST_F(UpdatePass, LargeCatalogCrossesReadAndWriteChunks) {
