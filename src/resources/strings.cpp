@@ -419,6 +419,10 @@ constexpr StringEntry kStringTable[] = {
     {789, "Could not read the catalog"},
     {790, "Could not write the file of duplicate titles"},
     {791, "%ld row repeats a title already in the catalog or pending.\nAdd it anyway?"},
+    // The same, for a title there with no cassette number
+    {792, "\"%s\" (%s) is already in the catalog,\nwith no cassette number.\nAdd it anyway?"},
+    {793, "\"%s\" (%s) is already pending,\nwith no cassette number.\nAdd it anyway?"},
+    {794, "Line %ld: already there, with no cassette number"},
 
     // Start-up: the catalog or folder named on the command line, and the
     // data folder the desktop entry starts in (formats with the name, and
