@@ -52,10 +52,10 @@ void Update(HWND window) {
     SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
     // A pass that ran has posted the reload of the view, which counts the
     // catalog and shows the count: counted here too, a missing catalog
-    // would be reported twice.
+    // would be reported twice. A pass that failed has said why.
     if (result != 1)
         SetStatusCount(window, IDM_STATUS_RECORDS,
-                       FileRecords(window, std::string(CurrentCatalog.Path()), kRecordSize));
+                       FileRecordsQuietly(std::string(CurrentCatalog.Path()), kRecordSize));
     SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
     // The reload paints the whole view; painted now, it would show an empty
     // view just before.

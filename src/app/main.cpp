@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,30 @@
 #include "platform/screenshot.h"
 #include "platform/window.h"
 #include "storage/filesystem.h"
+
+namespace {
+
+QtMessageHandler g_qtHandler = nullptr;
+
+// Qt ends the process with abort() when no display can be opened; the
+// program says so in its own words and leaves with status 1 instead.
+void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        if (g_qtHandler) g_qtHandler(type, context, text);
+        return;
+    }
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string where = display && *display ? display : wayland && *wayland ? wayland : "";
+    std::string message = where.empty()
+                              ? "lumitape: no display could be opened: DISPLAY is not set\n"
+                              : "lumitape: no display could be opened on " + where + "\n";
+    std::fputs(message.c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The arguments are read before Qt starts, so that --help, --version
@@ -27,7 +52,9 @@ int main(int argc, char** argv) {
 
     StartReadingFontConfiguration();
     int qtArgc = 1;
+    g_qtHandler = qInstallMessageHandler(NoDisplayHandler);
     QApplication app(qtArgc, argv);
+    qInstallMessageHandler(g_qtHandler);
     ApplicationMade();
     QApplication::setApplicationName("Lumitape");
     // Desktops match the window to its entry, and so to its icon, by this name.

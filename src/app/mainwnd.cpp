@@ -54,7 +54,11 @@ bool CheckExisting(HWND window, const char* name, int badLengthMessage) {
         return true;
     }
     long long size = FileLength(fd);
-    if (size < 0 || size % static_cast<long long>(kRecordSize) != 0)
+    // A folder of the name is told by the count of the view, once.
+    FileStatus status;
+    bool folder = ProgramFileSystem().Status(name, true, status) == 0 &&
+                  status.kind == FileStatus::Kind::Folder;
+    if (!folder && (size < 0 || size % static_cast<long long>(kRecordSize) != 0))
         ShowFailure(window, Failure(badLengthMessage, IDS_MAIN_CAPTION, name), MB_ICONHAND);
     CloseFileHandle(fd);
     return true;

@@ -14,6 +14,7 @@
 #include "platform/errorbox.h"
 #include "platform/msgbox.h"
 #include "storage/filenames.h"
+#include "storage/openedfile.h"
 #include "storage/replacefile.h"
 
 #ifndef LUMITAPE_VERSION
@@ -195,6 +196,21 @@ bool CheckCatalogArgument(FileSystem& fs, const std::string& catalog, std::strin
         error = "lumitape: cannot make " + catalog + ": there is no folder " + folder;
     else if (e != 0 && e != ENOENT)
         error = "lumitape: " + catalog + ": " + std::strerror(e);
+    if (error.empty()) {
+        // The catalog the start will open, as EnterCatalogFolder finds it:
+        // its fully qualified name must fit an opened file's path, counted
+        // in bytes, which a letter of UTF-8 may take two or more of.
+        std::string file = catalog;
+        if (e == 0 && status.kind == FileStatus::Kind::Folder)
+            file = WithSlash(catalog) + "lumidata.dat";
+        else if (e == ENOENT)
+            file = AddExtension(catalog, ".dat");
+        std::string full = ResolvedPath(fs, file);
+        if (full.size() > OpenedFile::kPathSize - 1)
+            error = "lumitape: the path " + full + " is too long: a path can have at most " +
+                    std::to_string(OpenedFile::kPathSize - 1) + " bytes, it has " +
+                    std::to_string(full.size());
+    }
     if (error.empty()) return true;
     error += "\n";
     return false;

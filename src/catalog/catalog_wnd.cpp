@@ -12,6 +12,11 @@ int FileRecords(HWND owner, const std::string& path, int recordSize) {
     return count;
 }
 
+int FileRecordsQuietly(const std::string& path, int recordSize) {
+    Failures ignored;
+    return path.empty() ? 0 : CountFileRecords(ProgramFileSystem(), path, recordSize, ignored);
+}
+
 int RefillBuffer(HWND owner, RecordWindow& window, const std::string& path) {
     Failures failures;
     LoadRecordWindow(ProgramFileSystem(), path, window, failures);

@@ -4,6 +4,13 @@
 
 int CountFileRecords(FileSystem& fs, const std::string& path, int recordSize, Failures& failures) {
     auto report = [&](int message) { failures.push_back({message, IDS_FILERECORDS_CAPTION}); };
+    // A folder opens for reading here, and its size would read as a
+    // fractional record.
+    FileStatus status;
+    if (fs.Status(path, true, status) == 0 && status.kind == FileStatus::Kind::Folder) {
+        failures.push_back({IDS_FR_FOLDER, IDS_FILERECORDS_CAPTION, ResolvedPath(fs, path)});
+        return 0;
+    }
     int fd = -1;
     if (fs.Open(path, FileSystem::Mode::Read, fd) != 0) {
         report(IDS_FR_OPEN);

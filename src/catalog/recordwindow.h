@@ -14,6 +14,7 @@ enum : int {
     IDS_FR_FRACTIONAL = 18,
     IDS_FR_CLOSE = 19,
     IDS_FR_TOO_LARGE = 20,
+    IDS_FR_FOLDER = 1030,  // a format with the folder's name
     IDS_REFILL_CAPTION = 24,
     IDS_RB_OFFSET = 25,
     IDS_RB_OPEN = 26,

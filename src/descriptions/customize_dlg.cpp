@@ -8,6 +8,7 @@
 #include "descriptions/desclists.h"
 #include "descriptions/desclists_wnd.h"
 #include "platform/dialog.h"
+#include "platform/errorbox.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "resources/ids_customize.h"
@@ -86,19 +87,31 @@ void RebuildLists(HWND dialog) {
     InvalidateRect(GetParent(dialog), nullptr, true);
 }
 
+// A set file that could not be changed is said with its full name and the
+// reason; the box stays open with its edits, so that nothing typed is lost.
+void ShowSetFailure(HWND dialog, int message, int error) {
+    FileSystem& fs = ProgramFileSystem();
+    ShowFailure(dialog, Failure(message, IDS_CUST_CAPTION,
+                                ResolvedPath(fs, InfoOf(g_list).configFile), error));
+}
+
 void AcceptSet(HWND dialog) {
     std::vector<std::string> lines;
     int count = ListGetCount(dialog, IDC_CUST_LIST);
     for (int i = 0; i < count; ++i) lines.push_back(ListGetText(dialog, IDC_CUST_LIST, i));
-    // A set that cannot be written is not reported: the lists are rebuilt
-    // from the files that are there, whose own failures InitDescLists shows.
-    WriteDescriptionSet(ProgramFileSystem(), g_list, lines);
+    if (int e = WriteDescriptionSet(ProgramFileSystem(), g_list, lines)) {
+        ShowSetFailure(dialog, IDS_CUST_WRITE_FAILED, e);
+        return;
+    }
     RebuildLists(dialog);
     EndDialog(dialog, 1);
 }
 
 void RestoreSet(HWND dialog) {
-    RestoreDefaultSet(ProgramFileSystem(), g_list);
+    if (int e = RestoreDefaultSet(ProgramFileSystem(), g_list)) {
+        ShowSetFailure(dialog, IDS_CUST_DELETE_FAILED, e);
+        return;
+    }
     RebuildLists(dialog);
     EndDialog(dialog, 1);
 }

@@ -39,22 +39,25 @@ bool FillFromDefaults(const ListInfo& info, DescriptionList& list, Failure& fail
 }
 
 bool FillFromFile(FileSystem& fs, const ListInfo& info, DescriptionList& list, Failure& failure) {
+    // Named in full, so that the user can tell which file to mend or delete.
+    auto fail = [&](int message, int error) {
+        failure = {message, IDS_INITDESC_CAPTION, ResolvedPath(fs, info.configFile), error};
+        return false;
+    };
     int fd = -1;
-    bool opened = fs.Open(info.configFile, FileSystem::Mode::Read, fd) == 0;
+    if (int e = fs.Open(info.configFile, FileSystem::Mode::Read, fd))
+        return fail(IDS_ID_READ_FAILED, e);
     for (int i = 0; i < info.entries; ++i) {
         char* slot = list.slots.data() + static_cast<std::ptrdiff_t>(i) * kDescSlotSize;
         std::size_t got = 0;
-        if (!opened || fs.Read(fd, slot, kDescTextMax, got) != 0 || got != kDescTextMax) {
-            failure = {IDS_ID_READ, IDS_INITDESC_CAPTION};
-            if (opened) fs.Close(fd);
-            return false;
+        int e = fs.Read(fd, slot, kDescTextMax, got);
+        if (e || got != kDescTextMax) {
+            fs.Close(fd);
+            return e ? fail(IDS_ID_READ_FAILED, e) : fail(IDS_ID_SHORT, 0);
         }
         slot[kDescTextMax] = '\0';
     }
-    if (fs.Close(fd) != 0) {
-        failure = {IDS_ID_CLOSE, IDS_INITDESC_CAPTION};
-        return false;
-    }
+    if (int e = fs.Close(fd)) return fail(IDS_ID_CLOSE_FAILED, e);
     return true;
 }
 

@@ -27,6 +27,10 @@ enum : int {
     IDS_ID_READ = 251,
     IDS_ID_CLOSE = 252,
     IDS_ID_LOCK = 253,
+    // Formats with the set's file (and the system's reason).
+    IDS_ID_READ_FAILED = 1322,
+    IDS_ID_SHORT = 1323,
+    IDS_ID_CLOSE_FAILED = 1324,
 };
 
 // One list: 42 slots of 16 bytes, each a description of at most 15

@@ -74,9 +74,13 @@ void FillPreview(HWND dialog, const ImportState& s) {
     for (std::size_t i = 0; i < s.repeats.size(); ++i) {
         if (!s.repeats[i]) continue;
         char line[200];
-        std::snprintf(line, sizeof line, Text(774).c_str(), s.import.lines[i],
-                      Trimmed(FieldText(s.repeats[i]->record.cassette)).c_str(),
-                      Trimmed(FieldText(s.repeats[i]->record.index)).c_str());
+        const std::string cassette = Trimmed(FieldText(s.repeats[i]->record.cassette));
+        if (cassette.empty())
+            std::snprintf(line, sizeof line, Text(IDS_DUP_LINE_NO_CASSETTE).c_str(),
+                          s.import.lines[i]);
+        else
+            std::snprintf(line, sizeof line, Text(774).c_str(), s.import.lines[i], cassette.c_str(),
+                          Trimmed(FieldText(s.repeats[i]->record.index)).c_str());
         ListAddString(dialog, IDC_CSV_PROBLEMS, line);
     }
     ListSetHorizontalExtent(dialog, IDC_CSV_PROBLEMS, 1000);

@@ -131,8 +131,8 @@ CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, Cas
         return CaseOutcome::Failed;
     }
     int in = -1;
-    if (fs.Open(files.catalog, FileSystem::Mode::Read, in) != 0) {
-        report(IDS_TC_OPEN_BASE);
+    if (int e = fs.Open(files.catalog, FileSystem::Mode::Read, in)) {
+        report(IDS_TC_OPEN_FAILED, files.catalog, e);
         return CaseOutcome::Failed;
     }
     // Names made from a catalog behind a link are those of the file it leads to.
@@ -145,8 +145,8 @@ CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, Cas
             return file == files.catalog ? files.backupFile
                                          : CaseTranslationFileNames(file).backupFile;
         });
-    if (replacement.Create() != 0) {
-        report(IDS_TC_OPEN_NEW);
+    if (int e = replacement.Create()) {
+        report(IDS_TC_CREATE_FAILED, replacement.Work(), e);
         fs.Close(in);
         return CaseOutcome::Failed;
     }
@@ -192,21 +192,24 @@ CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, Cas
             // A catalog ending in part of a record is not valid; rewriting it
             // would drop those bytes.
             if (error) {
-                report(IDS_TC_READ);
+                if (reader->EndedInFragment())
+                    report(IDS_TC_INVALID, files.catalog);
+                else
+                    report(IDS_TC_READ_FAILED, files.catalog, error);
                 return abandon(IDS_TC_CLOSE);
             }
             break;
         }
         TranslateRecordCase(record, titles, names);
-        if (writer->Write(record) != 0) {
-            report(IDS_TC_WRITE);
+        if (int e = writer->Write(record)) {
+            report(IDS_TC_WRITE_FAILED, replacement.Work(), e);
             return abandon(IDS_TC_CLOSE_ALL);
         }
         ++processed;
         if (progress) progress(processed);
     }
-    if (writer->Flush() != 0) {
-        report(IDS_TC_WRITE);
+    if (int e = writer->Flush()) {
+        report(IDS_TC_WRITE_FAILED, replacement.Work(), e);
         return abandon(IDS_TC_CLOSE_ALL);
     }
     // Everything was read; a close that fails now still says the read

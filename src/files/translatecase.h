@@ -29,6 +29,11 @@ enum : int {
     IDS_TC_REPLACE = 1275,
     IDS_TC_NOT_CONFIRMED = 1276,
     IDS_TC_CHANGED = 1277,
+    IDS_TC_OPEN_FAILED = 1278,
+    IDS_TC_CREATE_FAILED = 1279,
+    IDS_TC_READ_FAILED = 1280,
+    IDS_TC_WRITE_FAILED = 1281,
+    IDS_TC_INVALID = 1282,  // ends in part of a record (a format with the file)
 };
 
 // What the pass does to the titles or to the four name fields.

@@ -1198,12 +1198,18 @@ int platform_internal::CaptionWidth(const QString& caption, const QFont& font) {
     std::pair<QString, QString> key{caption, font.key()};
     auto known = measured.find(key);
     if (known != measured.end()) return known->second;
-    // Title bars often show their caption in bold, beside the window's
-    // icon and its buttons.
+    // Title bars often show their caption in bold, in the desktop's title
+    // font where it has one, beside the window's icon and up to four
+    // buttons, each about as wide as the bar is high, with room between and
+    // around them: a window manager cuts a caption that lacks any of it.
     QFont bold = font;
+    QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    if (bold.pointSizeF() > 0 && title.pointSizeF() > bold.pointSizeF())
+        bold.setPointSizeF(title.pointSizeF());
     bold.setBold(true);
     QFontMetrics fm(bold);
-    int width = fm.horizontalAdvance(caption) + 6 * fm.height();
+    int bar = fm.height() + 8;
+    int width = fm.horizontalAdvance(caption) + 6 * bar;
     if (measured.size() >= 256) measured.clear();
     measured.emplace(std::move(key), width);
     return width;

@@ -395,6 +395,9 @@ constexpr StringEntry kStringTable[] = {
     // The caption of the PDF file printer's own reports.
     {520, "PDF file"},
 
+    // Customize Descriptions
+    {528, "CustomizeDescsDlg()"},
+
     // CSV import: the problems of a row, each after its line and column
     {760, "ImportCsv()"},
     {761, "longer than the field holds"},
@@ -429,6 +432,10 @@ constexpr StringEntry kStringTable[] = {
     {789, "Could not read the catalog"},
     {790, "Could not write the file of duplicate titles"},
     {791, "%ld row repeats a title already in the catalog or pending.\nAdd it anyway?"},
+    // The same, for a title there with no cassette number
+    {792, "\"%s\" (%s) is already in the catalog,\nwith no cassette number.\nAdd it anyway?"},
+    {793, "\"%s\" (%s) is already pending,\nwith no cassette number.\nAdd it anyway?"},
+    {794, "Line %ld: already there, with no cassette number"},
 
     // Start-up: the catalog or folder named on the command line, and the
     // data folder the desktop entry starts in (formats with the name, and
@@ -438,6 +445,9 @@ constexpr StringEntry kStringTable[] = {
     {1022, "Could not make the data folder %s:\n%s."},
     {1023, "Could not copy the demonstration catalog to %s:\n%s."},
     {1024, "Could not work in the folder %s:\n%s."},
+
+    // File records: a catalog's name that is a folder's (a format with it).
+    {1030, "%s is a folder, not a Lumitape data file."},
 
     // Add/Change/Delete: an addition the catalog has no room for (a format
     // with the catalog's name and its records with the pending changes).
@@ -490,6 +500,16 @@ constexpr StringEntry kStringTable[] = {
     {1113,
      "%s is open in another Lumitape window.\nNothing was written; the transactions are still "
      "pending. Save As to another name, or close the catalog there first."},
+    // Update: the new catalog cannot be made or written.
+    {1120,
+     "Could not create the new catalog %s:\n%s.\nThe catalog is unchanged; the transactions are "
+     "still pending."},
+    {1121,
+     "Could not write the new catalog %s:\n%s.\nThe catalog is unchanged; the transactions are "
+     "still pending."},
+    {1122,
+     "%s is a folder, not a Lumitape data file.\nNothing was written; the transactions are still "
+     "pending."},
 
     // File boxes: a name that is a folder's (a format with the name).
     {1202, "%s is a folder, not a file."},
@@ -515,6 +535,14 @@ constexpr StringEntry kStringTable[] = {
     {1277,
      "%s has been changed on disk since it was opened here, perhaps by another program.\nNothing "
      "was written. Open the catalog again, then translate the case."},
+    // Case translation: the catalog cannot be read, or the new file made.
+    {1278, "Could not open the catalog %s:\n%s.\nThe catalog is unchanged."},
+    {1279, "Could not create the new catalog %s:\n%s.\nThe catalog is unchanged."},
+    {1280, "Could not read the catalog %s:\n%s.\nThe catalog is unchanged."},
+    {1281, "Could not write the new catalog %s:\n%s.\nThe catalog is unchanged."},
+    {1282,
+     "%s is not a valid Lumitape data file: it ends in part of a record.\nThe catalog is "
+     "unchanged."},
 
     // Conversion of an old catalog: formats with the file name (and the
     // system's reason), shown in plain message boxes.
@@ -543,6 +571,19 @@ constexpr StringEntry kStringTable[] = {
      "With the pending changes and these rows, %s would hold %lld records: a catalog holds at most "
      "32767.\nNothing was imported."},
     {1306, "%s is the catalog that is open.\nThe CSV file needs another name."},
+
+    // Customize Descriptions: a set file that cannot be written or deleted
+    // (formats with the file and the reason).
+    {1320,
+     "Could not write the description set %s:\n%s.\nNothing was saved; the changes are still in "
+     "the box."},
+    {1321, "Could not delete the description set %s:\n%s.\nIts descriptions stay in use."},
+    // Description lists: a set file that cannot be read whole.
+    {1322, "Could not read the description set %s:\n%s."},
+    {1323,
+     "The description set %s is shorter than its list.\nDelete or rename it to use the original "
+     "descriptions."},
+    {1324, "Could not close the description set %s:\n%s."},
 };
 
 namespace {
@@ -575,6 +616,7 @@ constexpr FormatEntry kFormatTable[] = {
     {1022, FormatArguments::FileAndReason},  // start: make the data folder
     {1023, FormatArguments::FileAndReason},  // start: copy the demonstration catalog
     {1024, FormatArguments::FileAndReason},  // start: enter the folder
+    {1030, FormatArguments::File},           // file records: a folder
     {1035, FormatArguments::FileAndCount},   // Add: the catalog has no room
     {1040, FormatArguments::File},           // open: held by another window
     {1041, FormatArguments::File},           // view only: the other window let go
@@ -587,6 +629,9 @@ constexpr FormatEntry kFormatTable[] = {
     {1111, FormatArguments::FileAndCount},   // update: too many records
     {1112, FormatArguments::File},           // update: changed on disk
     {1113, FormatArguments::File},           // update: target open elsewhere
+    {1120, FormatArguments::FileAndReason},  // update: create the new catalog
+    {1121, FormatArguments::FileAndReason},  // update: write the new catalog
+    {1122, FormatArguments::File},           // update: the catalog is a folder
     {1202, FormatArguments::File},           // file boxes: a folder's name
     {1203, FormatArguments::File},           // any name: the path is too long
     {1261, FormatArguments::FileAndReason},  // direct printing: open the port
@@ -597,6 +642,11 @@ constexpr FormatEntry kFormatTable[] = {
     {1275, FormatArguments::FileAndReason},  // case translation: replace the catalog
     {1276, FormatArguments::FileAndReason},  // case translation: not confirmed on disk
     {1277, FormatArguments::File},           // case translation: changed on disk
+    {1278, FormatArguments::FileAndReason},  // case translation: open the catalog
+    {1279, FormatArguments::FileAndReason},  // case translation: create the new file
+    {1280, FormatArguments::FileAndReason},  // case translation: read the catalog
+    {1281, FormatArguments::FileAndReason},  // case translation: write the new file
+    {1282, FormatArguments::File},           // case translation: part of a record
     {1283, FormatArguments::File},           // conversion: the file being converted
     {1284, FormatArguments::FileAndCount},   // conversion: too many records
     {1285, FormatArguments::FileAndReason},  // conversion: put in place
@@ -611,6 +661,11 @@ constexpr FormatEntry kFormatTable[] = {
     {1304, FormatArguments::FileAndCount},   // CSV export: done
     {1305, FormatArguments::FileAndCount},   // CSV import: too many records
     {1306, FormatArguments::File},           // CSV export: the open catalog
+    {1320, FormatArguments::FileAndReason},  // Customize: write the set
+    {1321, FormatArguments::FileAndReason},  // Customize: delete the set
+    {1322, FormatArguments::FileAndReason},  // description lists: read a set
+    {1323, FormatArguments::File},           // description lists: a set too short
+    {1324, FormatArguments::FileAndReason},  // description lists: close a set
 };
 
 static_assert(std::is_sorted(std::begin(kFormatTable), std::end(kFormatTable),

@@ -225,12 +225,16 @@ bool AddAnyway(HWND dialog) {
     const DuplicateIndex::Entry* there = index.Find(EditRecord);
     if (!there) return true;
     const CatalogRecord& r = there->record;
+    const std::string cassette = Trimmed(FieldText(r.cassette));
+    // Blanks where the numbers go would read as a fault of the message.
+    int message = cassette.empty() ? (there->pending ? IDS_DUP_PENDING_NO_CASSETTE
+                                                     : IDS_DUP_IN_CATALOG_NO_CASSETTE)
+                                   : (there->pending ? IDS_DUP_PENDING : IDS_DUP_IN_CATALOG);
     char text[300];
-    std::snprintf(
-        text, sizeof text,
-        std::string(StringText(there->pending ? IDS_DUP_PENDING : IDS_DUP_IN_CATALOG)).c_str(),
-        Trimmed(FieldText(EditRecord.title)).c_str(), Trimmed(FieldText(EditRecord.year)).c_str(),
-        Trimmed(FieldText(r.cassette)).c_str(), Trimmed(FieldText(r.index)).c_str());
+    std::snprintf(text, sizeof text, std::string(StringText(message)).c_str(),
+                  Trimmed(FieldText(EditRecord.title)).c_str(),
+                  Trimmed(FieldText(EditRecord.year)).c_str(), cassette.c_str(),
+                  Trimmed(FieldText(r.index)).c_str());
     return MessageBox(dialog, text, std::string(StringText(IDS_DUP_CAPTION)).c_str(),
                       MB_ICONQUESTION | MB_YESNO) == IDYES;
 }

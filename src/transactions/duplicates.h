@@ -18,6 +18,10 @@ enum : int {
     IDS_DUP_READ = 789,
     IDS_DUP_WRITE = 790,
     IDS_DUP_ROW = 791,  // the count 1
+    // For a title there with no cassette number: title and year, or the line.
+    IDS_DUP_IN_CATALOG_NO_CASSETTE = 792,
+    IDS_DUP_PENDING_NO_CASSETTE = 793,
+    IDS_DUP_LINE_NO_CASSETTE = 794,
 };
 
 // What makes two records the same title: the title without regard to case

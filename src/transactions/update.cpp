@@ -62,12 +62,12 @@ struct Pass {
 // The catalog records are compared where they lie in the read buffer and
 // copied once, into the write buffer.
 bool Merge(Pass& p, RecordReader<CatalogRecord>& old, RecordWriter<CatalogRecord>& out,
-           const TransactionNode* t) {
+           const std::string& work, const TransactionNode* t) {
     int readError = 0;
     const CatalogRecord* o = old.Peek(readError);
-    if (readError) return p.Fail(IDS_UPD_READ_OLD);
+    if (readError) return p.Fail(IDS_UPD_UNREADABLE_OLD, p.names.oldFile, readError);
     auto write = [&](const CatalogRecord& r) {
-        if (out.Write(r) != 0) return false;
+        if (int e = out.Write(r)) return p.Fail(IDS_UPD_WRITE_FAILED, work, e);
         ++p.counters.written;
         return true;
     };
@@ -76,7 +76,7 @@ bool Merge(Pass& p, RecordReader<CatalogRecord>& old, RecordWriter<CatalogRecord
         int order = t && o ? CompareRecordKeys(t->record, *o) : (t ? -1 : 1);
         if (order < 0) {
             // A "D" that meets no catalog record of its key removes nothing.
-            if (t->code == 'A' && !write(t->record)) return p.Fail(IDS_UPD_WRITE_NEW);
+            if (t->code == 'A' && !write(t->record)) return false;
             t = t->next;
             --p.counters.transactions;
         } else if (order == 0 && t->code == 'D') {
@@ -88,7 +88,7 @@ bool Merge(Pass& p, RecordReader<CatalogRecord>& old, RecordWriter<CatalogRecord
             bool more = false;
             while ((more = old.Next(next, readError)) && CompareRecordKeys(next, run[0]) == 0)
                 run.push_back(next);
-            if (readError) return p.Fail(IDS_UPD_READ_OLD);
+            if (readError) return p.Fail(IDS_UPD_UNREADABLE_OLD, p.names.oldFile, readError);
             if (more) old.PutBack(next);
             std::size_t victim = 0;
             for (std::size_t i = 0; i < run.size(); ++i)
@@ -100,18 +100,18 @@ bool Merge(Pass& p, RecordReader<CatalogRecord>& old, RecordWriter<CatalogRecord
                 if (i != victim) old.PutBack(run[i]);
             --p.counters.oldRecords;
             o = old.Peek(readError);
-            if (readError) return p.Fail(IDS_UPD_READ_OLD);
+            if (readError) return p.Fail(IDS_UPD_UNREADABLE_OLD, p.names.oldFile, readError);
             t = t->next;
             --p.counters.transactions;
         } else {
             // The catalog record goes first, also before an "A" of its own
             // key, so that nothing is lost and an addition follows what is
             // already there.
-            if (!write(*o)) return p.Fail(IDS_UPD_WRITE_NEW);
+            if (!write(*o)) return false;
             old.Skip();
             --p.counters.oldRecords;
             o = old.Peek(readError);
-            if (readError) return p.Fail(IDS_UPD_READ_OLD);
+            if (readError) return p.Fail(IDS_UPD_UNREADABLE_OLD, p.names.oldFile, readError);
         }
     }
     p.Show();
@@ -151,8 +151,11 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         counters.oldRecords =
             CountFileRecords(fs, names.oldFile, static_cast<int>(kRecordSize), failures);
         if (!failures.empty()) {
+            // One reason is enough: the pass's own says what is kept.
+            bool folder = failures.front().message == IDS_FR_FOLDER;
+            failures.clear();
             closeOld();
-            return p.Fail(IDS_UPD_INVALID_OLD, names.oldFile);
+            return p.Fail(folder ? IDS_UPD_FOLDER : IDS_UPD_INVALID_OLD, names.oldFile);
         }
     }
 
@@ -178,9 +181,9 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
     auto backupName = [](const std::string& file) { return UpdateFileNames(file, "").backupFile; };
     FileReplacement replacement(fs, names.newFile, workName,
                                 keepBackup ? FileReplacement::NameRule(backupName) : nullptr);
-    if (replacement.Create() != 0) {
+    if (int e = replacement.Create()) {
         closeOld();
-        return p.Fail(IDS_UPD_CREATE_NEW);
+        return p.Fail(IDS_UPD_CREATE_FAILED, replacement.Work(), e);
     }
     auto abandon = [&] {
         replacement.Abandon();
@@ -194,9 +197,9 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         // The result goes to the disk while the pass runs, rather than all
         // at the flush after it.
         RecordWriter<CatalogRecord> out(fs, replacement.Fd(), kWriteAhead);
-        if (!Merge(p, old, out, list)) return abandon();
-        if (out.Flush() != 0) {
-            p.Fail(IDS_UPD_WRITE_NEW);
+        if (!Merge(p, old, out, replacement.Work(), list)) return abandon();
+        if (int e = out.Flush()) {
+            p.Fail(IDS_UPD_WRITE_FAILED, replacement.Work(), e);
             return abandon();
         }
     } catch (const std::bad_alloc&) {
@@ -219,7 +222,7 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         int e = fs.Close(oldFd);
         oldFd = -1;
         if (e) {
-            p.Fail(IDS_UPD_READ_OLD);
+            p.Fail(IDS_UPD_UNREADABLE_OLD, names.oldFile, e);
             return abandon();
         }
     }

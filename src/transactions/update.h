@@ -29,6 +29,9 @@ enum : int {
     IDS_UPD_TOO_MANY = 1111,
     IDS_UPD_CHANGED = 1112,
     IDS_UPD_TARGET_HELD = 1113,
+    IDS_UPD_CREATE_FAILED = 1120,
+    IDS_UPD_WRITE_FAILED = 1121,
+    IDS_UPD_FOLDER = 1122,
 };
 
 // The files of one update pass. When the catalog (or the target) is a

@@ -102,7 +102,8 @@ BOOL UPDATEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         OpenedFile probe;
         bool missing = OpenFile(g_names.oldFile.c_str(), probe, OF_EXIST) == HFILE_ERROR &&
                        probe.errorCode == ENOENT;
-        c.oldRecords = missing ? 0 : FileRecords(dialog, g_names.oldFile, kRecordSize);
+        // A catalog the pass cannot use is told once, by the pass.
+        c.oldRecords = missing ? 0 : FileRecordsQuietly(g_names.oldFile, kRecordSize);
         c.transactions = CountTransactions(PendingTransactions);
         ShowCounters(dialog, c);
         return 1;

@@ -78,7 +78,8 @@ TEST(DescLists, ShortFileStopsTheCallAndSparesLaterLists) {
     folder.Write("lumisubj.cfg", std::string(630, 's'));
     folder.Write("lumicolr.cfg", std::string(59, 'c'));
     EXPECT_FALSE(Init(PosixFileSystem(), failure));
-    EXPECT_EQ(failure, (Failure{IDS_ID_READ, IDS_INITDESC_CAPTION}));
+    // The file is named, so the user knows which one to delete.
+    EXPECT_EQ(failure, (Failure{IDS_ID_SHORT, IDS_INITDESC_CAPTION, folder.File("lumicolr.cfg")}));
     EXPECT_EQ(DescriptionLookup(ListId::Subjects, 'A'), std::string(15, 's'));
     EXPECT_EQ(ListOf(ListId::Forms).slots[0], 'Q');
     EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Color"));
@@ -90,15 +91,16 @@ TEST(DescLists, FileFailures) {
     FaultyFileSystem faulty(PosixFileSystem());
     Failure failure;
     // Ratings is the only file: open, 8 reads, close.
-    faulty.FailAt(1, EIO);
+    const std::string file = folder.File("lumiratg.cfg");
+    faulty.FailAt(1, EACCES);
     EXPECT_FALSE(Init(faulty, failure));
-    EXPECT_EQ(failure.message, IDS_ID_READ);
+    EXPECT_EQ(failure, (Failure{IDS_ID_READ_FAILED, IDS_INITDESC_CAPTION, file, EACCES}));
     faulty.FailAt(5, EIO);
     EXPECT_FALSE(Init(faulty, failure));
-    EXPECT_EQ(failure.message, IDS_ID_READ);
+    EXPECT_EQ(failure, (Failure{IDS_ID_READ_FAILED, IDS_INITDESC_CAPTION, file, EIO}));
     faulty.FailAt(10, EIO);
     EXPECT_FALSE(Init(faulty, failure));
-    EXPECT_EQ(failure.message, IDS_ID_CLOSE);
+    EXPECT_EQ(failure, (Failure{IDS_ID_CLOSE_FAILED, IDS_INITDESC_CAPTION, file, EIO}));
     faulty.FailAt(0, 0);
     EXPECT_TRUE(Init(faulty, failure));
     EXPECT_EQ(DescriptionLookup(ListId::Ratings, 'H'), std::string(15, 'r'));

@@ -438,7 +438,8 @@ TEST_F(Links, AnUpdateRefusesALinkAnotherAccountOwns) {
     EXPECT_FALSE(RunUpdate(PosixFileSystem(), UpdateFileNames(folder_.File("cat.dat"), ""), list_,
                            nullptr, counters, failures));
     ASSERT_FALSE(failures.empty());
-    EXPECT_EQ(failures[0].message, IDS_UPD_CREATE_NEW);
+    EXPECT_EQ(failures[0].message, IDS_UPD_CREATE_FAILED);
+    EXPECT_EQ(failures[0].error, EACCES);
     EXPECT_EQ(folder_.Read("disk/victim.dat"), File({kAlien}));
     EXPECT_EQ(Names("disk"), std::vector<std::string>{"victim.dat"});
 }

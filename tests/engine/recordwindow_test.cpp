@@ -61,6 +61,16 @@ TEST(CountFileRecords, MissingFileAndFailingClose) {
                                   {IDS_FR_CLOSE, IDS_FILERECORDS_CAPTION}}));
 }
 
+// A folder is told as one, not as a file of a fractional record.
+TEST(CountFileRecords, FolderIsNamedAsOne) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.File("cat.dat"));
+    Failures failures;
+    EXPECT_EQ(CountFileRecords(PosixFileSystem(), "cat.dat", 384, failures), 0);
+    EXPECT_EQ(failures,
+              (Failures{{IDS_FR_FOLDER, IDS_FILERECORDS_CAPTION, folder.File("cat.dat")}}));
+}
+
 TEST(LoadRecordWindow, LoadsFromTheFirstRecord) {
     TempFolder folder;
     folder.Write("cat.dat", Catalog(150));

@@ -284,7 +284,8 @@ TEST_F(CasePass, CatalogNamedLikeItsBackupIsKept) {
 
 TEST_F(CasePass, UnreadableCatalogsAreLeftAlone) {
     EXPECT_EQ(Run(PosixFileSystem(), CaseStyle::Normal, CaseStyle::Normal), CaseOutcome::Failed);
-    EXPECT_EQ(failures_, (Failures{{IDS_TC_OPEN_BASE, IDS_TC_CAPTION}}));
+    EXPECT_EQ(failures_,
+              (Failures{{IDS_TC_OPEN_FAILED, IDS_TC_CAPTION, folder_.File("cat.dat"), ENOENT}}));
     EXPECT_FALSE(Exists("cat.new"));
 
     // A catalog ending in part of a record would lose those bytes.
@@ -292,7 +293,7 @@ TEST_F(CasePass, UnreadableCatalogsAreLeftAlone) {
     folder_.Write("cat.dat", odd);
     folder_.Write("cat.bak", "older");
     EXPECT_EQ(Run(PosixFileSystem(), CaseStyle::Normal, CaseStyle::Normal), CaseOutcome::Failed);
-    EXPECT_EQ(failures_, (Failures{{IDS_TC_READ, IDS_TC_CAPTION}}));
+    EXPECT_EQ(failures_, (Failures{{IDS_TC_INVALID, IDS_TC_CAPTION, folder_.File("cat.dat")}}));
     EXPECT_EQ(folder_.Read("cat.dat"), odd);
     EXPECT_EQ(folder_.Read("cat.bak"), "older");
     EXPECT_FALSE(Exists("cat.new"));
@@ -309,11 +310,21 @@ TEST_F(CasePass, MessagesOfEachFailedStep) {
         Failures failures;
         CaseOutcome outcome;
     } cases[] = {
-        {1, {{IDS_TC_OPEN_BASE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
-        {2, {{IDS_TC_OPEN_NEW, IDS_TC_CAPTION}}, CaseOutcome::Failed},
-        {3, {{IDS_TC_OPEN_NEW, IDS_TC_CAPTION}}, CaseOutcome::Failed},
-        {4, {{IDS_TC_READ, IDS_TC_CAPTION}}, CaseOutcome::Failed},
-        {5, {{IDS_TC_WRITE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
+        {1,
+         {{IDS_TC_OPEN_FAILED, IDS_TC_CAPTION, folder_.File("cat.dat"), EIO}},
+         CaseOutcome::Failed},
+        {2,
+         {{IDS_TC_CREATE_FAILED, IDS_TC_CAPTION, folder_.File("cat.new"), EIO}},
+         CaseOutcome::Failed},
+        {3,
+         {{IDS_TC_CREATE_FAILED, IDS_TC_CAPTION, folder_.File("cat.new"), EIO}},
+         CaseOutcome::Failed},
+        {4,
+         {{IDS_TC_READ_FAILED, IDS_TC_CAPTION, folder_.File("cat.dat"), EIO}},
+         CaseOutcome::Failed},
+        {5,
+         {{IDS_TC_WRITE_FAILED, IDS_TC_CAPTION, folder_.File("cat.new"), EIO}},
+         CaseOutcome::Failed},
         {6, {{IDS_TC_CLOSE, IDS_TC_CAPTION}}, CaseOutcome::Failed},
         {7,
          {{IDS_TC_FINISH_NEW, IDS_TC_CAPTION, folder_.File("cat.new"), EIO}},
@@ -354,7 +365,8 @@ TEST_F(CasePass, MessagesOfEachFailedStep) {
     faulty.FailAt(5, ENOSPC, FaultyFileSystem::Kind::FromThenOn);
     EXPECT_EQ(Run(faulty, CaseStyle::Normal, CaseStyle::Normal), CaseOutcome::Failed);
     EXPECT_EQ(failures_,
-              (Failures{{IDS_TC_WRITE, IDS_TC_CAPTION}, {IDS_TC_CLOSE_ALL, IDS_TC_CAPTION}}));
+              (Failures{{IDS_TC_WRITE_FAILED, IDS_TC_CAPTION, folder_.File("cat.new"), ENOSPC},
+                        {IDS_TC_CLOSE_ALL, IDS_TC_CAPTION}}));
 }
 
 // Every counted file operation fails in turn, once, then as a full disk from

@@ -139,16 +139,23 @@ TEST_F(UpdatePass, SaveAsLeavesTheCatalogAlone) {
     EXPECT_FALSE(std::filesystem::exists(folder_.File("copy.dat.new")));
 }
 
+// The pass gives one reason, not the count's as well.
 TEST_F(UpdatePass, InvalidCatalogIsNotReplaced) {
     folder_.Write("cat.dat", std::string(385, 'x'));
     Queue('A', kAlien);
     EXPECT_FALSE(Run(PosixFileSystem()));
     EXPECT_EQ(failures_,
-              (Failures{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION},
-                        {IDS_UPD_INVALID_OLD, IDS_UPDATE_CAPTION, folder_.File("cat.dat")}}));
+              (Failures{{IDS_UPD_INVALID_OLD, IDS_UPDATE_CAPTION, folder_.File("cat.dat")}}));
     EXPECT_EQ(folder_.Read("cat.dat"), std::string(385, 'x'));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak")));
+
+    std::filesystem::remove(folder_.File("cat.dat"));
+    std::filesystem::create_directory(folder_.File("cat.dat"));
+    EXPECT_FALSE(Run(PosixFileSystem()));
+    EXPECT_EQ(failures_, (Failures{{IDS_UPD_FOLDER, IDS_UPDATE_CAPTION, folder_.File("cat.dat")}}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.File("cat.dat")));
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
 }
 
 TEST_F(UpdatePass, LargeCatalogCrossesReadAndWriteChunks) {
@@ -260,6 +267,61 @@ TEST_F(UpdatePass, UnreadableCatalogIsNotReplaced) {
         EXPECT_EQ(folder_.Read("cat.dat"), File({kHeat}));
         EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak")));
         EXPECT_FALSE(std::filesystem::exists(folder_.File("copy.dat")));
+        EXPECT_EQ(CountTransactions(list_), 1);
+    }
+}
+
+// Fails one kind of call with an error: the work file's create, every
+// write, or every read.
+class FailingCall : public FileSystemWrapper {
+public:
+    enum class What { Create, Write, Read };
+    FailingCall(What what, int error)
+        : FileSystemWrapper(PosixFileSystem()), what_(what), error_(error) {}
+    int Open(const std::string& path, Mode mode, int& fd) override {
+        if (what_ == What::Create && path.ends_with(".new")) return error_;
+        return FileSystemWrapper::Open(path, mode, fd);
+    }
+    int Write(int fd, const void* buffer, std::size_t n) override {
+        return what_ == What::Write ? error_ : FileSystemWrapper::Write(fd, buffer, n);
+    }
+    int Read(int fd, void* buffer, std::size_t n, std::size_t& got) override {
+        return what_ == What::Read ? error_ : FileSystemWrapper::Read(fd, buffer, n, got);
+    }
+
+private:
+    What what_;
+    int error_;
+};
+
+// A step that fails names the file it worked on and the system's reason,
+// so the user can tell a full disk from a folder they may not write.
+TEST_F(UpdatePass, FailedStepNamesItsFileAndReason) {
+    struct Case {
+        FailingCall::What what;
+        int error;
+        Failure expected;
+    } cases[] = {
+        {FailingCall::What::Create,
+         EACCES,
+         {IDS_UPD_CREATE_FAILED, IDS_UPDATE_CAPTION, folder_.File("cat.new"), EACCES}},
+        {FailingCall::What::Write,
+         ENOSPC,
+         {IDS_UPD_WRITE_FAILED, IDS_UPDATE_CAPTION, folder_.File("cat.new"), ENOSPC}},
+        {FailingCall::What::Read,
+         EIO,
+         {IDS_UPD_UNREADABLE_OLD, IDS_UPDATE_CAPTION, folder_.File("cat.dat"), EIO}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.message);
+        folder_.Write("cat.dat", File({kHeat}));
+        FreeTransactions(list_);
+        Queue('A', kAlien);
+        FailingCall fs(c.what, c.error);
+        EXPECT_FALSE(Run(fs));
+        EXPECT_EQ(failures_, Failures{c.expected});
+        EXPECT_EQ(folder_.Read("cat.dat"), File({kHeat}));
+        EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
         EXPECT_EQ(CountTransactions(list_), 1);
     }
 }

@@ -223,6 +223,45 @@ TEST_F(CommandLineStartTest, ArgumentsThatCannotBeACatalog) {
     }
 }
 
+// A catalog's full path holds at most 127 bytes, and a letter of UTF-8 may
+// take two: the name is refused before any window opens.
+TEST_F(CommandLineStartTest, ArgumentsWhosePathIsTooLong) {
+    const std::string here = folder_.string() + "/";
+    auto fill = [&](std::size_t bytes, const std::string& end) {
+        return std::string(bytes - here.size() - end.size(), 'd') + end;
+    };
+    // Letters of two bytes each: fewer than 127 letters, more than 127 bytes.
+    std::string accented;
+    for (int i = 0; i < 60; ++i) accented += "\xc3\xa9";
+    MakeFolder(fill(127 - std::string("/lumidata.dat").size(), ""));
+    MakeFolder(fill(128 - std::string("/lumidata.dat").size(), ""));
+    struct Case {
+        std::string catalog;
+        bool ok;
+    } cases[] = {
+        {fill(127, ".dat"), true},
+        {fill(128, ".dat"), false},
+        // Without an extension, the name gets ".dat".
+        {fill(123, ""), true},
+        {fill(124, ""), false},
+        {accented + ".dat", false},
+        // A folder's catalog is its lumidata.dat.
+        {fill(127 - std::string("/lumidata.dat").size(), ""), true},
+        {fill(128 - std::string("/lumidata.dat").size(), ""), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.catalog);
+        std::string error;
+        EXPECT_EQ(CheckCatalogArgument(ProgramFileSystem(), c.catalog, error), c.ok);
+        if (!c.ok) {
+            EXPECT_NE(error.find("is too long: a path can have at most 127 bytes"),
+                      std::string::npos)
+                << error;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder_ / fill(114, "")));
+}
+
 // The program's own files: beside it in a build tree, in share/lumitape
 // once installed.
 TEST_F(CommandLineStartTest, ShippedFilesAreFoundBesideOrInShare) {

@@ -261,8 +261,29 @@ TEST_F(CsvUiTest, AddAsksBeforeAddingATitleThatIsThere) {
     add("ROPE", "2002");
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
-              "\"ROPE\" (2002) is already pending,\non cassette , index .\nAdd it anyway?");
+              "\"ROPE\" (2002) is already pending,\nwith no cassette number.\nAdd it anyway?");
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "2");
+}
+
+// A repeated title whose first has no cassette number says so, rather
+// than showing blanks where the numbers go.
+TEST_F(CsvUiTest, RepeatsWithNoCassetteSaySo) {
+    auto* heat = new TransactionNode;
+    heat->code = 'A';
+    heat->record = MakeRecord("Heat", "1995");
+    PendingTransactions = InsertTransaction(PendingTransactions, heat);
+    WriteFile("films.csv", "Title,Year\r\nHeat,1995\r\nRan,1985\r\n");
+    std::vector<std::string> problems;
+    ChooseImportFile("films.csv");
+    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+        problems = ListLines(box, IDC_CSV_PROBLEMS);
+        TestDriver::PressKey(box, Qt::Key_Escape);
+    });
+    ChooseMenu(Qt::Key_F, Qt::Key_I);
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{"Line 2: already there, with no cassette number"}));
+    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    FreeTransactions(PendingTransactions);
 }
 
 TEST_F(CsvUiTest, FindDuplicatesShowsTitlesThatShareTitleAndYear) {

@@ -1,4 +1,6 @@
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
 
 #include "app/viewstate.h"
 #include "descriptions/customize_dlg.h"
@@ -240,25 +242,60 @@ TEST_F(CustomizeTest, CancelChangesNothing) {
     EXPECT_TRUE(MessageTexts().empty());
 }
 
-TEST_F(CustomizeTest, SetThatCannotBeWrittenIsNotReported) {
+// A set that cannot be written or deleted is said, with the file and the
+// reason, and the box stays open with its edits, so the user may try again
+// or cancel.
+TEST_F(CustomizeTest, SetThatCannotBeChangedIsReportedAndKeptInTheBox) {
     const std::string custom = Entries({"Technicolor", "Monochrome", "Sepia", "Tinted"});
+    struct Case {
+        const char* name;
+        int button;
+        long failAt;
+        int error;
+        const char* text;
+    } cases[] = {
+        {"disk full", IDC_CUST_ACCEPT_SET, 2, ENOSPC,
+         "Could not write the description set %s:\nNo space left on device.\nNothing was "
+         "saved; the changes are still in the box."},
+        {"read-only folder", IDC_CUST_ACCEPT_SET, 1, EROFS,
+         "Could not write the description set %s:\nRead-only file system.\nNothing was "
+         "saved; the changes are still in the box."},
+        {"restore refused", IDC_CUST_RESTORE_SET, 1, EACCES,
+         "Could not delete the description set %s:\nPermission denied.\nIts descriptions stay "
+         "in use."},
+    };
     WriteFile("lumicolr.cfg", custom);
     ASSERT_NE(Start(), nullptr);
-    FaultyFileSystem faulty(PosixFileSystem());
-    faulty.FailAt(2, ENOSPC);  // the write of the set
-    SetProgramFileSystem(&faulty);
-    int result = Customize(IDM_CUST_COLORS, [](HWND box) {
-        TestDriver::Type(box, IDC_CUST_DESCRIPTION, "Kodachrome");
-        TestDriver::Click(box, IDC_CUST_ACCEPT_ITEM);
-        TestDriver::Click(box, IDC_CUST_ACCEPT_SET);
-    });
-    SetProgramFileSystem(nullptr);
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(faulty.Failures(), 1);
-    EXPECT_EQ(ReadFile("lumicolr.cfg"), custom);
-    EXPECT_FALSE(Exists("lumicolr.new"));
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Technicolor"));
-    EXPECT_TRUE(MessageTexts().empty());
+    const std::string file = (std::filesystem::canonical(folder_) / "lumicolr.cfg").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDriver::ClearMessageBoxes();
+        FaultyFileSystem faulty(PosixFileSystem());
+        faulty.FailAt(c.failAt, c.error);
+        SetProgramFileSystem(&faulty);
+        int result = Customize(IDM_CUST_COLORS, [&](HWND box) {
+            TestDriver::Type(box, IDC_CUST_DESCRIPTION, "Kodachrome");
+            TestDriver::Click(box, IDC_CUST_ACCEPT_ITEM);
+            TestDriver::Click(box, c.button);
+            // Still open, with the edit.
+            EXPECT_TRUE(IsWindow(box));
+            EXPECT_EQ(ListGetText(box, IDC_CUST_LIST, 0), "Kodachrome");
+            TestDriver::Click(box, IDCANCEL);
+        });
+        SetProgramFileSystem(nullptr);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(faulty.Failures(), 1);
+        EXPECT_EQ(ReadFile("lumicolr.cfg"), custom);
+        EXPECT_FALSE(Exists("lumicolr.new"));
+        EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Technicolor"));
+        ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+        char expected[400];
+        std::snprintf(expected, sizeof expected, c.text, file.c_str());
+        EXPECT_EQ(TestDriver::MessageBoxes()[0].text, expected);
+        EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "CustomizeDescsDlg()");
+        EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK,
+                  static_cast<UINT>(MB_ICONEXCLAMATION));
+    }
 }
 
 TEST_F(CustomizeTest, RebuildingShowsTheMessagesOfInitDescLists) {
@@ -273,7 +310,10 @@ TEST_F(CustomizeTest, RebuildingShowsTheMessagesOfInitDescLists) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ReadFile("lumicolr.cfg"), Padded("Kodachrome") + kDefaultColors.substr(15));
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
-    EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "_lread() failed on configuration file");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+              "The description set " + (folder_ / "lumiform.cfg").string() +
+                  " is shorter than its list.\nDelete or rename it to use the original "
+                  "descriptions.");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "InitDescLists()");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK,
               static_cast<UINT>(MB_ICONEXCLAMATION));

@@ -314,6 +314,7 @@ TEST(MessageBoxFit, LongTextsWrapWithinTheScreen) {
         {create.c_str(), "EditFile", MB_ICONHAND | MB_OK},
         {words.c_str(), "Update()", MB_ICONEXCLAMATION | MB_OKCANCEL},
         {"Cannot open base file", "TranslateCaseDlg()", MB_ICONEXCLAMATION | MB_OK},
+        {"Sort Error", "MainWndProc()", MB_ICONEXCLAMATION | MB_OK},
         {"Save current changes?", "File Change Requested", MB_ICONQUESTION | MB_YESNOCANCEL},
     };
     QRect available = QApplication::primaryScreen()->availableGeometry();
@@ -326,11 +327,15 @@ TEST(MessageBoxFit, LongTextsWrapWithinTheScreen) {
         EXPECT_LE(box->frameGeometry().width(), screen) << c.text;
         EXPECT_TRUE(available.contains(box->frameGeometry())) << c.text;
         // A title bar shows its caption, often in bold, beside the
-        // window's buttons.
+        // window's icon and up to four buttons (help, minimize, maximize,
+        // close), each about as wide as the bar is high, and as much again
+        // between and around them; "Sort Error" under "MainWndProc()" is the
+        // narrowest.
         QFont bold = box->font();
         bold.setBold(true);
         QFontMetrics fm(bold);
-        EXPECT_GE(box->width(), fm.horizontalAdvance(c.caption) + 4 * fm.height()) << c.caption;
+        int bar = fm.height() + 8;
+        EXPECT_GE(box->width(), fm.horizontalAdvance(c.caption) + 6 * bar) << c.caption;
         // The widget that shows the text holds all its lines, wrapped at
         // its width (a word longer than the line breaks anywhere).
         QWidget* shown = nullptr;

@@ -137,7 +137,9 @@ TEST_F(StartupTest, ShortColorConfigurationEndsTheProgram) {
     ASSERT_NE(Start(), nullptr);
     const auto& boxes = TestDriver::MessageBoxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "_lread() failed on configuration file");
+    EXPECT_EQ(boxes[0].text, "The description set " + (folder_ / "lumicolr.cfg").string() +
+                                 " is shorter than its list.\nDelete or rename it to use the "
+                                 "original descriptions.");
     EXPECT_EQ(boxes[0].caption, "InitDescLists()");
     EXPECT_EQ(boxes[1].text, "Could not initialize description lists");
     EXPECT_EQ(boxes[1].caption, "MainWndProc()");

@@ -127,13 +127,33 @@ TEST_F(TranslateCaseTest, AFailureIsShownAndTheDialogStaysForAnotherTry) {
     EXPECT_FALSE(endedAfterFailure);
     EXPECT_EQ(result, 1);
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
-    EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "Cannot open base file");
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+              "Could not open the catalog " + (folder_ / "lumidata.dat").string() +
+                  ":\nNo such file or directory.\nThe catalog is unchanged.");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "TranslateCaseDlg()");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK,
               static_cast<UINT>(MB_ICONEXCLAMATION));
     EXPECT_EQ(ReadFile("lumidata.dat"),
               RecordBytes(Film("ALIEN", "Weaver,Sigourney", "30")) +
                   RecordBytes(Film("RETURN OF THE FOX II", "McKay,Ann", "7")));
+}
+
+// A catalog that ends in part of a record is named as not valid, once.
+TEST_F(TranslateCaseTest, ACatalogWithAFragmentIsNamedAsNotValid) {
+    old_ = RecordBytes(kAlien);
+    WriteFile("lumidata.dat", old_ + "xyz");
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::ClearMessageBoxes();
+    RunDialog([&](HWND box) {
+        TestDriver::Click(box, IDC_TC_TITLES_NORMAL);
+        TestDriver::Click(box, IDOK);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{(folder_ / "lumidata.dat").string() +
+                                        " is not a valid Lumitape data file: it ends in part of a "
+                                        "record.\nThe catalog is unchanged."}));
+    EXPECT_EQ(ReadFile("lumidata.dat"), old_ + "xyz");
 }
 
 TEST_F(TranslateCaseTest, AFailedRenameKeepsTheCatalogAndSaysWhy) {

@@ -119,21 +119,52 @@ TEST_F(UpdateTest, NothingToProcess) {
     EXPECT_FALSE(Exists("lumidata.bak"));
 }
 
+// One command, one message: the box counts the catalog without a word, and
+// the pass says once why it leaves the catalog alone.
 TEST_F(UpdateTest, InvalidCatalogKeepsEverything) {
-    WriteFile("lumidata.dat", std::string(385, 'x'));
-    ASSERT_NE(Start(), nullptr);
-    TestDriver::ClearMessageBoxes();
-    Queue('A', MakeRecord("Alien", "1979"));
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
-    SendMessage(window_, WM_COMMAND, IDM_UPDATE, 0);
-    EXPECT_EQ(ReadFile("lumidata.dat"), std::string(385, 'x'));
-    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
-    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
-    bool told = false;
-    for (const std::string& t : MessageTexts())
-        told = told || t.find("is not a valid Lumitape data file and is left as it is") !=
-                           std::string::npos;
-    EXPECT_TRUE(told);
+    const std::string path = (folder_ / "lumidata.dat").string();
+    struct Case {
+        const char* name;
+        bool folder;
+        std::vector<std::string> atStart;
+        std::string atUpdate;
+    } cases[] = {
+        {"fragment",
+         false,
+         {"LUMIDATA.DAT is not a valid Lumitape data file",
+          "Found fractional record\nFile cannot be valid Lumitape data file"},
+         path + " is not a valid Lumitape data file and is left as it is.\nThe transactions are "
+                "still pending."},
+        {"folder",
+         true,
+         {path + " is a folder, not a Lumitape data file."},
+         path + " is a folder, not a Lumitape data file.\nNothing was written; the transactions "
+                "are still pending."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.folder)
+            std::filesystem::create_directory(folder_ / "lumidata.dat");
+        else
+            WriteFile("lumidata.dat", std::string(385, 'x'));
+        TestDriver::ClearMessageBoxes();
+        ASSERT_NE(Start(), nullptr);
+        EXPECT_EQ(MessageTexts(), c.atStart);
+        TestDriver::ClearMessageBoxes();
+        Queue('A', MakeRecord("Alien", "1979"));
+        TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+        SendMessage(window_, WM_COMMAND, IDM_UPDATE, 0);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.atUpdate});
+        EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+        EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
+        if (!c.folder) {
+            EXPECT_EQ(ReadFile("lumidata.dat"), std::string(385, 'x'));
+        }
+        EXPECT_FALSE(Exists("lumidata.bak"));
+        FreeTransactions(PendingTransactions);
+        Stop();
+        std::filesystem::remove_all(folder_ / "lumidata.dat");
+    }
 }
 
 TEST_F(UpdateTest, ReviewWithdrawsTheChosenLines) {
@@ -210,7 +241,10 @@ TEST_F(UpdateTest, ExitStaysOpenWhenTheUpdateFails) {
     EXPECT_EQ(CountTransactions(PendingTransactions), 1);
     EXPECT_EQ(ReadFile("lumidata.dat"), old_);
     ASSERT_EQ(MessageTexts().size(), 2u);
-    EXPECT_EQ(MessageTexts()[1], "_lcreat() failed on new data file");
+    EXPECT_EQ(MessageTexts()[1], "Could not create the new catalog " +
+                                     (folder_ / "lumidata.new").string() +
+                                     ":\nIs a directory.\nThe catalog is unchanged; the "
+                                     "transactions are still pending.");
 }
 
 TEST_F(UpdateTest, FileChangeWithPendingEditsAsksFirst) {
@@ -406,6 +440,32 @@ TEST_F(UpdateTest, UnreadableCatalogKeepsEverything) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Update()");
     EXPECT_EQ(ReadFile("lumidata.dat"), old_);
     EXPECT_FALSE(Exists("lumidata.bak"));
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
+}
+
+// On a full disk the update names the file it could not write and the
+// reason, and says the transactions wait.
+TEST_F(UpdateTest, FullDiskNamesTheFileAndKeepsTheTransactions) {
+    struct FullDisk : FileSystemWrapper {
+        FullDisk() : FileSystemWrapper(PosixFileSystem()) {}
+        int Write(int, const void*, std::size_t) override { return ENOSPC; }
+    } full;
+    StartWith({MakeRecord("Alien", "1979")});
+    Queue('A', MakeRecord("Heat", "1995"));
+    TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+        SetProgramFileSystem(&full);
+        TestDriver::PressKey(box, Qt::Key_Return);
+        SetProgramFileSystem(nullptr);
+    });
+    TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{
+                  "Could not write the new catalog " + (folder_ / "lumidata.new").string() +
+                  ":\nNo space left on device.\nThe catalog is unchanged; the "
+                  "transactions are still pending."}));
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Update()");
+    EXPECT_EQ(ReadFile("lumidata.dat"), old_);
+    EXPECT_FALSE(Exists("lumidata.new"));
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
 }
 
