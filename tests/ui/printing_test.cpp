@@ -803,11 +803,49 @@ TEST_F(PrintingTest, PdfReportHoldsTheDirectJobsPagesAsText) {
                   (Lines{(folder_ / "Lumitape Report.pdf").string()}));
         EXPECT_EQ(pdftext::Info(pdf, "Pages:"), std::to_string(c.pages));
         EXPECT_EQ(pdftext::Info(pdf, "Page size:"), "612 x 792 pts (letter)");
-        // Lines start at the left of the printable area, 18 points in.
-        std::vector<std::vector<std::string>> pages = pdftext::Pages(pdf, 18);
+        // Lines start at the left of the printable area, 18 points in, in
+        // the font's own size.
+        const double points = pdftext::PdfFontPoints();
+        ASSERT_GE(points, 8);
+        EXPECT_EQ(pdftext::Missized(pdftext::Words(pdf), points), Lines{});
+        std::vector<std::vector<std::string>> pages = pdftext::Pages(pdf, 18, points);
         ASSERT_EQ(pages.size(), static_cast<std::size_t>(c.pages));
         for (int i = 0; i < c.pages; ++i)
             EXPECT_EQ(pages[i], pdftext::Lines(direct[i])) << "page " << i + 1;
+        TearDown();
+        SetUp();
+    }
+}
+
+// On Letter and on A4 the PDF file printer's pages, drawn by poppler, hold
+// the ink the preview of the same job shows on each page, and its text is
+// the font's size.
+TEST_F(PrintingTest, PdfReportPagesLookAsThePreviewShowsThem) {
+    constexpr double kDpi = 50;
+    for (int paper : {1, 2}) {
+        SCOPED_TRACE(paper == 1 ? "Letter" : "A4");
+        StartWith(20, IDM_LONGFORMAT);
+        ChoosePdfPrinter(window_, paper);
+        TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+            TestDriver::RenderNextPreview(kDpi);
+            TestDriver::Click(box, IDC_PRINT_PREVIEW);
+            TestDriver::Click(box, IDCANCEL);
+        });
+        SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+        const std::vector<QImage> shown = TestDriver::PreviewImages();
+        const std::string pdf = (folder_ / "films.pdf").string();
+        TestDriver::AnswerPrintFiles({pdf});
+        RunPrintCommand();
+        EXPECT_EQ(pdftext::Missized(pdftext::Words(pdf), pdftext::PdfFontPoints()), Lines{});
+        ASSERT_EQ(pdftext::Info(pdf, "Pages:"), std::to_string(shown.size()));
+        ASSERT_GE(shown.size(), 2u);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const QImage drawn = pdftext::Render(pdf, static_cast<int>(i + 1), kDpi);
+            ASSERT_FALSE(drawn.isNull());
+            EXPECT_LE(std::abs(drawn.width() - shown[i].width()), 1);
+            EXPECT_LE(std::abs(drawn.height() - shown[i].height()), 1);
+            EXPECT_LT(pdftext::InkDifference(drawn, shown[i], 10), 0.15) << "page " << i + 1;
+        }
         TearDown();
         SetUp();
     }
@@ -977,7 +1015,7 @@ TEST_F(PrintingTest, PrintInThePreviewOfThePdfFilePrinterWritesTheFileNamed) {
     ASSERT_EQ(TestDriver::PreviewPages().size(), 1u);
     EXPECT_EQ(pdftext::Info(pdf, "Pages:"), std::to_string(TestDriver::PreviewPages()[0]));
     EXPECT_NE(pdftext::Info(pdf, "Page size:").find("(A4)"), std::string::npos);
-    const auto pages = pdftext::Pages(pdf, 0);
+    const auto pages = pdftext::Pages(pdf, 0, pdftext::PdfFontPoints());
     ASSERT_FALSE(pages.empty());
     ASSERT_GE(pages[0].size(), 3u);
     EXPECT_NE(pages[0][2].find("Lumitape Report"), std::string::npos);
