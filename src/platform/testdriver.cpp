@@ -87,7 +87,6 @@ std::deque<std::string> g_printFileAnswers;
 std::vector<std::string> g_proposedPrintFiles;
 std::vector<int> g_previewPages;
 std::vector<std::string> g_previewTitles;
-bool g_printFromPreview = false;
 bool g_clickPrintInPreview = false;
 double g_previewDpi = 0;
 std::vector<QImage> g_previewImages;
@@ -531,7 +530,6 @@ ScriptedPrinters g_printers;
 
 const std::vector<int>& PreviewPages() { return g_previewPages; }
 const std::vector<std::string>& PreviewTitles() { return g_previewTitles; }
-void PrintFromNextPreview() { g_printFromPreview = true; }
 void ClickPrintInNextPreview() { g_clickPrintInPreview = true; }
 void RenderNextPreview(double dpi) { g_previewDpi = dpi; }
 const std::vector<QImage>& PreviewImages() { return g_previewImages; }
@@ -605,9 +603,7 @@ public:
         g_previewDpi = 0;
         g_previewPages.push_back(preview ? preview->pageCount() : -1);
         g_previewTitles.push_back(dialog.windowTitle().toStdString());
-        if (preview && g_printFromPreview) preview->print();
         if (g_clickPrintInPreview) ClickPrint(dialog);
-        g_printFromPreview = false;
         g_clickPrintInPreview = false;
         dialog.close();
     }
@@ -679,7 +675,6 @@ void Uninstall() {
     ForgetPageSetups();
     g_previewPages.clear();
     g_previewTitles.clear();
-    g_printFromPreview = false;
     g_clickPrintInPreview = false;
     g_previewDpi = 0;
     g_previewImages.clear();

@@ -171,9 +171,6 @@ void FailNextEscape(int escape);
 const std::vector<int>& PreviewPages();
 // The window titles of those previews.
 const std::vector<std::string>& PreviewTitles();
-// The next preview is printed from its window, as the user's Print there
-// does, before it closes.
-void PrintFromNextPreview();
 // The next preview's Print button is clicked, as the user does; a print
 // dialog that this opens is closed unanswered and listed in Problems.
 void ClickPrintInNextPreview();

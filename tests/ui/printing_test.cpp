@@ -876,7 +876,7 @@ TEST_F(PrintingTest, PreviewShowsThePagesThePrinterJobPrints) {
     StartWith(200, IDM_SHORTFORMAT);
     TestDriver::OnDialog("PrintFileBox", [](HWND box) {
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
-        TestDriver::PrintFromNextPreview();
+        TestDriver::ClickPrintInNextPreview();
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
         EXPECT_TRUE(IsWindow(box));
         TestDriver::Click(box, IDCANCEL);
@@ -900,6 +900,32 @@ TEST_F(PrintingTest, PreviewShowsThePagesThePrinterJobPrints) {
     EXPECT_EQ(TestDriver::PreviewPages(),
               (std::vector<int>(2, static_cast<int>(printed.pages.size()))));
     EXPECT_TRUE(MessageTexts().empty());
+}
+
+// A preview through a queue's printer hands nothing to the queue, neither
+// while it shows the pages nor after the job; its Print hands the job to
+// that queue, once, without the system's print dialog (which would offer
+// other printers and the file the job is drawn into).
+TEST_F(PrintingTest, PreviewThroughAQueueHandsItNothing) {
+    StartWith(120, IDM_SHORTFORMAT);
+    auto preview = [&](bool print) {
+        TestDriver::OnDialog("PrintFileBox", [print](HWND box) {
+            if (print) TestDriver::ClickPrintInNextPreview();
+            TestDriver::Click(box, IDC_PRINT_PREVIEW);
+            TestDriver::Click(box, IDCANCEL);
+        });
+        SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+    };
+    preview(false);
+    EXPECT_EQ(TestDriver::QueuedDocuments(), Lines{});
+    RunPrintCommand();
+    const Lines once{"Laser: Lumitape Report, A4, 3 pages"};
+    EXPECT_EQ(TestDriver::QueuedDocuments(), once);
+    preview(false);
+    EXPECT_EQ(TestDriver::QueuedDocuments(), once);
+    preview(true);
+    EXPECT_EQ(TestDriver::QueuedDocuments(), (Lines{once[0], once[0]}));
+    EXPECT_EQ(TestDriver::Problems(), Lines{});
 }
 
 // For a direct port the preview shows the port's text, page by page, and
