@@ -9,9 +9,10 @@ packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmoc
 # the scalable icon and builds the Debian package.
 packages+=(desktop-file-utils appstream shared-mime-info librsvg2-bin dpkg-dev)
 # CI also checks the formatting, runs the static checks and fuzzes with
-# clang's libFuzzer and sanitizers (their runtimes are in libclang-rt).
+# clang's libFuzzer and sanitizers (their runtimes are in libclang-rt), and
+# prints through a print scheduler of its own (cups).
 if [ "${1:-}" = "--ci" ]; then
-  packages+=(clang-format clang-tidy python3 clang-14 libclang-rt-14-dev)
+  packages+=(clang-format clang-tidy python3 clang-14 libclang-rt-14-dev cups)
 fi
 
 missing=()

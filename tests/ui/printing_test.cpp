@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "app/viewstate.h"
@@ -13,6 +15,7 @@
 #include "pdftext.h"
 #include "platform/dialog.h"
 #include "platform/printer.h"
+#include "platform/printer_p.h"
 #include "platform/timer.h"
 #include "printing/printerchoice.h"
 #include "printing/printfile_dlg.h"
@@ -1066,4 +1069,72 @@ TEST_F(PrintingTest, PreviewOfAFullLastPortPageShowsTheEmptyPageAfterIt) {
     EXPECT_EQ(pages[1].size(), 3u + 7u * 7u);
     EXPECT_TRUE(pages[2].empty());
     EXPECT_EQ(ReadFile("lpt2"), "");
+}
+
+namespace {
+
+// The system's printers, of a print scheduler that tests/scripts/queue_test.sh
+// starts for the test with one queue that keeps each job's file as it came.
+class RealQueueTest : public PrintingTest {
+protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        const char* log = std::getenv("LUMITAPE_QUEUE_LOG");
+        const char* output = std::getenv("LUMITAPE_QUEUE_OUTPUT");
+        const char* queue = std::getenv("LUMITAPE_QUEUE");
+        if (!log || !output || !queue) GTEST_SKIP() << "no print scheduler started for the test";
+        log_ = log;
+        output_ = output;
+        queue_ = queue;
+        platform_internal::PrinterOutput::Install(nullptr);
+    }
+    // The requests of a kind (such as "Create-Job") that the scheduler logged.
+    int Requests(const std::string& operation) const {
+        std::ifstream in(log_);
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\" 200 ") != std::string::npos &&
+                line.find(" " + operation + " ") != std::string::npos)
+                ++count;
+        return count;
+    }
+    std::string log_, output_, queue_;
+};
+
+}  // namespace
+
+// The scheduler sees no job of a preview, neither while it shows the pages
+// nor once printed from; a job printed reaches it once, and the file it
+// keeps holds the report's pages with its text at the font's size.
+TEST_F(RealQueueTest, APreviewCreatesNoJobAndAPrintedJobOne) {
+    StartWith(120, IDM_SHORTFORMAT);
+    ChooseInSetupBox(queue_ + " on CUPS:");
+    ASSERT_EQ(ThePrinterChoice.DeviceName, queue_);
+    for (int i = 0; i < 2; ++i) {
+        TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+            TestDriver::Click(box, IDC_PRINT_PREVIEW);
+            TestDriver::Click(box, IDCANCEL);
+        });
+        SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+    }
+    ASSERT_EQ(TestDriver::PreviewPages().size(), 2u);
+    const std::string shown = std::to_string(TestDriver::PreviewPages()[0]);
+    ASSERT_NE(shown, "0");
+    EXPECT_EQ(Requests("Create-Job") + Requests("Print-Job"), 0);
+    RunPrintCommand();
+    EXPECT_TRUE(MessageTexts().empty());
+    // The scheduler writes the job's file once it has taken the job.
+    std::string pages;
+    for (int tries = 0; tries < 300 && pages != shown; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pages = pdftext::Info(output_, "Pages:");
+    }
+    EXPECT_EQ(pages, shown);
+    EXPECT_EQ(Requests("Create-Job") + Requests("Print-Job"), 1);
+    EXPECT_EQ(Requests("Cancel-Job"), 0);
+    HDC dc = CreateDC("CUPS", queue_, "CUPS:");
+    ASSERT_NE(dc, nullptr);
+    const double points = dc->font.pointSizeF();
+    DeleteDC(dc);
+    EXPECT_EQ(pdftext::Missized(pdftext::Words(output_), points), Lines{});
 }
