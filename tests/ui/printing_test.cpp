@@ -839,7 +839,30 @@ TEST_F(PrintingTest, PdfReportPagesLookAsThePreviewShowsThem) {
         const std::string pdf = (folder_ / "films.pdf").string();
         TestDriver::AnswerPrintFiles({pdf});
         RunPrintCommand();
-        EXPECT_EQ(pdftext::Missized(pdftext::Words(pdf), pdftext::PdfFontPoints()), Lines{});
+        const double points = pdftext::PdfFontPoints();
+        const auto words = pdftext::Words(pdf);
+        EXPECT_EQ(pdftext::Missized(words, points), Lines{});
+        // Every word starts on the grid of the font's columns, from the
+        // printable area's left edge 18 points in, and of the lines, six to
+        // the inch, inside the printable area; the page number alone is set
+        // flush right, off the columns.
+        for (const auto& page : words) {
+            ASSERT_FALSE(page.empty());
+            const double top = page.front().yMin;
+            // The report begins one line down the printable area.
+            EXPECT_NEAR(top, 18 + 12, 0.2 * points);
+            bool flushRight = false;
+            for (const pdftext::Word& w : page) {
+                const double column = (w.xMin - 18) / pdftext::Advance(points);
+                const double line = (w.yMin - top) / 12;
+                flushRight = w.text == "Page" || (flushRight && line < 0.5);
+                if (!flushRight) {
+                    EXPECT_NEAR(column, std::round(column), 0.05) << w.text;
+                }
+                EXPECT_NEAR(line, std::round(line), 0.02) << w.text;
+                EXPECT_LE(w.yMax, (paper == 1 ? 792 : 842) - 18 + 0.5) << w.text;
+            }
+        }
         ASSERT_EQ(pdftext::Info(pdf, "Pages:"), std::to_string(shown.size()));
         ASSERT_GE(shown.size(), 2u);
         for (std::size_t i = 0; i < shown.size(); ++i) {
