@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Prints through a real print scheduler: a private cupsd with its own
-# folder and port and one raw queue whose device is a file, so that each
-# job's file is kept as the program handed it over. The UI test
+# folder and port and one raw queue whose backend keeps each job's file as
+# the program handed it over. The UI test
 # RealQueueTest then previews and prints on that queue and reads the
 # scheduler's log and the file. Skipped where cupsd is missing or the test
 # does not run as root (the scheduler's backends need it).
@@ -89,10 +89,12 @@ output="$work/out/job.pdf"
 lpadmin -h "$server" -p "$queue" -E -v "keep:$output" -m raw 2> /dev/null
 lpadmin -h "$server" -d "$queue"
 
-if CUPS_SERVER="$server" LUMITAPE_QUEUE="$queue" LUMITAPE_QUEUE_OUTPUT="$output" \
+status=0
+CUPS_SERVER="$server" LUMITAPE_QUEUE="$queue" LUMITAPE_QUEUE_OUTPUT="$output" \
     LUMITAPE_QUEUE_LOG="$work/log/access_log" QT_QPA_PLATFORM=offscreen \
-    "$build/ui_tests" --gtest_filter='RealQueueTest.*' 2>&1 |
-    tee "$work/log/ui_tests" | grep -q '^\[  PASSED  \] 1 test'; then
+    "$build/ui_tests" --gtest_filter='RealQueueTest.*' > "$work/log/ui_tests" 2>&1 || status=$?
+# A test that skipped itself has not shown anything.
+if [ "$status" -eq 0 ] && grep -q '^\[  PASSED  \] 1 test' "$work/log/ui_tests"; then
     exit 0
 fi
 cat "$work/log/ui_tests" >&2
