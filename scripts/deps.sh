@@ -11,9 +11,10 @@ packages+=(desktop-file-utils appstream shared-mime-info librsvg2-bin dpkg-dev)
 # The corpus test runs the fuzz corpus's Python writer.
 packages+=(python3)
 # CI also checks the formatting, runs the static checks and fuzzes with
-# clang's libFuzzer and sanitizers (their runtimes are in libclang-rt).
+# clang's libFuzzer and sanitizers (their runtimes are in libclang-rt), and
+# prints through a print scheduler of its own (cups).
 if [ "${1:-}" = "--ci" ]; then
-  packages+=(clang-format clang-tidy clang-14 libclang-rt-14-dev)
+  packages+=(clang-format clang-tidy clang-14 libclang-rt-14-dev cups)
 fi
 
 missing=()

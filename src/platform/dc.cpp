@@ -558,7 +558,9 @@ bool TextOut(HDC dc, int x, int y, std::string_view text) {
         platform_internal::RecordPrintedText(dc, x, y, text);
     } else
         platform_internal::ScreenOutput::The().TextDrawn(*dc, x, y, text);
-    if (dc->printer) {
+    // Paper is laid out at the printer's own resolution: the screen's
+    // glyph runs would shrink the text by the ratio of the two.
+    if (dc->paged) {
         QString s = FromCp1252(text);
         QFontMetrics fm = dc->Metrics();
         int left = x;
@@ -572,7 +574,7 @@ bool TextOut(HDC dc, int x, int y, std::string_view text) {
     }
     LaidOutTexts& texts = TheLaidOutTexts();
     LaidOutTexts::Entry* laidOut = texts.Find(dc->font, text);
-    if (!laidOut && !dc->paged && texts.LacksWords(text)) {
+    if (!laidOut && texts.LacksWords(text)) {
         dc->pendingText.push_back({x, y, dc->align, std::string(text)});
         return true;
     }

@@ -55,9 +55,11 @@ struct DeviceContext {
     // it is ended; empty where the printer itself takes the document.
     std::string queue;
     std::string pdfPath;  // a file printed into, removed with the context
-    int jobIndex = -1;    // the printer output's own number for the document
-    int pageLines = 0;    // lines of the page, where the printer sets them
-    int linePitch = 0;    // device pixels from one printed line to the next
+    // Drawn for a preview's window: an ended document goes nowhere.
+    bool previewing = false;
+    int jobIndex = -1;  // the printer output's own number for the document
+    int pageLines = 0;  // lines of the page, where the printer sets them
+    int linePitch = 0;  // device pixels from one printed line to the next
     // A page break ends the page; the next one begins with what is drawn
     // on it, so that a document does not end with an empty page of its own.
     bool pageEnded = false;

@@ -90,22 +90,33 @@ void PrintPreview(HWND owner, HDC dc, std::string_view title,
                      [on, &draw](QPrinter*) { draw(on); });
     // The PDF file printer has no system printer behind it: its Print asks
     // for the file as the printer itself does, not in the system's print
-    // dialog, which would offer the system's default printer instead.
-    if (standIn) {
-        QPrinter* printer = on->printer.get();
+    // dialog, which would offer the system's default printer instead. A
+    // queue's job, drawn into a file of its own, goes to that queue: the
+    // system's dialog would offer other printers and show that file.
+    if (standIn || !on->queue.empty()) {
+        const bool askFile = standIn != nullptr;
         for (QAction* action : dialog.findChildren<QAction*>()) {
             if (action->text().remove('&') != "Print") continue;
             QObject::disconnect(action, &QAction::triggered, &dialog, nullptr);
-            QObject::connect(action, &QAction::triggered, &dialog, [&dialog, printer] {
-                std::string path = QFile::encodeName(printer->outputFileName()).toStdString();
-                if (!platform_internal::PrinterOutput::The().AskPrintFile(path)) return;
-                printer->setOutputFileName(QFile::decodeName(path.c_str()));
+            QObject::connect(action, &QAction::triggered, &dialog, [&dialog, on, askFile] {
+                QPrinter* printer = on->printer.get();
+                if (askFile) {
+                    std::string path = QFile::encodeName(printer->outputFileName()).toStdString();
+                    if (!platform_internal::PrinterOutput::The().AskPrintFile(path)) return;
+                    printer->setOutputFileName(QFile::decodeName(path.c_str()));
+                }
+                on->previewing = false;
                 if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->print();
+                on->previewing = true;
                 dialog.accept();
             });
         }
     }
+    // Only a print from the preview hands the pages on: the pages drawn for
+    // the window would reach the queue as an empty job.
+    on->previewing = true;
     PreviewRunner::The().Run(dialog);
+    on->previewing = false;
     // Qt's window does not hand the keyboard back when it closes, and a
     // window manager that focuses the pointer's window would leave none.
     dialog.hide();

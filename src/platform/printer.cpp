@@ -466,7 +466,7 @@ int Escape(HDC dc, int escape, std::string_view data) {
         dc->own.reset();
         dc->painter = nullptr;
         if (ok && dc->pdf) ok = WritePdfFile(*dc);
-        if (ok && !dc->queue.empty())
+        if (ok && !dc->queue.empty() && !dc->previewing)
             ok = PrinterOutput::The().SubmitToQueue(dc->queue, dc->pdfPath,
                                                     ToCp1252(dc->printer->docName()),
                                                     dc->printer->pageLayout().pageSize());

@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -83,8 +87,9 @@ std::deque<std::string> g_printFileAnswers;
 std::vector<std::string> g_proposedPrintFiles;
 std::vector<int> g_previewPages;
 std::vector<std::string> g_previewTitles;
-bool g_printFromPreview = false;
 bool g_clickPrintInPreview = false;
+double g_previewDpi = 0;
+std::vector<QImage> g_previewImages;
 
 QWidget* WidgetOf(HWND dialog, int id) {
     HWND c = GetDlgItem(dialog, id);
@@ -531,8 +536,9 @@ ScriptedPrinters g_printers;
 
 const std::vector<int>& PreviewPages() { return g_previewPages; }
 const std::vector<std::string>& PreviewTitles() { return g_previewTitles; }
-void PrintFromNextPreview() { g_printFromPreview = true; }
 void ClickPrintInNextPreview() { g_clickPrintInPreview = true; }
+void RenderNextPreview(double dpi) { g_previewDpi = dpi; }
+const std::vector<QImage>& PreviewImages() { return g_previewImages; }
 
 namespace {
 
@@ -561,16 +567,49 @@ class ScriptedPreviews final : public platform_internal::PreviewRunner {
         QApplication::processEvents();
     }
 
+    // Each page of the preview's scene, its paper without the border and
+    // shadow the window draws around it, at `dpi`.
+    static void Render(QPrintPreviewDialog& dialog, double dpi) {
+        g_previewImages.clear();
+        auto* view = dialog.findChild<QGraphicsView*>();
+        if (!view || !view->scene() || !dialog.printer()) {
+            g_problems.push_back("preview without pages to render");
+            return;
+        }
+        QList<QGraphicsItem*> pages = view->scene()->items(Qt::AscendingOrder);
+        std::sort(pages.begin(), pages.end(), [](QGraphicsItem* a, QGraphicsItem* b) {
+            return a->scenePos().y() != b->scenePos().y() ? a->scenePos().y() < b->scenePos().y()
+                                                          : a->scenePos().x() < b->scenePos().x();
+        });
+        const double scale = dpi / dialog.printer()->resolution();
+        for (QGraphicsItem* page : pages) {
+            // The paper lies at the page's origin, its border around it.
+            const QRectF bounds = page->boundingRect();
+            const QRectF paper =
+                bounds.adjusted(-bounds.left(), -bounds.top(), bounds.left(), bounds.top());
+            QImage image(qRound(paper.width() * scale), qRound(paper.height() * scale),
+                         QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            view->scene()->render(&painter, QRectF(image.rect()), page->mapRectToScene(paper),
+                                  Qt::IgnoreAspectRatio);
+            painter.end();
+            g_previewImages.push_back(image);
+        }
+    }
+
 public:
     void Run(QPrintPreviewDialog& dialog) override {
         dialog.show();
         QApplication::processEvents();
         auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        if (g_previewDpi > 0) Render(dialog, g_previewDpi);
+        g_previewDpi = 0;
         g_previewPages.push_back(preview ? preview->pageCount() : -1);
         g_previewTitles.push_back(dialog.windowTitle().toStdString());
-        if (preview && g_printFromPreview) preview->print();
         if (g_clickPrintInPreview) ClickPrint(dialog);
-        g_printFromPreview = false;
         g_clickPrintInPreview = false;
         dialog.close();
     }
@@ -642,8 +681,9 @@ void Uninstall() {
     ForgetPageSetups();
     g_previewPages.clear();
     g_previewTitles.clear();
-    g_printFromPreview = false;
     g_clickPrintInPreview = false;
+    g_previewDpi = 0;
+    g_previewImages.clear();
     ClearQuit();
 }
 

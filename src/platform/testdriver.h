@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <Qt>
 #include <cstdint>
 #include <ctime>
@@ -170,11 +171,12 @@ void FailNextEscape(int escape);
 const std::vector<int>& PreviewPages();
 // The window titles of those previews.
 const std::vector<std::string>& PreviewTitles();
-// The next preview is printed from its window, as the user's Print there
-// does, before it closes.
-void PrintFromNextPreview();
 // The next preview's Print button is clicked, as the user does; a print
 // dialog that this opens is closed unanswered and listed in Problems.
 void ClickPrintInNextPreview();
+// The next preview's pages are kept as images of the whole paper at `dpi`,
+// as its window draws them.
+void RenderNextPreview(double dpi);
+const std::vector<QImage>& PreviewImages();
 
 }  // namespace TestDriver

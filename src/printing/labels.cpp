@@ -1,5 +1,6 @@
 #include "printing/labels.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "catalog/displaylines.h"
@@ -24,13 +25,22 @@ int CassetteRangeTest(const CatalogRecord& r, const char* rangeStart, const char
 }
 
 LabelLayout::LabelLayout(const LabelStock& stock, int format, bool twoColumns,
-                         const char* rangeStart, int firstLabel)
+                         const char* rangeStart, int firstLabel, int pageLines)
     : stock_(stock),
       several_(format == IDC_LABEL_MULTIPLE),
       twoColumns_(twoColumns && stock.secondLeft != 0),
       titlesPerLabel_(several_ ? stock.linesPerLabel : 1),
       perPage_(!twoColumns && stock.secondLeft != 0 ? stock.labelsPerPage / 2
-                                                    : stock.labelsPerPage) {
+                                                    : stock.labelsPerPage),
+      perColumn_(twoColumns_ ? stock.labelsPerPage / 2 : perPage_) {
+    if (pageLines > 0) {
+        // The last label's text must end within the page; its gap may not.
+        const int labelLines = stock.linesPerLabel + stock.gapLines;
+        const int fit =
+            labelLines > 0 ? std::max(1, (pageLines - stock.linesPerLabel) / labelLines + 1) : 1;
+        perColumn_ = std::min(perColumn_, fit);
+        perPage_ = twoColumns_ ? 2 * perColumn_ : perColumn_;
+    }
     std::memcpy(previous_, rangeStart, sizeof previous_);
     if (IsSheetStock(stock) && firstLabel > 1 && firstLabel <= perPage_) used_ = firstLabel - 1;
 }
@@ -41,7 +51,7 @@ bool IsSheetStock(const LabelStock& stock) { return stock.left != 0 || stock.top
 // and on into the second.
 void LabelLayout::SkipUsedLabels(std::vector<LabelOp>& ops) {
     const int labelLines = stock_.linesPerLabel + stock_.gapLines;
-    const int half = stock_.labelsPerPage / 2;
+    const int half = perColumn_;
     onPage_ = used_;
     if (twoColumns_ && used_ >= half) {
         column_ = 2;
@@ -68,7 +78,7 @@ void LabelLayout::Skip(int lines, std::vector<LabelOp>& ops) {
 void LabelLayout::LabelComplete(std::vector<LabelOp>& ops) {
     ++onPage_;
     ops.push_back({LabelOp::LabelDone, column_, line_, {}, 0, ++label_});
-    if (twoColumns_ && column_ == 1 && onPage_ == stock_.labelsPerPage / 2) {
+    if (twoColumns_ && column_ == 1 && onPage_ == perColumn_) {
         column_ = 2;
         line_ = 0;
     }

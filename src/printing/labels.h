@@ -52,11 +52,14 @@ struct LabelOp {
 // IDC_LABEL_SINGLE or IDC_LABEL_MULTIPLE. On a sheet stock the first page
 // begins at label `firstLabel` (from 1, up to LabelsPerPage), so that a
 // partly used sheet can be printed on; the labels before it are left
-// empty, and later pages begin at label 1.
+// empty, and later pages begin at label 1. Where the printable page holds
+// `pageLines` lines from the first label's top (0: as many as the stock
+// has), a page holds only the labels whose lines all fit, at least one a
+// column, so that no line is clipped at the page's foot.
 class LabelLayout {
 public:
     LabelLayout(const LabelStock& stock, int format, bool twoColumns, const char* rangeStart,
-                int firstLabel = 1);
+                int firstLabel = 1, int pageLines = 0);
     // The steps of printing one record of the range.
     std::vector<LabelOp> Record(const CatalogRecord& r);
     int LabelsPerPage() const { return perPage_; }
@@ -73,6 +76,7 @@ private:
     bool twoColumns_;
     int titlesPerLabel_;
     int perPage_;
+    int perColumn_;  // labels down the first column before the second
     int onLabel_ = 0;
     int onPage_ = 0;
     int label_ = 1;

@@ -1,5 +1,6 @@
 #include "printing/labels_dlg.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -219,7 +220,11 @@ int LabelPages(HWND main, HDC dc) {
     const LabelGeometry at =
         LabelPlacement(CurrentStock, GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY),
                        GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, PHYSICALOFFSETY));
-    LabelLayout layout(CurrentStock, LabelFormat, true, RangeStart, FirstLabel);
+    // A strip of labels longer than the printable page would lose its
+    // last lines at the page's foot.
+    const int pageLines = lineHeight > 0 ? (GetDeviceCaps(dc, VERTRES) - at.topY) / lineHeight : 0;
+    LabelLayout layout(CurrentStock, LabelFormat, true, RangeStart, FirstLabel,
+                       std::max(1, pageLines));
     int printed = 0, result = 0;
     ForEachRecord(
         main,

@@ -159,6 +159,47 @@ TEST(LabelLayouts, FaceLabelsFillTwoColumnsThroughThePrinter) {
     EXPECT_EQ(pages, 1);
 }
 
+// A page shorter than the stock's holds the labels whose text fits, the
+// last label's gap left out; a second column begins after the labels that
+// fit down the first.
+TEST(LabelLayouts, APageHoldsOnlyTheLabelsThatFitOnIt) {
+    struct Case {
+        int row, pageLines;
+        std::vector<TextAt> firstLines;  // of labels 1 to 4 of the first page and of the next
+    };
+    const std::vector<Case> cases = {
+        // 63 lines, Letter's printable area: ten labels of 4 + 2 lines.
+        {0, 63, {{1, 0, "T0"}, {1, 6, "T1"}, {1, 54, "T9"}, {1, 0, "T10"}}},
+        // 64 lines hold the eleventh label's four lines, 66 all of them.
+        {0, 64, {{1, 0, "T0"}, {1, 6, "T1"}, {1, 54, "T9"}, {1, 60, "T10"}}},
+        {0, 0, {{1, 0, "T0"}, {1, 6, "T1"}, {1, 54, "T9"}, {1, 60, "T10"}}},
+        // Two face labels of 11 lines down each column of a 30-line page.
+        {2, 30, {{1, 0, "T0"}, {1, 11, "T1"}, {2, 0, "T2"}, {2, 11, "T3"}, {1, 0, "T4"}}},
+        // A page too short for one label still takes one a column.
+        {0, 2, {{1, 0, "T0"}, {1, 0, "T1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << ", " << c.pageLines << " lines");
+        LabelLayout layout(kLabelStocks[c.row], IDC_LABEL_SINGLE, true, "   1", 1, c.pageLines);
+        std::vector<TextAt> firstLines;
+        for (int i = 0; i < 11; ++i) {
+            bool first = true;
+            for (const LabelOp& op :
+                 layout.Record(OnCassette("T" + std::to_string(i), std::to_string(i + 1)))) {
+                if (op.kind != LabelOp::Text || !first) continue;
+                first = false;
+                if (op.text.rfind("T" + std::to_string(i), 0) != 0) continue;
+                firstLines.push_back({op.column, op.line, "T" + std::to_string(i)});
+            }
+        }
+        for (const TextAt& expected : c.firstLines) {
+            const int i = std::stoi(expected.text.substr(1));
+            ASSERT_LT(static_cast<std::size_t>(i), firstLines.size());
+            EXPECT_EQ(firstLines[static_cast<std::size_t>(i)], expected);
+        }
+    }
+}
+
 TEST(LabelLayouts, SheetsArePlacedFromThePapersCorner) {
     // 300 dots an inch, the printable area 75 dots in from the left edge
     // and 50 from the top.

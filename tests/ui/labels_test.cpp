@@ -490,48 +490,92 @@ TEST_F(LabelsTest, DirectPortNeedsNoWorkingPrinter) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
 }
 
-// Through the PDF file printer on Letter and on A4, each stock's labels
-// lie where its geometry puts them on the paper, at six lines to the inch,
-// in as many PDF pages as the job's page breaks end.
+// Through the PDF file printer on Letter and on A4, as poppler reads the
+// file: each stock's labels lie where its geometry puts them on the paper,
+// at six lines to the inch, in the font's size, all inside the printable
+// area (18 points in from each edge), and each page looks as the preview of
+// the same job shows it. A strip of continuous labels holds on a page as
+// many as fit there.
 TEST_F(LabelsTest, LabelsLieWhereTheStockPutsThemOnLetterAndA4) {
-    constexpr double kPdfBorder = 18;  // the PDF file printer's unprintable border, in points
+    constexpr double kBorder = 18;
+    constexpr double kDpi = 50;
+    constexpr int kLabels = 16;
+    struct Paper {
+        int choice;
+        double width, height;
+        int perPage[kLabelStockCount];
+    };
     std::vector<int> cassettes;
-    for (int i = 1; i <= 16; ++i) cassettes.push_back(i);
+    for (int i = 1; i <= kLabels; ++i) cassettes.push_back(i);
     StartWith(cassettes);
-    for (int paper : {1, 2}) {
-        ChoosePdfPrinter(window_, paper);
+    const double points = pdftext::PdfFontPoints();
+    ASSERT_GE(points, 8);
+    for (const Paper& paper :
+         {Paper{1, 612, 792, {10, 15, 10, 10, 10}}, Paper{2, 595, 842, {11, 15, 10, 11, 11}}}) {
+        ChoosePdfPrinter(window_, paper.choice);
         for (int row = 0; row < kLabelStockCount; ++row) {
             const LabelStock& stock = kLabelStocks[row];
-            const int perPage = stock.labelsPerPage;
-            char end[8];
-            std::snprintf(end, sizeof end, "%4d", perPage + 1);
-            Use(row, IDC_LABEL_SINGLE, "   1", end);
+            const std::string where =
+                "row " + std::to_string(row) + " paper " + (paper.choice == 1 ? "Letter" : "A4");
+            Use(row, IDC_LABEL_SINGLE, "   1", "  16");
+            TestDriver::OnDialog("PrintLabelsBox", [](HWND box) {
+                TestDriver::RenderNextPreview(kDpi);
+                TestDriver::Click(box, IDC_PRINT_PREVIEW);
+                TestDriver::Click(box, IDCANCEL);
+            });
+            DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0);
+            const std::vector<QImage> shown = TestDriver::PreviewImages();
             const std::string pdf = (folder_ / ("labels.pdf")).string();
             TestDriver::AnswerPrintFiles({pdf});
-            const std::size_t jobs = TestDriver::PrintJobs().size();
             PrintLabels();
-            ASSERT_EQ(TestDriver::PrintJobs().size(), jobs + 1);
-            const TestDriver::PrintJob& job = TestDriver::PrintJobs().back();
-            const std::string where = "row " + std::to_string(row) + " paper " + job.paper;
-            EXPECT_EQ(job.paper, paper == 1 ? "Letter" : "A4");
-            ASSERT_EQ(job.pages.size(), 2u) << where;
-            EXPECT_EQ(pdftext::Info(pdf, "Pages:"), "2") << where;
+            const auto words = pdftext::Words(pdf);
+            ASSERT_EQ(words.size(), 2u) << where;
+            EXPECT_EQ(pdftext::Missized(words, points), Lines{}) << where;
+            for (const auto& page : words)
+                for (const pdftext::Word& w : page) {
+                    EXPECT_GE(w.xMin, kBorder - 0.5) << where << " " << w.text;
+                    EXPECT_GE(w.yMin, kBorder - 0.5) << where << " " << w.text;
+                    EXPECT_LE(w.xMax, paper.width - kBorder + 0.5) << where << " " << w.text;
+                    EXPECT_LE(w.yMax, paper.height - kBorder + 0.5) << where << " " << w.text;
+                }
+            // Each label's title line begins with the word "Film"; labels
+            // go down the first column, then the second.
+            const int perPage = paper.perPage[row];
             const bool sheet = stock.left != 0 || stock.top != 0;
             const int labelLines = stock.linesPerLabel + stock.gapLines;
-            for (int label = 0; label <= perPage; ++label) {
-                const auto& page = job.pages[static_cast<std::size_t>(label / perPage)];
+            std::vector<std::vector<const pdftext::Word*>> titles(2);
+            for (std::size_t p = 0; p < 2; ++p) {
+                for (const pdftext::Word& w : words[p])
+                    if (w.text == "Film") titles[p].push_back(&w);
+                std::sort(titles[p].begin(), titles[p].end(), [](auto* a, auto* b) {
+                    return std::lround(a->xMin) != std::lround(b->xMin) ? a->xMin < b->xMin
+                                                                        : a->yMin < b->yMin;
+                });
+            }
+            ASSERT_EQ(titles[0].size(), static_cast<std::size_t>(perPage)) << where;
+            ASSERT_EQ(titles[1].size(), static_cast<std::size_t>(kLabels - perPage)) << where;
+            // The top of a line as poppler finds it, below the line's place.
+            const double ascentGap =
+                titles[0][0]->yMin - (sheet ? stock.top * 72.0 / 300 : kBorder);
+            EXPECT_NEAR(ascentGap, 0, 0.2 * points) << where;
+            for (int label = 0; label < kLabels; ++label) {
                 const int at = label % perPage;
                 const bool second = stock.secondLeft != 0 && at >= perPage / 2;
                 const int line = (second ? at - perPage / 2 : at) * labelLines;
                 const double left =
-                    sheet ? (second ? stock.secondLeft : stock.left) * 72.0 / 300 : kPdfBorder;
-                const double top = (sheet ? stock.top * 72.0 / 300 : kPdfBorder) + line * 12.0;
-                for (int k = 0; k < 4; ++k) {
-                    const auto& text = page[static_cast<std::size_t>(at * 4 + k)];
-                    EXPECT_NEAR(text.left, left, 0.5) << where << " label " << label;
-                    EXPECT_NEAR(text.top, top + k * 12.0, 0.5) << where << " label " << label;
-                }
+                    sheet ? (second ? stock.secondLeft : stock.left) * 72.0 / 300 : kBorder;
+                const double top = (sheet ? stock.top * 72.0 / 300 : kBorder) + line * 12.0;
+                const pdftext::Word& title = *titles[static_cast<std::size_t>(label / perPage)]
+                                                    [static_cast<std::size_t>(at)];
+                EXPECT_NEAR(title.xMin, left, 0.5) << where << " label " << label;
+                EXPECT_NEAR(title.yMin - ascentGap, top, 0.5) << where << " label " << label;
             }
+            ASSERT_EQ(shown.size(), 2u) << where;
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                EXPECT_LT(pdftext::InkDifference(
+                              pdftext::Render(pdf, static_cast<int>(i + 1), kDpi), shown[i], 10),
+                          0.15)
+                    << where << " page " << i + 1;
         }
     }
     EXPECT_TRUE(TestDriver::Problems().empty());

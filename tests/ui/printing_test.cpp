@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "app/viewstate.h"
@@ -13,6 +15,7 @@
 #include "pdftext.h"
 #include "platform/dialog.h"
 #include "platform/printer.h"
+#include "platform/printer_p.h"
 #include "platform/timer.h"
 #include "printing/printerchoice.h"
 #include "printing/printfile_dlg.h"
@@ -823,11 +826,72 @@ TEST_F(PrintingTest, PdfReportHoldsTheDirectJobsPagesAsText) {
                   (Lines{(folder_ / "Lumitape Report.pdf").string()}));
         EXPECT_EQ(pdftext::Info(pdf, "Pages:"), std::to_string(c.pages));
         EXPECT_EQ(pdftext::Info(pdf, "Page size:"), "612 x 792 pts (letter)");
-        // Lines start at the left of the printable area, 18 points in.
-        std::vector<std::vector<std::string>> pages = pdftext::Pages(pdf, 18);
+        // Lines start at the left of the printable area, 18 points in, in
+        // the font's own size.
+        const double points = pdftext::PdfFontPoints();
+        ASSERT_GE(points, 8);
+        EXPECT_EQ(pdftext::Missized(pdftext::Words(pdf), points), Lines{});
+        std::vector<std::vector<std::string>> pages = pdftext::Pages(pdf, 18, points);
         ASSERT_EQ(pages.size(), static_cast<std::size_t>(c.pages));
         for (int i = 0; i < c.pages; ++i)
             EXPECT_EQ(pages[i], pdftext::Lines(direct[i])) << "page " << i + 1;
+        TearDown();
+        SetUp();
+    }
+}
+
+// On Letter and on A4 the PDF file printer's pages, drawn by poppler, hold
+// the ink the preview of the same job shows on each page, and its text is
+// the font's size.
+TEST_F(PrintingTest, PdfReportPagesLookAsThePreviewShowsThem) {
+    constexpr double kDpi = 50;
+    for (int paper : {1, 2}) {
+        SCOPED_TRACE(paper == 1 ? "Letter" : "A4");
+        StartWith(20, IDM_LONGFORMAT);
+        ChoosePdfPrinter(window_, paper);
+        TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+            TestDriver::RenderNextPreview(kDpi);
+            TestDriver::Click(box, IDC_PRINT_PREVIEW);
+            TestDriver::Click(box, IDCANCEL);
+        });
+        SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+        const std::vector<QImage> shown = TestDriver::PreviewImages();
+        const std::string pdf = (folder_ / "films.pdf").string();
+        TestDriver::AnswerPrintFiles({pdf});
+        RunPrintCommand();
+        const double points = pdftext::PdfFontPoints();
+        const auto words = pdftext::Words(pdf);
+        EXPECT_EQ(pdftext::Missized(words, points), Lines{});
+        // Every word starts on the grid of the font's columns, from the
+        // printable area's left edge 18 points in, and of the lines, six to
+        // the inch, inside the printable area; the page number alone is set
+        // flush right, off the columns.
+        for (const auto& page : words) {
+            ASSERT_FALSE(page.empty());
+            const double top = page.front().yMin;
+            // The report begins one line down the printable area.
+            EXPECT_NEAR(top, 18 + 12, 0.2 * points);
+            bool flushRight = false;
+            for (const pdftext::Word& w : page) {
+                const double column = (w.xMin - 18) / pdftext::Advance(points);
+                const double line = (w.yMin - top) / 12;
+                flushRight = w.text == "Page" || (flushRight && line < 0.5);
+                if (!flushRight) {
+                    EXPECT_NEAR(column, std::round(column), 0.05) << w.text;
+                }
+                EXPECT_NEAR(line, std::round(line), 0.02) << w.text;
+                EXPECT_LE(w.yMax, (paper == 1 ? 792 : 842) - 18 + 0.5) << w.text;
+            }
+        }
+        ASSERT_EQ(pdftext::Info(pdf, "Pages:"), std::to_string(shown.size()));
+        ASSERT_GE(shown.size(), 2u);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const QImage drawn = pdftext::Render(pdf, static_cast<int>(i + 1), kDpi);
+            ASSERT_FALSE(drawn.isNull());
+            EXPECT_LE(std::abs(drawn.width() - shown[i].width()), 1);
+            EXPECT_LE(std::abs(drawn.height() - shown[i].height()), 1);
+            EXPECT_LT(pdftext::InkDifference(drawn, shown[i], 10), 0.15) << "page " << i + 1;
+        }
         TearDown();
         SetUp();
     }
@@ -858,7 +922,7 @@ TEST_F(PrintingTest, PreviewShowsThePagesThePrinterJobPrints) {
     StartWith(200, IDM_SHORTFORMAT);
     TestDriver::OnDialog("PrintFileBox", [](HWND box) {
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
-        TestDriver::PrintFromNextPreview();
+        TestDriver::ClickPrintInNextPreview();
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
         EXPECT_TRUE(IsWindow(box));
         TestDriver::Click(box, IDCANCEL);
@@ -882,6 +946,32 @@ TEST_F(PrintingTest, PreviewShowsThePagesThePrinterJobPrints) {
     EXPECT_EQ(TestDriver::PreviewPages(),
               (std::vector<int>(2, static_cast<int>(printed.pages.size()))));
     EXPECT_TRUE(MessageTexts().empty());
+}
+
+// A preview through a queue's printer hands nothing to the queue, neither
+// while it shows the pages nor after the job; its Print hands the job to
+// that queue, once, without the system's print dialog (which would offer
+// other printers and the file the job is drawn into).
+TEST_F(PrintingTest, PreviewThroughAQueueHandsItNothing) {
+    StartWith(120, IDM_SHORTFORMAT);
+    auto preview = [&](bool print) {
+        TestDriver::OnDialog("PrintFileBox", [print](HWND box) {
+            if (print) TestDriver::ClickPrintInNextPreview();
+            TestDriver::Click(box, IDC_PRINT_PREVIEW);
+            TestDriver::Click(box, IDCANCEL);
+        });
+        SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+    };
+    preview(false);
+    EXPECT_EQ(TestDriver::QueuedDocuments(), Lines{});
+    RunPrintCommand();
+    const Lines once{"Laser: Lumitape Report, A4, 3 pages"};
+    EXPECT_EQ(TestDriver::QueuedDocuments(), once);
+    preview(false);
+    EXPECT_EQ(TestDriver::QueuedDocuments(), once);
+    preview(true);
+    EXPECT_EQ(TestDriver::QueuedDocuments(), (Lines{once[0], once[0]}));
+    EXPECT_EQ(TestDriver::Problems(), Lines{});
 }
 
 // For a direct port the preview shows the port's text, page by page, and
@@ -997,7 +1087,7 @@ TEST_F(PrintingTest, PrintInThePreviewOfThePdfFilePrinterWritesTheFileNamed) {
     ASSERT_EQ(TestDriver::PreviewPages().size(), 1u);
     EXPECT_EQ(pdftext::Info(pdf, "Pages:"), std::to_string(TestDriver::PreviewPages()[0]));
     EXPECT_NE(pdftext::Info(pdf, "Page size:").find("(A4)"), std::string::npos);
-    const auto pages = pdftext::Pages(pdf, 0);
+    const auto pages = pdftext::Pages(pdf, 0, pdftext::PdfFontPoints());
     ASSERT_FALSE(pages.empty());
     ASSERT_GE(pages[0].size(), 3u);
     EXPECT_NE(pages[0][2].find("Lumitape Report"), std::string::npos);
@@ -1022,4 +1112,72 @@ TEST_F(PrintingTest, PreviewOfAFullLastPortPageShowsTheEmptyPageAfterIt) {
     EXPECT_EQ(pages[1].size(), 3u + 7u * 7u);
     EXPECT_TRUE(pages[2].empty());
     EXPECT_EQ(ReadFile("lpt2"), "");
+}
+
+namespace {
+
+// The system's printers, of a print scheduler that tests/scripts/queue_test.sh
+// starts for the test with one queue that keeps each job's file as it came.
+class RealQueueTest : public PrintingTest {
+protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        const char* log = std::getenv("LUMITAPE_QUEUE_LOG");
+        const char* output = std::getenv("LUMITAPE_QUEUE_OUTPUT");
+        const char* queue = std::getenv("LUMITAPE_QUEUE");
+        if (!log || !output || !queue) GTEST_SKIP() << "no print scheduler started for the test";
+        log_ = log;
+        output_ = output;
+        queue_ = queue;
+        platform_internal::PrinterOutput::Install(nullptr);
+    }
+    // The requests of a kind (such as "Create-Job") that the scheduler logged.
+    int Requests(const std::string& operation) const {
+        std::ifstream in(log_);
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\" 200 ") != std::string::npos &&
+                line.find(" " + operation + " ") != std::string::npos)
+                ++count;
+        return count;
+    }
+    std::string log_, output_, queue_;
+};
+
+}  // namespace
+
+// The scheduler sees no job of a preview, neither while it shows the pages
+// nor once printed from; a job printed reaches it once, and the file it
+// keeps holds the report's pages with its text at the font's size.
+TEST_F(RealQueueTest, APreviewCreatesNoJobAndAPrintedJobOne) {
+    StartWith(120, IDM_SHORTFORMAT);
+    ChooseInSetupBox(queue_ + " on CUPS:");
+    ASSERT_EQ(ThePrinterChoice.DeviceName, queue_);
+    for (int i = 0; i < 2; ++i) {
+        TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+            TestDriver::Click(box, IDC_PRINT_PREVIEW);
+            TestDriver::Click(box, IDCANCEL);
+        });
+        SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+    }
+    ASSERT_EQ(TestDriver::PreviewPages().size(), 2u);
+    const std::string shown = std::to_string(TestDriver::PreviewPages()[0]);
+    ASSERT_NE(shown, "0");
+    EXPECT_EQ(Requests("Create-Job") + Requests("Print-Job"), 0);
+    RunPrintCommand();
+    EXPECT_TRUE(MessageTexts().empty());
+    // The scheduler writes the job's file once it has taken the job.
+    std::string pages;
+    for (int tries = 0; tries < 300 && pages != shown; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pages = pdftext::Info(output_, "Pages:");
+    }
+    EXPECT_EQ(pages, shown);
+    EXPECT_EQ(Requests("Create-Job") + Requests("Print-Job"), 1);
+    EXPECT_EQ(Requests("Cancel-Job"), 0);
+    HDC dc = CreateDC("CUPS", queue_, "CUPS:");
+    ASSERT_NE(dc, nullptr);
+    const double points = dc->font.pointSizeF();
+    DeleteDC(dc);
+    EXPECT_EQ(pdftext::Missized(pdftext::Words(output_), points), Lines{});
 }
