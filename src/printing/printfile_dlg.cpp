@@ -138,11 +138,11 @@ int ReportPages(HWND main, HDC dc, bool longFormat, const std::tm& start) {
 
 // The report's text for a port through `write`, which says whether the
 // text went out; false once a write failed or the user cancelled. The text
-// goes out in blocks of whole pages. The final page end is the caller's.
+// goes out in blocks of whole pages, of `block` bytes at least but for the
+// last: 0 hands on every page as it ends. The final page end is the
+// caller's.
 bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
-                    const std::function<bool(std::string_view)>& write) {
-    // A block as large as the port stream's buffer was.
-    constexpr std::size_t kBlock = 64 * 1024;
+                    const std::function<bool(std::string_view)>& write, std::size_t block) {
     DirectReportText report(longFormat, start, PrintJobTitle);
     int printed = 0;
     bool ok = true;
@@ -173,7 +173,7 @@ bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
                 showPage();
                 LetMessagesThrough();
             }
-            if (report.Text().size() >= kBlock) flush();
+            if (report.Text().size() >= block) flush();
             return ok && !AbortFlag;
         },
         [&] { return ok && !AbortFlag; });
@@ -195,7 +195,8 @@ void PreviewReport(HWND box) {
     bool longFormat = LongFormat(main);
     const std::tm start = LocalTime();
     PreviewJob(
-        box, main, [&](const auto& write) { ReportPortText(main, longFormat, start, write); },
+        box, main,
+        [&](const auto& write) { ReportPortText(main, longFormat, start, write, kPortBlock); },
         [&](HDC d) { return ReportPages(main, d, longFormat, start); }, IDS_PRINTFILE_NO_DC,
         IDS_PRINTFILE_CAPTION);
 }
@@ -227,17 +228,14 @@ void DirectReportJob(HWND main) {
     SetJobTitle();
     SetCursor(LoadWaitCursor());
     bool longFormat = LongFormat(main);
-    FILE* stream = OpenDirectPort(main);
-    if (!stream) return;
+    PortWriter port;
+    if (!port.Open(main)) return;
     if (!OpenAbortBox(main, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION)) {
-        ClosePort(stream);
+        port.Close();
         return;
     }
-    int writeError = 0;
-    bool ok = ReportPortText(main, longFormat, LocalTime(), [&](std::string_view text) {
-        if (writeError) return false;
-        writeError = WriteToPort(stream, text);
-        return writeError == 0;
-    });
-    FinishDirectJob(main, stream, !ok, writeError);
+    ReportPortText(
+        main, longFormat, LocalTime(), [&](std::string_view text) { return port.Write(text); },
+        port.Block());
+    FinishDirectJob(main, port);
 }

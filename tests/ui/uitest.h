@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -47,11 +50,36 @@ struct CancelSeen {
     bool given = false;
     bool mainDisabled = false;
     std::string status;
+    int paintsBefore = 0;  // paint events of the box before the Cancel
 };
 // Once the next job's progress box shows `records` records printed, Cancel
 // is given to the box's real widgets by a key or a click, from the job's
 // own message pump, while the job runs.
 void CancelJobAt(int records, CancelBy by, CancelSeen& seen);
+// The same once `due` says so, asked on every pass of the job's pump.
+void CancelJobWhen(std::function<bool(HWND box)> due, CancelBy by, CancelSeen& seen);
+
+// A printer's port slower than the job: a device, not a file, that takes a
+// few hundred bytes at a time and is busy between them, and fails once it
+// has taken `failAfter`.
+class SlowPort : public FileSystemWrapper {
+public:
+    static constexpr std::size_t kChunk = 300;
+    explicit SlowPort(std::size_t failAfter = std::numeric_limits<std::size_t>::max())
+        : FileSystemWrapper(PosixFileSystem()), failAfter_(failAfter) {}
+    int OpenPort(const std::string& path, int& fd) override;
+    int WriteSome(int fd, const void* buffer, std::size_t n, std::size_t& wrote) override;
+    int WaitWritable(int fd, int milliseconds) override;
+    int Status(const std::string& path, bool followLinks, FileStatus& status) override;
+    std::size_t taken = 0;  // bytes the port has taken
+    int busy = 0;           // times it took none
+
+private:
+    int port_ = -1;
+    std::string path_;
+    bool busyNow_ = false;
+    std::size_t failAfter_;
+};
 
 // The pages of a logged print job as "x,y,text" lines, one list a page.
 std::vector<std::vector<std::string>> PageTexts(const TestDriver::PrintJob& job);
