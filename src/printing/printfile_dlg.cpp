@@ -149,12 +149,15 @@ bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
     // Counters and Cancel on the clock's beat only: letting events through
     // paints the box and the disabled main window, which would take longer
     // than a report that is done within one beat. The page counter shows a
-    // page from the second on.
+    // page from the second on. A port that may be slow takes each page as
+    // it ends, under its own number: the box shows what the port takes.
     ProgressPace pace(AbortDialog);
-    int pageShown = 1;
-    auto showPage = [&] {
-        if (report.Page() == pageShown) return;
-        pageShown = report.Page();
+    const bool eachPage = block == 0;
+    int pageShown = eachPage ? 0 : 1;
+    bool pageOpen = false;
+    auto showPage = [&](int page) {
+        if (page == pageShown) return;
+        pageShown = page;
         SetItemNumber(AbortDialog, IDC_ABORT_PAGE, pageShown);
     };
     auto flush = [&] {
@@ -166,20 +169,32 @@ bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
         [&](const CatalogRecord& r) {
             const bool pageEnded = report.Add(r);
             ++printed;
+            pageOpen = !pageEnded;
             if (!pageEnded) return true;
+            if (eachPage) {
+                SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
+                showPage(report.Page() - 1);
+                flush();
+                if (!ok || AbortFlag) return false;
+            }
             // The clock is read where a Cancel takes effect, at a page end.
             if (pace.Due()) {
                 SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
-                showPage();
+                if (!eachPage) showPage(report.Page());
                 LetMessagesThrough();
             }
             if (report.Text().size() >= block) flush();
             return ok && !AbortFlag;
         },
         [&] { return ok && !AbortFlag; });
+    if (eachPage && pageOpen) {
+        SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
+        showPage(report.Page());
+    }
     flush();
     SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
-    showPage();
+    // A job cancelled where a page ended printed the page before.
+    showPage(AbortFlag && !pageOpen && report.Page() > 1 ? report.Page() - 1 : report.Page());
     return ok;
 }
 

@@ -740,9 +740,10 @@ TEST_F(PrintingTest, DirectReportToADeviceThatCannotSeek) {
 }
 
 // A port slower than the job: the progress box is drawn and answers while
-// the port is busy, and a Cancel ends the job at the end of the page the
-// port was taking; of the last page too, which gets its page end. A port
-// that fails keeps what it took, with no page end, and is reported.
+// the port is busy, and shows the page the port takes; a Cancel ends the
+// job at the end of that page, of the last page too, which gets its page
+// end. A port that fails keeps what it took, with no page end, and is
+// reported.
 TEST_F(PrintingTest, SlowPortLetsTheBoxAnswerAndStopsWithinThePage) {
     StartWith(200, IDM_LONGFORMAT);
     std::vector<std::string> pages;
@@ -761,11 +762,12 @@ TEST_F(PrintingTest, SlowPortLetsTheBoxAnswerAndStopsWithinThePage) {
         const char* name;
         CancelBy by;
         std::size_t cancelAt;  // bytes the port has taken
-        std::string expected;
+        std::string page, expected;
     } cases[] = {
-        {"Escape in page 3", CancelBy::Escape, upTo(2).size() + pages[2].size() / 2, upTo(3)},
-        {"click in page 3", CancelBy::Click, upTo(2).size() + 1, upTo(3)},
-        {"Escape in the last page", CancelBy::Escape, upTo(pages.size() - 1).size() + 10, all},
+        {"Escape in page 3", CancelBy::Escape, upTo(2).size() + pages[2].size() / 2, "3", upTo(3)},
+        {"click in page 3", CancelBy::Click, upTo(2).size() + 1, "3", upTo(3)},
+        {"Escape in the last page", CancelBy::Escape, upTo(pages.size() - 1).size() + 10, "29",
+         all},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -787,6 +789,8 @@ TEST_F(PrintingTest, SlowPortLetsTheBoxAnswerAndStopsWithinThePage) {
         EXPECT_TRUE(seen.given);
         EXPECT_GT(seen.paintsBefore, 0);
         EXPECT_EQ(seen.status, "Aborting Print Job");
+        EXPECT_EQ(seen.page, c.page);
+        EXPECT_EQ(TestDriver::TextsShown("AbortBox", IDC_ABORT_PAGE).back(), c.page);
         EXPECT_LT(takenAtCancel, c.expected.size());
         EXPECT_EQ(ReadFile("lpt1"), c.expected);
         EXPECT_EQ(MessageTexts(), Lines{});

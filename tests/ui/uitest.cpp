@@ -69,6 +69,7 @@ void CancelJobWhen(std::function<bool(HWND box)> due, CancelBy by, CancelSeen& s
             dialog->removeEventFilter(paints);
             seen.given = true;
             seen.mainDisabled = !IsWindowEnabled(main);
+            seen.page = GetDlgItemText(box, IDC_ABORT_PAGE);
             QWidget* focused = dialog->focusWidget() ? dialog->focusWidget() : dialog;
             switch (by) {
             case CancelBy::Space: QTest::keyClick(focused, Qt::Key_Space); break;

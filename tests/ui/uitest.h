@@ -50,6 +50,7 @@ struct CancelSeen {
     bool given = false;
     bool mainDisabled = false;
     std::string status;
+    std::string page;      // the page or label number shown then
     int paintsBefore = 0;  // paint events of the box before the Cancel
 };
 // Once the next job's progress box shows `records` records printed, Cancel
