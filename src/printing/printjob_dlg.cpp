@@ -15,6 +15,7 @@
 #include "platform/errorbox.h"
 #include "platform/preview.h"
 #include "platform/printer.h"
+#include "platform/timer.h"
 #include "platform/window.h"
 #include "printing/printerchoice.h"
 #include "printing/printsetup_dlg.h"
@@ -167,19 +168,31 @@ bool PortWriter::Write(std::string_view text) {
 int PortWriter::Send(std::string_view text) {
     // How long the port may keep the progress box from its input.
     constexpr int kWaitMs = 10;
+    // How long a cancelled job waits for a port that takes nothing, a
+    // printer switched off, to take the rest of its page.
+    constexpr std::int64_t kCancelledWaitMs = 5000;
     FileSystem& fs = ProgramFileSystem();
+    std::int64_t stalledSince = -1;
     while (!text.empty()) {
         std::size_t wrote = 0;
         int error = fs.WriteSome(fd_, text.data(), text.size(), wrote);
         if (error == 0) {
             text.remove_prefix(wrote);
             written_ += static_cast<std::int64_t>(wrote);
+            stalledSince = -1;
             continue;
         }
         if (error != EAGAIN) return error;
         // Also after a Cancel, while the job ends its page, the box is
         // painted.
         while (PeekAndDispatchMessage()) {
+        }
+        if (AbortFlag) {
+            const std::int64_t now = TickCount();
+            if (stalledSince < 0)
+                stalledSince = now;
+            else if (now - stalledSince >= kCancelledWaitMs)
+                return ETIMEDOUT;
         }
         fs.WaitWritable(fd_, kWaitMs);
     }

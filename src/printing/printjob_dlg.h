@@ -62,7 +62,8 @@ inline constexpr std::size_t kPortBlock = 64 * 1024;
 // text in large blocks; a device or a pipe, which may take it slowly, gets
 // each piece as it comes, so that the job is never far ahead of it. While
 // the port is busy, messages go through: the progress box paints and its
-// Cancel works, which the job takes at its next page end.
+// Cancel works, which the job takes at its next page end. A cancelled job
+// gives up on a port that takes nothing for a few seconds (ETIMEDOUT).
 class PortWriter {
 public:
     PortWriter() = default;

@@ -810,6 +810,41 @@ TEST_F(PrintingTest, SlowPortLetsTheBoxAnswerAndStopsWithinThePage) {
     EXPECT_TRUE(IsWindowEnabled(window_));
 }
 
+// A port that takes nothing more, a printer switched off, keeps the job
+// waiting until Cancel; then the job waits a while for it to take the rest
+// of its page, and gives up, saying so.
+TEST_F(PrintingTest, StalledPortEndsTheJobSomeTimeAfterCancel) {
+    StartWith(30, IDM_LONGFORMAT);
+    ThePrinterChoice.DirectPort = 1;
+    const std::size_t stallAt = 1500;
+    SlowPort port(stallAt, true);
+    SetProgramFileSystem(&port);
+    TestDriver::SetTicks(0, 0);
+    int busyAtCancel = 0;
+    CancelSeen seen;
+    CancelJobWhen(
+        [&](HWND) {
+            // Long after the port stopped taking text, the box still answers.
+            if (port.busy < 1000) return false;
+            busyAtCancel = port.busy;
+            // From here on the clock moves by a second at each reading.
+            TestDriver::SetTicks(0, 1000);
+            return true;
+        },
+        CancelBy::Click, seen);
+    RunPrintCommand();
+    SetProgramFileSystem(nullptr);
+    EXPECT_TRUE(seen.given);
+    EXPECT_EQ(seen.status, "Aborting Print Job");
+    EXPECT_GT(port.busy, busyAtCancel);
+    EXPECT_EQ(port.taken, stallAt);
+    EXPECT_EQ(ReadFile("lpt1").size(), stallAt);
+    EXPECT_EQ(MessageTexts(),
+              Lines{"Could not write to the printer port " + (folder_ / "lpt1").string() +
+                    ":\nConnection timed out.\nThe printout is incomplete."});
+    EXPECT_TRUE(IsWindowEnabled(window_));
+}
+
 // The paper chosen in a printer's page setup holds for the run, for that
 // printer alone, and every job prints on it.
 TEST_F(PrintingTest, PageSetupIsKeptForTheRunPrinterByPrinter) {

@@ -97,13 +97,12 @@ int SlowPort::OpenPort(const std::string& path, int& fd) {
 int SlowPort::WriteSome(int fd, const void* buffer, std::size_t n, std::size_t& wrote) {
     if (fd != port_) return FileSystemWrapper::WriteSome(fd, buffer, n, wrote);
     busyNow_ = !busyNow_;
-    if (busyNow_) {
+    if (busyNow_ || (stalls_ && taken >= limit_)) {
         ++busy;
         return EAGAIN;
     }
-    if (taken >= failAfter_) return EIO;
-    int e =
-        FileSystemWrapper::WriteSome(fd, buffer, std::min({n, kChunk, failAfter_ - taken}), wrote);
+    if (taken >= limit_) return EIO;
+    int e = FileSystemWrapper::WriteSome(fd, buffer, std::min({n, kChunk, limit_ - taken}), wrote);
     if (e == 0) taken += wrote;
     return e;
 }

@@ -61,13 +61,15 @@ void CancelJobAt(int records, CancelBy by, CancelSeen& seen);
 void CancelJobWhen(std::function<bool(HWND box)> due, CancelBy by, CancelSeen& seen);
 
 // A printer's port slower than the job: a device, not a file, that takes a
-// few hundred bytes at a time and is busy between them, and fails once it
-// has taken `failAfter`.
+// few hundred bytes at a time and is busy between them. Once it has taken
+// `limit` bytes it fails, or with `stalls` takes nothing more, as a printer
+// switched off.
 class SlowPort : public FileSystemWrapper {
 public:
     static constexpr std::size_t kChunk = 300;
-    explicit SlowPort(std::size_t failAfter = std::numeric_limits<std::size_t>::max())
-        : FileSystemWrapper(PosixFileSystem()), failAfter_(failAfter) {}
+    explicit SlowPort(std::size_t limit = std::numeric_limits<std::size_t>::max(),
+                      bool stalls = false)
+        : FileSystemWrapper(PosixFileSystem()), limit_(limit), stalls_(stalls) {}
     int OpenPort(const std::string& path, int& fd) override;
     int WriteSome(int fd, const void* buffer, std::size_t n, std::size_t& wrote) override;
     int WaitWritable(int fd, int milliseconds) override;
@@ -79,7 +81,8 @@ private:
     int port_ = -1;
     std::string path_;
     bool busyNow_ = false;
-    std::size_t failAfter_;
+    std::size_t limit_;
+    bool stalls_;
 };
 
 // The pages of a logged print job as "x,y,text" lines, one list a page.
