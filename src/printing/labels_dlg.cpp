@@ -278,7 +278,8 @@ bool LabelPortText(HWND main, const std::function<bool(const std::string&)>& wri
             LetMessagesThrough();
             return ok;
         },
-        [&] { return ok && !AbortFlag; });
+        // A Cancel waits for the page end, also across the file's windows.
+        [&] { return ok; });
     return ok;
 }
 
@@ -312,19 +313,14 @@ void LabelJob(HWND main) {
 void DirectLabelJob(HWND main) {
     PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
     SetCursor(LoadWaitCursor());
-    FILE* stream = OpenDirectPort(main);
-    if (!stream) return;
+    PortWriter port;
+    if (!port.Open(main)) return;
     if (!OpenAbortBox(main, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION)) {
-        ClosePort(stream);
+        port.Close();
         return;
     }
-    int writeError = 0;
-    bool ok = LabelPortText(main, [&](const std::string& text) {
-        if (std::fwrite(text.data(), 1, text.size(), stream) == text.size()) return true;
-        writeError = errno ? errno : EIO;
-        return false;
-    });
-    FinishDirectJob(main, stream, !ok, writeError);
+    LabelPortText(main, [&](const std::string& text) { return port.Write(text); });
+    FinishDirectJob(main, port);
 }
 
 void MwpLabels(HWND main) {

@@ -138,23 +138,26 @@ int ReportPages(HWND main, HDC dc, bool longFormat, const std::tm& start) {
 
 // The report's text for a port through `write`, which says whether the
 // text went out; false once a write failed or the user cancelled. The text
-// goes out in blocks of whole pages. The final page end is the caller's.
+// goes out in blocks of whole pages, of `block` bytes at least but for the
+// last: 0 hands on every page as it ends. The final page end is the
+// caller's.
 bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
-                    const std::function<bool(std::string_view)>& write) {
-    // A block as large as the port stream's buffer was.
-    constexpr std::size_t kBlock = 64 * 1024;
+                    const std::function<bool(std::string_view)>& write, std::size_t block) {
     DirectReportText report(longFormat, start, PrintJobTitle);
     int printed = 0;
     bool ok = true;
     // Counters and Cancel on the clock's beat only: letting events through
     // paints the box and the disabled main window, which would take longer
     // than a report that is done within one beat. The page counter shows a
-    // page from the second on.
+    // page from the second on. A port that may be slow takes each page as
+    // it ends, under its own number: the box shows what the port takes.
     ProgressPace pace(AbortDialog);
-    int pageShown = 1;
-    auto showPage = [&] {
-        if (report.Page() == pageShown) return;
-        pageShown = report.Page();
+    const bool eachPage = block == 0;
+    int pageShown = eachPage ? 0 : 1;
+    bool pageOpen = false;
+    auto showPage = [&](int page) {
+        if (page == pageShown) return;
+        pageShown = page;
         SetItemNumber(AbortDialog, IDC_ABORT_PAGE, pageShown);
     };
     auto flush = [&] {
@@ -166,20 +169,32 @@ bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
         [&](const CatalogRecord& r) {
             const bool pageEnded = report.Add(r);
             ++printed;
+            pageOpen = !pageEnded;
             if (!pageEnded) return true;
+            if (eachPage) {
+                SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
+                showPage(report.Page() - 1);
+                flush();
+                if (!ok || AbortFlag) return false;
+            }
             // The clock is read where a Cancel takes effect, at a page end.
             if (pace.Due()) {
                 SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
-                showPage();
+                if (!eachPage) showPage(report.Page());
                 LetMessagesThrough();
             }
-            if (report.Text().size() >= kBlock) flush();
+            if (report.Text().size() >= block) flush();
             return ok && !AbortFlag;
         },
         [&] { return ok && !AbortFlag; });
+    if (eachPage && pageOpen) {
+        SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
+        showPage(report.Page());
+    }
     flush();
     SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
-    showPage();
+    // A job cancelled where a page ended printed the page before.
+    showPage(AbortFlag && !pageOpen && report.Page() > 1 ? report.Page() - 1 : report.Page());
     return ok;
 }
 
@@ -195,7 +210,8 @@ void PreviewReport(HWND box) {
     bool longFormat = LongFormat(main);
     const std::tm start = LocalTime();
     PreviewJob(
-        box, main, [&](const auto& write) { ReportPortText(main, longFormat, start, write); },
+        box, main,
+        [&](const auto& write) { ReportPortText(main, longFormat, start, write, kPortBlock); },
         [&](HDC d) { return ReportPages(main, d, longFormat, start); }, IDS_PRINTFILE_NO_DC,
         IDS_PRINTFILE_CAPTION);
 }
@@ -227,17 +243,14 @@ void DirectReportJob(HWND main) {
     SetJobTitle();
     SetCursor(LoadWaitCursor());
     bool longFormat = LongFormat(main);
-    FILE* stream = OpenDirectPort(main);
-    if (!stream) return;
+    PortWriter port;
+    if (!port.Open(main)) return;
     if (!OpenAbortBox(main, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION)) {
-        ClosePort(stream);
+        port.Close();
         return;
     }
-    int writeError = 0;
-    bool ok = ReportPortText(main, longFormat, LocalTime(), [&](std::string_view text) {
-        if (writeError) return false;
-        writeError = WriteToPort(stream, text);
-        return writeError == 0;
-    });
-    FinishDirectJob(main, stream, !ok, writeError);
+    ReportPortText(
+        main, longFormat, LocalTime(), [&](std::string_view text) { return port.Write(text); },
+        port.Block());
+    FinishDirectJob(main, port);
 }

@@ -1,9 +1,5 @@
 #include "printing/printjob_dlg.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -19,12 +15,14 @@
 #include "platform/errorbox.h"
 #include "platform/preview.h"
 #include "platform/printer.h"
+#include "platform/timer.h"
 #include "platform/window.h"
 #include "printing/printerchoice.h"
 #include "printing/printsetup_dlg.h"
 #include "printing/report.h"
 #include "resources/commandids.h"
 #include "resources/ids_printing.h"
+#include "storage/filesystem.h"
 
 bool AbortFlag = false;
 HWND AbortDialog = nullptr;
@@ -127,75 +125,102 @@ void FinishPrinterJob(HWND main, HDC dc, int result) {
     SendMessage(main, UM_REFILLBUFFER, 0, 0);
 }
 
-FILE* OpenDirectPort(HWND main) {
-    // A port is written, never created: a missing device is reported. A
-    // file standing in for it is written over in place and cut to the new
-    // text when the job ends (ClosePort): emptied at the start, its pages
-    // would be freed only to be taken again, and flushed to the disk at the
-    // close.
-    int fd = open(DirectPortPath(ChosenPort()).c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        int error = errno;
-        RestoreClassCursor(main);
-        ShowPortFailure(main, IDS_DIRECTJOB_OPEN_FAILED, error);
-        return nullptr;
-    }
-    FILE* stream = fdopen(fd, "w");
-    if (!stream) {
-        close(fd);
-        RestoreClassCursor(main);
-        ErrorBox(main, IDS_DIRECTJOB_NO_STREAM, IDS_DIRECTJOB_CAPTION, MB_ICONSTOP);
-        return nullptr;
-    }
-    // A report is megabytes: written in 64 KB blocks, not in the default
-    // few kilobytes.
-    std::setvbuf(stream, nullptr, _IOFBF, 64 * 1024);
-    return stream;
+PortWriter::~PortWriter() {
+    if (fd_ >= 0) ProgramFileSystem().Close(fd_);
 }
 
-int WriteToPort(FILE* stream, std::string_view text) {
-    // What the stream holds goes first.
-    if (std::fflush(stream) != 0) return errno ? errno : EIO;
-    const int fd = fileno(stream);
+bool PortWriter::Open(HWND main) {
+    // A port is written, never created: a missing device is reported. A
+    // file standing in for it is written over in place and cut to the new
+    // text at the close: emptied at the start, its pages would be freed
+    // only to be taken again, and flushed to the disk at the close.
+    FileSystem& fs = ProgramFileSystem();
+    const std::string path = DirectPortPath(ChosenPort());
+    if (int error = fs.OpenPort(path, fd_)) {
+        fd_ = -1;
+        RestoreClassCursor(main);
+        ShowPortFailure(main, IDS_DIRECTJOB_OPEN_FAILED, error);
+        return false;
+    }
+    FileStatus status;
+    file_ = fs.Status(path, true, status) == 0 && status.kind == FileStatus::Kind::File;
+    return true;
+}
+
+bool PortWriter::Write(std::string_view text) {
+    if (error_ || fd_ < 0) return false;
+    if (text.empty()) return true;
+    // Every piece a job hands on ends with a line end or a page end of its
+    // own making.
+    pageEnded_ = text.ends_with(kDirectPageEnd);
+    if (file_ && gathered_.size() + text.size() < kPortBlock) {
+        gathered_.append(text);
+        return true;
+    }
+    if (!gathered_.empty()) {
+        error_ = Send(gathered_);
+        gathered_.clear();
+    }
+    if (!error_) error_ = Send(text);
+    return error_ == 0;
+}
+
+int PortWriter::Send(std::string_view text) {
+    // How long the port may keep the progress box from its input.
+    constexpr int kWaitMs = 10;
+    // How long a cancelled job waits for a port that takes nothing, a
+    // printer switched off, to take the rest of its page.
+    constexpr std::int64_t kCancelledWaitMs = 5000;
+    FileSystem& fs = ProgramFileSystem();
+    std::int64_t stalledSince = -1;
     while (!text.empty()) {
-        ssize_t wrote = write(fd, text.data(), text.size());
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return wrote < 0 && errno ? errno : EIO;
-        text.remove_prefix(static_cast<std::size_t>(wrote));
+        std::size_t wrote = 0;
+        int error = fs.WriteSome(fd_, text.data(), text.size(), wrote);
+        if (error == 0) {
+            text.remove_prefix(wrote);
+            written_ += static_cast<std::int64_t>(wrote);
+            stalledSince = -1;
+            continue;
+        }
+        if (error != EAGAIN) return error;
+        // Also after a Cancel, while the job ends its page, the box is
+        // painted.
+        while (PeekAndDispatchMessage()) {
+        }
+        if (AbortFlag) {
+            const std::int64_t now = TickCount();
+            if (stalledSince < 0)
+                stalledSince = now;
+            else if (now - stalledSince >= kCancelledWaitMs)
+                return ETIMEDOUT;
+        }
+        fs.WaitWritable(fd_, kWaitMs);
     }
     return 0;
 }
 
-int ClosePort(FILE* stream) {
-    auto reason = [] { return errno ? errno : EIO; };
-    int error = std::fflush(stream) == 0 ? 0 : reason();
+int PortWriter::Close() {
+    if (fd_ < 0) return error_;
+    FileSystem& fs = ProgramFileSystem();
+    if (!gathered_.empty() && !error_) error_ = Send(gathered_);
+    gathered_.clear();
     // What was written stays, whatever the file held past it, also when the
     // job failed.
-    const int fd = fileno(stream);
-    struct stat status {};
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        off_t end = lseek(fd, 0, SEEK_CUR);
-        if ((end < 0 || ftruncate(fd, end) != 0) && error == 0) error = reason();
+    if (file_) {
+        if (int e = fs.Truncate(fd_, written_); e != 0 && !error_) error_ = e;
     }
-    if (std::fclose(stream) != 0 && error == 0) error = reason();
-    return error;
+    if (int e = fs.Close(fd_); e != 0 && !error_) error_ = e;
+    fd_ = -1;
+    return error_;
 }
 
-void FinishDirectJob(HWND main, FILE* stream, bool failed, int error) {
-    // The last page ends unless the job failed or was cancelled.
-    if (!failed && !AbortFlag &&
-        std::fwrite(kDirectPageEnd, 1, std::strlen(kDirectPageEnd), stream) !=
-            std::strlen(kDirectPageEnd)) {
-        failed = true;
-        error = errno;
-    }
-    // Text still in the stream's buffer reaches the port only now.
-    if (int e = ClosePort(stream); e != 0 && !failed) {
-        failed = true;
-        error = e;
-    }
+void FinishDirectJob(HWND main, PortWriter& port) {
+    // The last page ends unless the job failed, or was cancelled at a page
+    // end: a printer is never left in the middle of a sheet.
+    if (port.Error() == 0 && (!AbortFlag || !port.AtPageEnd())) port.Write(kDirectPageEnd);
+    const int error = port.Close();
     CloseAbortBox(main);
-    if (failed) ShowPortFailure(main, IDS_DIRECTJOB_WRITE_FAILED, error);
+    if (error) ShowPortFailure(main, IDS_DIRECTJOB_WRITE_FAILED, error);
     SendMessage(main, UM_REFILLBUFFER, 0, 0);
 }
 

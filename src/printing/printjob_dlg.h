@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,19 +54,56 @@ bool StartPrinterJob(HWND main, HDC dc, int noStartText, int noBoxText, int capt
 // it failed or was cancelled, then the progress box and the context go,
 // and the view reloads its window.
 void FinishPrinterJob(HWND main, HDC dc, int result);
-// Ends a job straight to a port: the last page end unless it failed or was
-// cancelled, the stream closed, the progress box gone, a failed write
-// reported with the port and the system's reason, and the view reloaded.
-void FinishDirectJob(HWND main, FILE* stream, bool failed, int error);
-// Closes a port opened by OpenDirectPort, a file standing in for it cut
-// after the text written; 0, or the system's reason.
-int ClosePort(FILE* stream);
-// Writes `text` straight to the port of `stream`, past its buffer, for a
-// job that hands it large blocks; 0, or the system's reason.
-int WriteToPort(FILE* stream, std::string_view text);
-// Opens the chosen parallel port; null after reporting why not, with the
-// port and the system's reason when the port itself cannot be opened.
-FILE* OpenDirectPort(HWND main);
+// What a direct job gathers before it hands text to a file standing in for
+// its port.
+inline constexpr std::size_t kPortBlock = 64 * 1024;
+
+// A direct job's way to its port. A file standing in for the port gets the
+// text in large blocks; a device or a pipe, which may take it slowly, gets
+// each piece as it comes, so that the job is never far ahead of it. While
+// the port is busy, messages go through: the progress box paints and its
+// Cancel works, which the job takes at its next page end. A cancelled job
+// gives up on a port that takes nothing for a few seconds (ETIMEDOUT).
+class PortWriter {
+public:
+    PortWriter() = default;
+    PortWriter(const PortWriter&) = delete;
+    PortWriter& operator=(const PortWriter&) = delete;
+    ~PortWriter();
+
+    // Opens the chosen port; false after reporting why not, with the port
+    // and the system's reason.
+    bool Open(HWND main);
+    // Hands `text` on; false once a write failed.
+    bool Write(std::string_view text);
+    // What the job should gather before it writes: kPortBlock for a file,
+    // nothing for a port that may be slow.
+    std::size_t Block() const { return file_ ? kPortBlock : 0; }
+    // Closes the port, a file standing in for it cut after the text
+    // written; the first failure, or 0.
+    int Close();
+    int Error() const { return error_; }
+    // True when the text so far ends at a page end, or there is none.
+    bool AtPageEnd() const { return pageEnded_; }
+
+private:
+    // Writes all of `text`, letting messages through while the port is
+    // busy; 0, or the system's reason.
+    int Send(std::string_view text);
+
+    int fd_ = -1;
+    bool file_ = false;
+    std::string gathered_;
+    std::int64_t written_ = 0;
+    int error_ = 0;
+    bool pageEnded_ = true;
+};
+
+// Ends a job straight to a port: the last page end unless the job failed,
+// or was cancelled where a page ended; the port closed, the progress box
+// gone, a failed write reported with the port and the system's reason, and
+// the view reloaded.
+void FinishDirectJob(HWND main, PortWriter& port);
 // Lets waiting messages through, the progress box's Cancel among them.
 void LetMessagesThrough();
 

@@ -380,3 +380,15 @@ int FaultyFileSystem::ListFolder(const std::string& path, std::vector<FolderEntr
     if (int e = Dead()) return e;
     return Target().ListFolder(path, entries);
 }
+int FaultyFileSystem::OpenPort(const std::string& path, int& fd) {
+    if (int e = Injected()) return e;
+    return Target().OpenPort(path, fd);
+}
+int FaultyFileSystem::WriteSome(int fd, const void* buffer, std::size_t n, std::size_t& wrote) {
+    if (int e = Injected()) return e;
+    return Target().WriteSome(fd, buffer, n, wrote);
+}
+int FaultyFileSystem::Truncate(int fd, std::int64_t length) {
+    if (int e = Dead()) return e;
+    return Target().Truncate(fd, length);
+}

@@ -12,8 +12,8 @@
 
 // Fails chosen calls of a wrapped file system: the Nth counted call, or
 // every call from the Nth on, with a chosen error; or cuts the power at the
-// Nth call. Open, Read, Write, Sync, Link, Rename, Remove, SyncFolder and
-// Close are counted; the others are not.
+// Nth call. Open, Read, Write, Sync, Link, Rename, Remove, SyncFolder,
+// Close, OpenPort and WriteSome are counted; the others are not.
 //
 // A power cut fails that call and every later one, and leaves the disk as
 // a real one may be left: every byte written to a file since its last Sync
@@ -69,6 +69,9 @@ public:
     int CurrentFolder(std::string& path) override;
     int ChangeFolder(const std::string& path) override;
     int ListFolder(const std::string& path, std::vector<FolderEntry>& entries) override;
+    int OpenPort(const std::string& path, int& fd) override;
+    int WriteSome(int fd, const void* buffer, std::size_t n, std::size_t& wrote) override;
+    int Truncate(int fd, std::int64_t length) override;
 
 private:
     class Disk;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +171,48 @@ public:
     }
     int MakeFolder(const std::string& path) override {
         return ::mkdir(path.c_str(), 0700) == 0 ? 0 : errno;
+    }
+    int OpenPort(const std::string& path, int& fd) override {
+        // Opened as before, waiting for a pipe's reader; only the writes
+        // never wait.
+        int r = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (r < 0) return errno;
+        int flags = ::fcntl(r, F_GETFL);
+        if (flags < 0 || ::fcntl(r, F_SETFL, flags | O_NONBLOCK) != 0) {
+            int error = errno;
+            ::close(r);
+            return error;
+        }
+#ifdef F_SETPIPE_SZ
+        // What a pipe holds has left the program: a job cancelled stops
+        // within a page of where its reader is. The smallest size there
+        // is; a pipe that keeps its own is still written.
+        struct stat st;
+        if (::fstat(r, &st) == 0 && S_ISFIFO(st.st_mode)) ::fcntl(r, F_SETPIPE_SZ, 4096);
+#endif
+        fd = r;
+        return 0;
+    }
+    int WriteSome(int fd, const void* buffer, std::size_t n, std::size_t& wrote) override {
+        for (;;) {
+            ssize_t r = ::write(fd, buffer, n);
+            if (r > 0) {
+                wrote = static_cast<std::size_t>(r);
+                return 0;
+            }
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0 && errno == EWOULDBLOCK) return EAGAIN;
+            return r < 0 ? errno : EIO;
+        }
+    }
+    int WaitWritable(int fd, int milliseconds) override {
+        pollfd p{fd, POLLOUT, 0};
+        int r = ::poll(&p, 1, milliseconds);
+        if (r < 0) return errno == EINTR ? ETIMEDOUT : errno;
+        return r == 0 ? ETIMEDOUT : 0;
+    }
+    int Truncate(int fd, std::int64_t length) override {
+        return ::ftruncate(fd, static_cast<off_t>(length)) == 0 ? 0 : errno;
     }
 };
 

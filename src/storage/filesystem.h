@@ -108,6 +108,25 @@ public:
     // name is already there. The folder above must exist.
     virtual int MakeFolder(const std::string& path) = 0;
 
+    // A printer's port, or the file or pipe standing in for it: an
+    // existing name opened for writing from its start, never created nor
+    // emptied. Writes to it never wait (WriteSome), so that a slow printer
+    // does not hold up the program; a pipe keeps no more than a memory page
+    // of text ahead of its reader.
+    virtual int OpenPort(const std::string& path, int& fd) = 0;
+    // Writes as many of the `n` bytes as the file takes without waiting,
+    // at least one, and moves past them; `wrote` says how many. EAGAIN when
+    // it takes none now: WaitWritable says when to try again.
+    virtual int WriteSome(int fd, const void* buffer, std::size_t n, std::size_t& wrote) {
+        int e = Write(fd, buffer, n);
+        if (e == 0) wrote = n;
+        return e;
+    }
+    // Waits up to `milliseconds` until `fd` takes more: 0, or ETIMEDOUT.
+    virtual int WaitWritable(int /*fd*/, int /*milliseconds*/) { return 0; }
+    // Cuts the file open as `fd` to `length` bytes.
+    virtual int Truncate(int fd, std::int64_t length) = 0;
+
     // True when `path` leads to something (a link is followed).
     bool Exists(const std::string& path) {
         FileStatus status;
@@ -163,6 +182,14 @@ public:
         return target_.ListFolder(path, entries);
     }
     int MakeFolder(const std::string& path) override { return target_.MakeFolder(path); }
+    int OpenPort(const std::string& path, int& fd) override { return target_.OpenPort(path, fd); }
+    int WriteSome(int fd, const void* buffer, std::size_t n, std::size_t& wrote) override {
+        return target_.WriteSome(fd, buffer, n, wrote);
+    }
+    int WaitWritable(int fd, int milliseconds) override {
+        return target_.WaitWritable(fd, milliseconds);
+    }
+    int Truncate(int fd, std::int64_t length) override { return target_.Truncate(fd, length); }
 
 private:
     FileSystem& target_;

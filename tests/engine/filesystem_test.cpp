@@ -1,6 +1,9 @@
 #include "storage/filesystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -69,6 +72,48 @@ TEST(PosixFileSystem, ListsFoldersAndLinksToThem) {
     ASSERT_EQ(PosixFileSystem().ReadLink(folder.File("dangling"), target), 0);
     EXPECT_EQ(target, "nowhere");
     EXPECT_EQ(PosixFileSystem().ReadLink(folder.File("a.dat"), target), EINVAL);
+}
+
+// A port is written where it is and never made; a pipe takes at most a
+// memory page ahead of its reader and says so rather than wait.
+TEST(PosixFileSystem, WritesAPortInPlaceWithoutWaiting) {
+    TempFolder folder;
+    FileSystem& posix = PosixFileSystem();
+    int fd = -1;
+    EXPECT_EQ(posix.OpenPort(folder.File("missing"), fd), ENOENT);
+    EXPECT_FALSE(posix.Exists(folder.File("missing")));
+
+    folder.Write("lpt1", "xxxxxxxx");
+    ASSERT_EQ(posix.OpenPort(folder.File("lpt1"), fd), 0);
+    std::size_t wrote = 0;
+    ASSERT_EQ(posix.WriteSome(fd, "ab", 2, wrote), 0);
+    EXPECT_EQ(wrote, 2u);
+    EXPECT_EQ(posix.WaitWritable(fd, 0), 0);
+    EXPECT_EQ(folder.Read("lpt1"), "abxxxxxx");
+    ASSERT_EQ(posix.Truncate(fd, 2), 0);
+    ASSERT_EQ(posix.Close(fd), 0);
+    EXPECT_EQ(folder.Read("lpt1"), "ab");
+
+    const std::string fifo = folder.File("lpt2");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(posix.OpenPort(fifo, fd), 0);
+    const std::string text(1 << 16, 'p');
+    std::size_t taken = 0;
+    int e = 0;
+    while ((e = posix.WriteSome(fd, text.data(), text.size(), wrote)) == 0) taken += wrote;
+    EXPECT_EQ(e, EAGAIN);
+    EXPECT_GT(taken, 0u);
+    EXPECT_LE(taken, static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
+    EXPECT_EQ(posix.WaitWritable(fd, 0), ETIMEDOUT);
+    char buffer[1 << 16];
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), static_cast<ssize_t>(taken));
+    EXPECT_EQ(posix.WaitWritable(fd, 1000), 0);
+    EXPECT_EQ(posix.WriteSome(fd, "q", 1, wrote), 0);
+    EXPECT_EQ(posix.Truncate(fd, 0), EINVAL);
+    EXPECT_EQ(posix.Close(fd), 0);
+    ::close(reader);
 }
 
 namespace {

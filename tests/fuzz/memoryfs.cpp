@@ -122,6 +122,23 @@ int MemoryFileSystem::Write(int fd, const void* buffer, std::size_t n) {
     return 0;
 }
 
+int MemoryFileSystem::OpenPort(const std::string& path, int& fd) {
+    auto it = files_.find(Full(path));
+    if (it == files_.end()) return ENOENT;
+    fd = nextFd_++;
+    open_[fd] = Descriptor{it->second, 0, true};
+    return 0;
+}
+
+int MemoryFileSystem::Truncate(int fd, std::int64_t length) {
+    auto it = open_.find(fd);
+    if (it == open_.end() || !it->second.writable) return EBADF;
+    if (length < 0) return EINVAL;
+    it->second.content->bytes.resize(static_cast<std::size_t>(length), '\0');
+    it->second.content->modified = ++clock_;
+    return 0;
+}
+
 int MemoryFileSystem::Seek(int fd, std::int64_t offset, int whence, std::int64_t& position) {
     auto it = open_.find(fd);
     if (it == open_.end()) return EBADF;

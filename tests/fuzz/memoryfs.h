@@ -40,6 +40,8 @@ public:
     int ChangeFolder(const std::string& path) override;
     int ListFolder(const std::string& path, std::vector<FolderEntry>& entries) override;
     int MakeFolder(const std::string& path) override;
+    int OpenPort(const std::string& path, int& fd) override;
+    int Truncate(int fd, std::int64_t length) override;
 
 private:
     struct Content {

@@ -65,11 +65,8 @@ function FileCall(line,    code) {
     engine = folder != "app" && folder != "platform" && file !~ /_(dlg|wnd)\.(cpp|h)$/
     qtAllowed = folder == "platform" || file == "app/main.cpp"
     driver = file == "platform/testdriver.h" || file == "platform/testdriver.cpp"
-    # Files are reached through storage alone. The one known exception: the
-    # direct port, opened, written and cut in printjob_dlg.cpp, into which
-    # the labels job writes too, is being moved behind FileSystem.
-    fileCalls = folder != "storage" && file != "printing/printjob_dlg.cpp" &&
-                file != "printing/labels_dlg.cpp"
+    # Files, the direct port among them, are reached through storage alone.
+    fileCalls = folder != "storage"
     while ((getline line < file) > 0) {
         if (!driver && line ~ /TestDriver|testdriver\.h/)
             fail(file " names the test driver: " line)

@@ -428,6 +428,50 @@ TEST_F(LabelsTest, CancelByKeyOrClickStopsTheRunningJobAtThePageEnd) {
     EXPECT_TRUE(IsWindowEnabled(window_));
 }
 
+// A cancelled job to a port ends at a page end wherever the Cancel came:
+// its page is finished, also when the range or the file ends first or a
+// window of the file ends within it, and on a port slower than the job.
+TEST_F(LabelsTest, CancelledDirectJobEndsAtAPageEnd) {
+    std::vector<int> cassettes;
+    for (int i = 1; i <= 200; ++i) cassettes.push_back(i);
+    StartWith(cassettes);
+    ThePrinterChoice.DirectPort = 1;
+    // Spine sheets, 15 labels a page.
+    auto labels = [&](int n, bool lastPageEnd) {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += Long(i, std::string(14, ' '), 54) + (i % 15 == 14 ? "\f\r" : "");
+        return n % 15 != 0 && lastPageEnd ? text + "\f\r" : text;
+    };
+    struct Case {
+        const char* name;
+        const char* end;
+        int cancelAt;  // records printed
+        bool slow;
+        std::string expected;
+    } cases[] = {
+        {"the range ends within the page", "  20", 17, false, labels(20, true)},
+        {"a window of the file ends within the page", " 200", 168, false, labels(180, false)},
+        {"slow port", " 200", 20, true, labels(30, false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Use(1, IDC_LABEL_SINGLE, "   1", c.end);
+        WriteFile("lpt1", "");
+        SlowPort port;
+        if (c.slow) SetProgramFileSystem(&port);
+        CancelSeen seen;
+        CancelJobAt(c.cancelAt, CancelBy::Escape, seen);
+        PrintLabels();
+        SetProgramFileSystem(nullptr);
+        EXPECT_TRUE(seen.given);
+        EXPECT_GT(seen.paintsBefore, 0);
+        EXPECT_EQ(seen.status, "Aborting Print Job");
+        EXPECT_EQ(ReadFile("lpt1"), c.expected);
+        EXPECT_TRUE(IsWindowEnabled(window_));
+    }
+}
+
 TEST_F(LabelsTest, FailuresAreReported) {
     StartWith({1, 2});
     Use(0, IDC_LABEL_SINGLE, "   1", "   2");

@@ -762,6 +762,112 @@ TEST_F(PrintingTest, DirectReportToADeviceThatCannotSeek) {
     EXPECT_TRUE(IsWindowEnabled(window_));
 }
 
+// A port slower than the job: the progress box is drawn and answers while
+// the port is busy, and shows the page the port takes; a Cancel ends the
+// job at the end of that page, of the last page too, which gets its page
+// end. A port that fails keeps what it took, with no page end, and is
+// reported.
+TEST_F(PrintingTest, SlowPortLetsTheBoxAnswerAndStopsWithinThePage) {
+    StartWith(200, IDM_LONGFORMAT);
+    std::vector<std::string> pages;
+    for (int i = 0; i < 200; ++i) {
+        if (i % 7 == 0) pages.push_back(Header(i / 7 + 1, "Lumitape Report"));
+        pages.back() += LongText(Film(i)) + (i % 7 == 6 ? "\f\r" : "\r\n");
+    }
+    auto upTo = [&](std::size_t n) {
+        std::string text;
+        for (std::size_t p = 0; p < n; ++p) text += pages[p];
+        return text;
+    };
+    const std::string all = upTo(pages.size()) + "\f\r";
+    ThePrinterChoice.DirectPort = 1;
+    struct Case {
+        const char* name;
+        CancelBy by;
+        std::size_t cancelAt;  // bytes the port has taken
+        std::string page, expected;
+    } cases[] = {
+        {"Escape in page 3", CancelBy::Escape, upTo(2).size() + pages[2].size() / 2, "3", upTo(3)},
+        {"click in page 3", CancelBy::Click, upTo(2).size() + 1, "3", upTo(3)},
+        {"Escape in the last page", CancelBy::Escape, upTo(pages.size() - 1).size() + 10, "29",
+         all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("lpt1", "");
+        SlowPort port;
+        SetProgramFileSystem(&port);
+        // No beat of the clock: only the port's waits let input through.
+        TestDriver::SetTicks(0, 0);
+        CancelSeen seen;
+        std::size_t takenAtCancel = 0;
+        CancelJobWhen(
+            [&](HWND) {
+                takenAtCancel = port.taken;
+                return port.taken >= c.cancelAt;
+            },
+            c.by, seen);
+        RunPrintCommand();
+        SetProgramFileSystem(nullptr);
+        EXPECT_TRUE(seen.given);
+        EXPECT_GT(seen.paintsBefore, 0);
+        EXPECT_EQ(seen.status, "Aborting Print Job");
+        EXPECT_EQ(seen.page, c.page);
+        EXPECT_EQ(TestDriver::TextsShown("AbortBox", IDC_ABORT_PAGE).back(), c.page);
+        EXPECT_LT(takenAtCancel, c.expected.size());
+        EXPECT_EQ(ReadFile("lpt1"), c.expected);
+        EXPECT_EQ(MessageTexts(), Lines{});
+        EXPECT_TRUE(IsWindowEnabled(window_));
+    }
+
+    WriteFile("lpt1", "");
+    const std::size_t failAfter = upTo(1).size() + 100;
+    SlowPort failing(failAfter);
+    SetProgramFileSystem(&failing);
+    RunPrintCommand();
+    SetProgramFileSystem(nullptr);
+    EXPECT_EQ(ReadFile("lpt1"), all.substr(0, failAfter));
+    EXPECT_EQ(MessageTexts(),
+              Lines{"Could not write to the printer port " + (folder_ / "lpt1").string() +
+                    ":\nInput/output error.\nThe printout is incomplete."});
+    EXPECT_TRUE(IsWindowEnabled(window_));
+}
+
+// A port that takes nothing more, a printer switched off, keeps the job
+// waiting until Cancel; then the job waits a while for it to take the rest
+// of its page, and gives up, saying so.
+TEST_F(PrintingTest, StalledPortEndsTheJobSomeTimeAfterCancel) {
+    StartWith(30, IDM_LONGFORMAT);
+    ThePrinterChoice.DirectPort = 1;
+    const std::size_t stallAt = 1500;
+    SlowPort port(stallAt, true);
+    SetProgramFileSystem(&port);
+    TestDriver::SetTicks(0, 0);
+    int busyAtCancel = 0;
+    CancelSeen seen;
+    CancelJobWhen(
+        [&](HWND) {
+            // Long after the port stopped taking text, the box still answers.
+            if (port.busy < 1000) return false;
+            busyAtCancel = port.busy;
+            // From here on the clock moves by a second at each reading.
+            TestDriver::SetTicks(0, 1000);
+            return true;
+        },
+        CancelBy::Click, seen);
+    RunPrintCommand();
+    SetProgramFileSystem(nullptr);
+    EXPECT_TRUE(seen.given);
+    EXPECT_EQ(seen.status, "Aborting Print Job");
+    EXPECT_GT(port.busy, busyAtCancel);
+    EXPECT_EQ(port.taken, stallAt);
+    EXPECT_EQ(ReadFile("lpt1").size(), stallAt);
+    EXPECT_EQ(MessageTexts(),
+              Lines{"Could not write to the printer port " + (folder_ / "lpt1").string() +
+                    ":\nConnection timed out.\nThe printout is incomplete."});
+    EXPECT_TRUE(IsWindowEnabled(window_));
+}
+
 // The paper chosen in a printer's page setup holds for the run, for that
 // printer alone, and every job prints on it.
 TEST_F(PrintingTest, PageSetupIsKeptForTheRunPrinterByPrinter) {

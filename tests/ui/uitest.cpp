@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <QEvent>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,8 +25,36 @@ void CancelJobAt(int records, CancelBy by, CancelSeen& seen) {
     // A job shows its counter and lets input through on the clock's beat:
     // here a beat has gone by at every reading, so at every record.
     TestDriver::SetTicks(0, ProgressPace::kIntervalMs);
-    TestDriver::OnDialog("AbortBox", [records, by, &seen](HWND box) {
+    CancelJobWhen(
+        [records](HWND box) { return std::stoi(GetDlgItemText(box, IDC_ABORT_RECORD)) >= records; },
+        by, seen);
+}
+
+namespace {
+
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(int& count) : count_(count) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count_;
+        return false;
+    }
+
+private:
+    int& count_;
+};
+
+}  // namespace
+
+void CancelJobWhen(std::function<bool(HWND box)> due, CancelBy by, CancelSeen& seen) {
+    TestDriver::OnDialog("AbortBox", [due, by, &seen](HWND box) {
         HWND main = GetParent(box);
+        QWidget* dialog = box->widget;
+        auto* paints = new PaintCounter(seen.paintsBefore);
+        paints->setParent(dialog);
+        dialog->installEventFilter(paints);
         // Looked at on every pass of the job's message pump.
         auto* watch = new QTimer;
         watch->setInterval(0);
@@ -33,12 +63,13 @@ void CancelJobAt(int records, CancelBy by, CancelSeen& seen) {
                 watch->deleteLater();
                 return;
             }
-            if (std::stoi(GetDlgItemText(box, IDC_ABORT_RECORD)) < records) return;
+            if (!due(box)) return;
             watch->stop();
             watch->deleteLater();
+            dialog->removeEventFilter(paints);
             seen.given = true;
             seen.mainDisabled = !IsWindowEnabled(main);
-            QWidget* dialog = box->widget;
+            seen.page = GetDlgItemText(box, IDC_ABORT_PAGE);
             QWidget* focused = dialog->focusWidget() ? dialog->focusWidget() : dialog;
             switch (by) {
             case CancelBy::Space: QTest::keyClick(focused, Qt::Key_Space); break;
@@ -52,6 +83,38 @@ void CancelJobAt(int records, CancelBy by, CancelSeen& seen) {
         });
         watch->start();
     });
+}
+
+int SlowPort::OpenPort(const std::string& path, int& fd) {
+    int e = FileSystemWrapper::OpenPort(path, fd);
+    if (e == 0) {
+        port_ = fd;
+        path_ = path;
+    }
+    return e;
+}
+
+int SlowPort::WriteSome(int fd, const void* buffer, std::size_t n, std::size_t& wrote) {
+    if (fd != port_) return FileSystemWrapper::WriteSome(fd, buffer, n, wrote);
+    busyNow_ = !busyNow_;
+    if (busyNow_ || (stalls_ && taken >= limit_)) {
+        ++busy;
+        return EAGAIN;
+    }
+    if (taken >= limit_) return EIO;
+    int e = FileSystemWrapper::WriteSome(fd, buffer, std::min({n, kChunk, limit_ - taken}), wrote);
+    if (e == 0) taken += wrote;
+    return e;
+}
+
+int SlowPort::Status(const std::string& path, bool followLinks, FileStatus& status) {
+    int e = FileSystemWrapper::Status(path, followLinks, status);
+    if (e == 0 && !path_.empty() && path == path_) status.kind = FileStatus::Kind::Other;
+    return e;
+}
+
+int SlowPort::WaitWritable(int fd, int milliseconds) {
+    return fd == port_ ? 0 : FileSystemWrapper::WaitWritable(fd, milliseconds);
 }
 
 std::vector<std::vector<std::string>> PageTexts(const TestDriver::PrintJob& job) {

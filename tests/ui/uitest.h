@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -49,11 +52,40 @@ struct CancelSeen {
     bool given = false;
     bool mainDisabled = false;
     std::string status;
+    std::string page;      // the page or label number shown then
+    int paintsBefore = 0;  // paint events of the box before the Cancel
 };
 // Once the next job's progress box shows `records` records printed, Cancel
 // is given to the box's real widgets by a key or a click, from the job's
 // own message pump, while the job runs.
 void CancelJobAt(int records, CancelBy by, CancelSeen& seen);
+// The same once `due` says so, asked on every pass of the job's pump.
+void CancelJobWhen(std::function<bool(HWND box)> due, CancelBy by, CancelSeen& seen);
+
+// A printer's port slower than the job: a device, not a file, that takes a
+// few hundred bytes at a time and is busy between them. Once it has taken
+// `limit` bytes it fails, or with `stalls` takes nothing more, as a printer
+// switched off.
+class SlowPort : public FileSystemWrapper {
+public:
+    static constexpr std::size_t kChunk = 300;
+    explicit SlowPort(std::size_t limit = std::numeric_limits<std::size_t>::max(),
+                      bool stalls = false)
+        : FileSystemWrapper(PosixFileSystem()), limit_(limit), stalls_(stalls) {}
+    int OpenPort(const std::string& path, int& fd) override;
+    int WriteSome(int fd, const void* buffer, std::size_t n, std::size_t& wrote) override;
+    int WaitWritable(int fd, int milliseconds) override;
+    int Status(const std::string& path, bool followLinks, FileStatus& status) override;
+    std::size_t taken = 0;  // bytes the port has taken
+    int busy = 0;           // times it took none
+
+private:
+    int port_ = -1;
+    std::string path_;
+    bool busyNow_ = false;
+    std::size_t limit_;
+    bool stalls_;
+};
 
 // The pages of a logged print job as "x,y,text" lines, one list a page.
 std::vector<std::vector<std::string>> PageTexts(const TestDriver::PrintJob& job);
