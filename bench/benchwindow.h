@@ -10,6 +10,7 @@
 #include "platform/testdriver.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
+#include "resources/ids_about.h"
 #include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 
@@ -30,7 +31,7 @@ struct BenchWindow {
         fs::current_path(folder);
         setenv("TMP", folder.c_str(), 1);
         SetProgramFileSystem(&counting);
-        TestDriver::OnDialog("AboutBox", [](HWND box) { EndDialog(box, 1); });
+        TestDriver::OnDialog(kAboutTemplate, [](HWND box) { EndDialog(box, 1); });
         window = CreateMainWindow(true, SW_SHOWNORMAL);
         TestDriver::DrainPostedMessages();
         SendMessage(window, WM_COMMAND, static_cast<WPARAM>(format), 0);

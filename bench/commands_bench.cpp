@@ -19,6 +19,10 @@
 #include "catalog/catalogaccess_wnd.h"
 #include "printing/printerchoice.h"
 #include "resources/ids_fields.h"
+#include "resources/ids_printing.h"
+#include "resources/ids_search.h"
+#include "resources/ids_update.h"
+#include "resources/ids_wholecat.h"
 #include "sidebyside.h"
 #include "transactions/editrecord.h"
 #include "transactions/pending.h"
@@ -132,7 +136,7 @@ void UpdateCommand(benchmark::State& state) {
         CatalogRewritten(view.window);
         FreeTransactions(PendingTransactions);
         PendingTransactions = Transactions(catalog);
-        state.SetIterationTime(TimeThroughBox(timing, view.window, "UpdateBox", IDM_UPDATE));
+        state.SetIterationTime(TimeThroughBox(timing, view.window, kUpdateTemplate, IDM_UPDATE));
         if (PendingTransactions) state.SkipWithError("the update left edits pending");
         timing.TimePeer([&] { CopyWithSync(source, copy); });
     }
@@ -151,7 +155,7 @@ void SortCommand(benchmark::State& state, int mnemonic, std::vector<std::string>
     SideBySide timing;
     for (auto _ : state) {
         state.SetIterationTime(TimeThroughBox(
-            timing, view.window, "WholeCatBox", IDM_WHOLECATALOG, [mnemonic](HWND box) {
+            timing, view.window, kWholeCatTemplate, IDM_WHOLECATALOG, [mnemonic](HWND box) {
                 TestDriver::PressKey(box, static_cast<Qt::Key>(mnemonic), Qt::AltModifier);
             }));
         if (TheRecordWindow.totalRecords != static_cast<int>(kMaxRecords))
@@ -173,12 +177,12 @@ void SearchCommand(benchmark::State& state, bool allKeys) {
     SideBySide timing;
     for (auto _ : state) {
         state.SetIterationTime(
-            TimeThroughBox(timing, view.window, "SearchBox", IDM_SEARCH, [&](HWND box) {
+            TimeThroughBox(timing, view.window, kSearchTemplate, IDM_SEARCH, [&](HWND box) {
                 if (allKeys) {
                     EditRecord = all;
                     return;
                 }
-                TestDriver::OnDialog("TitleBox", [](HWND t) {
+                TestDriver::OnDialog(kTitleTemplate, [](HWND t) {
                     TestDriver::Type(t, IDC_TITLE_EDIT, "night");
                     TestDriver::PressKey(t, Qt::Key_Return);
                 });
@@ -204,7 +208,7 @@ void ReportCommand(benchmark::State& state) {
     ThePrinterChoice.DirectPort = 1;
     SideBySide timing;
     for (auto _ : state) {
-        state.SetIterationTime(TimeThroughBox(timing, view.window, "PrintFileBox", IDM_PRINT));
+        state.SetIterationTime(TimeThroughBox(timing, view.window, kPrintFileTemplate, IDM_PRINT));
         timing.TimePeer([&] {
             if (!RunChild({"cat", port}, copy)) state.SkipWithError("cat failed");
         });

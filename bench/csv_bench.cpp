@@ -16,6 +16,8 @@
 #include "platform/testdriver.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
+#include "resources/ids_about.h"
+#include "resources/ids_csv.h"
 #include "resources/ids_files.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
@@ -48,7 +50,7 @@ void ImportCsv(benchmark::State& state) {
     fs::current_path(kFolder);
     // An empty catalog, so that every row is queued.
     std::ofstream("lumidata.dat", std::ios::trunc);
-    TestDriver::OnDialog("AboutBox", [](HWND box) { EndDialog(box, 1); });
+    TestDriver::OnDialog(kAboutTemplate, [](HWND box) { EndDialog(box, 1); });
     HWND window = CreateMainWindow(true, SW_SHOWNORMAL);
     TestDriver::DrainPostedMessages();
     int queued = 0;
@@ -56,11 +58,11 @@ void ImportCsv(benchmark::State& state) {
     auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
         ++iterations;
-        TestDriver::OnDialog("ImportCsvFileBox", [](HWND box) {
+        TestDriver::OnDialog(kImportCsvFileTemplate, [](HWND box) {
             TestDriver::Type(box, IDC_FILE_NAME, "titles.csv");
             TestDriver::PressKey(box, Qt::Key_Return);
         });
-        TestDriver::OnDialog("ImportCsvBox",
+        TestDriver::OnDialog(kImportCsvTemplate,
                              [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
         SendMessage(window, WM_COMMAND, IDM_IMPORTCSV, 0);
         TestDriver::DrainPostedMessages();

@@ -17,6 +17,7 @@
 #include "platform/window.h"
 #include "printing/printerchoice.h"
 #include "resources/commandids.h"
+#include "resources/ids_about.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct PrintFixture {
         fs::copy_file(BenchCatalog(), folder / "lumidata.dat");
         fs::current_path(folder);
         setenv("LUMITAPE_LPT1", (folder / "port.txt").c_str(), 1);
-        TestDriver::OnDialog("AboutBox", [](HWND box) { EndDialog(box, 1); });
+        TestDriver::OnDialog(kAboutTemplate, [](HWND box) { EndDialog(box, 1); });
         window = CreateMainWindow(true, SW_SHOWNORMAL);
         TestDriver::DrainPostedMessages();
         SendMessage(window, WM_COMMAND, IDM_LONGFORMAT, 0);

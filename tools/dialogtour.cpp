@@ -22,10 +22,14 @@
 #include "platform/window_p.h"
 #include "resources/commandids.h"
 #include "resources/dialogs.h"
+#include "resources/ids_about.h"
 #include "resources/ids_acd.h"
+#include "resources/ids_convert.h"
 #include "resources/ids_files.h"
+#include "resources/ids_labels.h"
 #include "resources/ids_printing.h"
 #include "resources/ids_search.h"
+#include "resources/ids_view.h"
 
 namespace {
 
@@ -170,10 +174,10 @@ std::set<std::string> TourDialogs(HWND window, const std::function<void(HWND dia
     // entry it presses Cancel.
     std::map<std::string, std::function<void(HWND)>> act;
     auto cancel = [](HWND d) { Close(d, IDCANCEL); };
-    act["AboutBox"] = act["AuthorBox"] = [](HWND d) { Close(d, IDOK); };
-    act["MemoryBox"] = act["DisplayBox"] = act["ClientAreaBox"] = act["ShowRecordBox"] =
-        act["AboutBox"];
-    act["ACDBox"] = [cancel](HWND d) {
+    act[kAboutTemplate] = act[kAuthorTemplate] = [](HWND d) { Close(d, IDOK); };
+    act[kMemoryTemplate] = act[kDisplayTemplate] = act[kClientAreaTemplate] =
+        act[kShowRecordTemplate] = act[kAboutTemplate];
+    act[kACDTemplate] = [cancel](HWND d) {
         // A deletion is queued, for Review and Update to show.
         if (IsDlgButtonChecked(d, IDC_ACD_DELETE) == BST_CHECKED) {
             TestDriver::Click(d, IDOK);
@@ -182,7 +186,7 @@ std::set<std::string> TourDialogs(HWND window, const std::function<void(HWND dia
         for (int id : kFieldBoxes) TestDriver::Click(d, id);
         cancel(d);
     };
-    act["SearchBox"] = [cancel](HWND d) {
+    act[kSearchTemplate] = [cancel](HWND d) {
         TestDriver::Click(d, IDC_SEARCH_COMMENT);
         cancel(d);
     };
@@ -194,28 +198,28 @@ std::set<std::string> TourDialogs(HWND window, const std::function<void(HWND dia
         if (line != LB_ERR) TestDriver::ChooseListLine(d, IDC_PRSETUP_LIST, line);
         TestDriver::Click(d, IDC_PRSETUP_OK);
     };
-    act["PrintFileBox"] = act["LabelSortBox"] = [](HWND d) { TestDriver::Click(d, IDOK); };
-    act["PrintLabelsBox"] = [cancel](HWND d) {
+    act[kPrintFileTemplate] = act[kLabelSortTemplate] = [](HWND d) { TestDriver::Click(d, IDOK); };
+    act[kPrintLabelsTemplate] = [cancel](HWND d) {
         TestDriver::Click(d, IDC_CHANGE_PRINTER);
         cancel(d);
     };
-    act["AbortBox"] = [](HWND) {};
-    act["FileConvertOldFileBox"] = [](HWND d) {
+    act[kAbortTemplate] = [](HWND) {};
+    act[kFileConvertOldFileTemplate] = [](HWND d) {
         TestDriver::Type(d, IDC_FILE_NAME, "BASEFILE.DAT");
         TestDriver::Click(d, IDOK);
     };
-    act["ImportCsvFileBox"] = [](HWND d) {
+    act[kImportCsvFileTemplate] = [](HWND d) {
         TestDriver::Type(d, IDC_FILE_NAME, "tour.csv");
         TestDriver::Click(d, IDOK);
     };
-    act["FileConvertNewFileBox"] = [](HWND d) {
+    act[kFileConvertNewFileTemplate] = [](HWND d) {
         TestDriver::Type(d, IDC_FILE_NAME, "converted.dat");
         TestDriver::Click(d, IDOK);
     };
 
     std::function<void(HWND)> script = [&](HWND d) {
         // The bitmap boxes draw their picture on the first tick.
-        if (d->templateName == "AboutBox" || d->templateName == "AuthorBox")
+        if (d->templateName == kAboutTemplate || d->templateName == kAuthorTemplate)
             SendMessage(d, WM_TIMER, 1, 0);
         visited.insert(d->templateName);
         visit(d);

@@ -28,9 +28,12 @@
 #include "platform/window_p.h"
 #include "resources/commandids.h"
 #include "resources/dialogs.h"
+#include "resources/ids_about.h"
 #include "resources/ids_acd.h"
+#include "resources/ids_csv.h"
 #include "resources/ids_fields.h"
 #include "resources/ids_files.h"
+#include "resources/ids_view.h"
 #include "tools/dialogtour.h"
 
 namespace fs = std::filesystem;
@@ -177,7 +180,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TestDriver::Install();
     if (dialogs) {
-        TestDriver::OnDialog("AboutBox", [](HWND box) { EndDialog(box, 1); });
+        TestDriver::OnDialog(kAboutTemplate, [](HWND box) { EndDialog(box, 1); });
         HWND window = CreateMainWindow(true, SW_SHOWNORMAL);
         if (!window) return 1;
         TestDriver::DrainPostedMessages();
@@ -197,7 +200,7 @@ int main(int argc, char** argv) {
         if (!ok) std::fprintf(stderr, "docshots: a screenshot could not be written\n");
         return ok ? 0 : 1;
     }
-    TestDriver::OnDialog("AboutBox", [&](HWND box) {
+    TestDriver::OnDialog(kAboutTemplate, [&](HWND box) {
         SendMessage(box, WM_TIMER, 1, 0);
         TestDriver::SaveScreenshot(box, (out / "about.png").string());
         EndDialog(box, 1);
@@ -215,16 +218,16 @@ int main(int argc, char** argv) {
     SendMessage(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 20), 0);
     ok = TestDriver::SaveScreenshot(window, (out / "main-short.png").string()) && ok;
 
-    TestDriver::OnDialog("ShowRecordBox", [&](HWND dialog) {
+    TestDriver::OnDialog(kShowRecordTemplate, [&](HWND dialog) {
         ok = TestDriver::SaveScreenshot(dialog, (out / "show-record.png").string()) && ok;
         EndDialog(dialog, 1);
     });
     SendMessage(window, WM_RBUTTONDOWN, 0, MAKELPARAM(10, 3 * TheView.lineHeight + 2));
 
     // The edit dialog on the selected record, and one of its choice boxes.
-    TestDriver::OnDialog("ACDBox", [&](HWND dialog) {
+    TestDriver::OnDialog(kACDTemplate, [&](HWND dialog) {
         ok = TestDriver::SaveScreenshot(dialog, (out / "acd-change.png").string()) && ok;
-        TestDriver::OnDialog("FormatBox", [&](HWND box) {
+        TestDriver::OnDialog(kFormatTemplate, [&](HWND box) {
             TestDriver::Click(box, IDC_CHOICE_FIRST + 2);
             ok = TestDriver::SaveScreenshot(box, (out / "choice-format.png").string()) && ok;
             EndDialog(box, 0);
@@ -244,11 +247,11 @@ int main(int argc, char** argv) {
            "ROCKY,1976,John G. Avildsen,Sports,VHS Video,216,1,\r\n"
            "Solaris,1972,Andrei Tarkovsky,Space Opera,VHS Video,216,2,\r\n"
            "Nosferatu,1922,F. W. Murnau,Horror,Laserdisc,217,1,bottom\r\n";
-    TestDriver::OnDialog("ImportCsvFileBox", [](HWND box) {
+    TestDriver::OnDialog(kImportCsvFileTemplate, [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "films.csv");
         TestDriver::Click(box, IDOK);
     });
-    TestDriver::OnDialog("ImportCsvBox", [&](HWND dialog) {
+    TestDriver::OnDialog(kImportCsvTemplate, [&](HWND dialog) {
         ok = TestDriver::SaveScreenshot(dialog, (out / "csv-import.png").string()) && ok;
         EndDialog(dialog, 0);
     });

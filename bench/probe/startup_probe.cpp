@@ -9,6 +9,7 @@
 #include "platform/mainwidget.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
+#include "resources/ids_about.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ bool IsView(QObject* o) { return dynamic_cast<ClientArea*>(o) != nullptr; }
 // anything with it.
 void Hook() {
     TestDriver::Install();
-    TestDriver::OnDialog("AboutBox", [](HWND box) { EndDialog(box, 1); });
+    TestDriver::OnDialog(kAboutTemplate, [](HWND box) { EndDialog(box, 1); });
     static FirstPaint<decltype(&IsView)> probe(&IsView);
     QCoreApplication::instance()->installEventFilter(&probe);
 }

@@ -95,7 +95,7 @@ void ShowBitmapBox(HWND window, int command) {
     KillTimer(window, kClockTimer);
     if (!SetTimer(window, kClockTimer, 1000, about ? AboutTick : AuthorTick))
         ErrorBox(window, IDS_NO_TIMER, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
-    RunDialog(about ? "AboutBox" : "AuthorBox", window, about ? ABOUTDLG : AUTHORDLG);
+    RunDialog(about ? kAboutTemplate : kAuthorTemplate, window, about ? ABOUTDLG : AUTHORDLG);
     KillTimer(window, kClockTimer);
     if (!SetTimer(window, kClockTimer, kClockInterval, nullptr))
         ErrorBox(window, IDS_NO_TIMER, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);

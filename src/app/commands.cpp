@@ -28,7 +28,15 @@
 #include "printing/printfile_dlg.h"
 #include "printing/printsetup_dlg.h"
 #include "resources/commandids.h"
+#include "resources/ids_about.h"
+#include "resources/ids_acd.h"
+#include "resources/ids_customize.h"
+#include "resources/ids_files.h"
 #include "resources/ids_printing.h"
+#include "resources/ids_search.h"
+#include "resources/ids_translatecase.h"
+#include "resources/ids_update.h"
+#include "resources/ids_wholecat.h"
 #include "transactions/acd_dlg.h"
 #include "transactions/editrecord.h"
 #include "transactions/pending.h"
@@ -48,7 +56,7 @@ void ClearSelection(HWND window) {
 }
 
 void Update(HWND window) {
-    int result = RunDialog("UpdateBox", window, UPDATEDLG);
+    int result = RunDialog(kUpdateTemplate, window, UPDATEDLG);
     SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
     // A pass that ran has posted the reload of the view, which counts the
     // catalog and shows the count: counted here too, a missing catalog
@@ -68,7 +76,7 @@ void Update(HWND window) {
 }
 
 void Review(HWND window) {
-    RunDialog("ReviewBox", window, REVIEWDLG);
+    RunDialog(kReviewTemplate, window, REVIEWDLG);
     SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
 }
 
@@ -82,7 +90,7 @@ void EditCommand(HWND window, int command) {
         return;
     }
     std::memset(&EditRecord, ' ', sizeof EditRecord);
-    RunDialog("ACDBox", window, ACDDLG, command);
+    RunDialog(kACDTemplate, window, ACDDLG, command);
     SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
 }
 
@@ -198,18 +206,19 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_REVIEW: Review(window); break;
     case IDM_NEW:
         PendingCatalog.Clear();
-        switch (RunFileBox("NewFileBox", window, NEWFILEDLG)) {
+        switch (RunFileBox(kNewFileTemplate, window, NEWFILEDLG)) {
         case -1: break;
         case 1: SendMessage(window, UM_FILECHANGE, 0, 0); break;
         default: PendingCatalog.Clear(); break;
         }
         break;
     case IDM_OPEN:
-        if (RunFileBox("OpenBox", window, OPENDLG) == 1) SendMessage(window, UM_FILECHANGE, 0, 0);
+        if (RunFileBox(kOpenTemplate, window, OPENDLG) == 1)
+            SendMessage(window, UM_FILECHANGE, 0, 0);
         break;
     case IDM_SAVEAS:
         SaveAsTarget.Clear();
-        switch (RunFileBox("SaveAsBox", window, SAVEASDLG)) {
+        switch (RunFileBox(kSaveAsTemplate, window, SAVEASDLG)) {
         case -1: break;
         case 1: SendMessage(window, WM_COMMAND, IDM_UPDATE, 0); break;
         default: SaveAsTarget.Clear(); break;
@@ -228,7 +237,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_VIEW_YEAR: SendMessage(window, UM_SORTYEAR, wParam, lParam); break;
     case IDM_VIEW_CASSETTE: SendMessage(window, UM_SORTCASSETTE, wParam, lParam); break;
     case IDM_WHOLECATALOG:
-        RunDialog("WholeCatBox", window, WHOLECATDLG);
+        RunDialog(kWholeCatTemplate, window, WHOLECATDLG);
         SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
         break;
     case IDM_CUST_SUBJECTS:
@@ -240,17 +249,17 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_CUST_MPAA:
         // The dialog rebuilds the lists itself; its result asks for nothing
         // more here.
-        DialogBox("CustomizeDescsBox", window, CUSTOMIZEDESCSDLG,
+        DialogBox(kCustomizeDescsTemplate, window, CUSTOMIZEDESCSDLG,
                   static_cast<LPARAM>(LOWORD(wParam)));
         break;
-    case IDM_TRANSLATECASE: RunDialog("TranslateCaseBox", window, TRANSLATECASEDLG); break;
+    case IDM_TRANSLATECASE: RunDialog(kTranslateCaseTemplate, window, TRANSLATECASEDLG); break;
     case IDM_CONVERT: MwpFileConvert(window); break;
     case IDM_SEARCH:
         // Keys never carry over from an earlier search or edit.
         std::memset(&EditRecord, ' ', sizeof EditRecord);
-        RunDialog("SearchBox", window, SEARCHDLG);
+        RunDialog(kSearchTemplate, window, SEARCHDLG);
         break;
-    case IDM_PRINT: RunDialog("PrintFileBox", window, PRINTFILEDLG); break;
+    case IDM_PRINT: RunDialog(kPrintFileTemplate, window, PRINTFILEDLG); break;
     case IDM_PRINTFILE:
         if (ThePrinterChoice.DirectPort != 0)
             DirectReportJob(window);
@@ -270,9 +279,9 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
             int command;
             const char* name;
             DLGPROC proc;
-        } boxes[] = {{IDM_MEMORY, "MemoryBox", MEMORYDLG},
-                     {IDM_DISPLAY, "DisplayBox", DISPLAYDLG},
-                     {IDM_CLIENTAREA, "ClientAreaBox", CLIENTAREADLG}};
+        } boxes[] = {{IDM_MEMORY, kMemoryTemplate, MEMORYDLG},
+                     {IDM_DISPLAY, kDisplayTemplate, DISPLAYDLG},
+                     {IDM_CLIENTAREA, kClientAreaTemplate, CLIENTAREADLG}};
         for (const auto& b : boxes)
             if (b.command == static_cast<int>(LOWORD(wParam))) RunDialog(b.name, window, b.proc);
         break;

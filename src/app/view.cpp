@@ -232,7 +232,7 @@ void ViewSelect(HWND window, int y) {
 void ViewShowRecord(HWND window, int y) {
     if (!ClickedRecord(window, y)) return;
     RecordShown = &TheRecordWindow.buffer[TheRecordWindow.currentIndex];
-    RunDialog("ShowRecordBox", window, SHOWRECORDDLG);
+    RunDialog(kShowRecordTemplate, window, SHOWRECORDDLG);
     RecordShown = nullptr;
 }
 

@@ -271,7 +271,7 @@ void MwpFileConvert(HWND window) {
     // The new file is proposed where the old one was found; the open
     // catalog, and the program with it, stays where it is.
     KeepProgramFolder here;
-    if (RunBox(window, "FileConvertOldFileBox", FILECONVERTOLDFILEDLG) != 1) return;
-    if (RunBox(window, "FileConvertNewFileBox", FILECONVERTNEWFILEDLG) != 1) return;
-    RunBox(window, "FileConvertBox", FILECONVERTDLG);
+    if (RunBox(window, kFileConvertOldFileTemplate, FILECONVERTOLDFILEDLG) != 1) return;
+    if (RunBox(window, kFileConvertNewFileTemplate, FILECONVERTNEWFILEDLG) != 1) return;
+    RunBox(window, kFileConvertTemplate, FILECONVERTDLG);
 }

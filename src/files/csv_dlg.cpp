@@ -13,6 +13,7 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/ids_csv.h"
+#include "resources/ids_files.h"
 #include "resources/strings.h"
 #include "storage/filesystem.h"
 #include "transactions/duplicates.h"
@@ -139,7 +140,7 @@ std::string Today() {
 void MwpExportCsv(HWND window) {
     {
         KeepProgramFolder here;
-        if (RunDialog("ExportCsvBox", window, EXPORTCSVDLG) != 1) return;
+        if (RunDialog(kExportCsvTemplate, window, EXPORTCSVDLG) != 1) return;
     }
     std::string source(DisplayedFile.Path());
     if (source.empty()) source = std::string(CurrentCatalog.Path());
@@ -156,7 +157,7 @@ void MwpExportCsv(HWND window) {
 void MwpImportCsv(HWND window) {
     {
         KeepProgramFolder here;
-        if (RunDialog("ImportCsvFileBox", window, IMPORTCSVFILEDLG) != 1) return;
+        if (RunDialog(kImportCsvFileTemplate, window, IMPORTCSVFILEDLG) != 1) return;
     }
     ImportState state;
     state.file = ChosenCsvFile;
@@ -174,7 +175,7 @@ void MwpImportCsv(HWND window) {
         state.index.Add(r, true);
     }
     g_state = &state;
-    RunDialog("ImportCsvBox", window, IMPORTCSVDLG, 0, IDS_CSV_IMPORT_CAPTION);
+    RunDialog(kImportCsvTemplate, window, IMPORTCSVDLG, 0, IDS_CSV_IMPORT_CAPTION);
     g_state = nullptr;
 }
 

@@ -325,12 +325,12 @@ void DirectLabelJob(HWND main) {
 
 void MwpLabels(HWND main) {
     if (TheRecordWindow.viewKind != VIEW_CASSETTE) {
-        if (RunDialog("LabelSortBox", main, LABELSORTDLG) != 1) return;
+        if (RunDialog(kLabelSortTemplate, main, LABELSORTDLG) != 1) return;
         // A sort that failed has said why and left the view in title order,
         // which labels must not be printed from.
         if (TheRecordWindow.viewKind != VIEW_CASSETTE) return;
     }
-    RunDialog("PrintLabelsBox", main, PRINTLABELSDLG);
+    RunDialog(kPrintLabelsTemplate, main, PRINTLABELSDLG);
 }
 
 void MwpPrintLabels(HWND main) {

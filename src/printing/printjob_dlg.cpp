@@ -74,7 +74,7 @@ void ForEachRecord(HWND main, const std::function<bool(const CatalogRecord&)>& p
 // after reporting that it cannot be opened.
 bool OpenAbortBox(HWND main, int failText, int failCaption) {
     AbortFlag = false;
-    AbortDialog = CreateDialog("AbortBox", main, ABORTDLG);
+    AbortDialog = CreateDialog(kAbortTemplate, main, ABORTDLG);
     if (!AbortDialog) {
         RestoreClassCursor(main);
         ErrorBox(main, failText, failCaption, MB_ICONSTOP);

@@ -2,7 +2,20 @@
 
 #include <cstring>
 
+#include "resources/ids_about.h"
+#include "resources/ids_acd.h"
+#include "resources/ids_convert.h"
+#include "resources/ids_csv.h"
+#include "resources/ids_customize.h"
+#include "resources/ids_fields.h"
+#include "resources/ids_files.h"
+#include "resources/ids_labels.h"
 #include "resources/ids_printing.h"
+#include "resources/ids_search.h"
+#include "resources/ids_translatecase.h"
+#include "resources/ids_update.h"
+#include "resources/ids_view.h"
+#include "resources/ids_wholecat.h"
 
 namespace {
 
@@ -12,50 +25,50 @@ struct DialogContext {
 };
 
 const DialogContext kDialogContexts[] = {
-    {"NewFileBox", 101},
-    {"OpenBox", 102},
-    {"SaveAsBox", 104},
-    {"UpdateBox", 105},
-    {"PrintFileBox", 106},
-    {"AbortBox", 106},
+    {kNewFileTemplate, 101},
+    {kOpenTemplate, 102},
+    {kSaveAsTemplate, 104},
+    {kUpdateTemplate, 105},
+    {kPrintFileTemplate, 106},
+    {kAbortTemplate, 106},
     {kPrinterSetupTemplate, 107},
     {kPageSetupTemplate, 107},
-    {"TranslateCaseBox", 108},
-    {"FileConvertBox", 109},
-    {"FileConvertOldFileBox", 109},
-    {"FileConvertNewFileBox", 109},
-    {"ExportCsvBox", 111},
-    {"ImportCsvFileBox", 112},
-    {"ImportCsvBox", 112},
-    {"ACDBox", 300},
-    {"ReviewBox", 303},
-    {"TitleBox", 304},
-    {"YearBox", 304},
-    {"ActorBox", 304},
-    {"DirectorBox", 304},
-    {"CassetteBox", 304},
-    {"IndexBox", 304},
-    {"LengthBox", 304},
-    {"CommentTextBox", 304},
-    {"SubjectBox", 304},
-    {"FormBox", 304},
-    {"RatingBox", 304},
-    {"MPAABox", 304},
-    {"ColorBox", 304},
-    {"SoundBox", 304},
-    {"FormatBox", 304},
-    {"WholeCatBox", 400},
-    {"SearchBox", 401},
-    {"CommentSearchBox", 401},
-    {"CustomizeDescsBox", 510},
-    {"AboutBox", 602},
-    {"AuthorBox", 603},
-    {"MemoryBox", 700},
-    {"DisplayBox", 701},
-    {"ClientAreaBox", 702},
-    {"LabelSortBox", 800},
-    {"PrintLabelsBox", 800},
-    {"ShowRecordBox", 205},
+    {kTranslateCaseTemplate, 108},
+    {kFileConvertTemplate, 109},
+    {kFileConvertOldFileTemplate, 109},
+    {kFileConvertNewFileTemplate, 109},
+    {kExportCsvTemplate, 111},
+    {kImportCsvFileTemplate, 112},
+    {kImportCsvTemplate, 112},
+    {kACDTemplate, 300},
+    {kReviewTemplate, 303},
+    {kTitleTemplate, 304},
+    {kYearTemplate, 304},
+    {kActorTemplate, 304},
+    {kDirectorTemplate, 304},
+    {kCassetteTemplate, 304},
+    {kIndexTemplate, 304},
+    {kLengthTemplate, 304},
+    {kCommentTextTemplate, 304},
+    {kSubjectTemplate, 304},
+    {kFormTemplate, 304},
+    {kRatingTemplate, 304},
+    {kMPAATemplate, 304},
+    {kColorTemplate, 304},
+    {kSoundTemplate, 304},
+    {kFormatTemplate, 304},
+    {kWholeCatTemplate, 400},
+    {kSearchTemplate, 401},
+    {kCommentSearchTemplate, 401},
+    {kCustomizeDescsTemplate, 510},
+    {kAboutTemplate, 602},
+    {kAuthorTemplate, 603},
+    {kMemoryTemplate, 700},
+    {kDisplayTemplate, 701},
+    {kClientAreaTemplate, 702},
+    {kLabelSortTemplate, 800},
+    {kPrintLabelsTemplate, 800},
+    {kShowRecordTemplate, 205},
 };
 
 }  // namespace

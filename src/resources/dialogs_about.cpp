@@ -33,7 +33,7 @@ DialogTemplate InfoBox(const char* name, const char* caption,
 
 const std::vector<DialogTemplate>& AboutDialogTemplates() {
     static const std::vector<DialogTemplate> templates = {
-        {"AboutBox",
+        {kAboutTemplate,
          "",
          200,
          118,
@@ -46,7 +46,7 @@ const std::vector<DialogTemplate>& AboutDialogTemplates() {
               SS_CENTER},
              Ok(76, 96),
          }},
-        {"AuthorBox",
+        {kAuthorTemplate,
          "",
          300,
          192,
@@ -61,7 +61,7 @@ const std::vector<DialogTemplate>& AboutDialogTemplates() {
               SS_CENTER},
              Ok(126, 172),
          }},
-        InfoBox("MemoryBox", "System Information - Memory",
+        InfoBox(kMemoryTemplate, "System Information - Memory",
                 {{"Free Global Memory", IDC_MEM_FREE_GLOBAL},
                  {"Largest Global Block", IDC_MEM_LARGEST_GLOBAL},
                  {"Free Local Memory", IDC_MEM_FREE_LOCAL},
@@ -74,7 +74,7 @@ const std::vector<DialogTemplate>& AboutDialogTemplates() {
                 // Room for the processor's full name, some forty
                 // characters.
                 170),
-        InfoBox("DisplayBox", "System Information - Display",
+        InfoBox(kDisplayTemplate, "System Information - Display",
                 {{"Width in millimeters:", IDC_DISP_WIDTH_MM},
                  {"Height in millimeters:", IDC_DISP_HEIGHT_MM},
                  {"Width in pixels:", IDC_DISP_WIDTH_PIXELS},
@@ -84,7 +84,7 @@ const std::vector<DialogTemplate>& AboutDialogTemplates() {
                  {"Number of device colors:", IDC_DISP_COLORS},
                  {"Number of color planes:", IDC_DISP_PLANES},
                  {"Color bits per pixel:", IDC_DISP_BITS_PER_PIXEL}}),
-        InfoBox("ClientAreaBox", "Client Area Logical Coordinates",
+        InfoBox(kClientAreaTemplate, "Client Area Logical Coordinates",
                 {{"Left x-coordinate:", IDC_CLIENT_LEFT},
                  {"Top y-coordinate:", IDC_CLIENT_TOP},
                  {"Right x-coordinate:", IDC_CLIENT_RIGHT},

@@ -15,7 +15,7 @@ void Field(DialogTemplate& d, const char* label, int box, int text, int x, int y
 }
 
 DialogTemplate Build() {
-    DialogTemplate d{"ACDBox", "Add/Change/Delete", 488, 228, {}};
+    DialogTemplate d{kACDTemplate, "Add/Change/Delete", 488, 228, {}};
     d.controls.push_back({C::Static, "Card", -1, 8, 6, 20, 20, SS_ICON});
     d.controls.push_back({C::Static, "Record", -1, 36, 7, 80, 9, SS_LEFT});
     d.controls.push_back({C::Static, "Add/Change/Delete", -1, 36, 17, 100, 9, SS_LEFT});

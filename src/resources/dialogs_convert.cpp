@@ -12,7 +12,7 @@ constexpr unsigned kEdit = WS_TABSTOP_ | WS_BORDER_ | ES_AUTOHSCROLL | WS_GROUP_
 // shows both and runs the conversion.
 const std::vector<DialogTemplate>& ConvertDialogTemplates() {
     static const std::vector<DialogTemplate> templates = {
-        {"FileConvertOldFileBox",
+        {kFileConvertOldFileTemplate,
          "Old File to Convert",
          220,
          170,
@@ -26,7 +26,7 @@ const std::vector<DialogTemplate>& ConvertDialogTemplates() {
              {C::Button, "&OK", IDOK, 158, 50, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
              {C::Button, "Cancel", IDCANCEL, 158, 70, 54, 14, BS_PUSHBUTTON | WS_TABSTOP_},
          }},
-        {"FileConvertNewFileBox",
+        {kFileConvertNewFileTemplate,
          "New (Converted) File",
          220,
          84,
@@ -38,7 +38,7 @@ const std::vector<DialogTemplate>& ConvertDialogTemplates() {
               BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
              {C::Button, "Cancel", IDCANCEL, 118, 60, 50, 14, BS_PUSHBUTTON | WS_TABSTOP_},
          }},
-        {"FileConvertBox",
+        {kFileConvertTemplate,
          "Convert File",
          260,
          136,

@@ -10,7 +10,7 @@ constexpr unsigned kList =
 // What an import will do, before anything is queued: the columns it takes,
 // the first rows, and the rows it refuses.
 extern const DialogTemplate kImportCsvBox = {
-    "ImportCsvBox",
+    kImportCsvTemplate,
     "Import CSV",
     400,
     262,

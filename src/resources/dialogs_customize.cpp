@@ -9,7 +9,7 @@ constexpr unsigned kButton = BS_PUSHBUTTON | WS_TABSTOP_;
 // The descriptions of one list, edited one line at a time. No button is
 // the default: Return in the edit accepts the edited item.
 extern const DialogTemplate kCustomizeDescsBox = {
-    "CustomizeDescsBox",
+    kCustomizeDescsTemplate,
     "Customize Descriptions",
     300,
     210,

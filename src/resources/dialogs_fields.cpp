@@ -50,7 +50,7 @@ DialogTemplate NameBox(const char* name, const char* heading, const char* icon) 
 }
 
 DialogTemplate CommentBox() {
-    DialogTemplate d{"CommentTextBox", "Comment Text", 300, 92, {}};
+    DialogTemplate d{kCommentTextTemplate, "Comment Text", 300, 92, {}};
     AddHeading(d, "Comment Text", "Pen");
     d.controls.push_back({C::Edit, "", IDC_COMMENT_EDIT, 8, 30, 284, 34,
                           WS_TABSTOP_ | WS_BORDER_ | ES_MULTILINE | ES_FIXEDFONT});
@@ -84,24 +84,24 @@ DialogTemplate ChoiceBox(const char* name, const char* heading, const char* icon
 
 const std::vector<DialogTemplate>& FieldDialogTemplates() {
     static const std::vector<DialogTemplate> templates = {
-        TextBox("TitleBox", "Title", "TitleBoard", IDC_TITLE_EDIT, 220),
-        TextBox("YearBox", "Year", "Calendar", IDC_YEAR_EDIT, 150),
-        TextBox("CassetteBox", "Cassette Number", "Videocassette", IDC_CASSETTE_EDIT, 150),
-        TextBox("IndexBox", "Index Number", "IndexFinger", IDC_INDEX_EDIT, 150),
-        TextBox("LengthBox", "Length (in minutes)", "Clock", IDC_LENGTH_EDIT, 150),
-        TextBox("CommentSearchBox", "Comment Search Text", "Pen", IDC_COMMENT_EDIT, 280),
-        NameBox("ActorBox", "Actor", "Man"),
-        NameBox("Actor2Box", "Actor 2", "Woman"),
-        NameBox("Actor3Box", "Actor 3", "Child"),
-        NameBox("DirectorBox", "Director", "Chair"),
+        TextBox(kTitleTemplate, "Title", "TitleBoard", IDC_TITLE_EDIT, 220),
+        TextBox(kYearTemplate, "Year", "Calendar", IDC_YEAR_EDIT, 150),
+        TextBox(kCassetteTemplate, "Cassette Number", "Videocassette", IDC_CASSETTE_EDIT, 150),
+        TextBox(kIndexTemplate, "Index Number", "IndexFinger", IDC_INDEX_EDIT, 150),
+        TextBox(kLengthTemplate, "Length (in minutes)", "Clock", IDC_LENGTH_EDIT, 150),
+        TextBox(kCommentSearchTemplate, "Comment Search Text", "Pen", IDC_COMMENT_EDIT, 280),
+        NameBox(kActorTemplate, "Actor", "Man"),
+        NameBox(kActor2Template, "Actor 2", "Woman"),
+        NameBox(kActor3Template, "Actor 3", "Child"),
+        NameBox(kDirectorTemplate, "Director", "Chair"),
         CommentBox(),
-        ChoiceBox("SubjectBox", "Subject", "Mask1", 42),
-        ChoiceBox("FormBox", "Form", "Mask2", 24),
-        ChoiceBox("RatingBox", "Rating", "ThumbUp", 8),
-        ChoiceBox("MPAABox", "MPAA Audience Rating", "Prohibition", 7),
-        ChoiceBox("ColorBox", "Color", "Peacock", 4),
-        ChoiceBox("SoundBox", "Sound", "Earphone", 8),
-        ChoiceBox("FormatBox", "Format", "Film", 14),
+        ChoiceBox(kSubjectTemplate, "Subject", "Mask1", 42),
+        ChoiceBox(kFormTemplate, "Form", "Mask2", 24),
+        ChoiceBox(kRatingTemplate, "Rating", "ThumbUp", 8),
+        ChoiceBox(kMPAATemplate, "MPAA Audience Rating", "Prohibition", 7),
+        ChoiceBox(kColorTemplate, "Color", "Peacock", 4),
+        ChoiceBox(kSoundTemplate, "Sound", "Earphone", 8),
+        ChoiceBox(kFormatTemplate, "Format", "Film", 14),
     };
     return templates;
 }

@@ -44,11 +44,11 @@ DialogTemplate OpenBox(const char* name, const char* caption, const char* label,
 
 const std::vector<DialogTemplate>& FileDialogTemplates() {
     static const std::vector<DialogTemplate> templates = {
-        NameBox("NewFileBox", "New File", "New File &Name:", "Select"),
-        NameBox("SaveAsBox", "Save As ", "Save As File &Name:", "Save"),
-        NameBox("ExportCsvBox", "Export CSV", "Export to File &Name:", "&Export"),
-        OpenBox("OpenBox", "Open ", "Open File &Name:", "&Open"),
-        OpenBox("ImportCsvFileBox", "Import CSV", "Import File &Name:", "&Open"),
+        NameBox(kNewFileTemplate, "New File", "New File &Name:", "Select"),
+        NameBox(kSaveAsTemplate, "Save As ", "Save As File &Name:", "Save"),
+        NameBox(kExportCsvTemplate, "Export CSV", "Export to File &Name:", "&Export"),
+        OpenBox(kOpenTemplate, "Open ", "Open File &Name:", "&Open"),
+        OpenBox(kImportCsvFileTemplate, "Import CSV", "Import File &Name:", "&Open"),
     };
     return templates;
 }

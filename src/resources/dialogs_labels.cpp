@@ -9,7 +9,7 @@ using C = ControlTemplate::Class;
 // Offered before labels when the view is not in cassette order; the sort
 // counts in it.
 const DialogTemplate kLabelSortBox = {
-    "LabelSortBox",
+    kLabelSortTemplate,
     "",
     200,
     92,
@@ -30,7 +30,7 @@ const DialogTemplate kLabelSortBox = {
 };
 
 const DialogTemplate kPrintLabelsBox = {
-    "PrintLabelsBox",
+    kPrintLabelsTemplate,
     "Print Labels",
     260,
     248,

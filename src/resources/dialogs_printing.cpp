@@ -39,7 +39,7 @@ const DialogTemplate kPageSetupBox = {
 };
 
 const DialogTemplate kPrintFileBox = {
-    "PrintFileBox",
+    kPrintFileTemplate,
     "Print File",
     220,
     136,
@@ -65,7 +65,7 @@ const DialogTemplate kPrintFileBox = {
 
 // The progress box of every print job, the one modeless box.
 const DialogTemplate kAbortBox = {
-    "AbortBox",
+    kAbortTemplate,
     "Print Job",
     160,
     104,

@@ -15,7 +15,7 @@ void Key(DialogTemplate& d, const char* label, int id, int x, int row, int width
 }
 
 DialogTemplate Build() {
-    DialogTemplate d{"SearchBox", "Search", 440, 226, {}};
+    DialogTemplate d{kSearchTemplate, "Search", 440, 226, {}};
     d.controls.push_back({C::Static, "Eye", -1, 8, 6, 20, 20, SS_ICON});
     d.controls.push_back({C::Static, "Search", -1, 36, 12, 150, 10, SS_LEFT});
 

@@ -7,7 +7,7 @@ using C = ControlTemplate::Class;
 
 // The case styles for titles and names, with the counter of the pass.
 extern const DialogTemplate kTranslateCaseBox = {
-    "TranslateCaseBox",
+    kTranslateCaseTemplate,
     "Upper/Lower Case",
     292,
     146,

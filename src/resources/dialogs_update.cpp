@@ -7,7 +7,7 @@ using C = ControlTemplate::Class;
 
 // The update pass with its counters.
 extern const DialogTemplate kUpdateBox = {
-    "UpdateBox",
+    kUpdateTemplate,
     "Update - Save - Save As",
     300,
     124,
@@ -31,7 +31,7 @@ extern const DialogTemplate kUpdateBox = {
 
 // The pending transactions, to withdraw some before the update.
 extern const DialogTemplate kReviewBox = {
-    "ReviewBox",
+    kReviewTemplate,
     "Review",
     330,
     170,

@@ -7,7 +7,7 @@ using C = ControlTemplate::Class;
 
 // The read-only view of one record: its seven long-format lines.
 extern const DialogTemplate kShowRecordBox = {
-    "ShowRecordBox",
+    kShowRecordTemplate,
     "Record",
     344,
     112,

@@ -8,7 +8,7 @@ using C = ControlTemplate::Class;
 // The order and the format of the whole catalog's view, with the counters
 // of the sort it may start.
 extern const DialogTemplate kWholeCatBox = {
-    "WholeCatBox",
+    kWholeCatTemplate,
     "Whole Catalog",
     236,
     150,

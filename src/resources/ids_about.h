@@ -2,6 +2,13 @@
 
 #include "resources/ids_common.h"
 
+// Names of the dialog templates whose control ids follow.
+inline constexpr char kAboutTemplate[] = "AboutBox";
+inline constexpr char kAuthorTemplate[] = "AuthorBox";
+inline constexpr char kMemoryTemplate[] = "MemoryBox";
+inline constexpr char kDisplayTemplate[] = "DisplayBox";
+inline constexpr char kClientAreaTemplate[] = "ClientAreaBox";
+
 // Control ids of the About and author boxes ("AboutBox", "AuthorBox"):
 // the place their bitmap is drawn in.
 enum : int { IDC_BITMAP_PLACE = 410 };

@@ -2,6 +2,9 @@
 
 #include "resources/ids_common.h"
 
+// Names of the dialog templates whose control ids follow.
+inline constexpr char kACDTemplate[] = "ACDBox";
+
 // Control ids of "ACDBox": the mode, and for each field the check box that
 // opens its box and the static that shows it.
 enum : int {

@@ -2,6 +2,9 @@
 
 #include "resources/ids_common.h"
 
+// Names of the dialog templates whose control ids follow.
+inline constexpr char kImportCsvTemplate[] = "ImportCsvBox";
+
 // Control ids of "ImportCsvBox", the preview of an import.
 enum : int {
     IDC_CSV_FILE = 620,

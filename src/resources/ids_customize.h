@@ -2,6 +2,9 @@
 
 #include "resources/ids_common.h"
 
+// Names of the dialog templates whose control ids follow.
+inline constexpr char kCustomizeDescsTemplate[] = "CustomizeDescsBox";
+
 // Control ids of "CustomizeDescsBox".
 enum : int {
     IDC_CUST_LIST = 412,

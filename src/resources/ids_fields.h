@@ -2,6 +2,26 @@
 
 #include "resources/ids_common.h"
 
+// Names of the dialog templates whose control ids follow.
+inline constexpr char kTitleTemplate[] = "TitleBox";
+inline constexpr char kCassetteTemplate[] = "CassetteBox";
+inline constexpr char kIndexTemplate[] = "IndexBox";
+inline constexpr char kYearTemplate[] = "YearBox";
+inline constexpr char kLengthTemplate[] = "LengthBox";
+inline constexpr char kCommentTextTemplate[] = "CommentTextBox";
+inline constexpr char kCommentSearchTemplate[] = "CommentSearchBox";
+inline constexpr char kActorTemplate[] = "ActorBox";
+inline constexpr char kActor2Template[] = "Actor2Box";
+inline constexpr char kActor3Template[] = "Actor3Box";
+inline constexpr char kDirectorTemplate[] = "DirectorBox";
+inline constexpr char kSubjectTemplate[] = "SubjectBox";
+inline constexpr char kFormatTemplate[] = "FormatBox";
+inline constexpr char kFormTemplate[] = "FormBox";
+inline constexpr char kColorTemplate[] = "ColorBox";
+inline constexpr char kSoundTemplate[] = "SoundBox";
+inline constexpr char kRatingTemplate[] = "RatingBox";
+inline constexpr char kMPAATemplate[] = "MPAABox";
+
 // Control ids of the field entry dialogs.
 enum : int {
     // The edit of each one-line text box ("TitleBox" ...), and of the

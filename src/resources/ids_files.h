@@ -2,6 +2,13 @@
 
 #include "resources/ids_common.h"
 
+// Names of the dialog templates whose control ids follow.
+inline constexpr char kNewFileTemplate[] = "NewFileBox";
+inline constexpr char kSaveAsTemplate[] = "SaveAsBox";
+inline constexpr char kOpenTemplate[] = "OpenBox";
+inline constexpr char kExportCsvTemplate[] = "ExportCsvBox";
+inline constexpr char kImportCsvFileTemplate[] = "ImportCsvFileBox";
+
 // Control ids of the file boxes: "NewFileBox", "SaveAsBox" and "OpenBox",
 // and the old and new file boxes of a conversion.
 enum : int {

@@ -4,6 +4,10 @@
 #include "resources/ids_printing.h"
 #include "resources/ids_wholecat.h"
 
+// Names of the dialog templates whose control ids follow.
+inline constexpr char kPrintLabelsTemplate[] = "PrintLabelsBox";
+inline constexpr char kLabelSortTemplate[] = "LabelSortBox";
+
 // Control ids of "PrintLabelsBox", which shows the printer as "PrintFileBox"
 // does (IDC_PRINTFILE_PRINTER ...). The format buttons' ids are the label
 // formats themselves. "LabelSortBox" has the counters of a sort

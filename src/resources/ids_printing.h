@@ -2,6 +2,10 @@
 
 #include "resources/ids_common.h"
 
+// Names of the dialog templates whose control ids follow.
+inline constexpr char kPrintFileTemplate[] = "PrintFileBox";
+inline constexpr char kAbortTemplate[] = "AbortBox";
+
 // The printer setup box is known by this name, and its buttons by their
 // own ids rather than IDOK and IDCANCEL.
 inline constexpr char kPrinterSetupTemplate[] = "502";

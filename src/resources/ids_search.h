@@ -3,6 +3,9 @@
 #include "resources/ids_common.h"
 #include "resources/ids_wholecat.h"
 
+// Names of the dialog templates whose control ids follow.
+inline constexpr char kSearchTemplate[] = "SearchBox";
+
 // Control ids of "SearchBox": a check box per key, which shows the key
 // once it is set, the format buttons of "WholeCatBox" (IDC_LONGFORMAT,
 // IDC_SHORTFORMAT), and the counters of the pass.

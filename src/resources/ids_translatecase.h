@@ -2,6 +2,9 @@
 
 #include "resources/ids_common.h"
 
+// Names of the dialog templates whose control ids follow.
+inline constexpr char kTranslateCaseTemplate[] = "TranslateCaseBox";
+
 // Control ids of "TranslateCaseBox": the counter of the pass and a group
 // of radio buttons each for names and for titles.
 enum : int {

@@ -2,6 +2,10 @@
 
 #include "resources/ids_common.h"
 
+// Names of the dialog templates whose control ids follow.
+inline constexpr char kUpdateTemplate[] = "UpdateBox";
+inline constexpr char kReviewTemplate[] = "ReviewBox";
+
 // Control ids of "UpdateBox": the files and the counters of the pass.
 enum : int {
     IDC_UPD_OLD_RECORDS = 274,

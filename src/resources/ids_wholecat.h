@@ -3,6 +3,9 @@
 #include "resources/commandids.h"
 #include "resources/ids_common.h"
 
+// Names of the dialog templates whose control ids follow.
+inline constexpr char kWholeCatTemplate[] = "WholeCatBox";
+
 // Control ids of "WholeCatBox".
 enum : int {
     // The sort order's check boxes: each is the command of the view it

@@ -16,6 +16,7 @@
 #include "platform/window.h"
 #include "resources/commandids.h"
 #include "resources/ids_acd.h"
+#include "resources/ids_fields.h"
 #include "resources/strings.h"
 #include "storage/filesystem.h"
 #include "transactions/duplicates.h"
@@ -42,39 +43,39 @@ struct FieldRow {
 #define AT(member) offsetof(CatalogRecord, member), sizeof(CatalogRecord::member)
 
 const FieldRow kFields[] = {
-    {IDC_ACD_TITLE_CHECK, IDC_ACD_TITLE_TEXT, "TitleBox", TITLEDLG, Shown::Text, ListId::Subjects,
-     AT(title)},
-    {IDC_ACD_YEAR_CHECK, IDC_ACD_YEAR_TEXT, "YearBox", YEARDLG, Shown::Text, ListId::Subjects,
+    {IDC_ACD_TITLE_CHECK, IDC_ACD_TITLE_TEXT, kTitleTemplate, TITLEDLG, Shown::Text,
+     ListId::Subjects, AT(title)},
+    {IDC_ACD_YEAR_CHECK, IDC_ACD_YEAR_TEXT, kYearTemplate, YEARDLG, Shown::Text, ListId::Subjects,
      AT(year)},
-    {IDC_ACD_SUBJECT_CHECK, IDC_ACD_SUBJECT_TEXT, "SubjectBox", SUBJECTDLG, Shown::Description,
+    {IDC_ACD_SUBJECT_CHECK, IDC_ACD_SUBJECT_TEXT, kSubjectTemplate, SUBJECTDLG, Shown::Description,
      ListId::Subjects, AT(subject)},
-    {IDC_ACD_FORM_CHECK, IDC_ACD_FORM_TEXT, "FormBox", FORMDLG, Shown::Description, ListId::Forms,
-     AT(form)},
-    {IDC_ACD_RATING_CHECK, IDC_ACD_RATING_TEXT, "RatingBox", RATINGDLG, Shown::Description,
+    {IDC_ACD_FORM_CHECK, IDC_ACD_FORM_TEXT, kFormTemplate, FORMDLG, Shown::Description,
+     ListId::Forms, AT(form)},
+    {IDC_ACD_RATING_CHECK, IDC_ACD_RATING_TEXT, kRatingTemplate, RATINGDLG, Shown::Description,
      ListId::Ratings, AT(rating)},
-    {IDC_ACD_ACTOR1_CHECK, IDC_ACD_ACTOR1_TEXT, "ActorBox", ACTORDLG, Shown::Name, ListId::Subjects,
-     AT(actor1)},
-    {IDC_ACD_ACTOR2_CHECK, IDC_ACD_ACTOR2_TEXT, "Actor2Box", ACTOR2DLG, Shown::Name,
+    {IDC_ACD_ACTOR1_CHECK, IDC_ACD_ACTOR1_TEXT, kActorTemplate, ACTORDLG, Shown::Name,
+     ListId::Subjects, AT(actor1)},
+    {IDC_ACD_ACTOR2_CHECK, IDC_ACD_ACTOR2_TEXT, kActor2Template, ACTOR2DLG, Shown::Name,
      ListId::Subjects, AT(actor2)},
-    {IDC_ACD_ACTOR3_CHECK, IDC_ACD_ACTOR3_TEXT, "Actor3Box", ACTOR3DLG, Shown::Name,
+    {IDC_ACD_ACTOR3_CHECK, IDC_ACD_ACTOR3_TEXT, kActor3Template, ACTOR3DLG, Shown::Name,
      ListId::Subjects, AT(actor3)},
-    {IDC_ACD_DIRECTOR_CHECK, IDC_ACD_DIRECTOR_TEXT, "DirectorBox", DIRECTORDLG, Shown::Name,
+    {IDC_ACD_DIRECTOR_CHECK, IDC_ACD_DIRECTOR_TEXT, kDirectorTemplate, DIRECTORDLG, Shown::Name,
      ListId::Subjects, AT(director)},
-    {IDC_ACD_CASSETTE_CHECK, IDC_ACD_CASSETTE_TEXT, "CassetteBox", CASSETTEDLG, Shown::Text,
+    {IDC_ACD_CASSETTE_CHECK, IDC_ACD_CASSETTE_TEXT, kCassetteTemplate, CASSETTEDLG, Shown::Text,
      ListId::Subjects, AT(cassette)},
-    {IDC_ACD_INDEX_CHECK, IDC_ACD_INDEX_TEXT, "IndexBox", INDEXDLG, Shown::Text, ListId::Subjects,
-     AT(index)},
-    {IDC_ACD_MPAA_CHECK, IDC_ACD_MPAA_TEXT, "MPAABox", MPAADLG, Shown::Description,
+    {IDC_ACD_INDEX_CHECK, IDC_ACD_INDEX_TEXT, kIndexTemplate, INDEXDLG, Shown::Text,
+     ListId::Subjects, AT(index)},
+    {IDC_ACD_MPAA_CHECK, IDC_ACD_MPAA_TEXT, kMPAATemplate, MPAADLG, Shown::Description,
      ListId::MpaaCodes, AT(mpaa)},
-    {IDC_ACD_COLOR_CHECK, IDC_ACD_COLOR_TEXT, "ColorBox", COLORDLG, Shown::Description,
+    {IDC_ACD_COLOR_CHECK, IDC_ACD_COLOR_TEXT, kColorTemplate, COLORDLG, Shown::Description,
      ListId::ColorTypes, AT(color)},
-    {IDC_ACD_SOUND_CHECK, IDC_ACD_SOUND_TEXT, "SoundBox", SOUNDDLG, Shown::Description,
+    {IDC_ACD_SOUND_CHECK, IDC_ACD_SOUND_TEXT, kSoundTemplate, SOUNDDLG, Shown::Description,
      ListId::SoundTypes, AT(sound)},
-    {IDC_ACD_FORMAT_CHECK, IDC_ACD_FORMAT_TEXT, "FormatBox", FORMATDLG, Shown::Description,
+    {IDC_ACD_FORMAT_CHECK, IDC_ACD_FORMAT_TEXT, kFormatTemplate, FORMATDLG, Shown::Description,
      ListId::Formats, AT(format)},
-    {IDC_ACD_LENGTH_CHECK, IDC_ACD_LENGTH_TEXT, "LengthBox", LENGTHDLG, Shown::Length,
+    {IDC_ACD_LENGTH_CHECK, IDC_ACD_LENGTH_TEXT, kLengthTemplate, LENGTHDLG, Shown::Length,
      ListId::Subjects, AT(length)},
-    {IDC_ACD_COMMENT_CHECK, IDC_ACD_COMMENT1_TEXT, "CommentTextBox", COMMENTTEXTDLG,
+    {IDC_ACD_COMMENT_CHECK, IDC_ACD_COMMENT1_TEXT, kCommentTextTemplate, COMMENTTEXTDLG,
      Shown::Comments, ListId::Subjects, offsetof(CatalogRecord, comment1),
      3 * sizeof(CatalogRecord::comment1)},
 };

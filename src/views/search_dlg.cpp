@@ -15,6 +15,7 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
+#include "resources/ids_fields.h"
 #include "resources/ids_search.h"
 #include "storage/filenames.h"
 #include "storage/filesystem.h"
@@ -40,31 +41,31 @@ struct KeyBox {
 };
 
 const KeyBox kKeys[] = {
-    {IDC_SEARCH_TITLE, SearchKey::Title, "TitleBox", TITLEDLG, "TITLE: ", "Title", nullptr,
+    {IDC_SEARCH_TITLE, SearchKey::Title, kTitleTemplate, TITLEDLG, "TITLE: ", "Title", nullptr,
      ListId::Subjects, 0},
-    {IDC_SEARCH_YEAR, SearchKey::Year, "YearBox", YEARDLG, "YEAR: ", "Year", nullptr,
+    {IDC_SEARCH_YEAR, SearchKey::Year, kYearTemplate, YEARDLG, "YEAR: ", "Year", nullptr,
      ListId::Subjects, 0},
-    {IDC_SEARCH_SUBJECT, SearchKey::Subject, "SubjectBox", SUBJECTDLG, "SUBJECT: ", "Subject",
+    {IDC_SEARCH_SUBJECT, SearchKey::Subject, kSubjectTemplate, SUBJECTDLG, "SUBJECT: ", "Subject",
      &CatalogRecord::subject, ListId::Subjects, 42},
-    {IDC_SEARCH_FORM, SearchKey::Form, "FormBox", FORMDLG, "FORM: ", "Form", &CatalogRecord::form,
-     ListId::Forms, 24},
-    {IDC_SEARCH_RATING, SearchKey::Rating, "RatingBox", RATINGDLG, "RATING: ", "Rating",
+    {IDC_SEARCH_FORM, SearchKey::Form, kFormTemplate, FORMDLG, "FORM: ", "Form",
+     &CatalogRecord::form, ListId::Forms, 24},
+    {IDC_SEARCH_RATING, SearchKey::Rating, kRatingTemplate, RATINGDLG, "RATING: ", "Rating",
      &CatalogRecord::rating, ListId::Ratings, 8},
-    {IDC_SEARCH_ACTOR, SearchKey::Actor, "ActorBox", ACTORDLG, "ACTOR: ", "Actor", nullptr,
+    {IDC_SEARCH_ACTOR, SearchKey::Actor, kActorTemplate, ACTORDLG, "ACTOR: ", "Actor", nullptr,
      ListId::Subjects, 0},
-    {IDC_SEARCH_DIRECTOR, SearchKey::Director, "DirectorBox", DIRECTORDLG, "DIRECTOR: ", "Director",
-     nullptr, ListId::Subjects, 0},
-    {IDC_SEARCH_CASSETTE, SearchKey::Cassette, "CassetteBox", CASSETTEDLG, "CASSETTE: ", "Cassette",
-     nullptr, ListId::Subjects, 0},
-    {IDC_SEARCH_MPAA, SearchKey::Mpaa, "MPAABox", MPAADLG, "MPAA RATING: ", "MPAA Rating",
+    {IDC_SEARCH_DIRECTOR, SearchKey::Director, kDirectorTemplate, DIRECTORDLG,
+     "DIRECTOR: ", "Director", nullptr, ListId::Subjects, 0},
+    {IDC_SEARCH_CASSETTE, SearchKey::Cassette, kCassetteTemplate, CASSETTEDLG,
+     "CASSETTE: ", "Cassette", nullptr, ListId::Subjects, 0},
+    {IDC_SEARCH_MPAA, SearchKey::Mpaa, kMPAATemplate, MPAADLG, "MPAA RATING: ", "MPAA Rating",
      &CatalogRecord::mpaa, ListId::MpaaCodes, 8},
-    {IDC_SEARCH_COLOR, SearchKey::Color, "ColorBox", COLORDLG, "COLOR: ", "Color",
+    {IDC_SEARCH_COLOR, SearchKey::Color, kColorTemplate, COLORDLG, "COLOR: ", "Color",
      &CatalogRecord::color, ListId::ColorTypes, 4},
-    {IDC_SEARCH_SOUND, SearchKey::Sound, "SoundBox", SOUNDDLG, "SOUND: ", "Sound",
+    {IDC_SEARCH_SOUND, SearchKey::Sound, kSoundTemplate, SOUNDDLG, "SOUND: ", "Sound",
      &CatalogRecord::sound, ListId::SoundTypes, 8},
-    {IDC_SEARCH_FORMAT, SearchKey::Format, "FormatBox", FORMATDLG, "FORMAT: ", "Format",
+    {IDC_SEARCH_FORMAT, SearchKey::Format, kFormatTemplate, FORMATDLG, "FORMAT: ", "Format",
      &CatalogRecord::format, ListId::Formats, 14},
-    {IDC_SEARCH_COMMENT, SearchKey::Comment, "CommentSearchBox", COMMENTSEARCHDLG,
+    {IDC_SEARCH_COMMENT, SearchKey::Comment, kCommentSearchTemplate, COMMENTSEARCHDLG,
      "COMMENT: ", "Comment", nullptr, ListId::Subjects, 0},
 };
 

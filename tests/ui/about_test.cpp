@@ -35,10 +35,10 @@ protected:
 
 TEST_F(AboutTest, ShownAtStartAndDrawnOncePerShowing) {
     ASSERT_NE(Start(), nullptr);
-    EXPECT_EQ(startupDialogs_, (std::vector<std::string>{"AboutBox"}));
+    EXPECT_EQ(startupDialogs_, (std::vector<std::string>{kAboutTemplate}));
     for (int showing = 0; showing < 2; ++showing) {
         std::size_t before = TestDriver::BitmapsDrawn().size();
-        OpenAndTick(IDM_ABOUT, "AboutBox", 3);
+        OpenAndTick(IDM_ABOUT, kAboutTemplate, 3);
         EXPECT_EQ(interval_, 1000u);
         EXPECT_TRUE(hadCallback_);
         ASSERT_EQ(TestDriver::BitmapsDrawn().size(), before + 1) << "showing " << showing;
@@ -58,7 +58,7 @@ TEST_F(AboutTest, ShownAtStartAndDrawnOncePerShowing) {
 
 TEST_F(AboutTest, AuthorLogoAtTheCorner) {
     ASSERT_NE(Start(), nullptr);
-    OpenAndTick(IDM_AUTHOR, "AuthorBox", 2);
+    OpenAndTick(IDM_AUTHOR, kAuthorTemplate, 2);
     ASSERT_FALSE(TestDriver::BitmapsDrawn().empty());
     EXPECT_EQ(TestDriver::BitmapsDrawn().back().name, "AuthorLogo");
     EXPECT_EQ(TestDriver::BitmapsDrawn().back().x, 0);
@@ -68,11 +68,11 @@ TEST_F(AboutTest, AuthorLogoAtTheCorner) {
 TEST_F(AboutTest, TimerFailureIsReportedAndTheBoxStillShows) {
     ASSERT_NE(Start(), nullptr);
     TestDriver::FailNextTimer();
-    TestDriver::OnDialog("AboutBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    TestDriver::OnDialog(kAboutTemplate, [](HWND box) { TestDriver::Click(box, IDOK); });
     SendMessage(window_, WM_COMMAND, IDM_ABOUT, 0);
     EXPECT_EQ(MessageTexts(),
               (std::vector<std::string>{"Could not set timer\nUsed by other programs"}));
-    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"AboutBox"}));
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{kAboutTemplate}));
 }
 
 TEST_F(AboutTest, SystemBoxes) {
@@ -80,17 +80,17 @@ TEST_F(AboutTest, SystemBoxes) {
     TestDriver::SetClientSize(window_, 640, 400);
     std::vector<std::string> client;
     std::string mode, pixels;
-    TestDriver::OnDialog("ClientAreaBox", [&](HWND box) {
+    TestDriver::OnDialog(kClientAreaTemplate, [&](HWND box) {
         for (int id : {IDC_CLIENT_LEFT, IDC_CLIENT_TOP, IDC_CLIENT_RIGHT, IDC_CLIENT_BOTTOM})
             client.push_back(GetDlgItemText(box, id));
         TestDriver::Click(box, IDOK);
     });
-    TestDriver::OnDialog("MemoryBox", [&](HWND box) {
+    TestDriver::OnDialog(kMemoryTemplate, [&](HWND box) {
         mode = GetDlgItemText(box, IDC_MEM_WINDOWS_MODE);
         EXPECT_FALSE(GetDlgItemText(box, IDC_MEM_FREE_GLOBAL).empty());
         TestDriver::Click(box, IDOK);
     });
-    TestDriver::OnDialog("DisplayBox", [&](HWND box) {
+    TestDriver::OnDialog(kDisplayTemplate, [&](HWND box) {
         pixels = GetDlgItemText(box, IDC_DISP_WIDTH_PIXELS);
         TestDriver::PressKey(box, Qt::Key_Escape);
     });

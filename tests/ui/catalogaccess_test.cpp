@@ -8,6 +8,7 @@
 #include "resources/commandids.h"
 #include "resources/ids_files.h"
 #include "resources/ids_translatecase.h"
+#include "resources/ids_update.h"
 #include "storage/filelock.h"
 #include "transactions/pending.h"
 #include "uitest.h"
@@ -45,7 +46,7 @@ protected:
         PendingTransactions = InsertTransaction(PendingTransactions, n);
     }
     void OpenByKeys(const std::string& name) {
-        TestDriver::OnDialog("OpenBox", [name](HWND box) {
+        TestDriver::OnDialog(kOpenTemplate, [name](HWND box) {
             TestDriver::Type(box, IDC_FILE_NAME, name);
             TestDriver::PressKey(box, Qt::Key_Return);
         });
@@ -78,7 +79,7 @@ TEST_F(CatalogAccessTest, ACatalogOpenElsewhereIsShownForViewingOnly) {
 
     // Neither a click on a grayed item nor its key opens anything; an item
     // that is not grayed still opens its box.
-    TestDriver::OnDialog("ReviewBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
+    TestDriver::OnDialog(kReviewTemplate, [](HWND box) { TestDriver::Click(box, IDCANCEL); });
     for (UINT id : {IDM_UPDATE, IDM_ADD, IDM_SAVEAS, IDM_TRANSLATECASE, IDM_IMPORTCSV, IDM_REVIEW})
         EXPECT_TRUE(TestDriver::ClickMenuItem(window_, static_cast<int>(id)));
     TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
@@ -87,7 +88,7 @@ TEST_F(CatalogAccessTest, ACatalogOpenElsewhereIsShownForViewingOnly) {
     TestDriver::PressKey(window_, Qt::Key_F6, Qt::ShiftModifier);
     // Sent rather than chosen, as the exit question's Yes would.
     SendMessage(window_, WM_COMMAND, IDM_UPDATE, 0);
-    EXPECT_EQ(TestDriver::OpenedDialogs(), std::vector<std::string>{"ReviewBox"});
+    EXPECT_EQ(TestDriver::OpenedDialogs(), std::vector<std::string>{kReviewTemplate});
     EXPECT_EQ(ReadFile("lumidata.dat"), films);
 
     // Once the other window has closed, opening the catalog again makes
@@ -120,7 +121,8 @@ TEST_F(CatalogAccessTest, TheLockFollowsTheCatalog) {
     EXPECT_EQ(MenuText(IDM_STATUS_ACCESS), "");
 
     Queue('A', MakeRecord("Heat", "1995"));
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::OnDialog(kUpdateTemplate,
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
     TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
     TestDriver::DrainPostedMessages();
     ASSERT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
@@ -129,7 +131,8 @@ TEST_F(CatalogAccessTest, TheLockFollowsTheCatalog) {
 
     // A second update: the catalog is still as this window wrote it.
     Queue('A', MakeRecord("Ran", "1985"));
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::OnDialog(kUpdateTemplate,
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
     TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
     TestDriver::DrainPostedMessages();
     EXPECT_TRUE(MessageTexts().empty());
@@ -161,7 +164,8 @@ TEST_F(CatalogAccessTest, OpeningACatalogHeldElsewhereAsksFirst) {
     // View only, the edits of the catalog left behind saved first.
     TestDriver::ClearMessageBoxes();
     TestDriver::AnswerMessageBoxes({IDOK, IDYES});
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::OnDialog(kUpdateTemplate,
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
     OpenByKeys("films.dat");
     ASSERT_EQ(MessageTexts().size(), 2u);
     EXPECT_EQ(MessageTexts()[1], "Save current changes : " + (folder_ / "lumidata.dat").string());
@@ -185,7 +189,8 @@ TEST_F(CatalogAccessTest, UpdateStopsWhenTheCatalogChangedOnDisk) {
     WriteFile("theirs.new", theirs);
     std::filesystem::rename(folder_ / "theirs.new", folder_ / "lumidata.dat");
 
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::OnDialog(kUpdateTemplate,
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
     TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
     TestDriver::DrainPostedMessages();
     const std::string catalog = (folder_ / "lumidata.dat").string();
@@ -204,7 +209,7 @@ TEST_F(CatalogAccessTest, UpdateStopsWhenTheCatalogChangedOnDisk) {
 
     // The case translation stops too.
     TestDriver::ClearMessageBoxes();
-    TestDriver::OnDialog("TranslateCaseBox", [](HWND box) {
+    TestDriver::OnDialog(kTranslateCaseTemplate, [](HWND box) {
         TestDriver::Click(box, IDC_TC_TITLES_UPPER);
         TestDriver::Click(box, IDOK);
         TestDriver::Click(box, IDCANCEL);
@@ -219,11 +224,12 @@ TEST_F(CatalogAccessTest, UpdateStopsWhenTheCatalogChangedOnDisk) {
 
     // Save As keeps the catalog as they left it and takes in their record.
     TestDriver::ClearMessageBoxes();
-    TestDriver::OnDialog("SaveAsBox", [](HWND box) {
+    TestDriver::OnDialog(kSaveAsTemplate, [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "mine");
         TestDriver::PressKey(box, Qt::Key_Return);
     });
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::OnDialog(kUpdateTemplate,
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
     TestDriver::PressKey(window_, Qt::Key_F6, Qt::ShiftModifier);
     TestDriver::DrainPostedMessages();
     EXPECT_TRUE(MessageTexts().empty());

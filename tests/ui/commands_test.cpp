@@ -15,6 +15,9 @@
 #include "resources/commandids.h"
 #include "resources/ids_common.h"
 #include "resources/ids_printing.h"
+#include "resources/ids_update.h"
+#include "resources/ids_view.h"
+#include "resources/ids_wholecat.h"
 #include "uitest.h"
 
 namespace {
@@ -186,7 +189,7 @@ TEST_F(CommandsTest, F1InADialogOpensItsTopic) {
         EXPECT_TRUE(IsWindow(box));
     };
     bool printedAfterHelp = false;
-    TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
+    TestDriver::OnDialog(kPrintFileTemplate, [&](HWND box) {
         f1(box);
         TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND setup) {
             f1(setup);
@@ -197,7 +200,7 @@ TEST_F(CommandsTest, F1InADialogOpensItsTopic) {
         TestDriver::Click(box, IDCANCEL);
     });
     TestDriver::PressKey(window_, Qt::Key_P, Qt::ControlModifier);
-    TestDriver::OnDialog("WholeCatBox", [&](HWND box) {
+    TestDriver::OnDialog(kWholeCatTemplate, [&](HWND box) {
         f1(box);
         TestDriver::Click(box, IDCANCEL);
     });
@@ -216,14 +219,14 @@ TEST_F(CommandsTest, GetFormatAnswersTheDisplayFormat) {
 TEST_F(CommandsTest, QueuedInputDoesNotReachTheWindowUnderADialog) {
     WriteFile("lumidata.dat", RecordBytes(MakeRecord("Alien", "1979")));
     ASSERT_NE(Start(), nullptr);
-    TestDriver::OnDialog("ShowRecordBox", [this](HWND dialog) {
+    TestDriver::OnDialog(kShowRecordTemplate, [this](HWND dialog) {
         // A second Ctrl+A queued before the dialog opened.
         PostMessage(window_, WM_COMMAND, IDM_ADD, 1);
         TestDriver::DrainPostedMessages();
         EndDialog(dialog, 1);
     });
     SendMessage(window_, WM_RBUTTONDOWN, 0, 0);
-    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"ShowRecordBox"}));
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{kShowRecordTemplate}));
 }
 
 // A grayed item is neither chosen by a click nor by its key; enabled
@@ -239,10 +242,11 @@ TEST_F(CommandsTest, AGrayedItemAndItsKeyDoNothing) {
 
     EXPECT_EQ(EnableMenuItem(menu, IDM_REVIEW, MF_ENABLED), MF_GRAYED);
     for (int i = 0; i < 2; ++i)
-        TestDriver::OnDialog("ReviewBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
+        TestDriver::OnDialog(kReviewTemplate, [](HWND box) { TestDriver::Click(box, IDCANCEL); });
     EXPECT_TRUE(TestDriver::ClickMenuItem(window_, IDM_REVIEW));
     TestDriver::PressKey(window_, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"ReviewBox", "ReviewBox"}));
+    EXPECT_EQ(TestDriver::OpenedDialogs(),
+              (std::vector<std::string>{kReviewTemplate, kReviewTemplate}));
     EXPECT_EQ(EnableMenuItem(menu, 9999, MF_GRAYED), -1);
 }
 

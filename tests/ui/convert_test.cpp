@@ -57,7 +57,7 @@ protected:
     }
     // The old-file box takes `oldName`.
     static void ChooseOldFile(const std::string& oldName) {
-        TestDriver::OnDialog("FileConvertOldFileBox", [oldName](HWND box) {
+        TestDriver::OnDialog(kFileConvertOldFileTemplate, [oldName](HWND box) {
             TestDriver::Type(box, IDC_FILE_NAME, oldName);
             TestDriver::Click(box, IDOK);
         });
@@ -66,7 +66,7 @@ protected:
     // `refused` (each refused, the box staying open) and then "new".
     void ConvertRefusingNewNames(const std::vector<std::string>& refused) {
         ChooseOldFile("BASEFIL5.DAT");
-        TestDriver::OnDialog("FileConvertNewFileBox", [refused](HWND box) {
+        TestDriver::OnDialog(kFileConvertNewFileTemplate, [refused](HWND box) {
             for (const std::string& name : refused) {
                 TestDriver::Type(box, IDC_FILE_NAME, name);
                 TestDriver::PressKey(box, Qt::Key_Return);
@@ -74,14 +74,14 @@ protected:
             TestDriver::Type(box, IDC_FILE_NAME, "new");
             TestDriver::PressKey(box, Qt::Key_Return);
         });
-        TestDriver::OnDialog("FileConvertBox",
+        TestDriver::OnDialog(kFileConvertTemplate,
                              [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
         TestDriver::PressKey(window_, Qt::Key_F9);
     }
     // The old-file box takes `oldName`, the new-file box `newName`.
     void ChooseFiles(const std::string& oldName, const std::string& newName) {
         ChooseOldFile(oldName);
-        TestDriver::OnDialog("FileConvertNewFileBox", [newName](HWND box) {
+        TestDriver::OnDialog(kFileConvertNewFileTemplate, [newName](HWND box) {
             TestDriver::Type(box, IDC_FILE_NAME, newName);
             TestDriver::Click(box, IDOK);
         });
@@ -95,7 +95,7 @@ TEST_F(ConvertTest, ConvertsAVersion5FileAndLeavesTheCatalogOpen) {
     WriteFile("BaseFil5.Dat", old_);
     ASSERT_NE(Start(), nullptr);
     std::vector<std::string> listed;
-    TestDriver::OnDialog("FileConvertOldFileBox", [&](HWND box) {
+    TestDriver::OnDialog(kFileConvertOldFileTemplate, [&](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "*.dat");
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_FOLDER), folder_.string());
         for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i)
@@ -105,7 +105,7 @@ TEST_F(ConvertTest, ConvertsAVersion5FileAndLeavesTheCatalogOpen) {
         TestDriver::DoubleClickListLine(box, IDC_FILE_LIST, 0);
         TestDriver::DrainPostedMessages();
     });
-    TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
+    TestDriver::OnDialog(kFileConvertNewFileTemplate, [](HWND box) {
         // The default catalog exists: nothing is proposed.
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "");
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(box, IDOK)));
@@ -114,7 +114,7 @@ TEST_F(ConvertTest, ConvertsAVersion5FileAndLeavesTheCatalogOpen) {
         TestDriver::PressKey(box, Qt::Key_Return);
     });
     std::string shownOld, shownNew, before, after;
-    TestDriver::OnDialog("FileConvertBox", [&](HWND box) {
+    TestDriver::OnDialog(kFileConvertTemplate, [&](HWND box) {
         shownOld = GetDlgItemText(box, IDC_CNV_OLD_FILE);
         shownNew = GetDlgItemText(box, IDC_CNV_NEW_FILE);
         before = GetDlgItemText(box, IDC_CNV_RECORDS);
@@ -134,8 +134,8 @@ TEST_F(ConvertTest, ConvertsAVersion5FileAndLeavesTheCatalogOpen) {
     EXPECT_EQ(ReadFile("BaseFil5.Dat"), old_);
     EXPECT_TRUE(TestDriver::MessageBoxes().empty());
     EXPECT_EQ(TestDriver::OpenedDialogs(),
-              (std::vector<std::string>{"FileConvertOldFileBox", "FileConvertNewFileBox",
-                                        "FileConvertBox"}));
+              (std::vector<std::string>{kFileConvertOldFileTemplate, kFileConvertNewFileTemplate,
+                                        kFileConvertTemplate}));
     // The catalog that was open stays open.
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
     EXPECT_EQ(std::string(DisplayedFile.Path()), (folder_ / "lumidata.dat").string());
@@ -148,7 +148,7 @@ TEST_F(ConvertTest, OldFileBoxRefusesWhatItCannotUse) {
     WriteFile("BASEFILE.DAT", std::string(183 * 2, ' '));
     ASSERT_NE(Start(), nullptr);
     std::vector<std::string> relisted;
-    TestDriver::OnDialog("FileConvertOldFileBox", [&](HWND box) {
+    TestDriver::OnDialog(kFileConvertOldFileTemplate, [&](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "");
         TestDriver::Click(box, IDOK);
         TestDriver::Type(box, IDC_FILE_NAME, "nothere.dat");
@@ -174,7 +174,7 @@ TEST_F(ConvertTest, OldFileBoxRefusesWhatItCannotUse) {
     EXPECT_EQ(relisted,
               (std::vector<std::string>{"BASEFILE.DAT", "broken.dat", "lumidata.dat", "[..]"}));
     // Cancel ends the command.
-    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"FileConvertOldFileBox"}));
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{kFileConvertOldFileTemplate}));
 }
 
 // The old-file box goes by length alone; the conversion box wants one of
@@ -187,7 +187,7 @@ TEST_F(ConvertTest, ConversionBoxRefusesFilesOfNoKnownVersion) {
     for (const char* name : {"old5.dat", "BASEFILE.DAT", "lumidata.dat"}) {
         TestDriver::ClearMessageBoxes();
         ChooseFiles(name, "out");
-        TestDriver::OnDialog("FileConvertBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+        TestDriver::OnDialog(kFileConvertTemplate, [](HWND box) { TestDriver::Click(box, IDOK); });
         SendMessage(window_, WM_COMMAND, IDM_CONVERT, 0);
         std::string path = (folder_ / name).string();
         EXPECT_EQ(MessageTexts(),
@@ -207,7 +207,7 @@ TEST_F(ConvertTest, CancelInTheNewFileBoxEndsTheCommand) {
     ASSERT_NE(Start(), nullptr);
     std::filesystem::remove(folder_ / "lumidata.dat");
     ChooseOldFile("BASEFIL5.DAT");
-    TestDriver::OnDialog("FileConvertNewFileBox", [&](HWND box) {
+    TestDriver::OnDialog(kFileConvertNewFileTemplate, [&](HWND box) {
         // Without a default catalog here, its name is proposed.
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "lumidata.dat");
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_FOLDER), folder_.string());
@@ -219,20 +219,20 @@ TEST_F(ConvertTest, CancelInTheNewFileBoxEndsTheCommand) {
     EXPECT_TRUE(PendingCatalog.Empty());
     EXPECT_FALSE(Exists("lumidata.dat"));
     EXPECT_EQ(TestDriver::OpenedDialogs(),
-              (std::vector<std::string>{"FileConvertOldFileBox", "FileConvertNewFileBox"}));
+              (std::vector<std::string>{kFileConvertOldFileTemplate, kFileConvertNewFileTemplate}));
 }
 
 TEST_F(ConvertTest, NewFileCannotBeTheOldFile) {
     WriteFile("BASEFIL5.DAT", old_);
     ASSERT_NE(Start(), nullptr);
     ChooseOldFile("BASEFIL5.DAT");
-    TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
+    TestDriver::OnDialog(kFileConvertNewFileTemplate, [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "BASEFIL5.DAT");
         TestDriver::Click(box, IDOK);  // refused, the box stays open
         TestDriver::Type(box, IDC_FILE_NAME, "new");
         TestDriver::Click(box, IDOK);
     });
-    TestDriver::OnDialog("FileConvertBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    TestDriver::OnDialog(kFileConvertTemplate, [](HWND box) { TestDriver::Click(box, IDOK); });
     SendMessage(window_, WM_COMMAND, IDM_CONVERT, 0);
     EXPECT_EQ(
         MessageTexts(),
@@ -251,7 +251,7 @@ TEST_F(ConvertTest, AFailedWriteIsShownAndLeavesNoPartialFile) {
     // the old file, removes a stale work file, creates it and writes.
     faulty.FailAt(10, ENOSPC);
     ChooseFiles("BASEFIL5.DAT", "new");
-    TestDriver::OnDialog("FileConvertBox", [&](HWND box) {
+    TestDriver::OnDialog(kFileConvertTemplate, [&](HWND box) {
         SetProgramFileSystem(&faulty);
         TestDriver::Click(box, IDOK);
     });
@@ -317,13 +317,13 @@ TEST_F(ConvertTest, FoldersAreRefusedAsFileNames) {
     WriteFile("BASEFIL5.DAT", old_);
     std::filesystem::create_directory(folder_ / "films.dat");
     ASSERT_NE(Start(), nullptr);
-    TestDriver::OnDialog("FileConvertOldFileBox", [](HWND box) {
+    TestDriver::OnDialog(kFileConvertOldFileTemplate, [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "films.dat");
         TestDriver::PressKey(box, Qt::Key_Return);  // refused, the box stays open
         TestDriver::Type(box, IDC_FILE_NAME, "BASEFIL5.DAT");
         TestDriver::PressKey(box, Qt::Key_Return);
     });
-    TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
+    TestDriver::OnDialog(kFileConvertNewFileTemplate, [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "films.dat");
         TestDriver::PressKey(box, Qt::Key_Return);
         TestDriver::Click(box, IDCANCEL);
@@ -333,7 +333,7 @@ TEST_F(ConvertTest, FoldersAreRefusedAsFileNames) {
     for (const auto& shown : TestDriver::MessageBoxes())
         EXPECT_EQ(shown.style & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
     EXPECT_EQ(TestDriver::OpenedDialogs(),
-              (std::vector<std::string>{"FileConvertOldFileBox", "FileConvertNewFileBox"}));
+              (std::vector<std::string>{kFileConvertOldFileTemplate, kFileConvertNewFileTemplate}));
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / "films.dat"));
 }
 
@@ -347,7 +347,7 @@ TEST_F(ConvertTest, TooManyRecordsAreRefusedWithTheirCount) {
     WriteFile("BASEFIL5.DAT", big);
     ASSERT_NE(Start(), nullptr);
     ChooseFiles("BASEFIL5.DAT", "new.dat");
-    TestDriver::OnDialog("FileConvertBox",
+    TestDriver::OnDialog(kFileConvertTemplate,
                          [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
     TestDriver::PressKey(window_, Qt::Key_F9);
     EXPECT_EQ(MessageTexts(),
@@ -406,7 +406,7 @@ TEST_F(ConvertTest, FailuresThatNameTheNewFileSayWhy) {
         TestDriver::ClearMessageBoxes();
         SetProgramFileSystem(c.fs);
         ChooseFiles("BASEFIL5.DAT", "new");
-        TestDriver::OnDialog("FileConvertBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+        TestDriver::OnDialog(kFileConvertTemplate, [](HWND box) { TestDriver::Click(box, IDOK); });
         SendMessage(window_, WM_COMMAND, IDM_CONVERT, 0);
         SetProgramFileSystem(nullptr);
         EXPECT_EQ(MessageTexts(), (std::vector<std::string>{c.text}));
@@ -430,12 +430,12 @@ TEST_F(ConvertTest, ACatalogOpenedElsewhereBeforeTheConversionStartsIsLeftAlone)
     FileLock other;
     const std::string target = (folder_ / "new.dat").string();
     ChooseOldFile("BASEFIL5.DAT");
-    TestDriver::OnDialog("FileConvertNewFileBox", [](HWND box) {
+    TestDriver::OnDialog(kFileConvertNewFileTemplate, [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "new");
         TestDriver::PressKey(box, Qt::Key_Return);
     });
     TestDriver::AnswerMessageBoxes({IDOK});  // Replace existing new.dat?
-    TestDriver::OnDialog("FileConvertBox", [&other, &target](HWND box) {
+    TestDriver::OnDialog(kFileConvertTemplate, [&other, &target](HWND box) {
         ASSERT_EQ(other.Take(ProgramFileSystem(), target), 0);
         TestDriver::PressKey(box, Qt::Key_Return);
     });

@@ -13,6 +13,7 @@
 #include "resources/ids_csv.h"
 #include "resources/ids_fields.h"
 #include "resources/ids_files.h"
+#include "resources/ids_update.h"
 #include "transactions/pending.h"
 #include "uitest.h"
 
@@ -60,7 +61,7 @@ protected:
     }
     // The import's file box takes `name`.
     static void ChooseImportFile(const std::string& name) {
-        TestDriver::OnDialog("ImportCsvFileBox", [name](HWND box) {
+        TestDriver::OnDialog(kImportCsvFileTemplate, [name](HWND box) {
             TestDriver::Type(box, IDC_FILE_NAME, name);
             TestDriver::PressKey(box, Qt::Key_Return);
         });
@@ -79,7 +80,7 @@ protected:
 
 TEST_F(CsvUiTest, ExportWritesTheDisplayedTitlesToTheNamedFile) {
     std::string proposed;
-    TestDriver::OnDialog("ExportCsvBox", [&](HWND box) {
+    TestDriver::OnDialog(kExportCsvTemplate, [&](HWND box) {
         proposed = GetDlgItemText(box, IDC_FILE_NAME);
         TestDriver::PressKey(box, Qt::Key_Return);
     });
@@ -103,7 +104,7 @@ TEST_F(CsvUiTest, ExportWritesTheDisplayedTitlesToTheNamedFile) {
     TestDriver::DrainPostedMessages();
     TestDriver::ClearMessageBoxes();
     TestDriver::AnswerMessageBoxes({IDOK});
-    TestDriver::OnDialog("ExportCsvBox",
+    TestDriver::OnDialog(kExportCsvTemplate,
                          [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
     ChooseMenu(Qt::Key_F, Qt::Key_E);
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 2u);
@@ -120,7 +121,7 @@ TEST_F(CsvUiTest, ExportRefusesTheOpenCatalog) {
         SCOPED_TRACE(name);
         TestDriver::ClearMessageBoxes();
         bool stayedOpen = false;
-        TestDriver::OnDialog("ExportCsvBox", [&](HWND box) {
+        TestDriver::OnDialog(kExportCsvTemplate, [&](HWND box) {
             TestDriver::Type(box, IDC_FILE_NAME, name);
             TestDriver::PressKey(box, Qt::Key_Return);
             stayedOpen = !box->ended;
@@ -146,7 +147,7 @@ TEST_F(CsvUiTest, ImportPreviewsTheRowsAndQueuesThemAsAdditions) {
     std::vector<std::string> columns, rows, problems;
     std::string summary;
     ChooseImportFile("films.csv");
-    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+    TestDriver::OnDialog(kImportCsvTemplate, [&](HWND box) {
         columns = ListLines(box, IDC_CSV_COLUMNS);
         rows = ListLines(box, IDC_CSV_ROWS);
         problems = ListLines(box, IDC_CSV_PROBLEMS);
@@ -177,7 +178,8 @@ TEST_F(CsvUiTest, ImportPreviewsTheRowsAndQueuesThemAsAdditions) {
     EXPECT_EQ(queued, "A2001: A Space Odyssey AVertigo ");
 
     // The update applies them like typed records, stamped with today.
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::OnDialog(kUpdateTemplate,
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
     TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
     CatalogRecord vertigo = MakeRecord("Vertigo", "1958");
     StoreLeft(vertigo.director, "Hitchcock,Alfred");
@@ -196,7 +198,7 @@ TEST_F(CsvUiTest, ImportPreviewShowsALineBreakAsABlank) {
               "Psycho,\"one\ntwo\"\r\n");
     std::vector<std::string> rows;
     ChooseImportFile("notes.csv");
-    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+    TestDriver::OnDialog(kImportCsvTemplate, [&](HWND box) {
         rows = ListLines(box, IDC_CSV_ROWS);
         TestDriver::Click(box, IDCANCEL);
     });
@@ -209,7 +211,7 @@ TEST_F(CsvUiTest, ImportCountsOneRowAsOne) {
     WriteFile("one.csv", "Title\r\nVertigo\r\n");
     std::string summary;
     ChooseImportFile("one.csv");
-    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+    TestDriver::OnDialog(kImportCsvTemplate, [&](HWND box) {
         summary = GetDlgItemText(box, IDC_CSV_SUMMARY);
         TestDriver::Click(box, IDCANCEL);
     });
@@ -220,12 +222,12 @@ TEST_F(CsvUiTest, ImportCountsOneRowAsOne) {
 TEST_F(CsvUiTest, AddAsksBeforeAddingATitleThatIsThere) {
     // OK pressed `tries` times; a box still open is then cancelled.
     auto add = [this](const char* title, const char* year, int tries = 1) {
-        TestDriver::OnDialog("ACDBox", [title, year, tries](HWND acd) {
-            TestDriver::OnDialog("TitleBox", [title](HWND box) {
+        TestDriver::OnDialog(kACDTemplate, [title, year, tries](HWND acd) {
+            TestDriver::OnDialog(kTitleTemplate, [title](HWND box) {
                 TestDriver::Type(box, IDC_TITLE_EDIT, title);
                 TestDriver::PressKey(box, Qt::Key_Return);
             });
-            TestDriver::OnDialog("YearBox", [year](HWND box) {
+            TestDriver::OnDialog(kYearTemplate, [year](HWND box) {
                 TestDriver::Type(box, IDC_YEAR_EDIT, year);
                 TestDriver::PressKey(box, Qt::Key_Return);
             });
@@ -275,7 +277,7 @@ TEST_F(CsvUiTest, RepeatsWithNoCassetteSaySo) {
     WriteFile("films.csv", "Title,Year\r\nHeat,1995\r\nRan,1985\r\n");
     std::vector<std::string> problems;
     ChooseImportFile("films.csv");
-    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+    TestDriver::OnDialog(kImportCsvTemplate, [&](HWND box) {
         problems = ListLines(box, IDC_CSV_PROBLEMS);
         TestDriver::PressKey(box, Qt::Key_Escape);
     });
@@ -339,7 +341,7 @@ TEST_F(CsvUiTest, ExportOntoALinkAsksAboutWhereItLeadsAndFollowsOnlyTheUsersOwn)
         TestDriver::ClearMessageBoxes();
         TestDriver::AnswerMessageBoxes({IDOK, IDOK});
         bool stayedOpen = false;
-        TestDriver::OnDialog("ExportCsvBox", [&](HWND box) {
+        TestDriver::OnDialog(kExportCsvTemplate, [&](HWND box) {
             TestDriver::Type(box, IDC_FILE_NAME, c.name);
             TestDriver::PressKey(box, Qt::Key_Return);
             stayedOpen = !box->ended;
@@ -367,7 +369,7 @@ TEST_F(CsvUiTest, ExportOntoALinkAsksAboutWhereItLeadsAndFollowsOnlyTheUsersOwn)
 TEST_F(CsvUiTest, ExportThatFailsLeavesNoFile) {
     FullDisk full;
     TestDriver::AnswerMessageBoxes({IDOK});
-    TestDriver::OnDialog("ExportCsvBox", [](HWND box) {
+    TestDriver::OnDialog(kExportCsvTemplate, [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "films");
         TestDriver::PressKey(box, Qt::Key_Return);
     });

@@ -58,8 +58,8 @@ protected:
         SendMessage(window_, WM_COMMAND, IDM_LONGFORMAT, 0);
     }
     int Customize(int command, TestDriver::Script script) {
-        TestDriver::OnDialog("CustomizeDescsBox", std::move(script));
-        return DialogBox("CustomizeDescsBox", window_, CUSTOMIZEDESCSDLG, command);
+        TestDriver::OnDialog(kCustomizeDescsTemplate, std::move(script));
+        return DialogBox(kCustomizeDescsTemplate, window_, CUSTOMIZEDESCSDLG, command);
     }
     // The long-format line under the title: the record's coded fields.
     std::string CodesLine() {
@@ -89,7 +89,7 @@ TEST_F(CustomizeTest, EachCommandOpensItsList) {
     ASSERT_NE(Start(), nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
-        TestDriver::OnDialog("CustomizeDescsBox", [&](HWND box) {
+        TestDriver::OnDialog(kCustomizeDescsTemplate, [&](HWND box) {
             EXPECT_EQ(GetDlgItemText(box, IDC_CUST_LIST_NAME), c.header);
             std::vector<std::string> lines = Lines(box);
             ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.entries));

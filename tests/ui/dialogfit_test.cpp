@@ -255,20 +255,20 @@ TEST_F(SmallScreen, LargeDialogsShowEveryControl) {
             faults.push_back(d->templateName + " did not take field " + std::to_string(field));
     };
     for (int i = 0; i < 2; ++i)
-        TestDriver::OnDialog("SubjectBox", [&](HWND d) {
+        TestDriver::OnDialog(kSubjectTemplate, [&](HWND d) {
             TestDriver::Click(d, IDC_CHOICE_FIRST);  // the first subject
             checkAndClickOk(d);
         });
-    TestDriver::OnDialog("CommentTextBox", [&](HWND d) {
+    TestDriver::OnDialog(kCommentTextTemplate, [&](HWND d) {
         TestDriver::Type(d, IDC_COMMENT_EDIT, "Taped off the air");
         checkAndClickOk(d);
     });
-    TestDriver::OnDialog("ACDBox", [&](HWND d) {
+    TestDriver::OnDialog(kACDTemplate, [&](HWND d) {
         openField(d, IDC_ACD_SUBJECT_CHECK);
         openField(d, IDC_ACD_COMMENT_CHECK);
         checkAndClickOk(d);
     });
-    TestDriver::OnDialog("SearchBox", [&](HWND d) {
+    TestDriver::OnDialog(kSearchTemplate, [&](HWND d) {
         openField(d, IDC_SEARCH_SUBJECT);
         checkAndClickOk(d);
     });
@@ -277,8 +277,8 @@ TEST_F(SmallScreen, LargeDialogsShowEveryControl) {
     TestDriver::PressKey(window_, Qt::Key_S, Qt::ControlModifier);
     TestDriver::DrainPostedMessages();
     EXPECT_TRUE(faults.empty()) << Joined(faults);
-    EXPECT_EQ(ended, (std::vector<std::string>{"SubjectBox", "CommentTextBox", "ACDBox",
-                                               "SubjectBox", "SearchBox"}));
+    EXPECT_EQ(ended, (std::vector<std::string>{kSubjectTemplate, kCommentTextTemplate, kACDTemplate,
+                                               kSubjectTemplate, kSearchTemplate}));
 }
 
 namespace {

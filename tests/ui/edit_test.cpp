@@ -75,14 +75,14 @@ void Paste(HWND box, int id, const QString& text) {
 TEST_F(EditTest, AddByKeyboardAlone) {
     StartWithCatalog();
     std::string shownTitle, shownYear;
-    TestDriver::OnDialog("ACDBox", [&](HWND acd) {
-        TestDriver::OnDialog("TitleBox", [](HWND box) {
+    TestDriver::OnDialog(kACDTemplate, [&](HWND acd) {
+        TestDriver::OnDialog(kTitleTemplate, [](HWND box) {
             TestDriver::Type(box, IDC_TITLE_EDIT, "Casablanca");
             TestDriver::PressKey(box, Qt::Key_Return);
         });
         TestDriver::PressKey(acd, Qt::Key_I, Qt::AltModifier);
         shownTitle = GetDlgItemText(acd, IDC_ACD_TITLE_TEXT);
-        TestDriver::OnDialog("YearBox", [](HWND box) {
+        TestDriver::OnDialog(kYearTemplate, [](HWND box) {
             TestDriver::Type(box, IDC_YEAR_EDIT, "1942");
             TestDriver::PressKey(box, Qt::Key_Return);
         });
@@ -108,8 +108,8 @@ TEST_F(EditTest, AddByKeyboardAlone) {
 TEST_F(EditTest, PlainLettersOpenTheFieldBoxes) {
     StartWithCatalog();
     std::string shownYear;
-    TestDriver::OnDialog("ACDBox", [&](HWND acd) {
-        TestDriver::OnDialog("YearBox", [](HWND box) {
+    TestDriver::OnDialog(kACDTemplate, [&](HWND acd) {
+        TestDriver::OnDialog(kYearTemplate, [](HWND box) {
             TestDriver::Type(box, IDC_YEAR_EDIT, "1942");
             TestDriver::PressKey(box, Qt::Key_Return);
         });
@@ -118,7 +118,7 @@ TEST_F(EditTest, PlainLettersOpenTheFieldBoxes) {
         TestDriver::PressKey(acd, Qt::Key_Escape);
     });
     TestDriver::PressKey(window_, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"ACDBox", "YearBox"}));
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{kACDTemplate, kYearTemplate}));
     EXPECT_EQ(shownYear, "1942");
 }
 
@@ -140,7 +140,7 @@ TEST_F(EditTest, ChangeWithoutEditsQueuesDeleteThenAdd) {
     StartWithCatalog();
     SelectRecord(1);
     std::vector<std::string> shown;
-    TestDriver::OnDialog("ACDBox", [&](HWND acd) {
+    TestDriver::OnDialog(kACDTemplate, [&](HWND acd) {
         for (int id :
              {IDC_ACD_TITLE_TEXT, IDC_ACD_YEAR_TEXT, IDC_ACD_SUBJECT_TEXT, IDC_ACD_ACTOR1_TEXT,
               IDC_ACD_MPAA_TEXT, IDC_ACD_LENGTH_TEXT, IDC_ACD_DIRECTOR_TEXT})
@@ -159,8 +159,8 @@ TEST_F(EditTest, SecondChangeOfTheSameKeyReplacesTheFirst) {
     StartWithCatalog();
     SelectRecord(1);
     for (const char* length : {"171", "172"}) {
-        TestDriver::OnDialog("ACDBox", [length](HWND acd) {
-            TestDriver::OnDialog("LengthBox", [length](HWND box) {
+        TestDriver::OnDialog(kACDTemplate, [length](HWND acd) {
+            TestDriver::OnDialog(kLengthTemplate, [length](HWND box) {
                 TestDriver::Type(box, IDC_LENGTH_EDIT, length);
                 TestDriver::Click(box, IDOK);
             });
@@ -178,7 +178,7 @@ TEST_F(EditTest, DeleteQueuesTheSelectedRecordAsItIs) {
     StartWithCatalog();
     SelectRecord(1);
     CatalogRecord selected = SelectedRecord;
-    TestDriver::OnDialog("ACDBox", [](HWND acd) {
+    TestDriver::OnDialog(kACDTemplate, [](HWND acd) {
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(acd, IDC_ACD_TITLE_CHECK)));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(acd, IDC_ACD_COMMENT_CHECK)));
         TestDriver::Click(acd, IDOK);
@@ -191,8 +191,8 @@ TEST_F(EditTest, DeleteQueuesTheSelectedRecordAsItIs) {
 
 TEST_F(EditTest, ClickingASetBoxRevertsTheField) {
     StartWithCatalog();
-    TestDriver::OnDialog("ACDBox", [](HWND acd) {
-        TestDriver::OnDialog("ActorBox", [](HWND box) {
+    TestDriver::OnDialog(kACDTemplate, [](HWND acd) {
+        TestDriver::OnDialog(kActorTemplate, [](HWND box) {
             TestDriver::Type(box, IDC_LAST_NAME, "Bogart");
             TestDriver::Type(box, IDC_FIRST_NAME, "Humphrey");
             TestDriver::Click(box, IDC_NAME_OK);
@@ -211,7 +211,7 @@ TEST_F(EditTest, ClickingASetBoxRevertsTheField) {
 
 TEST_F(EditTest, CancelQueuesNothing) {
     StartWithCatalog();
-    TestDriver::OnDialog("ACDBox", [](HWND acd) { TestDriver::PressKey(acd, Qt::Key_Escape); });
+    TestDriver::OnDialog(kACDTemplate, [](HWND acd) { TestDriver::PressKey(acd, Qt::Key_Escape); });
     SendMessage(window_, WM_COMMAND, IDM_ADD, 0);
     EXPECT_EQ(PendingTransactions, nullptr);
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
@@ -228,19 +228,19 @@ TEST_F(EditTest, TextFieldRules) {
         std::size_t width;
         std::string stored;
     } cases[] = {
-        {"YearBox", YEARDLG, IDC_YEAR_EDIT, "42", [](CatalogRecord& r) { return r.year; }, 5,
+        {kYearTemplate, YEARDLG, IDC_YEAR_EDIT, "42", [](CatalogRecord& r) { return r.year; }, 5,
          "  42"},
-        {"YearBox", YEARDLG, IDC_YEAR_EDIT, "19421", [](CatalogRecord& r) { return r.year; }, 5,
+        {kYearTemplate, YEARDLG, IDC_YEAR_EDIT, "19421", [](CatalogRecord& r) { return r.year; }, 5,
          "1942"},
-        {"TitleBox", TITLEDLG, IDC_TITLE_EDIT, "   Vertigo",
+        {kTitleTemplate, TITLEDLG, IDC_TITLE_EDIT, "   Vertigo",
          [](CatalogRecord& r) { return r.title; }, 41, "Vertigo" + std::string(33, ' ')},
-        {"TitleBox", TITLEDLG, IDC_TITLE_EDIT, "The Good, the Bad and the Ugly (uncut!!)",
+        {kTitleTemplate, TITLEDLG, IDC_TITLE_EDIT, "The Good, the Bad and the Ugly (uncut!!)",
          [](CatalogRecord& r) { return r.title; }, 41, "The Good, the Bad and the Ugly (uncut!!)"},
-        {"LengthBox", LENGTHDLG, IDC_LENGTH_EDIT, "9", [](CatalogRecord& r) { return r.length; }, 4,
-         "  9"},
-        {"CassetteBox", CASSETTEDLG, IDC_CASSETTE_EDIT, "12",
+        {kLengthTemplate, LENGTHDLG, IDC_LENGTH_EDIT, "9",
+         [](CatalogRecord& r) { return r.length; }, 4, "  9"},
+        {kCassetteTemplate, CASSETTEDLG, IDC_CASSETTE_EDIT, "12",
          [](CatalogRecord& r) { return r.cassette; }, 5, "  12"},
-        {"IndexBox", INDEXDLG, IDC_INDEX_EDIT, "3", [](CatalogRecord& r) { return r.index; }, 5,
+        {kIndexTemplate, INDEXDLG, IDC_INDEX_EDIT, "3", [](CatalogRecord& r) { return r.index; }, 5,
          "   3"},
     };
     for (const Case& c : cases) {
@@ -255,7 +255,7 @@ TEST_F(EditTest, TextFieldRules) {
 
 TEST_F(EditTest, NameDialogReturnWalksToOk) {
     StartWithCatalog();
-    int result = RunField("DirectorBox", DIRECTORDLG, [](HWND box) {
+    int result = RunField(kDirectorTemplate, DIRECTORDLG, [](HWND box) {
         TestDriver::Type(box, IDC_LAST_NAME, "van , Gogh");
         TestDriver::PressKey(box, Qt::Key_Return);
         EXPECT_EQ(GetFocus(), GetDlgItem(box, IDC_FIRST_NAME));
@@ -273,7 +273,7 @@ TEST_F(EditTest, CommentWrapsIntoTheNextComments) {
     StartWithCatalog();
     std::string words;
     for (int i = 0; i < 14; ++i) words += "tape" + std::to_string(i) + " ";
-    int result = RunField("CommentTextBox", COMMENTTEXTDLG, [&](HWND box) {
+    int result = RunField(kCommentTextTemplate, COMMENTTEXTDLG, [&](HWND box) {
         // A fourth line does not fit: its line break is refused.
         TestDriver::Type(box, IDC_COMMENT_EDIT, words + "\nlast line\n more");
         TestDriver::Click(box, IDOK);
@@ -290,7 +290,7 @@ TEST_F(EditTest, CommentWrapsIntoTheNextComments) {
 TEST_F(EditTest, ChoiceDialogs) {
     StartWithCatalog();
     std::vector<std::string> labels;
-    int result = RunField("MPAABox", MPAADLG, [&](HWND box) {
+    int result = RunField(kMPAATemplate, MPAADLG, [&](HWND box) {
         for (int i = 0; i < 7; ++i) labels.push_back(GetDlgItemText(box, IDC_CHOICE_FIRST + i));
         // The seven codes have seven buttons, no eighth.
         EXPECT_EQ(GetDlgItem(box, IDC_CHOICE_FIRST + 7), nullptr);
@@ -307,20 +307,20 @@ TEST_F(EditTest, ChoiceDialogs) {
     EXPECT_EQ(labels[6], "MPAA NC17 Rated");
 
     EditRecord.subject = '&';
-    TestDriver::OnDialog("SubjectBox", [](HWND box) {
+    TestDriver::OnDialog(kSubjectTemplate, [](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_CHOICE_FIRST + 39), "Western        ");
         TestDriver::Click(box, IDOK);
     });
-    EXPECT_EQ(DialogBox("SubjectBox", nullptr, SUBJECTDLG, 0), 1);
+    EXPECT_EQ(DialogBox(kSubjectTemplate, nullptr, SUBJECTDLG, 0), 1);
     EXPECT_EQ(EditRecord.subject, 0);
 
     EditRecord.color = 'B';
-    TestDriver::OnDialog("ColorBox", [](HWND box) {
+    TestDriver::OnDialog(kColorTemplate, [](HWND box) {
         TestDriver::Click(box, IDC_CHOICE_FIRST + 3);
         TestDriver::Click(box, IDC_CHOICE_NONE);
         TestDriver::Click(box, IDOK);
     });
-    DialogBox("ColorBox", nullptr, COLORDLG, 0);
+    DialogBox(kColorTemplate, nullptr, COLORDLG, 0);
     EXPECT_EQ(EditRecord.color, 0);
 }
 
@@ -336,21 +336,22 @@ TEST_F(EditTest, CodeBoxesChooseByArrowKeys) {
         char CatalogRecord::*code;
     };
     const Box boxes[] = {
-        {IDC_ACD_SUBJECT_CHECK, IDC_ACD_SUBJECT_TEXT, "SubjectBox", ListId::Subjects,
+        {IDC_ACD_SUBJECT_CHECK, IDC_ACD_SUBJECT_TEXT, kSubjectTemplate, ListId::Subjects,
          &CatalogRecord::subject},
-        {IDC_ACD_FORM_CHECK, IDC_ACD_FORM_TEXT, "FormBox", ListId::Forms, &CatalogRecord::form},
-        {IDC_ACD_RATING_CHECK, IDC_ACD_RATING_TEXT, "RatingBox", ListId::Ratings,
+        {IDC_ACD_FORM_CHECK, IDC_ACD_FORM_TEXT, kFormTemplate, ListId::Forms, &CatalogRecord::form},
+        {IDC_ACD_RATING_CHECK, IDC_ACD_RATING_TEXT, kRatingTemplate, ListId::Ratings,
          &CatalogRecord::rating},
-        {IDC_ACD_MPAA_CHECK, IDC_ACD_MPAA_TEXT, "MPAABox", ListId::MpaaCodes, &CatalogRecord::mpaa},
-        {IDC_ACD_COLOR_CHECK, IDC_ACD_COLOR_TEXT, "ColorBox", ListId::ColorTypes,
+        {IDC_ACD_MPAA_CHECK, IDC_ACD_MPAA_TEXT, kMPAATemplate, ListId::MpaaCodes,
+         &CatalogRecord::mpaa},
+        {IDC_ACD_COLOR_CHECK, IDC_ACD_COLOR_TEXT, kColorTemplate, ListId::ColorTypes,
          &CatalogRecord::color},
-        {IDC_ACD_SOUND_CHECK, IDC_ACD_SOUND_TEXT, "SoundBox", ListId::SoundTypes,
+        {IDC_ACD_SOUND_CHECK, IDC_ACD_SOUND_TEXT, kSoundTemplate, ListId::SoundTypes,
          &CatalogRecord::sound},
-        {IDC_ACD_FORMAT_CHECK, IDC_ACD_FORMAT_TEXT, "FormatBox", ListId::Formats,
+        {IDC_ACD_FORMAT_CHECK, IDC_ACD_FORMAT_TEXT, kFormatTemplate, ListId::Formats,
          &CatalogRecord::format},
     };
     std::vector<std::string> shown;
-    TestDriver::OnDialog("ACDBox", [&](HWND acd) {
+    TestDriver::OnDialog(kACDTemplate, [&](HWND acd) {
         for (const Box& b : boxes) {
             TestDriver::OnDialog(b.name, [](HWND box) {
                 TestDriver::PressKey(box, Qt::Key_Down);
@@ -375,7 +376,7 @@ TEST_F(EditTest, CodeBoxesChooseByArrowKeys) {
 
 TEST_F(EditTest, TypedTextIsStoredAsSingleBytes) {
     StartWithCatalog();
-    int result = RunField("TitleBox", TITLEDLG, [](HWND box) {
+    int result = RunField(kTitleTemplate, TITLEDLG, [](HWND box) {
         // "Amélie €" typed: é is 0xE9 and € is 0x80 in the catalog's code page.
         TestDriver::Type(box, IDC_TITLE_EDIT, "Am\xE9lie \x80");
         TestDriver::Click(box, IDOK);
@@ -394,8 +395,8 @@ TEST_F(EditTest, FullCatalogRefusesAnAddition) {
     TestDriver::SetClock(Day(2026, 12, 22));
     auto add = [this](const char* title) {
         TestDriver::ClearMessageBoxes();
-        TestDriver::OnDialog("ACDBox", [title](HWND acd) {
-            TestDriver::OnDialog("TitleBox", [title](HWND box) {
+        TestDriver::OnDialog(kACDTemplate, [title](HWND acd) {
+            TestDriver::OnDialog(kTitleTemplate, [title](HWND box) {
                 TestDriver::Type(box, IDC_TITLE_EDIT, title);
                 TestDriver::PressKey(box, Qt::Key_Return);
             });
@@ -432,13 +433,13 @@ TEST_F(EditTest, FullCatalogRefusesAnAddition) {
 
     // A change gives back the record it takes.
     SelectRecord(0);
-    TestDriver::OnDialog("ACDBox", [](HWND acd) { TestDriver::PressKey(acd, Qt::Key_Return); });
+    TestDriver::OnDialog(kACDTemplate, [](HWND acd) { TestDriver::PressKey(acd, Qt::Key_Return); });
     TestDriver::PressKey(window_, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(queued(), "DFilm 00000 AFilm 00000 ");
 
     // A deletion makes room for one addition, which may then be made again.
     SelectRecord(1);
-    TestDriver::OnDialog("ACDBox", [](HWND acd) { TestDriver::PressKey(acd, Qt::Key_Return); });
+    TestDriver::OnDialog(kACDTemplate, [](HWND acd) { TestDriver::PressKey(acd, Qt::Key_Return); });
     TestDriver::PressKey(window_, Qt::Key_D, Qt::ControlModifier);
     add("Zardoz");
     EXPECT_TRUE(TestDriver::MessageBoxes().empty());
@@ -469,14 +470,16 @@ TEST_F(EditTest, FieldBoxesRefuseControlCharacters) {
         QString pasted;
         const char* caption;
     } cases[] = {
-        {"TitleBox", TITLEDLG, IDC_TITLE_EDIT, QString("Nul") + QChar(0) + "inside x", "Title()"},
-        {"TitleBox", TITLEDLG, IDC_TITLE_EDIT, "Tab\there", "Title()"},
-        {"TitleBox", TITLEDLG, IDC_TITLE_EDIT, "two\nlines", "Title()"},
-        {"YearBox", YEARDLG, IDC_YEAR_EDIT, "19\x1b", "Year()"},
-        {"CommentSearchBox", COMMENTSEARCHDLG, IDC_COMMENT_EDIT, "del\x7f", "CommentSearch()"},
-        {"DirectorBox", DIRECTORDLG, IDC_FIRST_NAME, "Orson\t", "Director()"},
-        {"ActorBox", ACTORDLG, IDC_LAST_NAME, "Welles\x01", "Actor()"},
-        {"CommentTextBox", COMMENTTEXTDLG, IDC_COMMENT_EDIT, "a\tb\nnext line", "CommentText()"},
+        {kTitleTemplate, TITLEDLG, IDC_TITLE_EDIT, QString("Nul") + QChar(0) + "inside x",
+         "Title()"},
+        {kTitleTemplate, TITLEDLG, IDC_TITLE_EDIT, "Tab\there", "Title()"},
+        {kTitleTemplate, TITLEDLG, IDC_TITLE_EDIT, "two\nlines", "Title()"},
+        {kYearTemplate, YEARDLG, IDC_YEAR_EDIT, "19\x1b", "Year()"},
+        {kCommentSearchTemplate, COMMENTSEARCHDLG, IDC_COMMENT_EDIT, "del\x7f", "CommentSearch()"},
+        {kDirectorTemplate, DIRECTORDLG, IDC_FIRST_NAME, "Orson\t", "Director()"},
+        {kActorTemplate, ACTORDLG, IDC_LAST_NAME, "Welles\x01", "Actor()"},
+        {kCommentTextTemplate, COMMENTTEXTDLG, IDC_COMMENT_EDIT, "a\tb\nnext line",
+         "CommentText()"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pasted.toStdString());
@@ -518,14 +521,15 @@ TEST_F(EditTest, NumberBoxesRefuseAPastedNumberTooLong) {
         const char* caption;
         char* (*field)(CatalogRecord&);
     } cases[] = {
-        {"YearBox", YEARDLG, IDC_YEAR_EDIT, "99999", "A year has at most four digits.", "Year()",
-         [](CatalogRecord& r) { return r.year; }},
-        {"CassetteBox", CASSETTEDLG, IDC_CASSETTE_EDIT, " 12345 ",
+        {kYearTemplate, YEARDLG, IDC_YEAR_EDIT, "99999", "A year has at most four digits.",
+         "Year()", [](CatalogRecord& r) { return r.year; }},
+        {kCassetteTemplate, CASSETTEDLG, IDC_CASSETTE_EDIT, " 12345 ",
          "A cassette number has at most four digits.", "Cassette()",
          [](CatalogRecord& r) { return r.cassette; }},
-        {"IndexBox", INDEXDLG, IDC_INDEX_EDIT, "10000", "An index number has at most four digits.",
-         "Index()", [](CatalogRecord& r) { return r.index; }},
-        {"LengthBox", LENGTHDLG, IDC_LENGTH_EDIT, "1000",
+        {kIndexTemplate, INDEXDLG, IDC_INDEX_EDIT, "10000",
+         "An index number has at most four digits.", "Index()",
+         [](CatalogRecord& r) { return r.index; }},
+        {kLengthTemplate, LENGTHDLG, IDC_LENGTH_EDIT, "1000",
          "A length has at most three digits (999 minutes).", "LengthDlg()",
          [](CatalogRecord& r) { return r.length; }},
     };

@@ -10,8 +10,10 @@
 #include "platform/dialog.h"
 #include "platform/window_p.h"
 #include "resources/commandids.h"
+#include "resources/ids_convert.h"
 #include "resources/ids_customize.h"
 #include "resources/ids_files.h"
+#include "resources/ids_search.h"
 #include "resources/ids_update.h"
 #include "transactions/pending.h"
 #include "uitest.h"
@@ -22,7 +24,7 @@ TEST_F(FileDialogTest, NewProposesTheDefaultCatalogAndSwitchesToIt) {
     WriteFile("lumidemo.dat", RecordBytes(MakeRecord("Alien", "1979")));
     ASSERT_NE(Start(), nullptr);
     ASSERT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
-    TestDriver::OnDialog("NewFileBox", [this](HWND box) {
+    TestDriver::OnDialog(kNewFileTemplate, [this](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "lumidata.dat");
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_FOLDER), folder_.string());
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(box, IDOK)));
@@ -40,7 +42,7 @@ TEST_F(FileDialogTest, NewWithTheDefaultTakenAsksForAName) {
     WriteFile("old.dat", "");
     ASSERT_NE(Start(), nullptr);
     TestDriver::AnswerMessageBoxes({IDCANCEL});
-    TestDriver::OnDialog("NewFileBox", [](HWND box) {
+    TestDriver::OnDialog(kNewFileTemplate, [](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "");
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(box, IDOK)));
         TestDriver::Type(box, IDC_FILE_NAME, "old");
@@ -65,7 +67,7 @@ TEST_F(FileDialogTest, NewOnAnInvalidFileReportsItOnce) {
     WriteFile("lumidata.dat", RecordBytes(MakeRecord("Alien", "1979")));
     WriteFile("broken.dat", std::string(385, 'x'));
     ASSERT_NE(Start(), nullptr);
-    TestDriver::OnDialog("NewFileBox", [](HWND box) {
+    TestDriver::OnDialog(kNewFileTemplate, [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "broken");
         TestDriver::PressKey(box, Qt::Key_Return);
     });
@@ -89,7 +91,7 @@ TEST_F(FileDialogTest, OpenListsFoldersAndRejectsABadFile) {
     WriteFile("notes.txt", "");
     ASSERT_NE(Start(), nullptr);
     std::vector<std::string> first, second;
-    TestDriver::OnDialog("OpenBox", [&](HWND box) {
+    TestDriver::OnDialog(kOpenTemplate, [&](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "*.dat");
         for (int i = 0; i < ListGetCount(box, IDC_FILE_LIST); ++i)
             first.push_back(ListGetText(box, IDC_FILE_LIST, i));
@@ -121,13 +123,13 @@ TEST_F(FileDialogTest, SaveAsWritesTheTargetAndLeavesTheCatalog) {
     n->code = 'A';
     n->record = MakeRecord("Heat", "1995");
     PendingTransactions = InsertTransaction(PendingTransactions, n);
-    TestDriver::OnDialog("SaveAsBox", [](HWND box) {
+    TestDriver::OnDialog(kSaveAsTemplate, [](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "lumidata.dat");
         TestDriver::Type(box, IDC_FILE_NAME, "copy");
         TestDriver::Click(box, IDOK);
     });
     std::string newFile;
-    TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+    TestDriver::OnDialog(kUpdateTemplate, [&](HWND box) {
         newFile = GetDlgItemText(box, IDC_UPD_NEW_FILE);
         TestDriver::Click(box, IDOK);
     });
@@ -143,10 +145,10 @@ TEST_F(FileDialogTest, SaveAsWritesTheTargetAndLeavesTheCatalog) {
 TEST_F(FileDialogTest, SaveAsCancelledLeavesNoTarget) {
     WriteFile("lumidata.dat", "");
     ASSERT_NE(Start(), nullptr);
-    TestDriver::OnDialog("SaveAsBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
+    TestDriver::OnDialog(kSaveAsTemplate, [](HWND box) { TestDriver::Click(box, IDCANCEL); });
     SendMessage(window_, WM_COMMAND, IDM_SAVEAS, 0);
     EXPECT_TRUE(SaveAsTarget.Empty());
-    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"SaveAsBox"}));
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{kSaveAsTemplate}));
 }
 
 // A folder is no catalog: every file box refuses it with a message and
@@ -161,9 +163,9 @@ TEST_F(FileDialogTest, FoldersAreRefusedAsFileNames) {
         int command;
         std::vector<std::string> names;
     } cases[] = {
-        {"NewFileBox", IDM_NEW, {"films.dat", "..", "more/"}},
-        {"SaveAsBox", IDM_SAVEAS, {"films.dat", "./more/", "more/.."}},
-        {"OpenBox", IDM_OPEN, {"films.dat", ".."}},
+        {kNewFileTemplate, IDM_NEW, {"films.dat", "..", "more/"}},
+        {kSaveAsTemplate, IDM_SAVEAS, {"films.dat", "./more/", "more/.."}},
+        {kOpenTemplate, IDM_OPEN, {"films.dat", ".."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -187,7 +189,7 @@ TEST_F(FileDialogTest, FoldersAreRefusedAsFileNames) {
         EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
     }
     EXPECT_EQ(TestDriver::OpenedDialogs(),
-              (std::vector<std::string>{"NewFileBox", "SaveAsBox", "OpenBox"}));
+              (std::vector<std::string>{kNewFileTemplate, kSaveAsTemplate, kOpenTemplate}));
     EXPECT_FALSE(Exists("more/.dat"));
 }
 
@@ -202,7 +204,7 @@ TEST_F(FileDialogTest, NamesKeepTheirBlanks) {
     ASSERT_NE(Start(), nullptr);
     std::vector<std::string> listed;
     auto openListed = [&](const std::string& pattern, const std::string& name) {
-        TestDriver::OnDialog("OpenBox", [&listed, pattern, name](HWND box) {
+        TestDriver::OnDialog(kOpenTemplate, [&listed, pattern, name](HWND box) {
             TestDriver::Type(box, IDC_FILE_NAME, pattern);
             TestDriver::PressKey(box, Qt::Key_Return);
             listed.clear();
@@ -225,8 +227,9 @@ TEST_F(FileDialogTest, NamesKeepTheirBlanks) {
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
     // Save As proposes the catalog's own name, blanks and all.
     std::string newFile;
-    TestDriver::OnDialog("SaveAsBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
-    TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+    TestDriver::OnDialog(kSaveAsTemplate,
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::OnDialog(kUpdateTemplate, [&](HWND box) {
         newFile = GetDlgItemText(box, IDC_UPD_NEW_FILE);
         TestDriver::Click(box, IDCANCEL);
     });
@@ -235,14 +238,14 @@ TEST_F(FileDialogTest, NamesKeepTheirBlanks) {
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Replace existing tail.dat ?"});
     TestDriver::ClearMessageBoxes();
 
-    TestDriver::OnDialog("OpenBox", [](HWND box) {
+    TestDriver::OnDialog(kOpenTemplate, [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, " old ");
         TestDriver::PressKey(box, Qt::Key_Return);
     });
     TestDriver::PressKey(window_, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / " old.dat").string());
 
-    TestDriver::OnDialog("NewFileBox", [](HWND box) {
+    TestDriver::OnDialog(kNewFileTemplate, [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "  westerns\t ");
         TestDriver::PressKey(box, Qt::Key_Return);
     });
@@ -266,7 +269,7 @@ TEST_F(FileDialogTest, PathsTooLongAreToldWholeAndNotUsed) {
     const std::string tooLong = " is too long: a path can have at most 127 characters.";
 
     for (auto [name, command] :
-         {std::pair{"OpenBox", IDM_OPEN}, {"FileConvertOldFileBox", IDM_CONVERT}}) {
+         {std::pair{kOpenTemplate, IDM_OPEN}, {kFileConvertOldFileTemplate, IDM_CONVERT}}) {
         SCOPED_TRACE(name);
         TestDriver::OnDialog(name, [&](HWND box) {
             TestDriver::Type(box, IDC_FILE_NAME, films);
@@ -282,7 +285,8 @@ TEST_F(FileDialogTest, PathsTooLongAreToldWholeAndNotUsed) {
     // Typed relative to the folder the box is in, the name is too long once
     // it is made whole; it is neither created nor cut.
     const std::string typed = std::string(120, 'd') + "/westerns";
-    for (auto command : {std::pair{"NewFileBox", IDM_NEW}, std::pair{"SaveAsBox", IDM_SAVEAS}}) {
+    for (auto command :
+         {std::pair{kNewFileTemplate, IDM_NEW}, std::pair{kSaveAsTemplate, IDM_SAVEAS}}) {
         SCOPED_TRACE(command.first);
         TestDriver::OnDialog(command.first, [&](HWND box) {
             TestDriver::Type(box, IDC_FILE_NAME, typed);
@@ -300,7 +304,7 @@ TEST_F(FileDialogTest, PathsTooLongAreToldWholeAndNotUsed) {
 
     // In a folder that deep, New proposes no default catalog.
     std::filesystem::current_path(deep);
-    TestDriver::OnDialog("NewFileBox", [&](HWND box) {
+    TestDriver::OnDialog(kNewFileTemplate, [&](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "");
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(box, IDOK)));
         TestDriver::Click(box, IDCANCEL);
@@ -323,12 +327,12 @@ TEST_F(FileDialogTest, SaveAsTheCatalogByAnotherNameKeepsTheBackup) {
         n->record = MakeRecord(name, "2000");
         PendingTransactions = InsertTransaction(PendingTransactions, n);
         TestDriver::AnswerMessageBoxes({IDOK});
-        TestDriver::OnDialog("SaveAsBox", [name](HWND box) {
+        TestDriver::OnDialog(kSaveAsTemplate, [name](HWND box) {
             TestDriver::Type(box, IDC_FILE_NAME, name);
             TestDriver::PressKey(box, Qt::Key_Return);
         });
         std::string newFile;
-        TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+        TestDriver::OnDialog(kUpdateTemplate, [&](HWND box) {
             newFile = GetDlgItemText(box, IDC_UPD_NEW_FILE);
             TestDriver::PressKey(box, Qt::Key_Return);
         });
@@ -366,7 +370,7 @@ TEST_F(FileDialogTest, ACancelledBoxLeavesTheProgramsFolder) {
     WriteFile("more/films.dat", "");
     ASSERT_NE(Start(), nullptr);
     for (auto [box, command] :
-         {std::pair{"OpenBox", IDM_OPEN}, {"FileConvertOldFileBox", IDM_CONVERT}}) {
+         {std::pair{kOpenTemplate, IDM_OPEN}, {kFileConvertOldFileTemplate, IDM_CONVERT}}) {
         SCOPED_TRACE(box);
         std::string listed;
         TestDriver::OnDialog(box, [&listed](HWND d) {
@@ -378,7 +382,7 @@ TEST_F(FileDialogTest, ACancelledBoxLeavesTheProgramsFolder) {
         EXPECT_EQ(listed, (folder_ / "more").string());
         EXPECT_EQ(std::filesystem::current_path(), folder_);
     }
-    TestDriver::OnDialog("CustomizeDescsBox",
+    TestDriver::OnDialog(kCustomizeDescsTemplate,
                          [](HWND d) { TestDriver::Click(d, IDC_CUST_ACCEPT_SET); });
     SendMessage(window_, WM_COMMAND, IDM_CUST_SUBJECTS, 0);
     EXPECT_EQ(ReadFile("lumisubj.cfg").size(), 42u * 15);
@@ -392,7 +396,7 @@ TEST_F(FileDialogTest, ACatalogElsewhereTakesTheProgramToItsFolder) {
     std::filesystem::create_directory(folder_ / "more");
     WriteFile("more/films.dat", RecordBytes(MakeRecord("Heat", "1995")));
     ASSERT_NE(Start(), nullptr);
-    TestDriver::OnDialog("OpenBox", [](HWND d) {
+    TestDriver::OnDialog(kOpenTemplate, [](HWND d) {
         TestDriver::Type(d, IDC_FILE_NAME, "more/films");
         TestDriver::PressKey(d, Qt::Key_Return);
     });
@@ -400,16 +404,16 @@ TEST_F(FileDialogTest, ACatalogElsewhereTakesTheProgramToItsFolder) {
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "more" / "films.dat").string());
     EXPECT_EQ(std::filesystem::current_path(), folder_ / "more");
 
-    TestDriver::OnDialog("SaveAsBox", [](HWND d) { TestDriver::Click(d, IDCANCEL); });
+    TestDriver::OnDialog(kSaveAsTemplate, [](HWND d) { TestDriver::Click(d, IDCANCEL); });
     SendMessage(window_, WM_COMMAND, IDM_SAVEAS, 0);
     EXPECT_EQ(std::filesystem::current_path(), folder_ / "more");
-    TestDriver::OnDialog("CustomizeDescsBox",
+    TestDriver::OnDialog(kCustomizeDescsTemplate,
                          [](HWND d) { TestDriver::Click(d, IDC_CUST_ACCEPT_SET); });
     SendMessage(window_, WM_COMMAND, IDM_CUST_SUBJECTS, 0);
     EXPECT_TRUE(Exists("more/lumisubj.cfg"));
     EXPECT_FALSE(Exists("lumisubj.cfg"));
 
-    TestDriver::OnDialog("NewFileBox", [](HWND d) {
+    TestDriver::OnDialog(kNewFileTemplate, [](HWND d) {
         TestDriver::Type(d, IDC_FILE_NAME, "../fresh");
         TestDriver::PressKey(d, Qt::Key_Return);
     });
@@ -430,13 +434,14 @@ TEST_F(FileDialogTest, SearchResultsStayInTheWorkFolder) {
     setenv("TMP", (folder_ / "work").c_str(), 1);
     const std::string result = "work/lumisrch-" + std::to_string(getpid()) + ".dat";
     auto search = [this] {
-        TestDriver::OnDialog("SearchBox", [](HWND d) { TestDriver::PressKey(d, Qt::Key_Return); });
+        TestDriver::OnDialog(kSearchTemplate,
+                             [](HWND d) { TestDriver::PressKey(d, Qt::Key_Return); });
         SendMessage(window_, WM_COMMAND, IDM_SEARCH, 0);
     };
     ASSERT_NE(Start(), nullptr);
     search();
     EXPECT_EQ(ReadFile(result), films);
-    TestDriver::OnDialog("OpenBox", [](HWND d) {
+    TestDriver::OnDialog(kOpenTemplate, [](HWND d) {
         EnterListedFolder(d, "[more]");
         TestDriver::Type(d, IDC_FILE_NAME, "films");
         TestDriver::PressKey(d, Qt::Key_Return);
@@ -460,8 +465,8 @@ TEST_F(FileDialogTest, NewAndSaveAsMakeNoFileThroughALinkNorOnAFullDisk) {
     ASSERT_NE(Start(), nullptr);
     const std::string refusal = "Cannot create planted.dat: it is a link to " +
                                 (folder_ / "elsewhere.dat").string() + ", which is not there.";
-    for (auto [box, command, proc] : {std::tuple{"NewFileBox", IDM_NEW, "New"},
-                                      std::tuple{"SaveAsBox", IDM_SAVEAS, "Save As"}}) {
+    for (auto [box, command, proc] : {std::tuple{kNewFileTemplate, IDM_NEW, "New"},
+                                      std::tuple{kSaveAsTemplate, IDM_SAVEAS, "Save As"}}) {
         SCOPED_TRACE(proc);
         TestDriver::ClearMessageBoxes();
         bool stayedOpen = false;
@@ -483,11 +488,11 @@ TEST_F(FileDialogTest, NewAndSaveAsMakeNoFileThroughALinkNorOnAFullDisk) {
     n->record = MakeRecord("Heat", "1995");
     PendingTransactions = InsertTransaction(PendingTransactions, n);
     TestDriver::ClearMessageBoxes();
-    TestDriver::OnDialog("SaveAsBox", [](HWND box) {
+    TestDriver::OnDialog(kSaveAsTemplate, [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "copy");
         TestDriver::Click(box, IDOK);
     });
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    TestDriver::OnDialog(kUpdateTemplate, [](HWND box) { TestDriver::Click(box, IDOK); });
     FullDisk full;
     SetProgramFileSystem(&full);
     SendMessage(window_, WM_COMMAND, IDM_SAVEAS, 0);

@@ -72,7 +72,7 @@ TEST_F(FileNameTextTest, OpenShowsNamesAsUtf8AndOpensTheirBytes) {
     ASSERT_NE(Start(), nullptr);
 
     std::vector<QString> listed;
-    TestDriver::OnDialog("OpenBox", [&](HWND box) {
+    TestDriver::OnDialog(kOpenTemplate, [&](HWND box) {
         listed = ListShown(box);
         // A name that cannot be shown is listed all the same, and chosen
         // it opens its own bytes.
@@ -86,7 +86,7 @@ TEST_F(FileNameTextTest, OpenShowsNamesAsUtf8AndOpensTheirBytes) {
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / kNotUtf8).string());
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
 
-    TestDriver::OnDialog("OpenBox", [&](HWND box) {
+    TestDriver::OnDialog(kOpenTemplate, [&](HWND box) {
         TestDriver::ChooseListLine(box, IDC_FILE_LIST, 1);
         EXPECT_EQ(EditShown(box), Utf8(kCafe));
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), kCafe);
@@ -99,7 +99,7 @@ TEST_F(FileNameTextTest, OpenShowsNamesAsUtf8AndOpensTheirBytes) {
         << window_->widget->windowTitle().toStdString();
     EXPECT_NE(GetWindowText(window_).find((folder_ / kCafe).string()), std::string::npos);
 
-    TestDriver::OnDialog("OpenBox", [&](HWND box) {
+    TestDriver::OnDialog(kOpenTemplate, [&](HWND box) {
         TestDriver::DoubleClickListLine(box, IDC_FILE_LIST, 4);
         TestDriver::DrainPostedMessages();
         EXPECT_EQ(StaticShown(box, IDC_FILE_FOLDER), Utf8((folder_ / kEte).string()));
@@ -123,7 +123,7 @@ TEST_F(FileNameTextTest, NewCreatesTheTypedNameInUtf8) {
          "\xd0\xb6\xd0\xb8\xd0\xb7\xd0\xbd\xd1\x8c.dat"},  // жизнь
     };
     for (const Case& c : cases) {
-        TestDriver::OnDialog("NewFileBox", [&](HWND box) {
+        TestDriver::OnDialog(kNewFileTemplate, [&](HWND box) {
             TypeKeys(box, Utf8(c.typed));
             TestDriver::Click(box, IDOK);
         });
@@ -138,7 +138,7 @@ TEST_F(FileNameTextTest, NewCreatesTheTypedNameInUtf8) {
     std::string sixtyFour;
     for (int i = 0; i < 64; ++i) sixtyFour += "\xc3\xa9";
     TestDriver::AnswerMessageBoxes({IDOK, IDCANCEL});
-    TestDriver::OnDialog("NewFileBox", [&](HWND box) {
+    TestDriver::OnDialog(kNewFileTemplate, [&](HWND box) {
         TypeKeys(box, Utf8(sixtyFour));
         TestDriver::Click(box, IDOK);
         TypeKeys(box, QString::fromUtf8("\xc3\xa9"));
@@ -173,7 +173,7 @@ TEST_F(FileNameTextTest, PatternsMatchLettersOfUtf8) {
     };
     for (const Case& c : cases) {
         std::vector<QString> listed;
-        TestDriver::OnDialog("OpenBox", [&](HWND box) {
+        TestDriver::OnDialog(kOpenTemplate, [&](HWND box) {
             TypeKeys(box, Utf8(c.typed));
             TestDriver::PressKey(box, Qt::Key_Return);
             listed = ListShown(box, false);
@@ -190,7 +190,7 @@ TEST_F(FileNameTextTest, MessagesNameTheFileAsTyped) {
     WriteFile("lumidata.dat", "");
     WriteFile("bris\xc3\xa9.dat", std::string(385, 'x'));
     ASSERT_NE(Start(), nullptr);
-    TestDriver::OnDialog("OpenBox", [&](HWND box) {
+    TestDriver::OnDialog(kOpenTemplate, [&](HWND box) {
         TypeKeys(box, QString::fromUtf8("bris\xc3\xa9"));
         TestDriver::Click(box, IDOK);
         TypeKeys(box, QString::fromUtf8("rien\xc3\xa9"));
@@ -213,16 +213,16 @@ TEST_F(FileNameTextTest, ConversionAndUpdateBoxesShowPathsAsUtf8) {
     WriteFile("vid\xc3\xa9os/BASEFIL5.DAT", std::string(184, ' '));
     ASSERT_NE(Start(), nullptr);
     QString folderShown, oldShown, newShown;
-    TestDriver::OnDialog("FileConvertOldFileBox", [&](HWND box) {
+    TestDriver::OnDialog(kFileConvertOldFileTemplate, [&](HWND box) {
         folderShown = StaticShown(box, IDC_FILE_FOLDER);
         TestDriver::DoubleClickListLine(box, IDC_FILE_LIST, 0);
         TestDriver::DrainPostedMessages();
     });
-    TestDriver::OnDialog("FileConvertNewFileBox", [&](HWND box) {
+    TestDriver::OnDialog(kFileConvertNewFileTemplate, [&](HWND box) {
         TypeKeys(box, QString::fromUtf8("neuf\xc3\xa9"));
         TestDriver::Click(box, IDOK);
     });
-    TestDriver::OnDialog("FileConvertBox", [&](HWND box) {
+    TestDriver::OnDialog(kFileConvertTemplate, [&](HWND box) {
         oldShown = StaticShown(box, IDC_CNV_OLD_FILE);
         newShown = StaticShown(box, IDC_CNV_NEW_FILE);
         TestDriver::Click(box, IDOK);
@@ -238,7 +238,7 @@ TEST_F(FileNameTextTest, ConversionAndUpdateBoxesShowPathsAsUtf8) {
     n->record = MakeRecord("Heat", "1995");
     PendingTransactions = InsertTransaction(PendingTransactions, n);
     QString catalogShown;
-    TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+    TestDriver::OnDialog(kUpdateTemplate, [&](HWND box) {
         catalogShown = StaticShown(box, IDC_UPD_OLD_FILE);
         TestDriver::Click(box, IDCANCEL);
     });

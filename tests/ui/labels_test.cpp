@@ -101,7 +101,7 @@ TEST_F(LabelsTest, FirstOpeningChoosesTheFirstStockAndEditsTheRange) {
     Lines shown;
     int stocks = 0, selected = -1;
     bool several = false;
-    TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
+    TestDriver::OnDialog(kPrintLabelsTemplate, [&](HWND box) {
         for (int id : {int{IDC_LABEL_START}, int{IDC_LABEL_END}, int{IDC_PRINTFILE_PRINTER},
                        int{IDC_PRINTFILE_DRIVER}, int{IDC_PRINTFILE_PORT}})
             shown.push_back(GetDlgItemText(box, id));
@@ -115,7 +115,7 @@ TEST_F(LabelsTest, FirstOpeningChoosesTheFirstStockAndEditsTheRange) {
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_LABEL_MULTIPLE), static_cast<UINT>(BST_UNCHECKED));
         TestDriver::Click(box, IDCANCEL);
     });
-    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 0);
+    EXPECT_EQ(DialogBox(kPrintLabelsTemplate, window_, PRINTLABELSDLG, 0), 0);
     EXPECT_EQ(shown, (Lines{"  10", "  12", "Laser", "PS.DRV", "LPT2:"}));
     EXPECT_EQ(stocks, kLabelStockCount);
     EXPECT_EQ(selected, 0);
@@ -126,12 +126,12 @@ TEST_F(LabelsTest, FirstOpeningChoosesTheFirstStockAndEditsTheRange) {
     EXPECT_EQ(LabelFormat, IDC_LABEL_SINGLE);
 
     // The next opening keeps the choices.
-    TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
+    TestDriver::OnDialog(kPrintLabelsTemplate, [&](HWND box) {
         selected = ListGetCurSel(box, IDC_LABEL_STOCKS);
         several = IsDlgButtonChecked(box, IDC_LABEL_MULTIPLE) == BST_CHECKED;
         TestDriver::Click(box, IDCANCEL);
     });
-    DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0);
+    DialogBox(kPrintLabelsTemplate, window_, PRINTLABELSDLG, 0);
     EXPECT_EQ(selected, 2);
     EXPECT_FALSE(several);
     TestDriver::DrainPostedMessages();
@@ -143,7 +143,7 @@ TEST_F(LabelsTest, OkPrintsThroughTheChangedPrinter) {
     StartWith({3, 4});
     Use(0, IDC_LABEL_MULTIPLE, "   3", "   4");
     Lines shown;
-    TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
+    TestDriver::OnDialog(kPrintLabelsTemplate, [&](HWND box) {
         TestDriver::OnDialog(kPrinterSetupTemplate, [](HWND setup) {
             TestDriver::ChooseListLine(
                 setup, IDC_PRSETUP_LIST,
@@ -156,9 +156,9 @@ TEST_F(LabelsTest, OkPrintsThroughTheChangedPrinter) {
         TestDriver::Click(box, IDOK);
     });
     std::string jobName;
-    TestDriver::OnDialog("AbortBox",
+    TestDriver::OnDialog(kAbortTemplate,
                          [&](HWND box) { jobName = GetDlgItemText(box, IDC_ABORT_TITLE); });
-    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 1);
+    EXPECT_EQ(DialogBox(kPrintLabelsTemplate, window_, PRINTLABELSDLG, 0), 1);
     TestDriver::DrainPostedMessages();
     EXPECT_EQ(shown, (Lines{"Direct to LPT2:", "ASCII", "LPT2:"}));
     EXPECT_EQ(jobName, "Lumitape Labels");
@@ -177,8 +177,8 @@ TEST_F(LabelsTest, ChangePrinterKeepsTheFocusWhenTheSetupCloses) {
         DLGPROC proc;
         int tabs;  // Tab presses from the first control to Change Printer
     };
-    for (const Case& c :
-         {Case{"PrintFileBox", PRINTFILEDLG, 1}, Case{"PrintLabelsBox", PRINTLABELSDLG, 2}}) {
+    for (const Case& c : {Case{kPrintFileTemplate, PRINTFILEDLG, 1},
+                          Case{kPrintLabelsTemplate, PRINTLABELSDLG, 2}}) {
         SCOPED_TRACE(c.box);
         int setups = 0;
         TestDriver::OnDialog(c.box, [&](HWND box) {
@@ -280,9 +280,9 @@ TEST_F(LabelsTest, LabelsCommandInLocationOrderOpensThePrintBoxAtOnce) {
     StartWith({5, 6});
     TheRecordWindow.viewKind = VIEW_CASSETTE;
     TestDriver::ClearOpenedDialogs();
-    TestDriver::OnDialog("PrintLabelsBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
+    TestDriver::OnDialog(kPrintLabelsTemplate, [](HWND box) { TestDriver::Click(box, IDCANCEL); });
     TestDriver::PressKey(window_, Qt::Key_L, Qt::ControlModifier);
-    EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{"PrintLabelsBox"}));
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{kPrintLabelsTemplate}));
 }
 
 TEST_F(LabelsTest, LabelsCommandSortsIntoLocationOrderFirst) {
@@ -291,16 +291,16 @@ TEST_F(LabelsTest, LabelsCommandSortsIntoLocationOrderFirst) {
     TestDriver::ClearOpenedDialogs();
     std::string recordsIn;
     Lines range;
-    TestDriver::OnDialog("LabelSortBox", [&](HWND box) {
+    TestDriver::OnDialog(kLabelSortTemplate, [&](HWND box) {
         TestDriver::Click(box, IDOK);
         recordsIn = GetDlgItemText(box, IDC_SORT_RECORDS_IN);
     });
-    TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
+    TestDriver::OnDialog(kPrintLabelsTemplate, [&](HWND box) {
         range = {GetDlgItemText(box, IDC_LABEL_START), GetDlgItemText(box, IDC_LABEL_END)};
         TestDriver::Click(box, IDCANCEL);
     });
     SendMessage(window_, WM_COMMAND, IDM_LABELS, 0);
-    EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{"LabelSortBox", "PrintLabelsBox"}));
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{kLabelSortTemplate, kPrintLabelsTemplate}));
     EXPECT_EQ(recordsIn, "3");
     EXPECT_EQ(TheRecordWindow.viewKind, VIEW_CASSETTE);
     EXPECT_EQ(range, (Lines{RangeStart, RangeEnd}));
@@ -312,9 +312,9 @@ TEST_F(LabelsTest, CancelInTheSortBoxStopsTheCommand) {
     StartWith({7, 3});
     const int kind = TheRecordWindow.viewKind;
     TestDriver::ClearOpenedDialogs();
-    TestDriver::OnDialog("LabelSortBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
+    TestDriver::OnDialog(kLabelSortTemplate, [](HWND box) { TestDriver::Click(box, IDCANCEL); });
     SendMessage(window_, WM_COMMAND, IDM_LABELS, 0);
-    EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{"LabelSortBox"}));
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{kLabelSortTemplate}));
     EXPECT_EQ(TheRecordWindow.viewKind, kind);
 }
 
@@ -371,15 +371,15 @@ TEST_F(LabelsTest, FailedSortStopsTheCommand) {
         SetProgramFileSystem(&fault);
         TestDriver::ClearOpenedDialogs();
         TestDriver::ClearMessageBoxes();
-        TestDriver::OnDialog("LabelSortBox",
+        TestDriver::OnDialog(kLabelSortTemplate,
                              [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
-        TestDriver::OnDialog("PrintLabelsBox",
+        TestDriver::OnDialog(kPrintLabelsTemplate,
                              [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
         TestDriver::PressKey(window_, Qt::Key_L, Qt::ControlModifier);
         TestDriver::DrainPostedMessages();
         SetProgramFileSystem(nullptr);
         unsetenv("TMP");
-        EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{"LabelSortBox"}));
+        EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{kLabelSortTemplate}));
         Lines texts = MessageTexts();
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.front(), c.report);
@@ -516,19 +516,19 @@ TEST_F(LabelsTest, DirectPortNeedsNoWorkingPrinter) {
     Use(0, IDC_LABEL_SINGLE, "   1", "   1");
     ThePrinterChoice.DirectPort = 1;
     Lines shown;
-    TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
+    TestDriver::OnDialog(kPrintLabelsTemplate, [&](HWND box) {
         for (int id : {IDC_PRINTFILE_PRINTER, IDC_PRINTFILE_DRIVER, IDC_PRINTFILE_PORT})
             shown.push_back(GetDlgItemText(box, id));
         TestDriver::Click(box, IDOK);
     });
-    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 1);
+    EXPECT_EQ(DialogBox(kPrintLabelsTemplate, window_, PRINTLABELSDLG, 0), 1);
     TestDriver::DrainPostedMessages();
     EXPECT_EQ(shown, (Lines{"Direct to LPT1:", "ASCII", "LPT1:"}));
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_EQ(ReadFile("lpt1"), Long(0, "", 55) + Blanks(2) + "\f\r");
 
     ThePrinterChoice.DirectPort = 0;
-    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 0);
+    EXPECT_EQ(DialogBox(kPrintLabelsTemplate, window_, PRINTLABELSDLG, 0), 0);
     EXPECT_EQ(MessageTexts(), (Lines{"GetPrinterDC() failed"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrintLabelsDlg()");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
@@ -562,12 +562,12 @@ TEST_F(LabelsTest, LabelsLieWhereTheStockPutsThemOnLetterAndA4) {
             const std::string where =
                 "row " + std::to_string(row) + " paper " + (paper.choice == 1 ? "Letter" : "A4");
             Use(row, IDC_LABEL_SINGLE, "   1", "  16");
-            TestDriver::OnDialog("PrintLabelsBox", [](HWND box) {
+            TestDriver::OnDialog(kPrintLabelsTemplate, [](HWND box) {
                 TestDriver::RenderNextPreview(kDpi);
                 TestDriver::Click(box, IDC_PRINT_PREVIEW);
                 TestDriver::Click(box, IDCANCEL);
             });
-            DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0);
+            DialogBox(kPrintLabelsTemplate, window_, PRINTLABELSDLG, 0);
             const std::vector<QImage> shown = TestDriver::PreviewImages();
             const std::string pdf = (folder_ / ("labels.pdf")).string();
             TestDriver::AnswerPrintFiles({pdf});
@@ -634,14 +634,14 @@ TEST_F(LabelsTest, SheetsStartAtTheLabelGiven) {
     std::memcpy(RangeStart, "   1", 5);
     std::memcpy(RangeEnd, "  16", 5);
     auto printFrom = [&](int stockRow, const std::string& first) {
-        TestDriver::OnDialog("PrintLabelsBox", [stockRow, first](HWND box) {
+        TestDriver::OnDialog(kPrintLabelsTemplate, [stockRow, first](HWND box) {
             TestDriver::ChooseListLine(box, IDC_LABEL_STOCKS, stockRow);
             TestDriver::Click(box, IDC_LABEL_SINGLE);
             EXPECT_EQ(GetDlgItemText(box, IDC_LABEL_FIRST), "1");
             TestDriver::Type(box, IDC_LABEL_FIRST, first);
             TestDriver::Click(box, IDOK);
         });
-        EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 1);
+        EXPECT_EQ(DialogBox(kPrintLabelsTemplate, window_, PRINTLABELSDLG, 0), 1);
         TestDriver::DrainPostedMessages();
     };
     // Direct: three used spine labels of four lines are left empty.
@@ -681,7 +681,7 @@ TEST_F(LabelsTest, StartAtLabelIsForSheetsAndWithinTheSheet) {
     Lines messages;
     std::vector<bool> enabled;
     bool openAfterBadLabel = false;
-    TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
+    TestDriver::OnDialog(kPrintLabelsTemplate, [&](HWND box) {
         for (int row = 0; row < kLabelStockCount; ++row) {
             TestDriver::ChooseListLine(box, IDC_LABEL_STOCKS, row);
             enabled.push_back(IsWindowEnabled(GetDlgItem(box, IDC_LABEL_FIRST)));
@@ -695,7 +695,7 @@ TEST_F(LabelsTest, StartAtLabelIsForSheetsAndWithinTheSheet) {
         TestDriver::Type(box, IDC_LABEL_FIRST, "10");
         TestDriver::Click(box, IDOK);
     });
-    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 1);
+    EXPECT_EQ(DialogBox(kPrintLabelsTemplate, window_, PRINTLABELSDLG, 0), 1);
     EXPECT_EQ(enabled, (std::vector<bool>{false, true, true, false, false}));
     EXPECT_TRUE(openAfterBadLabel);
     EXPECT_EQ(MessageTexts().size(), 4u);
@@ -707,13 +707,13 @@ TEST_F(LabelsTest, StartAtLabelIsForSheetsAndWithinTheSheet) {
     // Straight to a port a face sheet is one column of five.
     ThePrinterChoice.DirectPort = 1;
     TestDriver::ClearMessageBoxes();
-    TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
+    TestDriver::OnDialog(kPrintLabelsTemplate, [&](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_LABEL_FIRST), "1");
         TestDriver::Type(box, IDC_LABEL_FIRST, "6");
         TestDriver::Click(box, IDOK);
         TestDriver::Click(box, IDCANCEL);
     });
-    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 0);
+    EXPECT_EQ(DialogBox(kPrintLabelsTemplate, window_, PRINTLABELSDLG, 0), 0);
     EXPECT_EQ(MessageTexts().size(), 1u);
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
@@ -725,11 +725,11 @@ TEST_F(LabelsTest, PreviewShowsTheLabelsAsTheyPrint) {
     for (int i = 1; i <= 11; ++i) cassettes.push_back(i);
     StartWith(cassettes);
     Use(2, IDC_LABEL_SINGLE, "   1", "  11");
-    TestDriver::OnDialog("PrintLabelsBox", [](HWND box) {
+    TestDriver::OnDialog(kPrintLabelsTemplate, [](HWND box) {
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
         TestDriver::Click(box, IDCANCEL);
     });
-    DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0);
+    DialogBox(kPrintLabelsTemplate, window_, PRINTLABELSDLG, 0);
     PrintLabels();
     ASSERT_EQ(TestDriver::PrintJobs().size(), 2u);
     EXPECT_EQ(TestDriver::PrintJobs()[0].title, "Lumitape Labels");
@@ -741,11 +741,11 @@ TEST_F(LabelsTest, PreviewShowsTheLabelsAsTheyPrint) {
     // Twenty spine labels for a port: fifteen on the first page.
     ThePrinterChoice.DirectPort = 1;
     Use(1, IDC_LABEL_SINGLE, "   1", "  11");
-    TestDriver::OnDialog("PrintLabelsBox", [](HWND box) {
+    TestDriver::OnDialog(kPrintLabelsTemplate, [](HWND box) {
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
         TestDriver::Click(box, IDCANCEL);
     });
-    DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0);
+    DialogBox(kPrintLabelsTemplate, window_, PRINTLABELSDLG, 0);
     EXPECT_EQ(ReadFile("lpt1"), "");
     ASSERT_EQ(TestDriver::PrintJobs().size(), 3u);
     const auto& pages = TestDriver::PrintJobs()[2].pages;

@@ -158,12 +158,12 @@ TEST_F(PrintingTest, WithoutPrintersThePdfFilePrinterIsTheDefault) {
     EXPECT_EQ(lines, (Lines{"PDF file on FILE:", "Direct to LPT1:", "Direct to LPT2:"}));
     EXPECT_EQ(selected, 0);
     Lines shown;
-    TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
+    TestDriver::OnDialog(kPrintFileTemplate, [&](HWND box) {
         for (int id : {IDC_PRINTFILE_PRINTER, IDC_PRINTFILE_DRIVER, IDC_PRINTFILE_PORT})
             shown.push_back(GetDlgItemText(box, id));
         TestDriver::Click(box, IDCANCEL);
     });
-    DialogBox("PrintFileBox", window_, PRINTFILEDLG, 0);
+    DialogBox(kPrintFileTemplate, window_, PRINTFILEDLG, 0);
     EXPECT_EQ(shown, (Lines{"PDF file", "PDF.DRV", "FILE:"}));
     EXPECT_TRUE(MessageTexts().empty());
 }
@@ -174,7 +174,7 @@ TEST_F(PrintingTest, AnAltLetterIsNoTextInReportTitle) {
     StartWith(1, IDM_SHORTFORMAT);
     ThePrinterChoice.DirectPort = 1;
     std::string shown;
-    TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
+    TestDriver::OnDialog(kPrintFileTemplate, [&](HWND box) {
         ASSERT_EQ(GetFocus(), GetDlgItem(box, IDC_PRINTFILE_TITLE));
         for (Qt::Key key : {Qt::Key_P, Qt::Key_C, Qt::Key_4})
             TestDriver::PressKey(box, key, Qt::AltModifier);
@@ -226,7 +226,7 @@ TEST_F(PrintingTest, TheKeysChooseTheLineTheyHighlight) {
     // A report then goes to the port chosen, the Print File box showing it.
     ThePrinterChoice.DirectPort = 1;
     Lines shown;
-    TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
+    TestDriver::OnDialog(kPrintFileTemplate, [&](HWND box) {
         for (int id : {IDC_PRINTFILE_PRINTER, IDC_PRINTFILE_DRIVER, IDC_PRINTFILE_PORT})
             shown.push_back(GetDlgItemText(box, id));
         TestDriver::Click(box, IDOK);
@@ -245,7 +245,7 @@ TEST_F(PrintingTest, APrinterThatFailsClosesThePrintFileBox) {
     profile.devices = {{"Ghost", "GONE,LPT1:"}};
     TestDriver::SetPrinterProfile(profile);
     ASSERT_NE(Start(), nullptr);
-    EXPECT_EQ(DialogBox("PrintFileBox", window_, PRINTFILEDLG, 0), 0);
+    EXPECT_EQ(DialogBox(kPrintFileTemplate, window_, PRINTFILEDLG, 0), 0);
     EXPECT_EQ(MessageTexts(), (Lines{"GetPrinterDC() failed"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrintFileDlg()");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
@@ -267,12 +267,12 @@ TEST_F(PrintingTest, DirectPortKeepsTheLastPrinterForTheNextVisit) {
     EXPECT_EQ(ThePrinterChoice.DirectPort, 2);
 
     Lines shown;
-    TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
+    TestDriver::OnDialog(kPrintFileTemplate, [&](HWND box) {
         for (int id : {IDC_PRINTFILE_PRINTER, IDC_PRINTFILE_DRIVER, IDC_PRINTFILE_PORT})
             shown.push_back(GetDlgItemText(box, id));
         TestDriver::Click(box, IDCANCEL);
     });
-    DialogBox("PrintFileBox", window_, PRINTFILEDLG, 0);
+    DialogBox(kPrintFileTemplate, window_, PRINTFILEDLG, 0);
     EXPECT_EQ(shown, (Lines{"Direct to LPT2:", "ASCII", "LPT2:"}));
 }
 
@@ -391,12 +391,12 @@ TEST_F(PrintingTest, TypedTitleIsPaddedPrintedAndShown) {
     StartWith(2, IDM_LONGFORMAT);
     ChooseInSetupBox("Direct to LPT1:");
     std::string shownTitle;
-    TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+    TestDriver::OnDialog(kPrintFileTemplate, [](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_PRINTFILE_TITLE), "Lumitape Report");
         TestDriver::Type(box, IDC_PRINTFILE_TITLE, "  My Films  ");
         TestDriver::Click(box, IDOK);
     });
-    TestDriver::OnDialog("AbortBox",
+    TestDriver::OnDialog(kAbortTemplate,
                          [&](HWND box) { shownTitle = GetDlgItemText(box, IDC_ABORT_TITLE); });
     SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
     TestDriver::DrainPostedMessages();  // the box's command 110
@@ -447,13 +447,13 @@ TEST_F(PrintingTest, DirectReportCountersFollowTheClock) {
     ThePrinterChoice.DirectPort = 2;
     // What the job of the case showed, after those before it.
     auto shown = [](int id, std::size_t before) {
-        const Texts& all = TestDriver::TextsShown("AbortBox", id);
+        const Texts& all = TestDriver::TextsShown(kAbortTemplate, id);
         return Texts(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        const std::size_t records = TestDriver::TextsShown("AbortBox", IDC_ABORT_RECORD).size();
-        const std::size_t pages = TestDriver::TextsShown("AbortBox", IDC_ABORT_PAGE).size();
+        const std::size_t records = TestDriver::TextsShown(kAbortTemplate, IDC_ABORT_RECORD).size();
+        const std::size_t pages = TestDriver::TextsShown(kAbortTemplate, IDC_ABORT_PAGE).size();
         TestDriver::SetTicks(0, c.step);
         RunPrintCommand();
         EXPECT_EQ(shown(IDC_ABORT_RECORD, records), c.records);
@@ -556,7 +556,7 @@ TEST_F(PrintingTest, ProgressBoxCancelSaysItIsAborting) {
     ASSERT_NE(Start(), nullptr);
     AbortFlag = false;
     PrintJobTitle = "Job";
-    HWND box = CreateDialog("AbortBox", window_, ABORTDLG);
+    HWND box = CreateDialog(kAbortTemplate, window_, ABORTDLG);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(GetDlgItemText(box, IDC_ABORT_TITLE), "Job");
     TestDriver::Click(box, IDCANCEL);
@@ -691,7 +691,7 @@ TEST_F(PrintingTest, KeysOpenTheBoxesAndChangePrinterSwitchesToAPort) {
     TestDriver::PressKey(window_, Qt::Key_F7);
     Lines shown;
     bool disabledMeanwhile = false;
-    TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
+    TestDriver::OnDialog(kPrintFileTemplate, [&](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_PRINTFILE_PRINTER), "Laser");
         EXPECT_EQ(GetDlgItemText(box, IDC_PRINTFILE_DRIVER), "PS.DRV");
         EXPECT_EQ(GetDlgItemText(box, IDC_PRINTFILE_PORT), "LPT2:");
@@ -709,7 +709,8 @@ TEST_F(PrintingTest, KeysOpenTheBoxesAndChangePrinterSwitchesToAPort) {
     });
     TestDriver::PressKey(window_, Qt::Key_P, Qt::ControlModifier);
     TestDriver::DrainPostedMessages();
-    EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{"502", "PrintFileBox", "502", "AbortBox"}));
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{kPrinterSetupTemplate, kPrintFileTemplate,
+                                                  kPrinterSetupTemplate, kAbortTemplate}));
     EXPECT_TRUE(disabledMeanwhile);
     EXPECT_EQ(shown, (Lines{"Direct to LPT1:", "ASCII", "LPT1:"}));
     EXPECT_EQ(ReadFile("lpt1"), Header(1, "Lumitape Report" + std::string(16, ' ')) +
@@ -813,7 +814,7 @@ TEST_F(PrintingTest, SlowPortLetsTheBoxAnswerAndStopsWithinThePage) {
         EXPECT_GT(seen.paintsBefore, 0);
         EXPECT_EQ(seen.status, "Aborting Print Job");
         EXPECT_EQ(seen.page, c.page);
-        EXPECT_EQ(TestDriver::TextsShown("AbortBox", IDC_ABORT_PAGE).back(), c.page);
+        EXPECT_EQ(TestDriver::TextsShown(kAbortTemplate, IDC_ABORT_PAGE).back(), c.page);
         EXPECT_LT(takenAtCancel, c.expected.size());
         EXPECT_EQ(ReadFile("lpt1"), c.expected);
         EXPECT_EQ(MessageTexts(), Lines{});
@@ -955,7 +956,7 @@ TEST_F(PrintingTest, PdfReportPagesLookAsThePreviewShowsThem) {
         SCOPED_TRACE(paper == 1 ? "Letter" : "A4");
         StartWith(20, IDM_LONGFORMAT);
         ChoosePdfPrinter(window_, paper);
-        TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+        TestDriver::OnDialog(kPrintFileTemplate, [](HWND box) {
             TestDriver::RenderNextPreview(kDpi);
             TestDriver::Click(box, IDC_PRINT_PREVIEW);
             TestDriver::Click(box, IDCANCEL);
@@ -1026,7 +1027,7 @@ TEST_F(PrintingTest, PdfFileThatIsNotGivenOrCannotBeWrittenPrintsNothing) {
 // print from the preview draws them again; the view keeps its own window.
 TEST_F(PrintingTest, PreviewShowsThePagesThePrinterJobPrints) {
     StartWith(200, IDM_SHORTFORMAT);
-    TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+    TestDriver::OnDialog(kPrintFileTemplate, [](HWND box) {
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
         TestDriver::ClickPrintInNextPreview();
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
@@ -1061,7 +1062,7 @@ TEST_F(PrintingTest, PreviewShowsThePagesThePrinterJobPrints) {
 TEST_F(PrintingTest, PreviewThroughAQueueHandsItNothing) {
     StartWith(120, IDM_SHORTFORMAT);
     auto preview = [&](bool print) {
-        TestDriver::OnDialog("PrintFileBox", [print](HWND box) {
+        TestDriver::OnDialog(kPrintFileTemplate, [print](HWND box) {
             if (print) TestDriver::ClickPrintInNextPreview();
             TestDriver::Click(box, IDC_PRINT_PREVIEW);
             TestDriver::Click(box, IDCANCEL);
@@ -1087,7 +1088,7 @@ TEST_F(PrintingTest, PreviewOfADirectJobShowsThePortsPages) {
     ThePrinterChoice.DirectPort = 1;
     QWidget* activeAfter = nullptr;
     QWidget* boxWidget = nullptr;
-    TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
+    TestDriver::OnDialog(kPrintFileTemplate, [&](HWND box) {
         boxWidget = box->widget->window();
         QApplication::setActiveWindow(boxWidget);
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
@@ -1143,7 +1144,7 @@ TEST_F(PrintingTest, PreviewOfThePdfFilePrinterShowsThePagesOfItsFile) {
     TestDriver::SetPrinterProfile({});
     StartWith(60, IDM_SHORTFORMAT);
     ChoosePdfPrinter(window_, 1);
-    TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+    TestDriver::OnDialog(kPrintFileTemplate, [](HWND box) {
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
         TestDriver::Click(box, IDCANCEL);
     });
@@ -1181,7 +1182,7 @@ TEST_F(PrintingTest, PrintInThePreviewOfThePdfFilePrinterWritesTheFileNamed) {
     ChoosePdfPrinter(window_, 2);
     const std::string pdf = (folder_ / "shown.pdf").string();
     TestDriver::AnswerPrintFiles({pdf});
-    TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+    TestDriver::OnDialog(kPrintFileTemplate, [](HWND box) {
         TestDriver::ClickPrintInNextPreview();
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
         TestDriver::Click(box, IDCANCEL);
@@ -1205,7 +1206,7 @@ TEST_F(PrintingTest, PrintInThePreviewOfThePdfFilePrinterWritesTheFileNamed) {
 TEST_F(PrintingTest, PreviewOfAFullLastPortPageShowsTheEmptyPageAfterIt) {
     StartWith(14, IDM_LONGFORMAT);
     ThePrinterChoice.DirectPort = 2;
-    TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+    TestDriver::OnDialog(kPrintFileTemplate, [](HWND box) {
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
         TestDriver::Click(box, IDCANCEL);
     });
@@ -1260,7 +1261,7 @@ TEST_F(RealQueueTest, APreviewCreatesNoJobAndAPrintedJobOne) {
     ChooseInSetupBox(queue_ + " on CUPS:");
     ASSERT_EQ(ThePrinterChoice.DeviceName, queue_);
     for (int i = 0; i < 2; ++i) {
-        TestDriver::OnDialog("PrintFileBox", [](HWND box) {
+        TestDriver::OnDialog(kPrintFileTemplate, [](HWND box) {
             TestDriver::Click(box, IDC_PRINT_PREVIEW);
             TestDriver::Click(box, IDCANCEL);
         });

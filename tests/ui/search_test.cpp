@@ -10,6 +10,7 @@
 #include "resources/commandids.h"
 #include "resources/ids_fields.h"
 #include "resources/ids_search.h"
+#include "resources/ids_wholecat.h"
 #include "transactions/editrecord.h"
 #include "transactions/fieldrules.h"
 #include "uitest.h"
@@ -48,7 +49,7 @@ protected:
 
     void Search(const std::function<void(HWND)>& keys) {
         counters_.clear();
-        TestDriver::OnDialog("SearchBox", [this, keys](HWND box) {
+        TestDriver::OnDialog(kSearchTemplate, [this, keys](HWND box) {
             keys(box);
             TestDriver::PressKey(box, Qt::Key_Return);
             for (int id : {IDC_SEARCH_RECORDS_IN, IDC_SEARCH_RECORDS_OUT})
@@ -57,7 +58,7 @@ protected:
         TestDriver::PressKey(window_, Qt::Key_S, Qt::ControlModifier);
     }
     static void TypeTitle(HWND box, const char* title) {
-        TestDriver::OnDialog("TitleBox", [title](HWND t) {
+        TestDriver::OnDialog(kTitleTemplate, [title](HWND t) {
             TestDriver::Type(t, IDC_TITLE_EDIT, title);
             TestDriver::PressKey(t, Qt::Key_Return);
         });
@@ -100,7 +101,8 @@ TEST_F(SearchTest, TitleKeyByKeyboardShowsTheResult) {
     });
     EXPECT_EQ(shown, "TITLE: star" + std::string(36, ' '));
     EXPECT_EQ(counters_, (std::vector<std::string>{"5", "3"}));
-    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"SearchBox", "TitleBox"}));
+    EXPECT_EQ(TestDriver::OpenedDialogs(),
+              (std::vector<std::string>{kSearchTemplate, kTitleTemplate}));
 
     // Any case, at the start, the end or inside a word; in catalog order.
     EXPECT_EQ(ReadFile(ResultName()), Bytes({1, 2, 3}));
@@ -173,25 +175,27 @@ TEST_F(SearchTest, EveryKeyShowsWhatWasSet) {
         };
     };
     const Key keys[] = {
-        {IDC_SEARCH_TITLE, Qt::Key_I, "TitleBox", text(IDC_TITLE_EDIT, "Tom & Jerry"),
+        {IDC_SEARCH_TITLE, Qt::Key_I, kTitleTemplate, text(IDC_TITLE_EDIT, "Tom & Jerry"),
          "TITLE: Tom && Jerry" + std::string(29, ' '), "Title"},
-        {IDC_SEARCH_YEAR, Qt::Key_Y, "YearBox", text(IDC_YEAR_EDIT, "1942"), "YEAR: 1942", "Year"},
-        {IDC_SEARCH_SUBJECT, Qt::Key_S, "SubjectBox", choose(1), "SUBJECT: Adult          ",
+        {IDC_SEARCH_YEAR, Qt::Key_Y, kYearTemplate, text(IDC_YEAR_EDIT, "1942"), "YEAR: 1942",
+         "Year"},
+        {IDC_SEARCH_SUBJECT, Qt::Key_S, kSubjectTemplate, choose(1), "SUBJECT: Adult          ",
          "Subject"},
-        {IDC_SEARCH_FORM, Qt::Key_F, "FormBox", choose(1), "FORM: Classic        ", "Form"},
-        {IDC_SEARCH_RATING, Qt::Key_R, "RatingBox", choose(0), "RATING: **** Excellent ", "Rating"},
-        {IDC_SEARCH_ACTOR, Qt::Key_A, "ActorBox", name("Bogart", "Humphrey"),
+        {IDC_SEARCH_FORM, Qt::Key_F, kFormTemplate, choose(1), "FORM: Classic        ", "Form"},
+        {IDC_SEARCH_RATING, Qt::Key_R, kRatingTemplate, choose(0), "RATING: **** Excellent ",
+         "Rating"},
+        {IDC_SEARCH_ACTOR, Qt::Key_A, kActorTemplate, name("Bogart", "Humphrey"),
          "ACTOR: Humphrey Bogart", "Actor"},
-        {IDC_SEARCH_DIRECTOR, Qt::Key_D, "DirectorBox", name("Curtiz", "Michael"),
+        {IDC_SEARCH_DIRECTOR, Qt::Key_D, kDirectorTemplate, name("Curtiz", "Michael"),
          "DIRECTOR: Michael Curtiz", "Director"},
-        {IDC_SEARCH_CASSETTE, Qt::Key_C, "CassetteBox", text(IDC_CASSETTE_EDIT, "12"),
+        {IDC_SEARCH_CASSETTE, Qt::Key_C, kCassetteTemplate, text(IDC_CASSETTE_EDIT, "12"),
          "CASSETTE:   12", "Cassette"},
-        {IDC_SEARCH_MPAA, Qt::Key_M, "MPAABox", choose(1), "MPAA RATING: MPAA PG Rated  ",
+        {IDC_SEARCH_MPAA, Qt::Key_M, kMPAATemplate, choose(1), "MPAA RATING: MPAA PG Rated  ",
          "MPAA Rating"},
-        {IDC_SEARCH_COLOR, Qt::Key_O, "ColorBox", choose(1), "COLOR: Black and White", "Color"},
-        {IDC_SEARCH_SOUND, Qt::Key_U, "SoundBox", choose(-1), "SOUND: [none]", "Sound"},
-        {IDC_SEARCH_FORMAT, Qt::Key_T, "FormatBox", choose(-1), "FORMAT: [none]", "Format"},
-        {IDC_SEARCH_COMMENT, Qt::Key_N, "CommentSearchBox", text(IDC_COMMENT_EDIT, "uncut"),
+        {IDC_SEARCH_COLOR, Qt::Key_O, kColorTemplate, choose(1), "COLOR: Black and White", "Color"},
+        {IDC_SEARCH_SOUND, Qt::Key_U, kSoundTemplate, choose(-1), "SOUND: [none]", "Sound"},
+        {IDC_SEARCH_FORMAT, Qt::Key_T, kFormatTemplate, choose(-1), "FORMAT: [none]", "Format"},
+        {IDC_SEARCH_COMMENT, Qt::Key_N, kCommentSearchTemplate, text(IDC_COMMENT_EDIT, "uncut"),
          "COMMENT: uncut" + std::string(55, ' '), "Comment"},
     };
     Search([&](HWND box) {
@@ -218,19 +222,20 @@ TEST_F(SearchTest, EveryKeyShowsWhatWasSet) {
 TEST_F(SearchTest, KeysAreJoinedByAnd) {
     Search([](HWND box) {
         TypeTitle(box, "STAR");
-        TestDriver::OnDialog("ActorBox", [](HWND d) {
+        TestDriver::OnDialog(kActorTemplate, [](HWND d) {
             TestDriver::Type(d, IDC_LAST_NAME, "ford");
             TestDriver::Type(d, IDC_FIRST_NAME, "harrison");
             TestDriver::Click(d, IDC_NAME_OK);
         });
         TestDriver::PressKey(box, Qt::Key_A, Qt::AltModifier);
-        TestDriver::OnDialog("CassetteBox", [](HWND d) {
+        TestDriver::OnDialog(kCassetteTemplate, [](HWND d) {
             TestDriver::Type(d, IDC_CASSETTE_EDIT, "12");
             TestDriver::PressKey(d, Qt::Key_Return);
         });
         TestDriver::PressKey(box, Qt::Key_C, Qt::AltModifier);
         // A subject of "[none]" asks for records without one.
-        TestDriver::OnDialog("SubjectBox", [](HWND d) { TestDriver::PressKey(d, Qt::Key_Return); });
+        TestDriver::OnDialog(kSubjectTemplate,
+                             [](HWND d) { TestDriver::PressKey(d, Qt::Key_Return); });
         TestDriver::PressKey(box, Qt::Key_S, Qt::AltModifier);
     });
     EXPECT_EQ(counters_, (std::vector<std::string>{"5", "1"}));
@@ -301,7 +306,7 @@ TEST_F(SearchTest, NewSearchStartsWithoutKeysAndReadsTheCatalogNotTheView) {
 }
 
 TEST_F(SearchTest, CancelSearchesNothingAndKeepsTheFormat) {
-    TestDriver::OnDialog("SearchBox", [](HWND box) {
+    TestDriver::OnDialog(kSearchTemplate, [](HWND box) {
         TypeTitle(box, "star");
         TestDriver::PressKey(box, Qt::Key_Minus, Qt::AltModifier);
         EXPECT_EQ(TheView.format, IDM_SHORTFORMAT);
@@ -315,7 +320,7 @@ TEST_F(SearchTest, CancelSearchesNothingAndKeepsTheFormat) {
     EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
 
     // The next search box starts in the format now shown.
-    TestDriver::OnDialog("SearchBox", [](HWND box) {
+    TestDriver::OnDialog(kSearchTemplate, [](HWND box) {
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_SHORTFORMAT), BST_CHECKED);
         TestDriver::Click(box, IDCANCEL);
     });
@@ -340,7 +345,7 @@ TEST_F(SearchTest, MissingCatalogIsReportedAndAnEarlierResultShownAgain) {
 // "R&ecord Format" and "Canc&el" share their letter: Alt+E goes from one to
 // the other and cancels nothing; Return on Cancel then does.
 TEST_F(SearchTest, SharedMnemonicMovesBetweenFormatAndCancel) {
-    for (const char* name : {"SearchBox", "WholeCatBox"}) {
+    for (const char* name : {kSearchTemplate, kWholeCatTemplate}) {
         SCOPED_TRACE(name);
         std::vector<int> focused;
         TestDriver::OnDialog(name, [&focused](HWND box) {
@@ -351,7 +356,7 @@ TEST_F(SearchTest, SharedMnemonicMovesBetweenFormatAndCancel) {
             TestDriver::PressKey(box, Qt::Key_Return);
         });
         SendMessage(window_, WM_COMMAND,
-                    std::string(name) == "SearchBox" ? IDM_SEARCH : IDM_WHOLECATALOG, 0);
+                    std::string(name) == kSearchTemplate ? IDM_SEARCH : IDM_WHOLECATALOG, 0);
         EXPECT_EQ(focused, (std::vector<int>{IDM_LONGFORMAT, IDCANCEL, IDM_LONGFORMAT, IDCANCEL}));
         EXPECT_FALSE(Exists(ResultName()));
         EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
@@ -366,7 +371,7 @@ TEST_F(SearchTest, CountersFollowTheClockAndEndExact) {
     ASSERT_NE(Start(), nullptr);
     TestDriver::SetTicks(0, 40);
     Search([](HWND) {});
-    EXPECT_EQ(TestDriver::TextsShown("SearchBox", IDC_SEARCH_RECORDS_IN),
+    EXPECT_EQ(TestDriver::TextsShown(kSearchTemplate, IDC_SEARCH_RECORDS_IN),
               (std::vector<std::string>{"64", "128", "192", "256", "300"}));
     EXPECT_EQ(counters_, (std::vector<std::string>{"300", "300"}));
 }

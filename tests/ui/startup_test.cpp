@@ -10,6 +10,7 @@
 #include "descriptions/desclists.h"
 #include "platform/timer.h"
 #include "resources/commandids.h"
+#include "resources/ids_update.h"
 #include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
@@ -122,7 +123,7 @@ TEST_F(StartupTest, CatalogPathTooLongIsToldAndNeverCut) {
     added->code = 'A';
     added->record = MakeRecord("Alien", "1979");
     PendingTransactions = InsertTransaction(PendingTransactions, added);
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    TestDriver::OnDialog(kUpdateTemplate, [](HWND box) { TestDriver::Click(box, IDOK); });
     TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>{"No catalog is open: open one or make a new one first."});

@@ -22,6 +22,7 @@
 #include "platform/help.h"
 #include "platform/msgbox.h"
 #include "platform/window_p.h"
+#include "resources/ids_fields.h"
 #include "transactions/fielddlgs_dlg.h"
 #include "uitest.h"
 
@@ -66,11 +67,11 @@ TEST_F(TopLevelTest, WindowsFitTheScreen) {
     EXPECT_TRUE(OnScreen(window_->widget->frameGeometry()));
 
     QRect subject;
-    TestDriver::OnDialog("SubjectBox", [&](HWND box) {
+    TestDriver::OnDialog(kSubjectTemplate, [&](HWND box) {
         subject = box->widget->frameGeometry();
         TestDriver::Click(box, IDCANCEL);
     });
-    EXPECT_EQ(DialogBox("SubjectBox", window_, SUBJECTDLG, 0), 0);
+    EXPECT_EQ(DialogBox(kSubjectTemplate, window_, SUBJECTDLG, 0), 0);
     EXPECT_TRUE(OnScreen(subject));
 
     TestDriver::Uninstall();  // the help window appears only without the driver

@@ -9,6 +9,7 @@
 #include "platform/window_p.h"
 #include "resources/commandids.h"
 #include "resources/ids_translatecase.h"
+#include "resources/ids_update.h"
 #include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
@@ -45,8 +46,8 @@ protected:
         ASSERT_NE(Start(), nullptr);
     }
     int RunDialog(TestDriver::Script script) {
-        TestDriver::OnDialog("TranslateCaseBox", std::move(script));
-        return DialogBox("TranslateCaseBox", window_, TRANSLATECASEDLG, 0);
+        TestDriver::OnDialog(kTranslateCaseTemplate, std::move(script));
+        return DialogBox(kTranslateCaseTemplate, window_, TRANSLATECASEDLG, 0);
     }
     std::string Shown(int i) const { return Trimmed(FieldText(TheRecordWindow.buffer[i].title)); }
     std::string old_;
@@ -72,7 +73,7 @@ TEST_F(TranslateCaseTest, F8TranslatesTitlesAndNamesAndShowsTheNewCatalog) {
 
     std::vector<std::vector<int>> states;
     std::string counter;
-    TestDriver::OnDialog("TranslateCaseBox", [&](HWND box) {
+    TestDriver::OnDialog(kTranslateCaseTemplate, [&](HWND box) {
         states.push_back(Checked(box));
         TestDriver::Click(box, IDC_TC_TITLES_UPPER);
         TestDriver::Click(box, IDC_TC_TITLES_NORMAL);
@@ -245,7 +246,7 @@ TEST_F(TranslateCaseTest, PendingDeletionStillFindsItsRecord) {
               }),
               1);
     ASSERT_EQ(CountTransactions(PendingTransactions), 1);
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    TestDriver::OnDialog(kUpdateTemplate, [](HWND box) { TestDriver::Click(box, IDOK); });
     SendMessage(window_, WM_COMMAND, IDM_UPDATE, 0);
     TestDriver::DrainPostedMessages();
 

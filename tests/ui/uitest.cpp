@@ -18,6 +18,7 @@
 #include "platform/menu.h"
 #include "platform/timer.h"
 #include "platform/window_p.h"
+#include "resources/ids_about.h"
 #include "resources/ids_printing.h"
 #include "transactions/pending.h"
 
@@ -49,7 +50,7 @@ private:
 }  // namespace
 
 void CancelJobWhen(std::function<bool(HWND box)> due, CancelBy by, CancelSeen& seen) {
-    TestDriver::OnDialog("AbortBox", [due, by, &seen](HWND box) {
+    TestDriver::OnDialog(kAbortTemplate, [due, by, &seen](HWND box) {
         HWND main = GetParent(box);
         QWidget* dialog = box->widget;
         auto* paints = new PaintCounter(seen.paintsBefore);
@@ -159,7 +160,7 @@ void UiTest::TearDown() {
 
 HWND UiTest::Start() {
     // The About box greets every start.
-    TestDriver::OnDialog("AboutBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    TestDriver::OnDialog(kAboutTemplate, [](HWND box) { TestDriver::Click(box, IDOK); });
     window_ = CreateMainWindow(true, SW_SHOWNORMAL);
     startupDialogs_ = TestDriver::OpenedDialogs();
     TestDriver::ClearOpenedDialogs();

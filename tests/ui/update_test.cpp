@@ -13,6 +13,7 @@
 #include "platform/mainwidget.h"
 #include "platform/window_p.h"
 #include "resources/commandids.h"
+#include "resources/ids_acd.h"
 #include "resources/ids_fields.h"
 #include "resources/ids_files.h"
 #include "resources/ids_update.h"
@@ -51,13 +52,13 @@ protected:
 
 TEST_F(UpdateTest, WholeCycleByKeyboard) {
     StartWith({MakeRecord("Alien", "1979"), MakeRecord("Vertigo", "1958")});
-    TestDriver::OnDialog("ACDBox", [](HWND acd) {
-        TestDriver::OnDialog("TitleBox", [](HWND box) {
+    TestDriver::OnDialog(kACDTemplate, [](HWND acd) {
+        TestDriver::OnDialog(kTitleTemplate, [](HWND box) {
             TestDriver::Type(box, IDC_TITLE_EDIT, "Casablanca");
             TestDriver::PressKey(box, Qt::Key_Return);
         });
         TestDriver::PressKey(acd, Qt::Key_I, Qt::AltModifier);
-        TestDriver::OnDialog("YearBox", [](HWND box) {
+        TestDriver::OnDialog(kYearTemplate, [](HWND box) {
             TestDriver::Type(box, IDC_YEAR_EDIT, "1942");
             TestDriver::PressKey(box, Qt::Key_Return);
         });
@@ -67,7 +68,7 @@ TEST_F(UpdateTest, WholeCycleByKeyboard) {
     TestDriver::PressKey(window_, Qt::Key_A, Qt::ControlModifier);
 
     std::vector<std::string> lines;
-    TestDriver::OnDialog("ReviewBox", [&](HWND box) {
+    TestDriver::OnDialog(kReviewTemplate, [&](HWND box) {
         for (int i = 0; i < ListGetCount(box, IDC_REVIEW_LIST); ++i)
             lines.push_back(ListGetText(box, IDC_REVIEW_LIST, i));
         TestDriver::PressKey(box, Qt::Key_Return);
@@ -77,7 +78,7 @@ TEST_F(UpdateTest, WholeCycleByKeyboard) {
               (std::vector<std::string>{"\tAdd\tCasablanca" + std::string(30, ' ') + "\t[1942]"}));
 
     std::vector<std::string> counters;
-    TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+    TestDriver::OnDialog(kUpdateTemplate, [&](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_UPD_OLD_FILE), (folder_ / "lumidata.dat").string());
         EXPECT_EQ(GetDlgItemText(box, IDC_UPD_NEW_FILE), (folder_ / "lumidata.dat").string());
         EXPECT_EQ(GetDlgItemText(box, IDC_UPD_OLD_RECORDS), "2");
@@ -109,7 +110,7 @@ TEST_F(UpdateTest, WholeCycleByKeyboard) {
 
 TEST_F(UpdateTest, NothingToProcess) {
     StartWith({MakeRecord("Alien", "1979")});
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    TestDriver::OnDialog(kUpdateTemplate, [](HWND box) { TestDriver::Click(box, IDOK); });
     SendMessage(window_, WM_COMMAND, IDM_UPDATE, 0);
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "No transactions to process");
@@ -152,7 +153,7 @@ TEST_F(UpdateTest, InvalidCatalogKeepsEverything) {
         EXPECT_EQ(MessageTexts(), c.atStart);
         TestDriver::ClearMessageBoxes();
         Queue('A', MakeRecord("Alien", "1979"));
-        TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+        TestDriver::OnDialog(kUpdateTemplate, [](HWND box) { TestDriver::Click(box, IDOK); });
         SendMessage(window_, WM_COMMAND, IDM_UPDATE, 0);
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.atUpdate});
         EXPECT_EQ(CountTransactions(PendingTransactions), 1);
@@ -177,7 +178,7 @@ TEST_F(UpdateTest, ReviewWithdrawsTheChosenLines) {
     Queue('A', MakeRecord("Zardoz", "1974"));
     std::vector<std::string> words;
     TestDriver::AnswerMessageBoxes({IDNO, IDYES});
-    TestDriver::OnDialog("ReviewBox", [&](HWND box) {
+    TestDriver::OnDialog(kReviewTemplate, [&](HWND box) {
         for (int i = 0; i < ListGetCount(box, IDC_REVIEW_LIST); ++i)
             words.push_back(ListGetText(box, IDC_REVIEW_LIST, i).substr(0, 8));
         TestDriver::ChooseListLine(box, IDC_REVIEW_LIST, 0);
@@ -201,7 +202,7 @@ TEST_F(UpdateTest, ReviewCancelOfTheQuestionRemovesNothing) {
     StartWith({});
     Queue('A', MakeRecord("Alien", "1979"));
     TestDriver::AnswerMessageBoxes({IDCANCEL});
-    TestDriver::OnDialog("ReviewBox", [](HWND box) {
+    TestDriver::OnDialog(kReviewTemplate, [](HWND box) {
         TestDriver::ChooseListLine(box, IDC_REVIEW_LIST, 0);
         TestDriver::Click(box, IDOK);
     });
@@ -221,7 +222,7 @@ TEST_F(UpdateTest, ClosingTheWindowAsksLikeExit) {
 
     // Yes runs the update; it completes, so the program ends.
     TestDriver::AnswerMessageBoxes({IDYES});
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    TestDriver::OnDialog(kUpdateTemplate, [](HWND box) { TestDriver::Click(box, IDOK); });
     SendMessage(window_, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(window_));
     EXPECT_EQ(ReadFile("lumidata.dat").size(), 2 * 384u);
@@ -235,7 +236,7 @@ TEST_F(UpdateTest, ExitStaysOpenWhenTheUpdateFails) {
     std::filesystem::create_directory(folder_ / "lumidata.new");
     std::filesystem::create_directory(folder_ / "lumidata.new" / "x");
     TestDriver::AnswerMessageBoxes({IDYES});
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    TestDriver::OnDialog(kUpdateTemplate, [](HWND box) { TestDriver::Click(box, IDOK); });
     SendMessage(window_, WM_COMMAND, IDM_EXIT, 0);
     EXPECT_TRUE(IsWindow(window_));
     EXPECT_EQ(CountTransactions(PendingTransactions), 1);
@@ -283,7 +284,7 @@ TEST_F(UpdateTest, FileChangeKeepsTheCatalogWhenItsUpdateDoesNotRun) {
     Queue('A', MakeRecord("Vertigo", "1958"));
     PendingCatalog.SetPath((folder_ / "other.dat").string());
     TestDriver::AnswerMessageBoxes({IDYES});
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
+    TestDriver::OnDialog(kUpdateTemplate, [](HWND box) { TestDriver::Click(box, IDCANCEL); });
     SendMessage(window_, UM_FILECHANGE, 0, 0);
     EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
     EXPECT_EQ(CountTransactions(PendingTransactions), 1);
@@ -298,7 +299,7 @@ TEST_F(UpdateTest, FileChangeAfterTheUpdateShowsTheNewCatalogOnce) {
     Queue('A', MakeRecord("Vertigo", "1958"));
     PendingCatalog.SetPath((folder_ / "broken.dat").string());
     TestDriver::AnswerMessageBoxes({IDYES});
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
+    TestDriver::OnDialog(kUpdateTemplate, [](HWND box) { TestDriver::Click(box, IDOK); });
     SendMessage(window_, UM_FILECHANGE, 0, 0);
     TestDriver::DrainPostedMessages();
     EXPECT_EQ(ReadFile("lumidata.dat"), RecordBytes(MakeRecord("Alien", "1979")) +
@@ -325,11 +326,11 @@ TEST_F(UpdateTest, CatalogDeletedWhileRunningTakesTheAdditions) {
         Queue('A', MakeRecord("Heat", "1995"));
         std::string oldRecords, newFile;
         if (saveAs)
-            TestDriver::OnDialog("SaveAsBox", [](HWND box) {
+            TestDriver::OnDialog(kSaveAsTemplate, [](HWND box) {
                 TestDriver::Type(box, IDC_FILE_NAME, "copy");
                 TestDriver::PressKey(box, Qt::Key_Return);
             });
-        TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+        TestDriver::OnDialog(kUpdateTemplate, [&](HWND box) {
             oldRecords = GetDlgItemText(box, IDC_UPD_OLD_RECORDS);
             newFile = GetDlgItemText(box, IDC_UPD_NEW_FILE);
             TestDriver::PressKey(box, Qt::Key_Return);
@@ -382,7 +383,7 @@ TEST_F(UpdateTest, AfterThePassTheViewShowsTheCatalogAsItIsNow) {
         TestDriver::ClearMessageBoxes();
         Queue('A', MakeRecord("Heat", "1995"));
         if (c.saveAs)
-            TestDriver::OnDialog("SaveAsBox", [](HWND box) {
+            TestDriver::OnDialog(kSaveAsTemplate, [](HWND box) {
                 TestDriver::Type(box, IDC_FILE_NAME, "copy");
                 TestDriver::PressKey(box, Qt::Key_Return);
             });
@@ -396,7 +397,7 @@ TEST_F(UpdateTest, AfterThePassTheViewShowsTheCatalogAsItIsNow) {
             return titles;
         };
         std::vector<std::string> beforeReload{"not painted"};
-        TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+        TestDriver::OnDialog(kUpdateTemplate, [&](HWND box) {
             TestDriver::Click(box, IDOK);
             // The reload the pass posted is still queued: nothing of the
             // file the view held may be painted meanwhile.
@@ -424,7 +425,7 @@ TEST_F(UpdateTest, UnreadableCatalogKeepsEverything) {
     StartWith({MakeRecord("Alien", "1979")});
     Queue('A', MakeRecord("Heat", "1995"));
     FaultyFileSystem faulty(PosixFileSystem());
-    TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+    TestDriver::OnDialog(kUpdateTemplate, [&](HWND box) {
         // The pass cannot open the catalog that is there.
         faulty.FailAt(1, EACCES);
         SetProgramFileSystem(&faulty);
@@ -452,7 +453,7 @@ TEST_F(UpdateTest, FullDiskNamesTheFileAndKeepsTheTransactions) {
     } full;
     StartWith({MakeRecord("Alien", "1979")});
     Queue('A', MakeRecord("Heat", "1995"));
-    TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+    TestDriver::OnDialog(kUpdateTemplate, [&](HWND box) {
         SetProgramFileSystem(&full);
         TestDriver::PressKey(box, Qt::Key_Return);
         SetProgramFileSystem(nullptr);
@@ -481,11 +482,11 @@ TEST_F(UpdateTest, FullCatalogTakesNoMoreRecords) {
         SCOPED_TRACE(saveAs ? "Save As" : "Update");
         TestDriver::ClearMessageBoxes();
         if (saveAs)
-            TestDriver::OnDialog("SaveAsBox", [](HWND box) {
+            TestDriver::OnDialog(kSaveAsTemplate, [](HWND box) {
                 TestDriver::Type(box, IDC_FILE_NAME, "copy");
                 TestDriver::PressKey(box, Qt::Key_Return);
             });
-        TestDriver::OnDialog("UpdateBox",
+        TestDriver::OnDialog(kUpdateTemplate,
                              [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
         if (saveAs)
             TestDriver::PressKey(window_, Qt::Key_F6, Qt::ShiftModifier);
@@ -523,7 +524,7 @@ TEST_F(UpdateTest, ACatalogInPlaceButNotConfirmedEndsThePass) {
     Queue('A', MakeRecord("Heat", "1995"));
     const std::string catalog = (folder_ / "lumidata.dat").string();
     UnconfirmedRename faulty(catalog);
-    TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+    TestDriver::OnDialog(kUpdateTemplate, [&](HWND box) {
         SetProgramFileSystem(&faulty);
         TestDriver::PressKey(box, Qt::Key_Return);
         SetProgramFileSystem(nullptr);
@@ -555,7 +556,8 @@ TEST_F(UpdateTest, ACatalogBehindALinkStaysALink) {
     std::filesystem::create_symlink("disk/films.dat", folder_ / "lumidata.dat");
     ASSERT_NE(Start(), nullptr);
     Queue('A', MakeRecord("Heat", "1995"));
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::OnDialog(kUpdateTemplate,
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
     TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
     TestDriver::DrainPostedMessages();
     EXPECT_TRUE(MessageTexts().empty());
@@ -588,17 +590,17 @@ TEST_F(UpdateTest, CountersFollowTheClockAndEndExact) {
         Queue('A', MakeRecord(c.added, "1964"));
         Queue('D', MakeRecord(c.deleted, "2000"));
         std::vector<std::string> final;
-        TestDriver::OnDialog("UpdateBox", [&](HWND box) {
+        TestDriver::OnDialog(kUpdateTemplate, [&](HWND box) {
             TestDriver::PressKey(box, Qt::Key_Return);
             for (int id : {IDC_UPD_OLD_RECORDS, IDC_UPD_TRANSACTIONS, IDC_UPD_NEW_RECORDS})
                 final.push_back(GetDlgItemText(box, id));
         });
-        std::size_t before = TestDriver::TextsShown("UpdateBox", IDC_UPD_OLD_RECORDS).size();
+        std::size_t before = TestDriver::TextsShown(kUpdateTemplate, IDC_UPD_OLD_RECORDS).size();
         TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
         TestDriver::DrainPostedMessages();
         EXPECT_EQ(final, (std::vector<std::string>{"0", "0", "400"}));
         const std::vector<std::string>& all =
-            TestDriver::TextsShown("UpdateBox", IDC_UPD_OLD_RECORDS);
+            TestDriver::TextsShown(kUpdateTemplate, IDC_UPD_OLD_RECORDS);
         std::vector<std::string> shown(all.begin() + static_cast<long>(before), all.end());
         ASSERT_EQ(shown.size(), c.shown);
         EXPECT_EQ(shown.front(), "400");
@@ -622,7 +624,8 @@ TEST_F(UpdateTest, AfterThePassTheViewIsPaintedOnce) {
     TestDriver::DrainPostedMessages();
     QApplication::processEvents();
     Queue('A', MakeRecord("Heat", "1995"));
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::OnDialog(kUpdateTemplate,
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
     PaintLog paints;
     TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
     TestDriver::DrainPostedMessages();

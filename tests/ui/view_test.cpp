@@ -198,7 +198,7 @@ TEST_F(ViewTest, SpaceAndEnterTakeTheRecordOnTheTopRow) {
         EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), title) << c.format << " " << c.code;
         EXPECT_EQ(Trimmed(FieldText(SelectedRecord.title)), film) << c.format << " " << c.code;
         std::string shown;
-        TestDriver::OnDialog("ShowRecordBox", [&](HWND dialog) {
+        TestDriver::OnDialog(kShowRecordTemplate, [&](HWND dialog) {
             shown = GetDlgItemText(dialog, IDC_SHOWRECORD_FIRST);
             TestDriver::PressKey(dialog, Qt::Key_Escape);
         });
@@ -260,7 +260,7 @@ TEST_F(ViewTest, ClickOnARowWithoutARecordTakesNothing) {
 
         std::string shown;
         if (c.record)
-            TestDriver::OnDialog("ShowRecordBox", [&](HWND dialog) {
+            TestDriver::OnDialog(kShowRecordTemplate, [&](HWND dialog) {
                 shown = GetDlgItemText(dialog, IDC_SHOWRECORD_FIRST);
                 TestDriver::Click(dialog, IDOK);
             });
@@ -344,7 +344,7 @@ TEST_F(ViewTest, HorizontalRangeAndLeftKey) {
 TEST_F(ViewTest, RightButtonShowsTheRecord) {
     StartWith(3, 16);
     std::vector<std::string> lines;
-    TestDriver::OnDialog("ShowRecordBox", [&](HWND dialog) {
+    TestDriver::OnDialog(kShowRecordTemplate, [&](HWND dialog) {
         for (int id = IDC_SHOWRECORD_FIRST; id <= IDC_SHOWRECORD_LAST; ++id)
             lines.push_back(GetDlgItemText(dialog, id));
         TestDriver::Click(dialog, IDOK);
@@ -353,13 +353,13 @@ TEST_F(ViewTest, RightButtonShowsTheRecord) {
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "        Film 1 [1901]  ");
     EXPECT_EQ(lines[2], "        Starring: , , ");
-    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"ShowRecordBox"}));
+    EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{kShowRecordTemplate}));
 }
 
 TEST_F(ViewTest, EnterShowsTheTopRecord) {
     StartWith(3, 16);
     std::string title;
-    TestDriver::OnDialog("ShowRecordBox", [&](HWND dialog) {
+    TestDriver::OnDialog(kShowRecordTemplate, [&](HWND dialog) {
         title = GetDlgItemText(dialog, IDC_SHOWRECORD_FIRST);
         TestDriver::PressKey(dialog, Qt::Key_Escape);
     });

@@ -8,6 +8,7 @@
 #include "platform/menu.h"
 #include "resources/commandids.h"
 #include "resources/ids_files.h"
+#include "resources/ids_update.h"
 #include "storage/filelock.h"
 #include "transactions/pending.h"
 #include "uitest.h"
@@ -51,7 +52,7 @@ protected:
         return all;
     }
     void OpenByKeys(const std::string& name) {
-        TestDriver::OnDialog("OpenBox", [name](HWND box) {
+        TestDriver::OnDialog(kOpenTemplate, [name](HWND box) {
             TestDriver::Type(box, IDC_FILE_NAME, name);
             TestDriver::PressKey(box, Qt::Key_Return);
         });
@@ -107,7 +108,7 @@ TEST_F(WatchTest, ACatalogInAnotherFolderShowsThatFoldersDescriptions) {
     EXPECT_NE(CodesLine().find("Action"), std::string::npos) << CodesLine();
 
     // New makes its catalog in the folder it names, and takes its texts.
-    TestDriver::OnDialog("NewFileBox", [](HWND box) {
+    TestDriver::OnDialog(kNewFileTemplate, [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "../crime/more");
         TestDriver::PressKey(box, Qt::Key_Return);
     });
@@ -192,7 +193,7 @@ TEST_F(WatchTest, WhenTheOtherWindowLetsGoEditingHereIsOffered) {
 
     // Not while a box of this window is open.
     other_.Release(PosixFileSystem());
-    TestDriver::OnDialog("ReviewBox", [this](HWND box) {
+    TestDriver::OnDialog(kReviewTemplate, [this](HWND box) {
         Tick();
         TestDriver::Click(box, IDCANCEL);
     });
@@ -228,7 +229,8 @@ TEST_F(WatchTest, WhenTheOtherWindowLetsGoEditingHereIsOffered) {
     n->record = Film("Heat", "1995");
     PendingTransactions = InsertTransaction(PendingTransactions, n);
     TestDriver::ClearMessageBoxes();
-    TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::OnDialog(kUpdateTemplate,
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
     TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
     TestDriver::DrainPostedMessages();
     EXPECT_TRUE(MessageTexts().empty());

@@ -45,7 +45,7 @@ protected:
     }
     // The Whole Catalog box, an order chosen by its mnemonic and confirmed.
     void SortBy(Qt::Key mnemonic) {
-        TestDriver::OnDialog("WholeCatBox", [mnemonic](HWND box) {
+        TestDriver::OnDialog(kWholeCatTemplate, [mnemonic](HWND box) {
             TestDriver::PressKey(box, mnemonic, Qt::AltModifier);
             TestDriver::PressKey(box, Qt::Key_Return);
         });
@@ -90,7 +90,7 @@ private:
 // With the focus on no edit, the plain mnemonic keys act as with Alt:
 // y chooses year order, - the short format.
 TEST_F(WholeCatTest, PlainMnemonicKeysChooseOrderAndFormat) {
-    TestDriver::OnDialog("WholeCatBox", [&](HWND box) {
+    TestDriver::OnDialog(kWholeCatTemplate, [&](HWND box) {
         TestDriver::PressKey(box, Qt::Key_Y);
         TestDriver::PressKey(box, Qt::Key_Minus);
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_ORDER_YEAR), BST_CHECKED);
@@ -107,7 +107,7 @@ TEST_F(WholeCatTest, YearOrderInTheShortFormat) {
     const std::string search = "lumisrch-" + std::to_string(getpid()) + ".dat";
     WriteFile(search, "stale");
     std::vector<std::string> counters;
-    TestDriver::OnDialog("WholeCatBox", [&](HWND box) {
+    TestDriver::OnDialog(kWholeCatTemplate, [&](HWND box) {
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_ORDER_TITLE), BST_CHECKED);
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_LONGFORMAT), BST_CHECKED);
         TestDriver::PressKey(box, Qt::Key_Y, Qt::AltModifier);
@@ -151,7 +151,7 @@ TEST_F(WholeCatTest, LocationOrderWidensTheCassetteRange) {
 }
 
 TEST_F(WholeCatTest, CancelKeepsTheFormatAndTheView) {
-    TestDriver::OnDialog("WholeCatBox", [](HWND box) {
+    TestDriver::OnDialog(kWholeCatTemplate, [](HWND box) {
         TestDriver::Click(box, IDC_SHORTFORMAT);
         TestDriver::Click(box, IDCANCEL);
     });
@@ -314,13 +314,13 @@ TEST_F(WholeCatTest, CountersFollowTheClockAndEndExact) {
     ASSERT_NE(Start(), nullptr);
     TestDriver::SetTicks(0, 0);
     SortBy(Qt::Key_Y);
-    EXPECT_EQ(TestDriver::TextsShown("WholeCatBox", IDC_SORT_RECORDS_IN),
+    EXPECT_EQ(TestDriver::TextsShown(kWholeCatTemplate, IDC_SORT_RECORDS_IN),
               (std::vector<std::string>{"300"}));
-    EXPECT_EQ(TestDriver::TextsShown("WholeCatBox", IDC_SORT_RECORDS_OUT),
+    EXPECT_EQ(TestDriver::TextsShown(kWholeCatTemplate, IDC_SORT_RECORDS_OUT),
               (std::vector<std::string>{"300"}));
-    EXPECT_EQ(TestDriver::TextsShown("WholeCatBox", IDC_SORT_MERGE_COUNT),
+    EXPECT_EQ(TestDriver::TextsShown(kWholeCatTemplate, IDC_SORT_MERGE_COUNT),
               (std::vector<std::string>{"300"}));
-    EXPECT_EQ(TestDriver::TextsShown("WholeCatBox", IDC_SORT_TEMP_FILES),
+    EXPECT_EQ(TestDriver::TextsShown(kWholeCatTemplate, IDC_SORT_TEMP_FILES),
               (std::vector<std::string>{"2"}));
     EXPECT_EQ(TheRecordWindow.totalRecords, 300);
 }
