@@ -249,7 +249,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_CUST_MPAA:
         // The dialog rebuilds the lists itself; its result asks for nothing
         // more here.
-        DialogBox(kCustomizeDescsTemplate, window, CUSTOMIZEDESCSDLG,
+        RunDialog(kCustomizeDescsTemplate, window, CUSTOMIZEDESCSDLG,
                   static_cast<LPARAM>(LOWORD(wParam)));
         break;
     case IDM_TRANSLATECASE: RunDialog(kTranslateCaseTemplate, window, TRANSLATECASEDLG); break;
@@ -267,7 +267,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
             ReportJob(window);
         break;
     case IDM_LABELS: MwpLabels(window); break;
-    case IDM_PRINTERSETUP: DialogBox(kPrinterSetupTemplate, window, PRSETUPDLG, 0); break;
+    case IDM_PRINTERSETUP: RunDialog(kPrinterSetupTemplate, window, PRSETUPDLG); break;
     case IDM_HELPINDEX: WinHelp(window, HelpFilePath.c_str(), HELP_INDEX, 0); break;
     case IDM_USINGHELP: WinHelp(window, "WINHELP.HLP", HELP_INDEX, 0); break;
     case IDM_ABOUT:

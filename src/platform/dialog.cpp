@@ -881,9 +881,23 @@ void platform_internal::RunModalLoop(HWND dialog) {
     dialog->loop = nullptr;
 }
 
-int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) {
+namespace {
+
+// A name no template has is a fault of the caller, as a control id its
+// dialog lacks is: reported, and the call fails as the system's would.
+const DialogTemplate* KnownTemplate(const char* templateName) {
     const DialogTemplate* t = FindDialogTemplate(templateName);
-    if (!t) return -1;
+    if (!t)
+        ReportProblem("no dialog template \"" + std::string(templateName ? templateName : "") +
+                      "\"");
+    return t;
+}
+
+}  // namespace
+
+int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) {
+    const DialogTemplate* t = KnownTemplate(templateName);
+    if (!t || !DialogRunner::The().MayCreate(templateName)) return -1;
     DialogWidget* dialog = nullptr;
     HWND window = BuildDialog(t, owner, proc, dialog);
     QWidget* ownerWidget = IsWindow(owner) ? owner->widget.data() : nullptr;
@@ -913,8 +927,8 @@ int DialogBox(const char* templateName, HWND owner, DLGPROC proc, LPARAM param) 
 }
 
 HWND CreateDialog(const char* templateName, HWND owner, DLGPROC proc) {
-    const DialogTemplate* t = FindDialogTemplate(templateName);
-    if (!t) return nullptr;
+    const DialogTemplate* t = KnownTemplate(templateName);
+    if (!t || !DialogRunner::The().MayCreate(templateName)) return nullptr;
     DialogWidget* dialog = nullptr;
     HWND window = BuildDialog(t, owner, proc, dialog);
     InitDialog(window, proc, 0);

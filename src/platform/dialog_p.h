@@ -16,6 +16,10 @@ public:
     // A modeless dialog has just been shown; it lives on in whatever loop
     // runs.
     virtual void StartModeless(HWND) {}
+    // False when a dialog of this template is not to be made now, as when
+    // the system has not the memory for it: the call then fails as for a
+    // template that does not exist, but reports no problem.
+    virtual bool MayCreate(const char* /*templateName*/) { return true; }
 
     static DialogRunner& The();
     // Null puts Qt's back.

@@ -33,6 +33,10 @@
 
 namespace {
 
+// The caption a failed setup of the printer is shown under:
+// "PrSetupCallDriver()".
+constexpr int kSetupCallCaption = 424;
+
 constexpr char kDriver[] = "CUPS";
 constexpr char kPort[] = "CUPS:";
 constexpr std::size_t kSettingsSize = 64;
@@ -552,7 +556,9 @@ bool PrinterSettingsDialog(HWND owner, std::string_view device, std::string_view
         !PrinterOutput::The().SettingsDialog(owner, device, port, driverFile))
         return false;
     g_setupDevice = std::string(device);
-    DialogBox(kPageSetupTemplate, owner, PAGESETUPDLG, 0);
+    // The driver's settings are made by now: a page setup box that cannot
+    // be created is said to have failed, and the setup stands.
+    RunDialog(kPageSetupTemplate, owner, PAGESETUPDLG, 0, kSetupCallCaption);
     return true;
 }
 

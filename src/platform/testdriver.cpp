@@ -76,6 +76,8 @@ std::int64_t g_ticks = 0;
 std::int64_t g_tickStep = 0;
 std::map<std::pair<std::string, int>, std::vector<std::string>> g_controlTexts;
 bool g_failTimer = false;
+// Templates whose next dialog is not to be made, one entry a dialog.
+std::vector<std::string> g_failDialogs;
 std::vector<HelpRequest> g_help;
 std::vector<DrawnBitmap> g_bitmaps;
 PrinterProfile g_profile;
@@ -168,6 +170,8 @@ const std::vector<std::string>& TextsShown(const std::string& templateName, int 
 
 void FailNextTimer() { g_failTimer = true; }
 
+void FailNextDialog(const std::string& templateName) { g_failDialogs.push_back(templateName); }
+
 namespace {
 
 // The time a test set, and a timer refused when a test asks for it.
@@ -185,6 +189,7 @@ public:
     bool TimerAvailable() override {
         bool fail = g_failTimer;
         g_failTimer = false;
+        g_failDialogs.clear();
         return !fail;
     }
 };
@@ -244,6 +249,12 @@ class ScriptedDialogs final : public platform_internal::DialogRunner {
 public:
     void RunModal(HWND dialog) override { RunDialogScript(dialog); }
     void StartModeless(HWND dialog) override { RunModelessScript(dialog); }
+    bool MayCreate(const char* templateName) override {
+        auto it = std::find(g_failDialogs.begin(), g_failDialogs.end(), templateName);
+        if (it == g_failDialogs.end()) return true;
+        g_failDialogs.erase(it);
+        return false;
+    }
 };
 
 ScriptedDialogs g_dialogs;

@@ -64,6 +64,9 @@ const std::vector<std::string>& TextsShown(const std::string& templateName, int 
 
 // The next SetTimer call fails.
 void FailNextTimer();
+// The next dialog of this template cannot be created: DialogBox gives -1,
+// CreateDialog null.
+void FailNextDialog(const std::string& templateName);
 
 // Delivers queued messages until the queue is empty.
 void DrainPostedMessages();

@@ -175,7 +175,7 @@ BOOL PRINTLABELSDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
             return 1;
         case IDC_CHANGE_PRINTER:
             EnableWindow(box, false);
-            DialogBox(kPrinterSetupTemplate, box, PRSETUPDLG, 0);
+            RunDialog(kPrinterSetupTemplate, box, PRSETUPDLG, 0, IDS_LABELBOX_CAPTION);
             EnableWindow(box, true);
             if (!ShowLabelPrinter(box)) EndDialog(box, 0);
             return 1;

@@ -77,7 +77,7 @@ BOOL PRINTFILEDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
             return 1;
         case IDC_CHANGE_PRINTER:
             EnableWindow(box, false);
-            DialogBox(kPrinterSetupTemplate, box, PRSETUPDLG, 0);
+            RunDialog(kPrinterSetupTemplate, box, PRSETUPDLG, 0, IDS_PRINTFILE_CAPTION);
             EnableWindow(box, true);
             if (!ShowPrinter(box)) EndDialog(box, 0);
             return 1;

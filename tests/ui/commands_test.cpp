@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <ctime>
+#include <functional>
 
 #include "app/contexthelp.h"
 #include "app/mainwnd.h"
@@ -12,8 +13,12 @@
 #include "platform/keys.h"
 #include "platform/menu.h"
 #include "platform/window_p.h"
+#include "printing/labels_dlg.h"
+#include "printing/printfile_dlg.h"
 #include "resources/commandids.h"
 #include "resources/ids_common.h"
+#include "resources/ids_customize.h"
+#include "resources/ids_labels.h"
 #include "resources/ids_printing.h"
 #include "resources/ids_update.h"
 #include "resources/ids_view.h"
@@ -279,5 +284,62 @@ TEST_F(CommandsTest, StatusRowOnTheScreenFollowsTheSelection) {
         EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
         EXPECT_EQ(onScreen(), cleared);
         EXPECT_EQ(repaintedWhole(), cleared);
+    }
+}
+
+// Every box a command or a box opens, when it cannot be created, is said to
+// have failed under the caption of the one that asked for it, and what
+// asked goes on.
+TEST_F(CommandsTest, ABoxThatCannotBeCreatedIsSaidToHaveFailed) {
+    TestDriver::PrinterProfile profile;
+    profile.devices = {{"Office Jet", "PRNDRV,LPT1:"}};
+    profile.drivers = {"PRNDRV"};
+    TestDriver::SetPrinterProfile(profile);
+    ASSERT_NE(Start(), nullptr);
+    // Opens a box with a Change Printer button, and presses it.
+    auto changePrinter = [this](const char* name, DLGPROC proc) {
+        TestDriver::OnDialog(name, [](HWND box) {
+            TestDriver::Click(box, IDC_CHANGE_PRINTER);
+            if (IsWindow(box)) TestDriver::Click(box, IDCANCEL);
+        });
+        DialogBox(name, window_, proc, 0);
+    };
+    struct Case {
+        const char* failing;
+        std::function<void()> open;
+        const char* caption;
+    } cases[] = {
+        {kPrinterSetupTemplate, [this] { SendMessage(window_, WM_COMMAND, IDM_PRINTERSETUP, 0); },
+         "MainWndProc()"},
+        {kCustomizeDescsTemplate,
+         [this] { SendMessage(window_, WM_COMMAND, IDM_CUST_SUBJECTS, 0); }, "MainWndProc()"},
+        {kPrinterSetupTemplate, [&] { changePrinter(kPrintFileTemplate, PRINTFILEDLG); },
+         "PrintFileDlg()"},
+        {kPrinterSetupTemplate, [&] { changePrinter(kPrintLabelsTemplate, PRINTLABELSDLG); },
+         "PrintLabelsDlg()"},
+        {kPageSetupTemplate,
+         [] {
+             TestDriver::OnDialog(kPrinterSetupTemplate, [](HWND box) {
+                 TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, 0);
+                 TestDriver::Click(box, IDC_PRSETUP_SETUP);
+                 TestDriver::Click(box, IDC_PRSETUP_CANCEL);
+             });
+         },
+         "PrSetupCallDriver()"},
+    };
+    cases[4].open = [this, setup = cases[4].open] {
+        setup();
+        SendMessage(window_, WM_COMMAND, IDM_PRINTERSETUP, 0);
+    };
+    for (const Case& c : cases) {
+        TestDriver::ClearMessageBoxes();
+        TestDriver::FailNextDialog(c.failing);
+        c.open();
+        const auto& boxes = TestDriver::MessageBoxes();
+        EXPECT_EQ(boxes.size(), 1u) << c.caption << " " << c.failing;
+        if (boxes.empty()) continue;
+        EXPECT_EQ(boxes[0].text, "DialogBox() failed");
+        EXPECT_EQ(boxes[0].caption, c.caption);
+        EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_ICONEXCLAMATION));
     }
 }

@@ -7,6 +7,7 @@
 
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "platform/problems.h"
 #include "platform/testdriver.h"
 #include "resources/dialogs.h"
 
@@ -40,6 +41,14 @@ TEST(RunDialog, ReportsADialogThatCannotBeBuilt) {
     EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_ICONEXCLAMATION));
     EXPECT_EQ(boxes[1].caption, "ACD()");
     EXPECT_TRUE(TestDriver::Problems().empty());
+    // A name no template has is the caller's fault, reported as one.
+    EXPECT_EQ(TakeProblems(), (std::vector<std::string>{"no dialog template \"NoSuchBox\"",
+                                                        "no dialog template \"NoSuchBox\""}));
+    // One the system could not make now is not.
+    TestDriver::FailNextDialog("RunDialogTest");
+    EXPECT_EQ(RunDialog("RunDialogTest", nullptr, QuietProc), -1);
+    EXPECT_EQ(boxes.size(), 3u);
+    EXPECT_TRUE(ProblemLog().empty());
     TestDriver::Uninstall();
 }
 

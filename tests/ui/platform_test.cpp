@@ -68,6 +68,9 @@ TEST(PlatformLists, EditingFindingAndSelecting) {
     });
     EXPECT_EQ(DialogBox("PlatformListTest", nullptr, ListProc, 0), 5);
     EXPECT_EQ(DialogBox("NoSuchTemplate", nullptr, ListProc, 0), -1);
+    EXPECT_EQ(CreateDialog("NoSuchTemplate", nullptr, ListProc), nullptr);
+    EXPECT_EQ(TakeProblems(), (std::vector<std::string>{"no dialog template \"NoSuchTemplate\"",
+                                                        "no dialog template \"NoSuchTemplate\""}));
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
 
