@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "about/about_dlg.h"
-#include "app/mainstrings.h"
 #include "app/statuscount.h"
 #include "app/view.h"
 #include "app/viewstate.h"
@@ -37,6 +36,7 @@
 #include "resources/ids_translatecase.h"
 #include "resources/ids_update.h"
 #include "resources/ids_wholecat.h"
+#include "resources/stringids.h"
 #include "transactions/acd_dlg.h"
 #include "transactions/editrecord.h"
 #include "transactions/pending.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/mainstrings.h"
 #include "platform/types.h"
+#include "resources/stringids.h"
 
 inline constexpr char kMainClassName[] = "LumiWClass";
 

@@ -3,16 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/stringids.h"
 #include "storage/filesystem.h"
-
-// Start-up messages: formats that name a file, under "MainWndProc()".
-enum : int {
-    IDS_NAMED_NOT_VALID = 1020,  // the catalog named on the command line has a bad length
-    IDS_NAMED_CREATE = 1021,     // the question before a new catalog is made
-    IDS_NO_DATA_FOLDER = 1022,   // the data folder cannot be made (with the reason)
-    IDS_NO_DEMO_COPY = 1023,     // the demonstration catalog cannot be copied
-    IDS_NO_WORK_FOLDER = 1024,   // the folder to work in cannot be entered
-};
 
 // What the command line asks for.
 struct CommandLine {

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "app/mainstrings.h"
 #include "app/statuscount.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
@@ -17,6 +16,7 @@
 #include "platform/window.h"
 #include "resources/commandids.h"
 #include "resources/ids_view.h"
+#include "resources/stringids.h"
 #include "storage/filesystem.h"
 #include "transactions/duplicates.h"
 #include "views/search.h"

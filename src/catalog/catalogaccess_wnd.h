@@ -3,13 +3,8 @@
 #include <string>
 
 #include "platform/types.h"
+#include "resources/stringids.h"
 #include "storage/filelock.h"
-
-enum : int {
-    IDS_VIEW_ONLY = 452,        // the menu bar's reason for the grayed commands
-    IDS_HELD_ELSEWHERE = 1040,  // a format with the catalog's name: view only?
-    IDS_LET_GO = 1041,          // the same once the other window let it go: edit here?
-};
 
 // Whether this window may change a catalog it is about to open.
 enum class CatalogClaim { Writable, ViewOnly, Cancelled };

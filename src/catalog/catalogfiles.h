@@ -1,16 +1,9 @@
 #pragma once
 
 #include "catalog/recordwindow.h"
+#include "resources/stringids.h"
 #include "storage/filelock.h"
 #include "storage/openedfile.h"
-
-// The program's file roles.
-enum : int {
-    IDS_DEMO_FILE = 448,
-    IDS_DATA_FILE = 449,
-    IDS_SEARCH_FILE = 450,
-    IDS_SORT_FILE = 451,
-};
 
 // The catalog that edits, the update, sorting, searching and the title
 // refer to.

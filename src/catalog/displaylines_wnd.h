@@ -2,8 +2,7 @@
 
 #include "catalog/record.h"
 #include "platform/dc.h"
-
-enum : int { IDS_DISPREC_CAPTION = 208, IDS_BAD_DATALINE = 209 };
+#include "resources/stringids.h"
 
 // Draws line `dataLine` (0 to 7) of a record's long format at (x, y) in
 // the context's current alignment; any other line is reported.

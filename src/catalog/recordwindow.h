@@ -4,23 +4,9 @@
 #include <vector>
 
 #include "catalog/record.h"
+#include "resources/stringids.h"
 #include "storage/failure.h"
 #include "storage/filesystem.h"
-
-// String ids of the record counting and window loading groups.
-enum : int {
-    IDS_FILERECORDS_CAPTION = 16,
-    IDS_FR_OPEN = 17,
-    IDS_FR_FRACTIONAL = 18,
-    IDS_FR_CLOSE = 19,
-    IDS_FR_TOO_LARGE = 20,
-    IDS_FR_FOLDER = 1030,  // a format with the folder's name
-    IDS_REFILL_CAPTION = 24,
-    IDS_RB_OFFSET = 25,
-    IDS_RB_OPEN = 26,
-    IDS_RB_SEEK = 27,
-    IDS_RB_CLOSE = 28,
-};
 
 // View kinds: the Whole Catalog order last chosen.
 enum : int { VIEW_TITLE = 311, VIEW_YEAR = 312, VIEW_CASSETTE = 313 };

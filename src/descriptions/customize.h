@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "descriptions/desclists.h"
+#include "resources/stringids.h"
 #include "storage/filesystem.h"
 
 // Customizing one description list: the set the user edits, and writing or
@@ -12,14 +13,6 @@
 
 // The list a Customize Descriptions command (401-407) edits; false for any
 // other command.
-// The dialog's texts: its caption, and formats with the set's file and the
-// system's reason.
-enum : int {
-    IDS_CUST_CAPTION = 528,
-    IDS_CUST_WRITE_FAILED = 1320,
-    IDS_CUST_DELETE_FAILED = 1321,
-};
-
 bool ListOfCommand(int command, ListId& list);
 
 // The descriptions of the list's entries as stored, blank-padded, entry 0

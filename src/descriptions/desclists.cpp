@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "resources/stringids.h"
 #include "resources/strings.h"
 
 std::array<DescriptionList, kListCount> DescriptionLists;
@@ -11,13 +12,13 @@ std::array<DescriptionList, kListCount> DescriptionLists;
 namespace {
 
 const ListInfo kLists[kListCount] = {
-    {ListId::Subjects, 42, 256, 303, "lumisubj.cfg", 401},
-    {ListId::Forms, 24, 304, 335, "lumiform.cfg", 402},
-    {ListId::Ratings, 8, 336, 351, "lumiratg.cfg", 403},
-    {ListId::Formats, 14, 400, 415, "lumifmat.cfg", 404},
-    {ListId::ColorTypes, 4, 368, 383, "lumicolr.cfg", 405},
-    {ListId::SoundTypes, 8, 384, 399, "lumisoun.cfg", 406},
-    {ListId::MpaaCodes, 8, 352, 367, "lumimpaa.cfg", 407},
+    {ListId::Subjects, 42, IDS_SUBJECTS_FIRST, IDS_SUBJECTS_HEADER, "lumisubj.cfg", 401},
+    {ListId::Forms, 24, IDS_FORMS_FIRST, IDS_FORMS_HEADER, "lumiform.cfg", 402},
+    {ListId::Ratings, 8, IDS_RATINGS_FIRST, IDS_RATINGS_HEADER, "lumiratg.cfg", 403},
+    {ListId::Formats, 14, IDS_FORMATS_FIRST, IDS_FORMATS_HEADER, "lumifmat.cfg", 404},
+    {ListId::ColorTypes, 4, IDS_COLORS_FIRST, IDS_COLORS_HEADER, "lumicolr.cfg", 405},
+    {ListId::SoundTypes, 8, IDS_SOUNDS_FIRST, IDS_SOUNDS_HEADER, "lumisoun.cfg", 406},
+    {ListId::MpaaCodes, 8, IDS_MPAA_FIRST, IDS_MPAA_HEADER, "lumimpaa.cfg", 407},
 };
 
 const ListId kInitOrder[kListCount] = {ListId::Subjects, ListId::ColorTypes, ListId::Formats,

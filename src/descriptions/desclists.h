@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "resources/stringids.h"
 #include "storage/failure.h"
 #include "storage/filelock.h"
 #include "storage/filesystem.h"
@@ -18,20 +19,6 @@ inline constexpr char CodeAlphabet[42] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'
 inline constexpr int kDescSlots = 42;
 inline constexpr int kDescSlotSize = 16;
 inline constexpr int kDescTextMax = 15;
-
-enum : int {
-    IDS_NONE = 302,
-    IDS_INITDESC_CAPTION = 248,
-    IDS_ID_ALLOC = 249,
-    IDS_ID_LOADSTRING = 250,
-    IDS_ID_READ = 251,
-    IDS_ID_CLOSE = 252,
-    IDS_ID_LOCK = 253,
-    // Formats with the set's file (and the system's reason).
-    IDS_ID_READ_FAILED = 1322,
-    IDS_ID_SHORT = 1323,
-    IDS_ID_CLOSE_FAILED = 1324,
-};
 
 // One list: 42 slots of 16 bytes, each a description of at most 15
 // characters and a NUL; slots past the list's entries stay zero.

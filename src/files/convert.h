@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "catalog/record.h"
+#include "resources/stringids.h"
 #include "storage/failure.h"
 #include "storage/filesystem.h"
 
@@ -62,33 +63,6 @@ static_assert(offsetof(Version4Record, cassette) == offsetof(CatalogRecord, cass
 static_assert(offsetof(Version4Record, index) == offsetof(CatalogRecord, index));
 static_assert(offsetof(Version5Record, index) == offsetof(CatalogRecord, index));
 static_assert(offsetof(Version5Record, mpaa) == offsetof(CatalogRecord, mpaa));
-
-// String ids: the stream failures share the case translation's group.
-enum : int {
-    IDS_CONVERT_CAPTION = 464,
-    IDS_CNV_OPEN_OLD = 465,
-    IDS_CNV_INPUT_BUFFER = 466,
-    IDS_CNV_CREATE_NEW = 467,
-    IDS_CNV_OUTPUT_BUFFER = 468,
-    IDS_CNV_READ = 469,
-    IDS_CNV_WRITE = 470,
-    IDS_CNV_CLOSE_ALL = 471,
-    IDS_CNV_CLOSE = 472,
-    IDS_CNV_OLDFILE_CAPTION = 480,
-    IDS_CNV_OLDFILE_MEMORY = 481,
-    IDS_CNV_OLDFILE_NO_NAME = 482,
-    IDS_CNV_NEWFILE_CAPTION = 487,
-    IDS_CNV_NEWFILE_MEMORY = 488,
-    IDS_CNV_COMMAND_CAPTION = 496,
-    // Messages with a file name (and the system's reason): printf formats.
-    IDS_CNV_SAME_FILE = 1283,
-    IDS_CNV_TOO_MANY = 1284,
-    IDS_CNV_REPLACE = 1285,
-    IDS_CNV_NOT_CONFIRMED = 1286,
-    IDS_CNV_OPEN_CATALOG = 1287,
-    IDS_CNV_SAVEAS_TARGET = 1288,
-    IDS_CNV_TARGET_HELD = 1289,
-};
 
 // 4 for "BASEFILE.DAT", 5 for "BASEFIL5.DAT" (the name without its folder,
 // without regard to case), 0 for any other name.

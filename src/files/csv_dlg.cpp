@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "resources/ids_csv.h"
 #include "resources/ids_files.h"
+#include "resources/stringids.h"
 #include "resources/strings.h"
 #include "storage/filesystem.h"
 #include "transactions/duplicates.h"
@@ -40,11 +41,12 @@ std::string Shown(const std::string& utf8) { return Utf8ToCp1252Shown(utf8); }
 std::string ProblemLine(const ImportState& s, const CsvProblem& p) {
     char line[300];
     if (p.column >= 0 && static_cast<std::size_t>(p.column) < s.import.headers.size())
-        std::snprintf(line, sizeof line, Text(771).c_str(), p.line,
+        std::snprintf(line, sizeof line, Text(IDS_CSV_PROBLEM_IN_COLUMN).c_str(), p.line,
                       Shown(s.import.headers[static_cast<std::size_t>(p.column)]).c_str(),
                       Text(p.message).c_str());
     else
-        std::snprintf(line, sizeof line, Text(772).c_str(), p.line, Text(p.message).c_str());
+        std::snprintf(line, sizeof line, Text(IDS_CSV_PROBLEM_IN_LINE).c_str(), p.line,
+                      Text(p.message).c_str());
     return line;
 }
 
@@ -80,14 +82,15 @@ void FillPreview(HWND dialog, const ImportState& s) {
             std::snprintf(line, sizeof line, Text(IDS_DUP_LINE_NO_CASSETTE).c_str(),
                           s.import.lines[i]);
         else
-            std::snprintf(line, sizeof line, Text(774).c_str(), s.import.lines[i], cassette.c_str(),
-                          Trimmed(FieldText(s.repeats[i]->record.index)).c_str());
+            std::snprintf(line, sizeof line, Text(IDS_CSV_ALREADY_THERE).c_str(), s.import.lines[i],
+                          cassette.c_str(), Trimmed(FieldText(s.repeats[i]->record.index)).c_str());
         ListAddString(dialog, IDC_CSV_PROBLEMS, line);
     }
     ListSetHorizontalExtent(dialog, IDC_CSV_PROBLEMS, 1000);
     long added = static_cast<long>(s.import.records.size());
     char summary[120];
-    std::snprintf(summary, sizeof summary, Text(s.import.rows == 1 ? 775 : 773).c_str(),
+    std::snprintf(summary, sizeof summary,
+                  Text(s.import.rows == 1 ? IDS_CSV_SUMMARY_ONE_ROW : IDS_CSV_SUMMARY).c_str(),
                   s.import.rows, added, s.import.rows - added);
     SetDlgItemText(dialog, IDC_CSV_SUMMARY, summary);
     EnableWindow(GetDlgItem(dialog, IDOK), added > 0);

@@ -6,30 +6,9 @@
 
 #include "catalog/record.h"
 #include "files/csv.h"
+#include "resources/stringids.h"
 #include "storage/failure.h"
 #include "storage/filesystem.h"
-
-enum : int {
-    IDS_CSV_IMPORT_CAPTION = 760,
-    IDS_CSV_TOO_LONG = 761,
-    IDS_CSV_BAD_YEAR = 762,
-    IDS_CSV_BAD_NUMBER = 763,
-    IDS_CSV_UNKNOWN_DESCRIPTION = 764,
-    IDS_CSV_NOT_1252 = 765,
-    IDS_CSV_NOT_UTF8 = 766,
-    IDS_CSV_OPEN_QUOTE = 767,
-    IDS_CSV_EXTRA_FIELDS = 768,
-    IDS_CSV_BAD_DATE = 769,
-    IDS_CSV_IGNORED_COLUMN = 770,
-    IDS_CSV_EXPORT_CAPTION = 776,
-    IDS_CSV_CONTROL = 777,
-    IDS_CSV_READ_FAILED = 1300,    // the CSV file cannot be read (file, reason)
-    IDS_CSV_NO_TITLE = 1301,       // the first line names no Title column (file)
-    IDS_CSV_EXPORT_FAILED = 1302,  // the export cannot be written (file, reason)
-    IDS_CSV_EXPORT_SOURCE = 1303,  // the displayed titles cannot be read (file, reason)
-    IDS_CSV_EXPORTED = 1304,       // the export is written (file, count)
-    IDS_CSV_TOO_MANY = 1305,       // the rows would overfill the catalog (file, count)
-};
 
 // The columns of a catalog's CSV file, one per field, in the order of the
 // header that an export writes.

@@ -11,22 +11,13 @@
 #include "platform/openfile.h"
 #include "platform/window.h"
 #include "resources/ids_files.h"
+#include "resources/stringids.h"
 #include "resources/strings.h"
 #include "storage/filenames.h"
 #include "storage/filesystem.h"
 #include "storage/replacefile.h"
 
 namespace {
-
-enum : int {
-    IDS_NEWFILE_CAPTION = 176,
-    IDS_OPEN_CAPTION = 192,
-    IDS_OPEN_NO_NAME = 194,
-    IDS_CHECKNAME_CAPTION = 200,
-    IDS_NO_WILDCARDS = 201,
-    IDS_FOLDER_NOT_FILE = 1202,   // a printf format with the name
-    IDS_CSV_OPEN_CATALOG = 1306,  // a printf format with the name
-};
 
 // Shows a plain message about `name` under the dialogs' caption.
 void Tell(HWND owner, const char* format, const std::string& name, const char* caption,

@@ -7,34 +7,11 @@
 #include <vector>
 
 #include "catalog/record.h"
+#include "resources/stringids.h"
 #include "storage/failure.h"
 #include "storage/filelock.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
-
-// String ids of the case translation's group.
-enum : int {
-    IDS_TC_CAPTION = 464,
-    IDS_TC_OPEN_BASE = 465,
-    IDS_TC_INPUT_BUFFER = 466,
-    IDS_TC_OPEN_NEW = 467,
-    IDS_TC_OUTPUT_BUFFER = 468,
-    IDS_TC_READ = 469,
-    IDS_TC_WRITE = 470,
-    IDS_TC_CLOSE_ALL = 471,
-    IDS_TC_CLOSE = 472,
-    // Messages with the file and the system's reason (printf formats).
-    IDS_TC_FINISH_NEW = 1273,
-    IDS_TC_KEEP_BACKUP = 1274,
-    IDS_TC_REPLACE = 1275,
-    IDS_TC_NOT_CONFIRMED = 1276,
-    IDS_TC_CHANGED = 1277,
-    IDS_TC_OPEN_FAILED = 1278,
-    IDS_TC_CREATE_FAILED = 1279,
-    IDS_TC_READ_FAILED = 1280,
-    IDS_TC_WRITE_FAILED = 1281,
-    IDS_TC_INVALID = 1282,  // ends in part of a record (a format with the file)
-};
 
 // What the pass does to the titles or to the four name fields.
 enum class CaseStyle { Unchanged, Normal, Upper };

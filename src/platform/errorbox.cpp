@@ -13,7 +13,7 @@
 namespace {
 
 void LoadOrFallback(int id, char (&buffer)[80]) {
-    if (LoadString(id, buffer, sizeof buffer) == 0) LoadString(0, buffer, sizeof buffer);
+    if (LoadString(id, buffer, sizeof buffer) == 0) LoadString(IDS_NO_TEXT, buffer, sizeof buffer);
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ int ShowFailure(HWND owner, const Failure& failure, UINT style) {
     if (failure.message < kFirstFormatId)
         return ErrorBox(owner, failure.message, failure.caption, style);
     std::string format(StringText(failure.message));
-    if (format.empty()) format = StringText(0);
+    if (format.empty()) format = StringText(IDS_NO_TEXT);
     // Every format of the string table is in the format table; its test
     // holds each to the arguments given here.
     const FormatEntry* entry = FindFormat(failure.message);

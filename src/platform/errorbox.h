@@ -1,14 +1,8 @@
 #pragma once
 
 #include "platform/types.h"
+#include "resources/stringids.h"
 #include "storage/failure.h"
-
-// Texts of the main window's string group that other parts report with.
-enum : int {
-    IDS_MAIN_CAPTION = 1,   // "MainWndProc()"
-    IDS_NO_TIMER = 3,       // the clock's timer could not be had
-    IDS_DIALOG_FAILED = 7,  // "DialogBox() failed"
-};
 
 // Shows string `messageId` under caption `captionId` (each at most 79
 // characters; string 0 stands in for an id without text) and returns the

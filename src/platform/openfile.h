@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "resources/stringids.h"
 #include "storage/openedfile.h"
 
 // Opening files by name, filling an opened-file record with the fully
@@ -16,10 +17,6 @@ enum : unsigned {
 };
 
 inline constexpr int HFILE_ERROR = -1;
-
-// A printf format with the fully qualified path: a name that cannot be
-// held whole.
-enum : int { IDS_PATH_TOO_LONG = 1203 };
 
 // OF_READ and OF_CREATE return an open handle for CloseFileHandle (OF_WRITE
 // counts only beside OF_CREATE); OF_EXIST and OF_DELETE return 1 and leave

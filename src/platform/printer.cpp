@@ -27,15 +27,12 @@
 #include "platform/window.h"
 #include "platform/window_p.h"
 #include "resources/ids_printing.h"
+#include "resources/stringids.h"
 #include "storage/filesystem.h"
 #include "storage/replacefile.h"
 #include "storage/workfiles.h"
 
 namespace {
-
-// The caption a failed setup of the printer is shown under:
-// "PrSetupCallDriver()".
-constexpr int kSetupCallCaption = 424;
 
 constexpr char kDriver[] = "CUPS";
 constexpr char kPort[] = "CUPS:";
@@ -558,7 +555,7 @@ bool PrinterSettingsDialog(HWND owner, std::string_view device, std::string_view
     g_setupDevice = std::string(device);
     // The driver's settings are made by now: a page setup box that cannot
     // be created is said to have failed, and the setup stands.
-    RunDialog(kPageSetupTemplate, owner, PAGESETUPDLG, 0, kSetupCallCaption);
+    RunDialog(kPageSetupTemplate, owner, PAGESETUPDLG, 0, IDS_PRSETUPCALL_CAPTION);
     return true;
 }
 

@@ -5,17 +5,7 @@
 #include "catalog/recordwindow.h"
 #include "platform/types.h"
 #include "printing/labels.h"
-
-enum : int {
-    IDS_LABELBOX_CAPTION = 440,
-    IDS_LABELBOX_NO_DC = 441,
-    IDS_LABELBOX_BAD_FIRST = 442,
-    IDS_LABELJOB_CAPTION = 444,
-    IDS_LABELJOB_NO_DC = 445,
-    IDS_LABELJOB_NO_START = 446,
-    IDS_LABELJOB_NO_ABORTBOX = 447,
-    IDS_LABELJOB_NAME = 513,
-};
+#include "resources/stringids.h"
 
 // The label settings of the run; the cassette range is shared with the
 // location sort.

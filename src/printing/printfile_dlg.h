@@ -1,11 +1,7 @@
 #pragma once
 
 #include "platform/types.h"
-
-enum : int {
-    IDS_PRINTFILE_CAPTION = 432,
-    IDS_PRINTFILE_NO_DC = 433,
-};
+#include "resources/stringids.h"
 
 // The report's title: 31 characters, blank-padded once the user typed it.
 extern char ReportTitle[32];

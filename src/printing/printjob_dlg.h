@@ -9,20 +9,11 @@
 #include "catalog/recordwindow.h"
 #include "platform/dc.h"
 #include "platform/types.h"
+#include "resources/stringids.h"
 
 // The frame every print job shares, for paper and for the direct ports:
 // the progress box with its Cancel, the abort procedure, the walk over the
 // displayed file, and the start and end of a job.
-
-enum : int {
-    IDS_PRINTJOB_CAPTION = 436,
-    IDS_PRINTJOB_NO_START = 437,
-    IDS_PRINTJOB_NO_ABORTBOX = 438,
-    IDS_DIRECTJOB_CAPTION = 473,
-    IDS_DIRECTJOB_NO_STREAM = 475,
-    IDS_DIRECTJOB_OPEN_FAILED = 1261,
-    IDS_DIRECTJOB_WRITE_FAILED = 1262,
-};
 
 // Set by the progress box's Cancel; every job clears it first.
 extern bool AbortFlag;

@@ -5,15 +5,7 @@
 
 #include "platform/dc.h"
 #include "platform/types.h"
-
-// String ids of the printer setup box.
-enum : int {
-    IDS_PRSETUPCALL_CAPTION = 424,
-    IDS_PRSETUP_FAILED = 425,
-    IDS_PRSETUP_CAPTION = 456,
-    IDS_PRSETUP_NO_MEMORY = 457,
-    IDS_PRSETUP_NO_DRIVER = 458,
-};
+#include "resources/stringids.h"
 
 // A context of the chosen printer, filling the choice from the default
 // printer while none is known; null when there is none. The caller

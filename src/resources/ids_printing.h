@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resources/ids_common.h"
+#include "resources/stringids.h"
 
 // Names of the dialog templates whose control ids follow.
 inline constexpr char kPrintFileTemplate[] = "PrintFileBox";
@@ -42,10 +43,4 @@ inline constexpr char kPageSetupTemplate[] = "PageSetupBox";
 enum : int {
     IDC_PAGESETUP_PRINTER = 511,
     IDC_PAGESETUP_PAPER = 512,
-};
-
-// The PDF file printer's own report when its file cannot be written.
-enum : int {
-    IDS_PDF_CAPTION = 520,
-    IDS_PDF_WRITE_FAILED = 1264,
 };

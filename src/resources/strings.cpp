@@ -3,464 +3,472 @@
 #include <algorithm>
 #include <iterator>
 
+#include "resources/stringids.h"
+
 // Each group starts with its caption, the name of the routine that reports;
 // the ids after it are that routine's messages. Description defaults are
 // stored padded with blanks to 15 characters, as the lists hold them.
 constexpr StringEntry kStringTable[] = {
     // Stand-in for an id without text
-    {0, "Invalid String ID"},
+    {IDS_NO_TEXT, "Invalid String ID"},
 
     // Main window
-    {1, "MainWndProc()"},
-    {2, "GlobalAlloc() failed\nInsufficient Memory"},
-    {3, "Could not set timer\nUsed by other programs"},
-    {4, "LUMIDATA.DAT is not a valid Lumitape data file"},
-    {5, "LUMIDEMO.DAT is not a valid Lumitape data file"},
-    {6, "wFormSize has an invalid value"},
-    {7, "DialogBox() failed"},
-    {8, "No Record Selected\nDisplay file, point to record and\n click left mouse button"},
-    {9, "Invalid IDM_EDIT code"},
-    {10, "This feature has not yet been implemented"},
-    {11, "Could not open search file"},
-    {12, "Sort Error"},
-    {13, "Could not initialize description lists"},
-    {14, "Unprocessed Transactions Pending\nProcess before exiting program?"},
+    {IDS_MAIN_CAPTION, "MainWndProc()"},
+    {IDS_NO_MEMORY, "GlobalAlloc() failed\nInsufficient Memory"},
+    {IDS_NO_TIMER, "Could not set timer\nUsed by other programs"},
+    {IDS_BAD_DATA_FILE, "LUMIDATA.DAT is not a valid Lumitape data file"},
+    {IDS_BAD_DEMO_FILE, "LUMIDEMO.DAT is not a valid Lumitape data file"},
+    {IDS_BAD_FORMAT, "wFormSize has an invalid value"},
+    {IDS_DIALOG_FAILED, "DialogBox() failed"},
+    {IDS_NO_SELECTION,
+     "No Record Selected\nDisplay file, point to record and\n click left mouse button"},
+    {IDS_BAD_EDIT_CODE, "Invalid IDM_EDIT code"},
+    {IDS_NOT_IMPLEMENTED, "This feature has not yet been implemented"},
+    {IDS_NO_SEARCH_FILE, "Could not open search file"},
+    {IDS_SORT_ERROR, "Sort Error"},
+    {IDS_NO_DESCLISTS, "Could not initialize description lists"},
+    {IDS_PENDING_AT_EXIT, "Unprocessed Transactions Pending\nProcess before exiting program?"},
 
     // File records
-    {16, "FileRecords()"},
-    {17, "Could not open file"},
-    {18, "Found fractional record\nFile cannot be valid Lumitape data file"},
-    {19, "Could not close file"},
-    {20, "FileRecords() result was too large"},
+    {IDS_FILERECORDS_CAPTION, "FileRecords()"},
+    {IDS_FR_OPEN, "Could not open file"},
+    {IDS_FR_FRACTIONAL, "Found fractional record\nFile cannot be valid Lumitape data file"},
+    {IDS_FR_CLOSE, "Could not close file"},
+    {IDS_FR_TOO_LARGE, "FileRecords() result was too large"},
 
     // Record window refill
-    {24, "RefillBuffer()"},
-    {25, "Offset exceeds file size"},
-    {26, "Could not open file"},
-    {27, "_llseek() failed to set file pointer"},
-    {28, "Unable to close file"},
+    {IDS_REFILL_CAPTION, "RefillBuffer()"},
+    {IDS_RB_OFFSET, "Offset exceeds file size"},
+    {IDS_RB_OPEN, "Could not open file"},
+    {IDS_RB_SEEK, "_llseek() failed to set file pointer"},
+    {IDS_RB_CLOSE, "Unable to close file"},
 
     // Add/Change/Delete
-    {32, "ACD()"},
-    {33, "Invalid Transaction Code"},
-    {34, "GlobalAlloc() failed"},
+    {IDS_ACD_CAPTION, "ACD()"},
+    {IDS_ACD_BAD_CODE, "Invalid Transaction Code"},
+    {IDS_ACD_NO_MEMORY, "GlobalAlloc() failed"},
 
     // Actor 1 name
-    {40, "Actor()"},
-    {41, "LocalAlloc() failed"},
+    {IDS_ACTOR_CAPTION, "Actor()"},
+    {IDS_ACTOR_NO_MEMORY, "LocalAlloc() failed"},
 
     // Actor 2 name
-    {48, "Actor2()"},
-    {49, "LocalAlloc() failed"},
+    {IDS_ACTOR2_CAPTION, "Actor2()"},
+    {IDS_ACTOR2_NO_MEMORY, "LocalAlloc() failed"},
 
     // Actor 3 name
-    {56, "Actor3()"},
-    {57, "LocalAlloc() failed"},
+    {IDS_ACTOR3_CAPTION, "Actor3()"},
+    {IDS_ACTOR3_NO_MEMORY, "LocalAlloc() failed"},
 
     // Comment search text
-    {64, "CommentSearch()"},
-    {65, "LocalAlloc() failed"},
+    {IDS_COMMENTSEARCH_CAPTION, "CommentSearch()"},
+    {IDS_COMMENTSEARCH_NO_MEMORY, "LocalAlloc() failed"},
 
     // Director name
-    {72, "Director()"},
-    {73, "LocalAlloc() failed"},
+    {IDS_DIRECTOR_CAPTION, "Director()"},
+    {IDS_DIRECTOR_NO_MEMORY, "LocalAlloc() failed"},
 
     // Index number
-    {80, "Index()"},
-    {81, "LocalAlloc() failed"},
-    {82, "An index number has at most four digits."},
+    {IDS_INDEX_CAPTION, "Index()"},
+    {IDS_INDEX_NO_MEMORY, "LocalAlloc() failed"},
+    {IDS_INDEX_TOO_LONG, "An index number has at most four digits."},
 
     // Review of pending transactions
-    {88, "Review()"},
-    {89, "Invalid transaction code"},
-    {90, "Remove selected transactions from list?"},
+    {IDS_REVIEW_CAPTION, "Review()"},
+    {IDS_REVIEW_BAD_CODE, "Invalid transaction code"},
+    {IDS_REVIEW_REMOVE, "Remove selected transactions from list?"},
 
     // Title
-    {96, "Title()"},
-    {97, "LocalAlloc() failed"},
+    {IDS_TITLE_CAPTION, "Title()"},
+    {IDS_TITLE_NO_MEMORY, "LocalAlloc() failed"},
 
     // Update pass
-    {104, "Update()"},
-    {105, "No transactions to process"},
-    {106, "LocalAlloc() failed"},
-    {107, "GlobalAlloc() failed"},
-    {108, "_lopen() failed on old data file"},
-    {109, "_lread() failed on old data file"},
-    {110, "_lcreat() failed on new data file"},
-    {111, "_lwrite() failed on new data file"},
+    {IDS_UPDATE_CAPTION, "Update()"},
+    {IDS_UPD_NOTHING, "No transactions to process"},
+    {IDS_UPD_NAMES, "LocalAlloc() failed"},
+    {IDS_UPD_MEMORY, "GlobalAlloc() failed"},
+    {IDS_UPD_OPEN_OLD, "_lopen() failed on old data file"},
+    {IDS_UPD_READ_OLD, "_lread() failed on old data file"},
+    {IDS_UPD_CREATE_NEW, "_lcreat() failed on new data file"},
+    {IDS_UPD_WRITE_NEW, "_lwrite() failed on new data file"},
 
     // Year
-    {112, "Year()"},
-    {113, "LocalAlloc() failed"},
+    {IDS_YEAR_CAPTION, "Year()"},
+    {IDS_YEAR_NO_MEMORY, "LocalAlloc() failed"},
 
     // Update: no catalog is open (its path was too long to hold).
-    {114, "No catalog is open: open one or make a new one first."},
+    {IDS_UPD_NO_CATALOG, "No catalog is open: open one or make a new one first."},
 
     // Year: a pasted number too long
-    {115, "A year has at most four digits."},
+    {IDS_YEAR_TOO_LONG, "A year has at most four digits."},
 
     // Cassette number
-    {120, "Cassette()"},
-    {121, "LocalAlloc() failed"},
-    {122, "A cassette number has at most four digits."},
+    {IDS_CASSETTE_CAPTION, "Cassette()"},
+    {IDS_CASSETTE_NO_MEMORY, "LocalAlloc() failed"},
+    {IDS_CASSETTE_TOO_LONG, "A cassette number has at most four digits."},
 
     // Comment text, and every field box: what no field holds
-    {128, "CommentText()"},
-    {129, "Tab, line breaks and other control characters cannot be stored."},
+    {IDS_COMMENT_TEXT_CAPTION, "CommentText()"},
+    {IDS_FIELD_CONTROL_CHARACTERS,
+     "Tab, line breaks and other control characters cannot be stored."},
 
     // New file
-    {176, "NewFileDlg()"},
-    {177, "Insufficient memory"},
+    {IDS_NEWFILE_CAPTION, "NewFileDlg()"},
+    {IDS_NEWFILE_NO_MEMORY, "Insufficient memory"},
 
     // Save As
-    {184, "SaveAsDlg()"},
-    {185, "Insufficient memory"},
+    {IDS_SAVEAS_CAPTION, "SaveAsDlg()"},
+    {IDS_SAVEAS_NO_MEMORY, "Insufficient memory"},
 
     // Open file
-    {192, "OpenDlg()"},
-    {193, "Insufficient memory"},
-    {194, "No filename specified"},
+    {IDS_OPEN_CAPTION, "OpenDlg()"},
+    {IDS_OPEN_NO_MEMORY, "Insufficient memory"},
+    {IDS_OPEN_NO_NAME, "No filename specified"},
 
     // File name check
-    {200, "CheckFileName()"},
-    {201, "Wildcards not allowed"},
+    {IDS_CHECKNAME_CAPTION, "CheckFileName()"},
+    {IDS_NO_WILDCARDS, "Wildcards not allowed"},
 
     // Long-format lines
-    {208, "disp_rec()"},
-    {209, "Invalid DataLine value"},
+    {IDS_DISPREC_CAPTION, "disp_rec()"},
+    {IDS_BAD_DATALINE, "Invalid DataLine value"},
 
     // Sort
-    {216, "SortFile()"},
-    {217, "Unable to open input file for sort"},
-    {218, "Unable to open output file for sort"},
-    {219, "Unable to close merge file for sort"},
-    {220, "LocalAlloc() failed"},
-    {221, "fread() failed"},
-    {222, "fclose() failed"},
-    {223, "TMP and current folder paths are too long for sort files"},
+    {IDS_SORTFILE_CAPTION, "SortFile()"},
+    {IDS_SF_OPEN_INPUT, "Unable to open input file for sort"},
+    {IDS_SF_OPEN_RUN, "Unable to open output file for sort"},
+    {IDS_SF_CLOSE_RUN, "Unable to close merge file for sort"},
+    {IDS_SF_MEMORY, "LocalAlloc() failed"},
+    {IDS_SF_READ, "fread() failed"},
+    {IDS_SF_CLOSE_INPUT, "fclose() failed"},
+    {IDS_SF_NO_FOLDER, "TMP and current folder paths are too long for sort files"},
 
     // Sort runs
-    {224, "SortTreeToFile()"},
-    {225, "Unable to write to file - disk may be full"},
-    {226, "LocalFree() failed"},
+    {IDS_TREE_CAPTION, "SortTreeToFile()"},
+    {IDS_TREE_WRITE, "Unable to write to file - disk may be full"},
+    {IDS_TREE_FREE, "LocalFree() failed"},
 
     // Merge of sort runs
-    {229, "fread() error on File 1"},
-    {230, "fread() error on File 2"},
-    {231, "fwrite() error on File 3"},
-    {232, "MergeFiles()"},
-    {233, "Unable to open File 1 for merge"},
-    {234, "Unable to open File 2 for merge"},
-    {235, "Unable to open File 3 for merge"},
-    {236, "Error in setting buffer for File 1"},
-    {237, "Error in setting buffer for File 2"},
-    {238, "Error in setting buffer for File 3"},
+    {IDS_MERGE_READ_1, "fread() error on File 1"},
+    {IDS_MERGE_READ_2, "fread() error on File 2"},
+    {IDS_MERGE_WRITE, "fwrite() error on File 3"},
+    {IDS_MERGE_CAPTION, "MergeFiles()"},
+    {IDS_MERGE_OPEN_1, "Unable to open File 1 for merge"},
+    {IDS_MERGE_OPEN_2, "Unable to open File 2 for merge"},
+    {IDS_MERGE_OPEN_3, "Unable to open File 3 for merge"},
+    {IDS_MERGE_BUFFER_1, "Error in setting buffer for File 1"},
+    {IDS_MERGE_BUFFER_2, "Error in setting buffer for File 2"},
+    {IDS_MERGE_BUFFER_3, "Error in setting buffer for File 3"},
 
     // Search pass
-    {240, "MwpSearchFile()"},
-    {241, "Unable to open base file"},
-    {242, "Unable to open search output file"},
-    {243, "fread() failed on base file"},
-    {244, "fwrite() failed on search file - disk may be full"},
-    {245, "fclose() failed"},
-    {246, "No titles match the search keys."},
+    {IDS_SEARCH_CAPTION, "MwpSearchFile()"},
+    {IDS_SEARCH_OPEN_BASE, "Unable to open base file"},
+    {IDS_SEARCH_OPEN_OUTPUT, "Unable to open search output file"},
+    {IDS_SEARCH_READ, "fread() failed on base file"},
+    {IDS_SEARCH_WRITE, "fwrite() failed on search file - disk may be full"},
+    {IDS_SEARCH_CLOSE, "fclose() failed"},
+    {IDS_SEARCH_NO_MATCH, "No titles match the search keys."},
 
     // Description lists
-    {248, "InitDescLists()"},
-    {249, "GlobalAlloc() failed"},
-    {250, "LoadString() failed"},
-    {251, "_lread() failed on configuration file"},
-    {252, "_lclose() failed on configuration file"},
-    {253, "GlobalLock() failed"},
+    {IDS_INITDESC_CAPTION, "InitDescLists()"},
+    {IDS_ID_ALLOC, "GlobalAlloc() failed"},
+    {IDS_ID_LOADSTRING, "LoadString() failed"},
+    {IDS_ID_READ, "_lread() failed on configuration file"},
+    {IDS_ID_CLOSE, "_lclose() failed on configuration file"},
+    {IDS_ID_LOCK, "GlobalLock() failed"},
 
     // Subjects: default descriptions
-    {256, "Action         "},
-    {257, "Adult          "},
-    {258, "Animated       "},
-    {259, "Biographical   "},
-    {260, "Caper          "},
-    {261, "Contemporary   "},
-    {262, "Courtroom      "},
-    {263, "Crime          "},
-    {264, "Dance          "},
-    {265, "Detective      "},
-    {266, "Disaster       "},
-    {267, "Family         "},
-    {268, "Futuristic     "},
-    {269, "Gangster       "},
-    {270, "Historical     "},
-    {271, "Horror         "},
-    {272, "International  "},
-    {273, "Journalism     "},
-    {274, "Military       "},
-    {275, "Medical        "},
-    {276, "Murder         "},
-    {277, "Musical        "},
-    {278, "Period         "},
-    {279, "Police         "},
-    {280, "Political      "},
-    {281, "Prison         "},
-    {282, "Psychological  "},
-    {283, "Religious      "},
-    {284, "Rock           "},
-    {285, "Romantic       "},
-    {286, "Science        "},
-    {287, "Science-Fiction"},
-    {288, "Sex            "},
-    {289, "Social         "},
-    {290, "Sports         "},
-    {291, "Supernatural   "},
-    {292, "Suspense       "},
-    {293, "Terror         "},
-    {294, "War            "},
-    {295, "Western        "},
-    {296, "Youth          "},
-    {297, "Miscellaneous  "},
+    {IDS_SUBJECTS_FIRST, "Action         "},
+    {IDS_SUBJECTS_FIRST + 1, "Adult          "},
+    {IDS_SUBJECTS_FIRST + 2, "Animated       "},
+    {IDS_SUBJECTS_FIRST + 3, "Biographical   "},
+    {IDS_SUBJECTS_FIRST + 4, "Caper          "},
+    {IDS_SUBJECTS_FIRST + 5, "Contemporary   "},
+    {IDS_SUBJECTS_FIRST + 6, "Courtroom      "},
+    {IDS_SUBJECTS_FIRST + 7, "Crime          "},
+    {IDS_SUBJECTS_FIRST + 8, "Dance          "},
+    {IDS_SUBJECTS_FIRST + 9, "Detective      "},
+    {IDS_SUBJECTS_FIRST + 10, "Disaster       "},
+    {IDS_SUBJECTS_FIRST + 11, "Family         "},
+    {IDS_SUBJECTS_FIRST + 12, "Futuristic     "},
+    {IDS_SUBJECTS_FIRST + 13, "Gangster       "},
+    {IDS_SUBJECTS_FIRST + 14, "Historical     "},
+    {IDS_SUBJECTS_FIRST + 15, "Horror         "},
+    {IDS_SUBJECTS_FIRST + 16, "International  "},
+    {IDS_SUBJECTS_FIRST + 17, "Journalism     "},
+    {IDS_SUBJECTS_FIRST + 18, "Military       "},
+    {IDS_SUBJECTS_FIRST + 19, "Medical        "},
+    {IDS_SUBJECTS_FIRST + 20, "Murder         "},
+    {IDS_SUBJECTS_FIRST + 21, "Musical        "},
+    {IDS_SUBJECTS_FIRST + 22, "Period         "},
+    {IDS_SUBJECTS_FIRST + 23, "Police         "},
+    {IDS_SUBJECTS_FIRST + 24, "Political      "},
+    {IDS_SUBJECTS_FIRST + 25, "Prison         "},
+    {IDS_SUBJECTS_FIRST + 26, "Psychological  "},
+    {IDS_SUBJECTS_FIRST + 27, "Religious      "},
+    {IDS_SUBJECTS_FIRST + 28, "Rock           "},
+    {IDS_SUBJECTS_FIRST + 29, "Romantic       "},
+    {IDS_SUBJECTS_FIRST + 30, "Science        "},
+    {IDS_SUBJECTS_FIRST + 31, "Science-Fiction"},
+    {IDS_SUBJECTS_FIRST + 32, "Sex            "},
+    {IDS_SUBJECTS_FIRST + 33, "Social         "},
+    {IDS_SUBJECTS_FIRST + 34, "Sports         "},
+    {IDS_SUBJECTS_FIRST + 35, "Supernatural   "},
+    {IDS_SUBJECTS_FIRST + 36, "Suspense       "},
+    {IDS_SUBJECTS_FIRST + 37, "Terror         "},
+    {IDS_SUBJECTS_FIRST + 38, "War            "},
+    {IDS_SUBJECTS_FIRST + 39, "Western        "},
+    {IDS_SUBJECTS_FIRST + 40, "Youth          "},
+    {IDS_SUBJECTS_FIRST + 41, "Miscellaneous  "},
 
     // Code without a value
-    {302, "[none]         "},
+    {IDS_NONE, "[none]         "},
 
     // Subjects: list header
-    {303, "Subjects"},
+    {IDS_SUBJECTS_HEADER, "Subjects"},
 
     // Forms: default descriptions
-    {304, "Adventure      "},
-    {305, "Classic        "},
-    {306, "Comedy         "},
-    {307, "Comedy-drama   "},
-    {308, "Compilation    "},
-    {309, "Concert        "},
-    {310, "Documentary    "},
-    {311, "Docu-drama     "},
-    {312, "Drama          "},
-    {313, "Epic           "},
-    {314, "Fantasy        "},
-    {315, "Farce          "},
-    {316, "Intrigue       "},
-    {317, "Melodrama      "},
-    {318, "Mystery        "},
-    {319, "One-man-show   "},
-    {320, "Opera          "},
-    {321, "Revue          "},
-    {322, "Romance        "},
-    {323, "Satire         "},
-    {324, "Spoof          "},
-    {325, "Story          "},
-    {326, "Thriller       "},
-    {327, "Variety        "},
+    {IDS_FORMS_FIRST, "Adventure      "},
+    {IDS_FORMS_FIRST + 1, "Classic        "},
+    {IDS_FORMS_FIRST + 2, "Comedy         "},
+    {IDS_FORMS_FIRST + 3, "Comedy-drama   "},
+    {IDS_FORMS_FIRST + 4, "Compilation    "},
+    {IDS_FORMS_FIRST + 5, "Concert        "},
+    {IDS_FORMS_FIRST + 6, "Documentary    "},
+    {IDS_FORMS_FIRST + 7, "Docu-drama     "},
+    {IDS_FORMS_FIRST + 8, "Drama          "},
+    {IDS_FORMS_FIRST + 9, "Epic           "},
+    {IDS_FORMS_FIRST + 10, "Fantasy        "},
+    {IDS_FORMS_FIRST + 11, "Farce          "},
+    {IDS_FORMS_FIRST + 12, "Intrigue       "},
+    {IDS_FORMS_FIRST + 13, "Melodrama      "},
+    {IDS_FORMS_FIRST + 14, "Mystery        "},
+    {IDS_FORMS_FIRST + 15, "One-man-show   "},
+    {IDS_FORMS_FIRST + 16, "Opera          "},
+    {IDS_FORMS_FIRST + 17, "Revue          "},
+    {IDS_FORMS_FIRST + 18, "Romance        "},
+    {IDS_FORMS_FIRST + 19, "Satire         "},
+    {IDS_FORMS_FIRST + 20, "Spoof          "},
+    {IDS_FORMS_FIRST + 21, "Story          "},
+    {IDS_FORMS_FIRST + 22, "Thriller       "},
+    {IDS_FORMS_FIRST + 23, "Variety        "},
 
     // Forms: list header
-    {335, "Forms"},
+    {IDS_FORMS_HEADER, "Forms"},
 
     // Ratings: default descriptions
-    {336, "**** Excellent "},
-    {337, "***+ Very Good "},
-    {338, "*** Good       "},
-    {339, "**+ Pretty Good"},
-    {340, "** Fair        "},
-    {341, "*+ Poor        "},
-    {342, "* Bad          "},
-    {343, "+ Abysmal      "},
+    {IDS_RATINGS_FIRST, "**** Excellent "},
+    {IDS_RATINGS_FIRST + 1, "***+ Very Good "},
+    {IDS_RATINGS_FIRST + 2, "*** Good       "},
+    {IDS_RATINGS_FIRST + 3, "**+ Pretty Good"},
+    {IDS_RATINGS_FIRST + 4, "** Fair        "},
+    {IDS_RATINGS_FIRST + 5, "*+ Poor        "},
+    {IDS_RATINGS_FIRST + 6, "* Bad          "},
+    {IDS_RATINGS_FIRST + 7, "+ Abysmal      "},
 
     // Ratings: list header
-    {351, "Ratings"},
+    {IDS_RATINGS_HEADER, "Ratings"},
 
     // MPAA Codes: default descriptions
-    {352, "MPAA G Rated   "},
-    {353, "MPAA PG Rated  "},
-    {354, "MPAA PG13 Rated"},
-    {355, "MPAA R Rated   "},
-    {356, "MPAA X Rated   "},
-    {357, "MPAA Not Rated "},
-    {358, "MPAA NC17 Rated"},
-    {359, "[not assigned] "},
+    {IDS_MPAA_FIRST, "MPAA G Rated   "},
+    {IDS_MPAA_FIRST + 1, "MPAA PG Rated  "},
+    {IDS_MPAA_FIRST + 2, "MPAA PG13 Rated"},
+    {IDS_MPAA_FIRST + 3, "MPAA R Rated   "},
+    {IDS_MPAA_FIRST + 4, "MPAA X Rated   "},
+    {IDS_MPAA_FIRST + 5, "MPAA Not Rated "},
+    {IDS_MPAA_FIRST + 6, "MPAA NC17 Rated"},
+    {IDS_MPAA_FIRST + 7, "[not assigned] "},
 
     // MPAA Codes: list header
-    {367, "MPAA Codes"},
+    {IDS_MPAA_HEADER, "MPAA Codes"},
 
     // Color Types: default descriptions
-    {368, "Color          "},
-    {369, "Black and White"},
-    {370, "Colorized B+W  "},
-    {371, "Color/B+W Mix  "},
+    {IDS_COLORS_FIRST, "Color          "},
+    {IDS_COLORS_FIRST + 1, "Black and White"},
+    {IDS_COLORS_FIRST + 2, "Colorized B+W  "},
+    {IDS_COLORS_FIRST + 3, "Color/B+W Mix  "},
 
     // Color Types: list header
-    {383, "Color Types"},
+    {IDS_COLORS_HEADER, "Color Types"},
 
     // Sound Types: default descriptions
-    {384, "Mono Sound     "},
-    {385, "Stereo Sound   "},
-    {386, "Hi-Fi Sound    "},
-    {387, "Digital Sound  "},
-    {388, "Magnetic Sound "},
-    {389, "Optical Sound  "},
-    {390, "Silent Sound   "},
-    {391, "Dubbed Sound   "},
+    {IDS_SOUNDS_FIRST, "Mono Sound     "},
+    {IDS_SOUNDS_FIRST + 1, "Stereo Sound   "},
+    {IDS_SOUNDS_FIRST + 2, "Hi-Fi Sound    "},
+    {IDS_SOUNDS_FIRST + 3, "Digital Sound  "},
+    {IDS_SOUNDS_FIRST + 4, "Magnetic Sound "},
+    {IDS_SOUNDS_FIRST + 5, "Optical Sound  "},
+    {IDS_SOUNDS_FIRST + 6, "Silent Sound   "},
+    {IDS_SOUNDS_FIRST + 7, "Dubbed Sound   "},
 
     // Sound Types: list header
-    {399, "Sound Types"},
+    {IDS_SOUNDS_HEADER, "Sound Types"},
 
     // Formats: default descriptions
-    {400, "VHS Video      "},
-    {401, "Beta Video     "},
-    {402, "S-VHS Video    "},
-    {403, "8mm Video      "},
-    {404, "Betacam Video  "},
-    {405, "M II Video     "},
-    {406, "3/4 inch Video "},
-    {407, "1 inch Video   "},
-    {408, "2 inch Quad    "},
-    {409, "8mm Film       "},
-    {410, "16mm Film      "},
-    {411, "35mm Film      "},
-    {412, "70mm Film      "},
-    {413, "Other Format   "},
+    {IDS_FORMATS_FIRST, "VHS Video      "},
+    {IDS_FORMATS_FIRST + 1, "Beta Video     "},
+    {IDS_FORMATS_FIRST + 2, "S-VHS Video    "},
+    {IDS_FORMATS_FIRST + 3, "8mm Video      "},
+    {IDS_FORMATS_FIRST + 4, "Betacam Video  "},
+    {IDS_FORMATS_FIRST + 5, "M II Video     "},
+    {IDS_FORMATS_FIRST + 6, "3/4 inch Video "},
+    {IDS_FORMATS_FIRST + 7, "1 inch Video   "},
+    {IDS_FORMATS_FIRST + 8, "2 inch Quad    "},
+    {IDS_FORMATS_FIRST + 9, "8mm Film       "},
+    {IDS_FORMATS_FIRST + 10, "16mm Film      "},
+    {IDS_FORMATS_FIRST + 11, "35mm Film      "},
+    {IDS_FORMATS_FIRST + 12, "70mm Film      "},
+    {IDS_FORMATS_FIRST + 13, "Other Format   "},
 
     // Formats: list header
-    {415, "Formats"},
+    {IDS_FORMATS_HEADER, "Formats"},
 
     // Length
-    {416, "LengthDlg()"},
-    {417, "LocalAlloc() failed"},
-    {418, "A length has at most three digits (999 minutes)."},
+    {IDS_LENGTH_CAPTION, "LengthDlg()"},
+    {IDS_LENGTH_NO_MEMORY, "LocalAlloc() failed"},
+    {IDS_LENGTH_TOO_LONG, "A length has at most three digits (999 minutes)."},
 
     // Printer driver setup
-    {424, "PrSetupCallDriver()"},
-    {425, "Error in setting up printer"},
+    {IDS_PRSETUPCALL_CAPTION, "PrSetupCallDriver()"},
+    {IDS_PRSETUP_FAILED, "Error in setting up printer"},
 
     // Print File box
-    {432, "PrintFileDlg()"},
-    {433, "GetPrinterDC() failed"},
+    {IDS_PRINTFILE_CAPTION, "PrintFileDlg()"},
+    {IDS_PRINTFILE_NO_DC, "GetPrinterDC() failed"},
 
     // Report job
-    {436, "MwpPrintFile()"},
-    {437, "Unable to start Print Job"},
-    {438, "NULL Abort window handle"},
+    {IDS_PRINTJOB_CAPTION, "MwpPrintFile()"},
+    {IDS_PRINTJOB_NO_START, "Unable to start Print Job"},
+    {IDS_PRINTJOB_NO_ABORTBOX, "NULL Abort window handle"},
 
     // Print Labels box
-    {440, "PrintLabelsDlg()"},
-    {441, "GetPrinterDC() failed"},
-    {442, "Start at label must be a label of the sheet, from 1 to the labels it holds."},
+    {IDS_LABELBOX_CAPTION, "PrintLabelsDlg()"},
+    {IDS_LABELBOX_NO_DC, "GetPrinterDC() failed"},
+    {IDS_LABELBOX_BAD_FIRST,
+     "Start at label must be a label of the sheet, from 1 to the labels it holds."},
 
     // Label job
-    {444, "MwpPrintFile()"},
-    {445, "GetPrinterDC() failed"},
-    {446, "Unable to start Print Job"},
-    {447, "NULL Abort window handle"},
+    {IDS_LABELJOB_CAPTION, "MwpPrintFile()"},
+    {IDS_LABELJOB_NO_DC, "GetPrinterDC() failed"},
+    {IDS_LABELJOB_NO_START, "Unable to start Print Job"},
+    {IDS_LABELJOB_NO_ABORTBOX, "NULL Abort window handle"},
 
     // File names
-    {448, "lumidemo.dat"},
-    {449, "lumidata.dat"},
-    {450, "lumisrch.dat"},
-    {451, "lumisort.dat"},
+    {IDS_DEMO_FILE, "lumidemo.dat"},
+    {IDS_DATA_FILE, "lumidata.dat"},
+    {IDS_SEARCH_FILE, "lumisrch.dat"},
+    {IDS_SORT_FILE, "lumisort.dat"},
     // The menu bar's reason why the commands that change the catalog are
     // grayed.
-    {452, "View only: open in another Lumitape window"},
+    {IDS_VIEW_ONLY, "View only: open in another Lumitape window"},
 
     // Printer setup box
-    {456, "PrSetupDlg()"},
-    {458, "Cannot access specified driver"},
+    {IDS_PRSETUP_CAPTION, "PrSetupDlg()"},
+    {IDS_PRSETUP_NO_DRIVER, "Cannot access specified driver"},
 
     // Case translation and conversion streams
-    {464, "TranslateCaseDlg()"},
-    {465, "Cannot open base file"},
-    {466, "Cannot set up input buffer"},
-    {467, "Cannot open new file"},
-    {468, "Cannot set up output buffer"},
-    {469, "fread() error"},
-    {470, "fwrite() error"},
-    {471, "fcloseall() error"},
-    {472, "fclose() error"},
+    {IDS_TC_CAPTION, "TranslateCaseDlg()"},
+    {IDS_TC_OPEN_BASE, "Cannot open base file"},
+    {IDS_TC_INPUT_BUFFER, "Cannot set up input buffer"},
+    {IDS_TC_OPEN_NEW, "Cannot open new file"},
+    {IDS_TC_OUTPUT_BUFFER, "Cannot set up output buffer"},
+    {IDS_TC_READ, "fread() error"},
+    {IDS_TC_WRITE, "fwrite() error"},
+    {IDS_TC_CLOSE_ALL, "fcloseall() error"},
+    {IDS_TC_CLOSE, "fclose() error"},
 
     // Direct printing to a port
-    {473, "MwpPrintFileDirect()"},
-    {474, "Cannot open printer handle"},
-    {475, "Cannot open printer stream"},
+    {IDS_DIRECTJOB_CAPTION, "MwpPrintFileDirect()"},
+    {IDS_DIRECTJOB_NO_HANDLE, "Cannot open printer handle"},
+    {IDS_DIRECTJOB_NO_STREAM, "Cannot open printer stream"},
 
     // Old file to convert
-    {480, "FileConvertOldFileDlg"},
-    {481, "Insufficient memory"},
-    {482, "No filename specified"},
+    {IDS_CNV_OLDFILE_CAPTION, "FileConvertOldFileDlg"},
+    {IDS_CNV_OLDFILE_MEMORY, "Insufficient memory"},
+    {IDS_CNV_OLDFILE_NO_NAME, "No filename specified"},
 
     // New (converted) file
-    {487, "FileConvertNewFileDlg()"},
-    {488, "Insufficient memory"},
+    {IDS_CNV_NEWFILE_CAPTION, "FileConvertNewFileDlg()"},
+    {IDS_CNV_NEWFILE_MEMORY, "Insufficient memory"},
 
     // File conversion
-    {496, "MwpFileConvert()"},
+    {IDS_CNV_COMMAND_CAPTION, "MwpFileConvert()"},
 
     // Print job names
-    {512, "Lumitape Report"},
-    {513, "Lumitape Labels"},
+    {IDS_REPORTJOB_NAME, "Lumitape Report"},
+    {IDS_LABELJOB_NAME, "Lumitape Labels"},
     // The caption of the PDF file printer's own reports.
-    {520, "PDF file"},
+    {IDS_PDF_CAPTION, "PDF file"},
 
     // Customize Descriptions
-    {528, "CustomizeDescsDlg()"},
+    {IDS_CUST_CAPTION, "CustomizeDescsDlg()"},
 
     // CSV import: the problems of a row, each after its line and column
-    {760, "ImportCsv()"},
-    {761, "longer than the field holds"},
-    {762, "not a year of up to four digits"},
-    {763, "not a number that fits the field"},
-    {764, "not a description of its list"},
-    {765, "a letter that Windows-1252 cannot hold"},
-    {766, "not UTF-8 text"},
-    {767, "a quoted field is never closed"},
-    {768, "more fields than the first line names"},
-    {769, "not a date (YYYY-MM-DD)"},
-    {770, "(not imported)"},
-    {771, "Line %ld, %s: %s"},
-    {772, "Line %ld: %s"},
-    {773, "%ld rows: %ld to add, %ld refused."},
-    {774, "Line %ld: already on cassette %s, index %s"},
-    {775, "%ld row: %ld to add, %ld refused."},
+    {IDS_CSV_IMPORT_CAPTION, "ImportCsv()"},
+    {IDS_CSV_TOO_LONG, "longer than the field holds"},
+    {IDS_CSV_BAD_YEAR, "not a year of up to four digits"},
+    {IDS_CSV_BAD_NUMBER, "not a number that fits the field"},
+    {IDS_CSV_UNKNOWN_DESCRIPTION, "not a description of its list"},
+    {IDS_CSV_NOT_1252, "a letter that Windows-1252 cannot hold"},
+    {IDS_CSV_NOT_UTF8, "not UTF-8 text"},
+    {IDS_CSV_OPEN_QUOTE, "a quoted field is never closed"},
+    {IDS_CSV_EXTRA_FIELDS, "more fields than the first line names"},
+    {IDS_CSV_BAD_DATE, "not a date (YYYY-MM-DD)"},
+    {IDS_CSV_IGNORED_COLUMN, "(not imported)"},
+    {IDS_CSV_PROBLEM_IN_COLUMN, "Line %ld, %s: %s"},
+    {IDS_CSV_PROBLEM_IN_LINE, "Line %ld: %s"},
+    {IDS_CSV_SUMMARY, "%ld rows: %ld to add, %ld refused."},
+    {IDS_CSV_ALREADY_THERE, "Line %ld: already on cassette %s, index %s"},
+    {IDS_CSV_SUMMARY_ONE_ROW, "%ld row: %ld to add, %ld refused."},
 
     // CSV export
-    {776, "ExportCsv()"},
+    {IDS_CSV_EXPORT_CAPTION, "ExportCsv()"},
 
     // CSV import: a field that holds a control character
-    {777, "a Tab or another control character"},
+    {IDS_CSV_CONTROL, "a Tab or another control character"},
 
     // Duplicate titles: printf texts with the title, year, cassette and
     // index of the title already there, or a count
-    {784, "CheckDuplicate()"},
-    {785, "\"%s\" (%s) is already in the catalog,\non cassette %s, index %s.\nAdd it anyway?"},
-    {786, "\"%s\" (%s) is already pending,\non cassette %s, index %s.\nAdd it anyway?"},
-    {787, "%ld rows repeat titles already in the catalog or pending.\nAdd them anyway?"},
-    {788, "No titles share a title and year."},
-    {789, "Could not read the catalog"},
-    {790, "Could not write the file of duplicate titles"},
-    {791, "%ld row repeats a title already in the catalog or pending.\nAdd it anyway?"},
+    {IDS_DUP_CAPTION, "CheckDuplicate()"},
+    {IDS_DUP_IN_CATALOG,
+     "\"%s\" (%s) is already in the catalog,\non cassette %s, index %s.\nAdd it anyway?"},
+    {IDS_DUP_PENDING, "\"%s\" (%s) is already pending,\non cassette %s, index %s.\nAdd it anyway?"},
+    {IDS_DUP_ROWS, "%ld rows repeat titles already in the catalog or pending.\nAdd them anyway?"},
+    {IDS_DUP_NONE, "No titles share a title and year."},
+    {IDS_DUP_READ, "Could not read the catalog"},
+    {IDS_DUP_WRITE, "Could not write the file of duplicate titles"},
+    {IDS_DUP_ROW, "%ld row repeats a title already in the catalog or pending.\nAdd it anyway?"},
     // The same, for a title there with no cassette number
-    {792, "\"%s\" (%s) is already in the catalog,\nwith no cassette number.\nAdd it anyway?"},
-    {793, "\"%s\" (%s) is already pending,\nwith no cassette number.\nAdd it anyway?"},
-    {794, "Line %ld: already there, with no cassette number"},
+    {IDS_DUP_IN_CATALOG_NO_CASSETTE,
+     "\"%s\" (%s) is already in the catalog,\nwith no cassette number.\nAdd it anyway?"},
+    {IDS_DUP_PENDING_NO_CASSETTE,
+     "\"%s\" (%s) is already pending,\nwith no cassette number.\nAdd it anyway?"},
+    {IDS_DUP_LINE_NO_CASSETTE, "Line %ld: already there, with no cassette number"},
 
     // Start-up: the catalog or folder named on the command line, and the
     // data folder the desktop entry starts in (formats with the name, and
     // the system's reason).
-    {1020, "%s is not a valid Lumitape data file."},
-    {1021, "%s does not exist.\nMake it a new empty catalog?"},
-    {1022, "Could not make the data folder %s:\n%s."},
-    {1023, "Could not copy the demonstration catalog to %s:\n%s."},
-    {1024, "Could not work in the folder %s:\n%s."},
+    {IDS_NAMED_NOT_VALID, "%s is not a valid Lumitape data file."},
+    {IDS_NAMED_CREATE, "%s does not exist.\nMake it a new empty catalog?"},
+    {IDS_NO_DATA_FOLDER, "Could not make the data folder %s:\n%s."},
+    {IDS_NO_DEMO_COPY, "Could not copy the demonstration catalog to %s:\n%s."},
+    {IDS_NO_WORK_FOLDER, "Could not work in the folder %s:\n%s."},
 
     // File records: a catalog's name that is a folder's (a format with it).
-    {1030, "%s is a folder, not a Lumitape data file."},
+    {IDS_FR_FOLDER, "%s is a folder, not a Lumitape data file."},
 
     // Add/Change/Delete: an addition the catalog has no room for (a format
     // with the catalog's name and its records with the pending changes).
-    {1035,
+    {IDS_ACD_CATALOG_FULL,
      "With the pending changes, %s holds %lld records: a catalog holds at most 32767.\nThis title "
      "cannot be added: cancel, then delete some titles or withdraw additions with Review."},
 
     // Opening a catalog another window holds: a question with its name.
-    {1040,
+    {IDS_HELD_ELSEWHERE,
      "%s is open in another Lumitape window, which may change it.\nOpen it here for viewing "
      "only? Nothing can be added, changed or saved while it is open there."},
     // A catalog shown for viewing only, once the other window let it go.
-    {1041,
+    {IDS_LET_GO,
      "%s is no longer open in another Lumitape window.\nEdit it here? Titles can then be "
      "added, changed and saved in this window."},
 
@@ -468,122 +476,131 @@ constexpr StringEntry kStringTable[] = {
     // file in place fails, or when the result would be too large. Formats
     // with the file name and the system's reason (or the record count),
     // shown in plain message boxes with larger buffers.
-    {1105,
+    {IDS_UPD_FINISH_NEW,
      "Could not finish the new catalog %s:\n%s.\nThe catalog is unchanged; the transactions are "
      "still pending."},
-    {1106,
+    {IDS_UPD_KEEP_BACKUP,
      "Could not keep the previous catalog as %s:\n%s.\nThe catalog is unchanged; the transactions "
      "are still pending."},
-    {1107,
+    {IDS_UPD_REPLACE,
      "Could not put the new catalog in place as %s:\n%s.\nThe catalog is unchanged; the "
      "transactions are still pending."},
-    {1108,
+    {IDS_UPD_INVALID_OLD,
      "%s is not a valid Lumitape data file and is left as it is.\nThe transactions are still "
      "pending."},
-    {1109,
+    {IDS_UPD_NOT_CONFIRMED,
      "The catalog %s has been updated, but the system could not confirm that it is safely on "
      "disk:\n%s."},
-    {1110,
+    {IDS_UPD_UNREADABLE_OLD,
      "Could not read the catalog %s:\n%s.\nIt is left as it is; the transactions are still "
      "pending."},
-    {1111,
+    {IDS_UPD_TOO_MANY,
      "%s would hold %lld records, more than the 32767 a catalog can hold.\nNothing was written; "
      "the transactions are still pending. Withdraw additions with Review or delete some titles, "
      "then update again."},
 
     // Update: a catalog another program has rewritten meanwhile.
-    {1112,
+    {IDS_UPD_CHANGED,
      "%s has been changed on disk since it was opened here, perhaps by another program.\nNothing "
      "was written; the transactions are still pending. Save As writes them, with the catalog as "
      "it is now, to a file of another name."},
     // Update: a Save As target that another window has open.
-    {1113,
+    {IDS_UPD_TARGET_HELD,
      "%s is open in another Lumitape window.\nNothing was written; the transactions are still "
      "pending. Save As to another name, or close the catalog there first."},
     // Update: the new catalog cannot be made or written.
-    {1120,
+    {IDS_UPD_CREATE_FAILED,
      "Could not create the new catalog %s:\n%s.\nThe catalog is unchanged; the transactions are "
      "still pending."},
-    {1121,
+    {IDS_UPD_WRITE_FAILED,
      "Could not write the new catalog %s:\n%s.\nThe catalog is unchanged; the transactions are "
      "still pending."},
-    {1122,
+    {IDS_UPD_FOLDER,
      "%s is a folder, not a Lumitape data file.\nNothing was written; the transactions are still "
      "pending."},
 
     // File boxes: a name that is a folder's (a format with the name).
-    {1202, "%s is a folder, not a file."},
+    {IDS_FOLDER_NOT_FILE, "%s is a folder, not a file."},
     // Any name the program is given: a fully qualified path of more than
     // 127 characters (a format with the path).
-    {1203, "The path %s is too long: a path can have at most 127 characters."},
+    {IDS_PATH_TOO_LONG, "The path %s is too long: a path can have at most 127 characters."},
 
     // Direct printing: a port that cannot be opened or refused the text.
-    {1261, "Cannot open printer handle %s:\n%s.\nNothing was printed."},
-    {1262, "Could not write to the printer port %s:\n%s.\nThe printout is incomplete."},
+    {IDS_DIRECTJOB_OPEN_FAILED, "Cannot open printer handle %s:\n%s.\nNothing was printed."},
+    {IDS_DIRECTJOB_WRITE_FAILED,
+     "Could not write to the printer port %s:\n%s.\nThe printout is incomplete."},
     // The PDF file printer: the file cannot be written.
-    {1264, "Could not write the PDF file %s:\n%s.\nNothing was printed."},
+    {IDS_PDF_WRITE_FAILED, "Could not write the PDF file %s:\n%s.\nNothing was printed."},
 
     // Case translation: what keeps the catalog whole when a step of putting
     // the new file in place fails (formats with the file and the reason).
-    {1273, "Could not finish the new catalog %s:\n%s.\nThe catalog is unchanged."},
-    {1274, "Could not keep the previous catalog as %s:\n%s.\nThe catalog is unchanged."},
-    {1275, "Could not put the new catalog in place as %s:\n%s.\nThe catalog is unchanged."},
-    {1276,
+    {IDS_TC_FINISH_NEW, "Could not finish the new catalog %s:\n%s.\nThe catalog is unchanged."},
+    {IDS_TC_KEEP_BACKUP,
+     "Could not keep the previous catalog as %s:\n%s.\nThe catalog is unchanged."},
+    {IDS_TC_REPLACE,
+     "Could not put the new catalog in place as %s:\n%s.\nThe catalog is unchanged."},
+    {IDS_TC_NOT_CONFIRMED,
      "The case of the catalog %s has been translated, but the system could not confirm that it is "
      "safely on disk:\n%s."},
 
-    {1277,
+    {IDS_TC_CHANGED,
      "%s has been changed on disk since it was opened here, perhaps by another program.\nNothing "
      "was written. Open the catalog again, then translate the case."},
     // Case translation: the catalog cannot be read, or the new file made.
-    {1278, "Could not open the catalog %s:\n%s.\nThe catalog is unchanged."},
-    {1279, "Could not create the new catalog %s:\n%s.\nThe catalog is unchanged."},
-    {1280, "Could not read the catalog %s:\n%s.\nThe catalog is unchanged."},
-    {1281, "Could not write the new catalog %s:\n%s.\nThe catalog is unchanged."},
-    {1282,
+    {IDS_TC_OPEN_FAILED, "Could not open the catalog %s:\n%s.\nThe catalog is unchanged."},
+    {IDS_TC_CREATE_FAILED, "Could not create the new catalog %s:\n%s.\nThe catalog is unchanged."},
+    {IDS_TC_READ_FAILED, "Could not read the catalog %s:\n%s.\nThe catalog is unchanged."},
+    {IDS_TC_WRITE_FAILED, "Could not write the new catalog %s:\n%s.\nThe catalog is unchanged."},
+    {IDS_TC_INVALID,
      "%s is not a valid Lumitape data file: it ends in part of a record.\nThe catalog is "
      "unchanged."},
 
     // Conversion of an old catalog: formats with the file name (and the
     // system's reason), shown in plain message boxes.
-    {1283, "%s is the file being converted.\nThe converted file needs another name."},
-    {1284,
+    {IDS_CNV_SAME_FILE, "%s is the file being converted.\nThe converted file needs another name."},
+    {IDS_CNV_TOO_MANY,
      "%s holds %lld records, more than the 32767 a catalog can hold.\nNothing was converted. Split "
      "it into parts of at most 32767 records, each under the same name in a folder of its own, and "
      "convert each part."},
-    {1285, "Could not put the converted file in place as %s:\n%s.\nThat file is unchanged."},
-    {1286,
+    {IDS_CNV_REPLACE,
+     "Could not put the converted file in place as %s:\n%s.\nThat file is unchanged."},
+    {IDS_CNV_NOT_CONFIRMED,
      "The converted file %s is complete, but the system could not confirm that it is safely on "
      "disk:\n%s."},
-    {1287, "%s is the catalog that is open.\nThe converted file needs another name."},
-    {1288, "%s is where the catalog is being saved.\nThe converted file needs another name."},
-    {1289, "%s is open in another Lumitape window.\nThe converted file needs another name."},
+    {IDS_CNV_OPEN_CATALOG,
+     "%s is the catalog that is open.\nThe converted file needs another name."},
+    {IDS_CNV_SAVEAS_TARGET,
+     "%s is where the catalog is being saved.\nThe converted file needs another name."},
+    {IDS_CNV_TARGET_HELD,
+     "%s is open in another Lumitape window.\nThe converted file needs another name."},
 
     // CSV files: formats with the file and the reason (or a count).
-    {1300, "Could not read %s:\n%s.\nNothing was imported."},
-    {1301,
+    {IDS_CSV_READ_FAILED, "Could not read %s:\n%s.\nNothing was imported."},
+    {IDS_CSV_NO_TITLE,
      "%s has no Title column.\nIts first line must name the columns, as an export writes them. "
      "Nothing was imported."},
-    {1302, "Could not write %s:\n%s.\nNothing was exported."},
-    {1303, "Could not read the displayed titles in %s:\n%s.\nNothing was exported."},
-    {1304, "%s now holds the %lld displayed titles."},
-    {1305,
+    {IDS_CSV_EXPORT_FAILED, "Could not write %s:\n%s.\nNothing was exported."},
+    {IDS_CSV_EXPORT_SOURCE,
+     "Could not read the displayed titles in %s:\n%s.\nNothing was exported."},
+    {IDS_CSV_EXPORTED, "%s now holds the %lld displayed titles."},
+    {IDS_CSV_TOO_MANY,
      "With the pending changes and these rows, %s would hold %lld records: a catalog holds at most "
      "32767.\nNothing was imported."},
-    {1306, "%s is the catalog that is open.\nThe CSV file needs another name."},
+    {IDS_CSV_OPEN_CATALOG, "%s is the catalog that is open.\nThe CSV file needs another name."},
 
     // Customize Descriptions: a set file that cannot be written or deleted
     // (formats with the file and the reason).
-    {1320,
+    {IDS_CUST_WRITE_FAILED,
      "Could not write the description set %s:\n%s.\nNothing was saved; the changes are still in "
      "the box."},
-    {1321, "Could not delete the description set %s:\n%s.\nIts descriptions stay in use."},
+    {IDS_CUST_DELETE_FAILED,
+     "Could not delete the description set %s:\n%s.\nIts descriptions stay in use."},
     // Description lists: a set file that cannot be read whole.
-    {1322, "Could not read the description set %s:\n%s."},
-    {1323,
+    {IDS_ID_READ_FAILED, "Could not read the description set %s:\n%s."},
+    {IDS_ID_SHORT,
      "The description set %s is shorter than its list.\nDelete or rename it to use the original "
      "descriptions."},
-    {1324, "Could not close the description set %s:\n%s."},
+    {IDS_ID_CLOSE_FAILED, "Could not close the description set %s:\n%s."},
 };
 
 namespace {
@@ -611,61 +628,65 @@ std::string_view StringText(int id) {
 }
 
 constexpr FormatEntry kFormatTable[] = {
-    {1020, FormatArguments::File},           // start: the named catalog is not valid
-    {1021, FormatArguments::File},           // start: make the named catalog?
-    {1022, FormatArguments::FileAndReason},  // start: make the data folder
-    {1023, FormatArguments::FileAndReason},  // start: copy the demonstration catalog
-    {1024, FormatArguments::FileAndReason},  // start: enter the folder
-    {1030, FormatArguments::File},           // file records: a folder
-    {1035, FormatArguments::FileAndCount},   // Add: the catalog has no room
-    {1040, FormatArguments::File},           // open: held by another window
-    {1041, FormatArguments::File},           // view only: the other window let go
-    {1105, FormatArguments::FileAndReason},  // update: finish the new catalog
-    {1106, FormatArguments::FileAndReason},  // update: keep the backup
-    {1107, FormatArguments::FileAndReason},  // update: replace the catalog
-    {1108, FormatArguments::File},           // update: not a valid catalog
-    {1109, FormatArguments::FileAndReason},  // update: not confirmed on disk
-    {1110, FormatArguments::FileAndReason},  // update: catalog unreadable
-    {1111, FormatArguments::FileAndCount},   // update: too many records
-    {1112, FormatArguments::File},           // update: changed on disk
-    {1113, FormatArguments::File},           // update: target open elsewhere
-    {1120, FormatArguments::FileAndReason},  // update: create the new catalog
-    {1121, FormatArguments::FileAndReason},  // update: write the new catalog
-    {1122, FormatArguments::File},           // update: the catalog is a folder
-    {1202, FormatArguments::File},           // file boxes: a folder's name
-    {1203, FormatArguments::File},           // any name: the path is too long
-    {1261, FormatArguments::FileAndReason},  // direct printing: open the port
-    {1262, FormatArguments::FileAndReason},  // direct printing: write to the port
-    {1264, FormatArguments::FileAndReason},  // PDF file printer: write the file
-    {1273, FormatArguments::FileAndReason},  // case translation: finish the new catalog
-    {1274, FormatArguments::FileAndReason},  // case translation: keep the backup
-    {1275, FormatArguments::FileAndReason},  // case translation: replace the catalog
-    {1276, FormatArguments::FileAndReason},  // case translation: not confirmed on disk
-    {1277, FormatArguments::File},           // case translation: changed on disk
-    {1278, FormatArguments::FileAndReason},  // case translation: open the catalog
-    {1279, FormatArguments::FileAndReason},  // case translation: create the new file
-    {1280, FormatArguments::FileAndReason},  // case translation: read the catalog
-    {1281, FormatArguments::FileAndReason},  // case translation: write the new file
-    {1282, FormatArguments::File},           // case translation: part of a record
-    {1283, FormatArguments::File},           // conversion: the file being converted
-    {1284, FormatArguments::FileAndCount},   // conversion: too many records
-    {1285, FormatArguments::FileAndReason},  // conversion: put in place
-    {1286, FormatArguments::FileAndReason},  // conversion: not confirmed on disk
-    {1287, FormatArguments::File},           // conversion: the open catalog
-    {1288, FormatArguments::File},           // conversion: the Save As target
-    {1289, FormatArguments::File},           // conversion: open in another window
-    {1300, FormatArguments::FileAndReason},  // CSV import: file unreadable
-    {1301, FormatArguments::File},           // CSV import: no Title column
-    {1302, FormatArguments::FileAndReason},  // CSV export: cannot write
-    {1303, FormatArguments::FileAndReason},  // CSV export: cannot read the view
-    {1304, FormatArguments::FileAndCount},   // CSV export: done
-    {1305, FormatArguments::FileAndCount},   // CSV import: too many records
-    {1306, FormatArguments::File},           // CSV export: the open catalog
-    {1320, FormatArguments::FileAndReason},  // Customize: write the set
-    {1321, FormatArguments::FileAndReason},  // Customize: delete the set
-    {1322, FormatArguments::FileAndReason},  // description lists: read a set
-    {1323, FormatArguments::File},           // description lists: a set too short
-    {1324, FormatArguments::FileAndReason},  // description lists: close a set
+    {IDS_NAMED_NOT_VALID, FormatArguments::File},           // start: the named catalog is not valid
+    {IDS_NAMED_CREATE, FormatArguments::File},              // start: make the named catalog?
+    {IDS_NO_DATA_FOLDER, FormatArguments::FileAndReason},   // start: make the data folder
+    {IDS_NO_DEMO_COPY, FormatArguments::FileAndReason},     // start: copy the demonstration catalog
+    {IDS_NO_WORK_FOLDER, FormatArguments::FileAndReason},   // start: enter the folder
+    {IDS_FR_FOLDER, FormatArguments::File},                 // file records: a folder
+    {IDS_ACD_CATALOG_FULL, FormatArguments::FileAndCount},  // Add: the catalog has no room
+    {IDS_HELD_ELSEWHERE, FormatArguments::File},            // open: held by another window
+    {IDS_LET_GO, FormatArguments::File},                    // view only: the other window let go
+    {IDS_UPD_FINISH_NEW, FormatArguments::FileAndReason},   // update: finish the new catalog
+    {IDS_UPD_KEEP_BACKUP, FormatArguments::FileAndReason},  // update: keep the backup
+    {IDS_UPD_REPLACE, FormatArguments::FileAndReason},      // update: replace the catalog
+    {IDS_UPD_INVALID_OLD, FormatArguments::File},           // update: not a valid catalog
+    {IDS_UPD_NOT_CONFIRMED, FormatArguments::FileAndReason},      // update: not confirmed on disk
+    {IDS_UPD_UNREADABLE_OLD, FormatArguments::FileAndReason},     // update: catalog unreadable
+    {IDS_UPD_TOO_MANY, FormatArguments::FileAndCount},            // update: too many records
+    {IDS_UPD_CHANGED, FormatArguments::File},                     // update: changed on disk
+    {IDS_UPD_TARGET_HELD, FormatArguments::File},                 // update: target open elsewhere
+    {IDS_UPD_CREATE_FAILED, FormatArguments::FileAndReason},      // update: create the new catalog
+    {IDS_UPD_WRITE_FAILED, FormatArguments::FileAndReason},       // update: write the new catalog
+    {IDS_UPD_FOLDER, FormatArguments::File},                      // update: the catalog is a folder
+    {IDS_FOLDER_NOT_FILE, FormatArguments::File},                 // file boxes: a folder's name
+    {IDS_PATH_TOO_LONG, FormatArguments::File},                   // any name: the path is too long
+    {IDS_DIRECTJOB_OPEN_FAILED, FormatArguments::FileAndReason},  // direct printing: open the port
+    {IDS_DIRECTJOB_WRITE_FAILED,
+     FormatArguments::FileAndReason},                        // direct printing: write to the port
+    {IDS_PDF_WRITE_FAILED, FormatArguments::FileAndReason},  // PDF file printer: write the file
+    {IDS_TC_FINISH_NEW,
+     FormatArguments::FileAndReason},  // case translation: finish the new catalog
+    {IDS_TC_KEEP_BACKUP, FormatArguments::FileAndReason},  // case translation: keep the backup
+    {IDS_TC_REPLACE, FormatArguments::FileAndReason},      // case translation: replace the catalog
+    {IDS_TC_NOT_CONFIRMED,
+     FormatArguments::FileAndReason},         // case translation: not confirmed on disk
+    {IDS_TC_CHANGED, FormatArguments::File},  // case translation: changed on disk
+    {IDS_TC_OPEN_FAILED, FormatArguments::FileAndReason},  // case translation: open the catalog
+    {IDS_TC_CREATE_FAILED,
+     FormatArguments::FileAndReason},                       // case translation: create the new file
+    {IDS_TC_READ_FAILED, FormatArguments::FileAndReason},   // case translation: read the catalog
+    {IDS_TC_WRITE_FAILED, FormatArguments::FileAndReason},  // case translation: write the new file
+    {IDS_TC_INVALID, FormatArguments::File},                // case translation: part of a record
+    {IDS_CNV_SAME_FILE, FormatArguments::File},             // conversion: the file being converted
+    {IDS_CNV_TOO_MANY, FormatArguments::FileAndCount},      // conversion: too many records
+    {IDS_CNV_REPLACE, FormatArguments::FileAndReason},      // conversion: put in place
+    {IDS_CNV_NOT_CONFIRMED, FormatArguments::FileAndReason},   // conversion: not confirmed on disk
+    {IDS_CNV_OPEN_CATALOG, FormatArguments::File},             // conversion: the open catalog
+    {IDS_CNV_SAVEAS_TARGET, FormatArguments::File},            // conversion: the Save As target
+    {IDS_CNV_TARGET_HELD, FormatArguments::File},              // conversion: open in another window
+    {IDS_CSV_READ_FAILED, FormatArguments::FileAndReason},     // CSV import: file unreadable
+    {IDS_CSV_NO_TITLE, FormatArguments::File},                 // CSV import: no Title column
+    {IDS_CSV_EXPORT_FAILED, FormatArguments::FileAndReason},   // CSV export: cannot write
+    {IDS_CSV_EXPORT_SOURCE, FormatArguments::FileAndReason},   // CSV export: cannot read the view
+    {IDS_CSV_EXPORTED, FormatArguments::FileAndCount},         // CSV export: done
+    {IDS_CSV_TOO_MANY, FormatArguments::FileAndCount},         // CSV import: too many records
+    {IDS_CSV_OPEN_CATALOG, FormatArguments::File},             // CSV export: the open catalog
+    {IDS_CUST_WRITE_FAILED, FormatArguments::FileAndReason},   // Customize: write the set
+    {IDS_CUST_DELETE_FAILED, FormatArguments::FileAndReason},  // Customize: delete the set
+    {IDS_ID_READ_FAILED, FormatArguments::FileAndReason},      // description lists: read a set
+    {IDS_ID_SHORT, FormatArguments::File},                     // description lists: a set too short
+    {IDS_ID_CLOSE_FAILED, FormatArguments::FileAndReason},     // description lists: close a set
 };
 
 static_assert(std::is_sorted(std::begin(kFormatTable), std::end(kFormatTable),

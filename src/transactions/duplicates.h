@@ -5,24 +5,10 @@
 #include <vector>
 
 #include "catalog/record.h"
+#include "resources/stringids.h"
 #include "storage/failure.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
-
-enum : int {
-    IDS_DUP_CAPTION = 784,
-    IDS_DUP_IN_CATALOG = 785,  // title, year, cassette, index
-    IDS_DUP_PENDING = 786,     // title, year, cassette, index
-    IDS_DUP_ROWS = 787,        // a count
-    IDS_DUP_NONE = 788,
-    IDS_DUP_READ = 789,
-    IDS_DUP_WRITE = 790,
-    IDS_DUP_ROW = 791,  // the count 1
-    // For a title there with no cassette number: title and year, or the line.
-    IDS_DUP_IN_CATALOG_NO_CASSETTE = 792,
-    IDS_DUP_PENDING_NO_CASSETTE = 793,
-    IDS_DUP_LINE_NO_CASSETTE = 794,
-};
 
 // What makes two records the same title: the title without regard to case
 // or blanks, and the year without blanks.

@@ -8,15 +8,11 @@
 #include "platform/errorbox.h"
 #include "platform/window.h"
 #include "resources/ids_fields.h"
+#include "resources/stringids.h"
 #include "transactions/editrecord.h"
 #include "transactions/fieldrules.h"
 
 namespace {
-
-enum : int {
-    IDS_FIELD_CONTROL_CHARACTERS = 129,
-    IDS_COMMENT_TEXT_CAPTION = 128,
-};
 
 // False after saying so when an edit holds a control character, which
 // only a paste brings: the box stays open with that character selected.
@@ -58,17 +54,47 @@ struct TextField {
 };
 
 const TextField kTitle{
-    IDC_TITLE_EDIT, 40, [](CatalogRecord& r) { return r.title; }, 41, false, 96, 97};
-const TextField kYear{IDC_YEAR_EDIT, 4,  [](CatalogRecord& r) { return r.year; }, 5, true, 112,
-                      113,           115};
-const TextField kCassette{
-    IDC_CASSETTE_EDIT, 4, [](CatalogRecord& r) { return r.cassette; }, 5, true, 120, 121, 122};
-const TextField kIndex{
-    IDC_INDEX_EDIT, 4, [](CatalogRecord& r) { return r.index; }, 5, true, 80, 81, 82};
-const TextField kLength{
-    IDC_LENGTH_EDIT, 3, [](CatalogRecord& r) { return r.length; }, 4, true, 416, 417, 418};
-const TextField kCommentSearch{
-    IDC_COMMENT_EDIT, 0, [](CatalogRecord& r) { return r.comment1; }, 61, false, 64, 65};
+    IDC_TITLE_EDIT,     40, [](CatalogRecord& r) { return r.title; }, 41, false, IDS_TITLE_CAPTION,
+    IDS_TITLE_NO_MEMORY};
+const TextField kYear{IDC_YEAR_EDIT,
+                      4,
+                      [](CatalogRecord& r) { return r.year; },
+                      5,
+                      true,
+                      IDS_YEAR_CAPTION,
+                      IDS_YEAR_NO_MEMORY,
+                      IDS_YEAR_TOO_LONG};
+const TextField kCassette{IDC_CASSETTE_EDIT,
+                          4,
+                          [](CatalogRecord& r) { return r.cassette; },
+                          5,
+                          true,
+                          IDS_CASSETTE_CAPTION,
+                          IDS_CASSETTE_NO_MEMORY,
+                          IDS_CASSETTE_TOO_LONG};
+const TextField kIndex{IDC_INDEX_EDIT,
+                       4,
+                       [](CatalogRecord& r) { return r.index; },
+                       5,
+                       true,
+                       IDS_INDEX_CAPTION,
+                       IDS_INDEX_NO_MEMORY,
+                       IDS_INDEX_TOO_LONG};
+const TextField kLength{IDC_LENGTH_EDIT,
+                        3,
+                        [](CatalogRecord& r) { return r.length; },
+                        4,
+                        true,
+                        IDS_LENGTH_CAPTION,
+                        IDS_LENGTH_NO_MEMORY,
+                        IDS_LENGTH_TOO_LONG};
+const TextField kCommentSearch{IDC_COMMENT_EDIT,
+                               0,
+                               [](CatalogRecord& r) { return r.comment1; },
+                               61,
+                               false,
+                               IDS_COMMENTSEARCH_CAPTION,
+                               IDS_COMMENTSEARCH_NO_MEMORY};
 
 BOOL TextDialog(const TextField& f, HWND dialog, UINT message, WPARAM wParam) {
     switch (message) {
@@ -113,10 +139,14 @@ struct NameField {
     int message;
 };
 
-const NameField kActor1{[](CatalogRecord& r) { return r.actor1; }, 40, 41};
-const NameField kActor2{[](CatalogRecord& r) { return r.actor2; }, 48, 49};
-const NameField kActor3{[](CatalogRecord& r) { return r.actor3; }, 56, 57};
-const NameField kDirector{[](CatalogRecord& r) { return r.director; }, 72, 73};
+const NameField kActor1{[](CatalogRecord& r) { return r.actor1; }, IDS_ACTOR_CAPTION,
+                        IDS_ACTOR_NO_MEMORY};
+const NameField kActor2{[](CatalogRecord& r) { return r.actor2; }, IDS_ACTOR2_CAPTION,
+                        IDS_ACTOR2_NO_MEMORY};
+const NameField kActor3{[](CatalogRecord& r) { return r.actor3; }, IDS_ACTOR3_CAPTION,
+                        IDS_ACTOR3_NO_MEMORY};
+const NameField kDirector{[](CatalogRecord& r) { return r.director; }, IDS_DIRECTOR_CAPTION,
+                          IDS_DIRECTOR_NO_MEMORY};
 
 std::string EditText79(HWND dialog, int id) {
     std::string text = GetDlgItemText(dialog, id);

@@ -4,35 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "resources/stringids.h"
 #include "storage/failure.h"
 #include "storage/filelock.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
-
-enum : int {
-    IDS_UPDATE_CAPTION = 104,
-    IDS_UPD_NOTHING = 105,
-    IDS_UPD_NAMES = 106,
-    IDS_UPD_MEMORY = 107,
-    IDS_UPD_OPEN_OLD = 108,
-    IDS_UPD_READ_OLD = 109,
-    IDS_UPD_CREATE_NEW = 110,
-    IDS_UPD_WRITE_NEW = 111,
-    IDS_UPD_NO_CATALOG = 114,
-    // Messages with the file and the system's reason (printf formats).
-    IDS_UPD_FINISH_NEW = 1105,
-    IDS_UPD_KEEP_BACKUP = 1106,
-    IDS_UPD_REPLACE = 1107,
-    IDS_UPD_INVALID_OLD = 1108,
-    IDS_UPD_NOT_CONFIRMED = 1109,
-    IDS_UPD_UNREADABLE_OLD = 1110,
-    IDS_UPD_TOO_MANY = 1111,
-    IDS_UPD_CHANGED = 1112,
-    IDS_UPD_TARGET_HELD = 1113,
-    IDS_UPD_CREATE_FAILED = 1120,
-    IDS_UPD_WRITE_FAILED = 1121,
-    IDS_UPD_FOLDER = 1122,
-};
 
 // The files of one update pass. When the catalog (or the target) is a
 // symbolic link, the pass writes the file it leads to, and the work file

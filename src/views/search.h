@@ -6,18 +6,9 @@
 #include <vector>
 
 #include "catalog/record.h"
+#include "resources/stringids.h"
 #include "storage/failure.h"
 #include "storage/filesystem.h"
-
-enum : int {
-    IDS_SEARCH_CAPTION = 240,
-    IDS_SEARCH_OPEN_BASE = 241,
-    IDS_SEARCH_OPEN_OUTPUT = 242,
-    IDS_SEARCH_READ = 243,
-    IDS_SEARCH_WRITE = 244,
-    IDS_SEARCH_CLOSE = 245,
-    IDS_SEARCH_NO_MATCH = 246,
-};
 
 // The search keys. Each lives in its own field of a keys record, which
 // the field dialogs fill; a key applies when its test byte is not a blank.

@@ -4,28 +4,9 @@
 #include <string>
 
 #include "catalog/record.h"
+#include "resources/stringids.h"
 #include "storage/failure.h"
 #include "storage/filesystem.h"
-
-enum : int {
-    IDS_SORTFILE_CAPTION = 216,
-    IDS_SF_OPEN_INPUT = 217,
-    IDS_SF_OPEN_RUN = 218,
-    IDS_SF_CLOSE_RUN = 219,
-    IDS_SF_MEMORY = 220,
-    IDS_SF_READ = 221,
-    IDS_SF_CLOSE_INPUT = 222,
-    IDS_SF_NO_FOLDER = 223,
-    IDS_TREE_CAPTION = 224,
-    IDS_TREE_WRITE = 225,
-    IDS_MERGE_READ_1 = 229,
-    IDS_MERGE_READ_2 = 230,
-    IDS_MERGE_WRITE = 231,
-    IDS_MERGE_CAPTION = 232,
-    IDS_MERGE_OPEN_1 = 233,
-    IDS_MERGE_OPEN_2 = 234,
-    IDS_MERGE_OPEN_3 = 235,
-};
 
 // Sort keys: location order (cassette, then index number) and year order
 // (year, then title). Both fields compare as stored bytes.

@@ -17,7 +17,8 @@ const DialogTemplate kRunTest = {"RunDialogTest", "Run", 100, 40, {}};
 
 BOOL QuietProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
-constexpr int kAcdCaption = 32;  // "ACD()", a group of the caller's own
+// "ACD()", a group of the caller's own.
+constexpr int kAcdCaption = IDS_ACD_CAPTION;
 
 }  // namespace
 
