@@ -415,7 +415,7 @@ public:
             }
         QFontMetricsF fm(font);
         static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-        charWidth_ = fm.horizontalAdvance(letters) / letters.size();
+        charWidth_ = fm.horizontalAdvance(letters) / static_cast<qreal>(letters.size());
         charHeight_ = QFontMetrics(font).height();
         // The fonts a shrinking dialog tries are many; those kept, few.
         if (measured.size() >= 16) measured.erase(measured.begin());
@@ -598,10 +598,11 @@ QWidget* BuildMultiLineEdit(HWND dialog, QWidget* parent, const ControlTemplate&
             QSignalBlocker block(edit);
             QTextCursor cursor = edit->textCursor();
             int pos = cursor.position();
-            int removed = edit->toPlainText().size() - edit->lastGood.size();
+            int removed = static_cast<int>(edit->toPlainText().size() - edit->lastGood.size());
             edit->setPlainText(edit->lastGood);
             cursor = edit->textCursor();
-            cursor.setPosition(std::max(0, std::min<int>(pos - removed, edit->lastGood.size())));
+            cursor.setPosition(
+                std::max(0, std::min(pos - removed, static_cast<int>(edit->lastGood.size()))));
             edit->setTextCursor(cursor);
             QApplication::beep();
             return;
@@ -745,8 +746,11 @@ public:
 
 protected:
     // Tab and Backtab move on as in any dialog; the focus that changes
-    // scrolls.
-    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+    // scrolls. QScrollArea's own is passed over on purpose: it scrolls to
+    // the next control itself, and Show would scroll a second time.
+    bool focusNextPrevChild(bool next) override {
+        return QWidget::focusNextPrevChild(next);  // NOLINT(bugprone-parent-virtual-call)
+    }
 
 private:
     void Show(QWidget* control) {

@@ -528,7 +528,7 @@ int PrinterDeviceCaps(HDC dc, int index) {
     case VERTSIZE: return p->heightMM();
     case LOGPIXELSX: return p->logicalDpiX();
     case LOGPIXELSY: return p->logicalDpiY();
-    case BITSPIXEL: return 1;
+    case BITSPIXEL:
     case PLANES: return 1;
     case NUMCOLORS: return 2;
     default: return 0;

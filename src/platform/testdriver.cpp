@@ -144,7 +144,7 @@ void OnDialog(const std::string& templateName, Script script) {
 const std::vector<std::string>& OpenedDialogs() { return g_opened; }
 const std::vector<std::string>& Problems() { return g_problems; }
 
-void AnswerMessageBoxes(std::vector<int> answers) {
+void AnswerMessageBoxes(const std::vector<int>& answers) {
     for (int a : answers) g_answers.push_back(a);
 }
 

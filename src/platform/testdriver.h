@@ -39,7 +39,7 @@ const std::vector<std::string>& Problems();
 
 // Answers for the next message boxes, in order; without one a box gets
 // its first button.
-void AnswerMessageBoxes(std::vector<int> answers);
+void AnswerMessageBoxes(const std::vector<int>& answers);
 struct ShownMessageBox {
     std::string text;
     std::string caption;
