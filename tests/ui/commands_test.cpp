@@ -296,45 +296,49 @@ TEST_F(CommandsTest, ABoxThatCannotBeCreatedIsSaidToHaveFailed) {
     profile.drivers = {"PRNDRV"};
     TestDriver::SetPrinterProfile(profile);
     ASSERT_NE(Start(), nullptr);
-    // Opens a box with a Change Printer button, and presses it.
-    auto changePrinter = [this](const char* name, DLGPROC proc) {
-        TestDriver::OnDialog(name, [](HWND box) {
+    // Opens a box with a Change Printer button and presses it; the box
+    // stays open.
+    bool stillOpen = false;
+    auto changePrinter = [&](const char* name, DLGPROC proc) {
+        TestDriver::OnDialog(name, [&](HWND box) {
             TestDriver::Click(box, IDC_CHANGE_PRINTER);
-            if (IsWindow(box)) TestDriver::Click(box, IDCANCEL);
+            stillOpen = IsWindow(box);
+            TestDriver::Click(box, IDCANCEL);
         });
         DialogBox(name, window_, proc, 0);
     };
+    auto command = [this](int id) { SendMessage(window_, WM_COMMAND, id, 0); };
     struct Case {
         const char* failing;
         std::function<void()> open;
         const char* caption;
     } cases[] = {
-        {kPrinterSetupTemplate, [this] { SendMessage(window_, WM_COMMAND, IDM_PRINTERSETUP, 0); },
-         "MainWndProc()"},
-        {kCustomizeDescsTemplate,
-         [this] { SendMessage(window_, WM_COMMAND, IDM_CUST_SUBJECTS, 0); }, "MainWndProc()"},
+        {kPrinterSetupTemplate, [&] { command(IDM_PRINTERSETUP); }, "MainWndProc()"},
+        {kCustomizeDescsTemplate, [&] { command(IDM_CUST_SUBJECTS); }, "MainWndProc()"},
         {kPrinterSetupTemplate, [&] { changePrinter(kPrintFileTemplate, PRINTFILEDLG); },
          "PrintFileDlg()"},
         {kPrinterSetupTemplate, [&] { changePrinter(kPrintLabelsTemplate, PRINTLABELSDLG); },
          "PrintLabelsDlg()"},
+        // The driver's settings are made; only the page setup after them
+        // fails, and the setup stands (no "Error in setting up printer").
         {kPageSetupTemplate,
-         [] {
+         [&] {
              TestDriver::OnDialog(kPrinterSetupTemplate, [](HWND box) {
                  TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, 0);
                  TestDriver::Click(box, IDC_PRSETUP_SETUP);
                  TestDriver::Click(box, IDC_PRSETUP_CANCEL);
              });
+             command(IDM_PRINTERSETUP);
+             EXPECT_EQ(TestDriver::PrinterSetupRequests().size(), 1u);
          },
          "PrSetupCallDriver()"},
     };
-    cases[4].open = [this, setup = cases[4].open] {
-        setup();
-        SendMessage(window_, WM_COMMAND, IDM_PRINTERSETUP, 0);
-    };
     for (const Case& c : cases) {
         TestDriver::ClearMessageBoxes();
+        stillOpen = true;
         TestDriver::FailNextDialog(c.failing);
         c.open();
+        EXPECT_TRUE(stillOpen) << c.caption;
         const auto& boxes = TestDriver::MessageBoxes();
         EXPECT_EQ(boxes.size(), 1u) << c.caption << " " << c.failing;
         if (boxes.empty()) continue;
