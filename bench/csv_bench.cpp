@@ -10,7 +10,9 @@
 #include <fstream>
 
 #include "app/mainwnd.h"
+#include "app/session.h"
 #include "benchcatalog.h"
+#include "catalog/catalogsession_wnd.h"
 #include "files/csvrecords.h"
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
@@ -65,8 +67,8 @@ void ImportCsv(benchmark::State& state) {
         SendMessage(window, WM_COMMAND, IDM_IMPORTCSV, 0);
         TestDriver::DrainPostedMessages();
         state.PauseTiming();
-        queued = CountTransactions(PendingTransactions);
-        FreeTransactions(PendingTransactions);
+        queued = CountTransactions(SessionOf<Session>(window).PendingTransactions);
+        FreeTransactions(SessionOf<Session>(window).PendingTransactions);
         TestDriver::ClearMessageBoxes();
         state.ResumeTiming();
     }

@@ -31,7 +31,5 @@ struct ViewState {
     int format = 700;
 };
 
-extern ViewState TheView;
-
 extern std::string HelpFilePath;
 extern HCURSOR HelpCursor;

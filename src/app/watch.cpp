@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <string>
 
+#include "app/session.h"
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "descriptions/desclists_wnd.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
@@ -52,21 +54,22 @@ void OfferToEdit(HWND window, const std::string& path, const FileIdentity& now) 
 }  // namespace
 
 void WatchTick(HWND window) {
+    Session& s = SessionOf<Session>(window);
     if (g_watching || InModalLoop() || !IsWindowEnabled(window)) return;
     g_watching = true;
     if (DescFilesChanged()) {
         InitDescLists();
         InvalidateRect(window, nullptr, true);
     }
-    if (CatalogViewOnly) {
-        const std::string path(CurrentCatalog.Path());
+    if (s.CatalogViewOnly) {
+        const std::string path(s.CurrentCatalog.Path());
         FileIdentity now = IdentifyFile(ProgramFileSystem(), path);
-        if (now != CatalogAsOpened) {
+        if (now != s.CatalogAsOpened) {
             // Replaced or rewritten by the window that holds it. Editing is
             // offered at a later tick only, once the file has stayed as it
             // is: the writer takes the lock of its new file just after the
             // file takes the name.
-            CatalogAsOpened = now;
+            s.CatalogAsOpened = now;
             SendMessage(window, UM_SHOWCATALOG, 0, 0);
         } else {
             OfferToEdit(window, path, now);
