@@ -13,6 +13,7 @@
 #include "app/session.h"
 #include "benchcatalog.h"
 #include "catalog/catalogsession_wnd.h"
+#include "descriptions/desclists.h"
 #include "files/csvrecords.h"
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
@@ -32,7 +33,10 @@ std::string BenchCsv() {
     fs::create_directories(kFolder);
     std::string csv = (kFolder / "titles.csv").string();
     Failure failure;
-    if (!fs::exists(csv) && ExportCsvFile(PosixFileSystem(), BenchCatalog(), csv, failure) < 0)
+    DescLists lists;
+    DefaultDescLists(lists, failure);
+    if (!fs::exists(csv) &&
+        ExportCsvFile(lists, PosixFileSystem(), BenchCatalog(), csv, failure) < 0)
         std::abort();
     return csv;
 }

@@ -107,7 +107,7 @@ void TakeOverPendingCatalog(HWND window, CatalogClaim claim, FileLock& claimed) 
     s.CurrentCatalog = s.PendingCatalog;
     EnterCatalogFolder(s.CurrentCatalog);
     // Each folder has its own description files.
-    InitFolderDescLists();
+    InitFolderDescLists(s.DescriptionLists, s.DescFilesBuilt);
     s.DisplayedFile = s.CurrentCatalog;
     s.TheView.menu = GetMenu(window);
     TakeCatalogClaim(window, claim, claimed);
@@ -251,8 +251,12 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_CUST_MPAA:
         // The dialog rebuilds the lists itself; its result asks for nothing
         // more here.
-        DialogBox("CustomizeDescsBox", window, CUSTOMIZEDESCSDLG,
-                  static_cast<LPARAM>(LOWORD(wParam)));
+        {
+            CustomizeParam param{&s.DescriptionLists, &s.DescFilesBuilt,
+                                 static_cast<int>(LOWORD(wParam))};
+            DialogBox("CustomizeDescsBox", window, CUSTOMIZEDESCSDLG,
+                      reinterpret_cast<LPARAM>(&param));
+        }
         break;
     case IDM_TRANSLATECASE:
         RunDialog("TranslateCaseBox", window, TRANSLATECASEDLG, SessionParam(s));

@@ -138,7 +138,7 @@ LRESULT OnCreate(HWND window, LPARAM param) {
         PostQuitMessage(0);
         return 0;
     }
-    if (!InitDescLists()) {
+    if (!InitDescLists(s.DescriptionLists, s.DescFilesBuilt)) {
         ErrorBox(GetFocus(), IDS_NO_DESCLISTS, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
         PostQuitMessage(0);
         return 0;

@@ -28,6 +28,13 @@
 
 namespace {
 
+// What the Show Record box is handed: the record, and the lists its codes
+// are shown by.
+struct ShownRecord {
+    const CatalogRecord& record;
+    const DescLists& lists;
+};
+
 bool LongFormat(const Session& s) { return s.TheView.format == IDM_LONGFORMAT; }
 bool KnownFormat(const Session& s) {
     return s.TheView.format == IDM_LONGFORMAT || s.TheView.format == IDM_SHORTFORMAT;
@@ -131,7 +138,8 @@ void ViewPaint(HWND window) {
             if (record < s.TheRecordWindow.recordsInView) EnsureInWindow(window, record);
             int index = record - w.firstRecord;
             w.currentIndex = index;
-            if (index >= 0 && index < w.recordsInBuffer) disp_rec(dc, x, y, i % 8, w.buffer[index]);
+            if (index >= 0 && index < w.recordsInBuffer)
+                disp_rec(s.DescriptionLists, dc, x, y, i % 8, w.buffer[index]);
         }
     } else if (s.TheView.format == IDM_SHORTFORMAT) {
         int lineHeight = s.TheView.lineHeight > 0 ? s.TheView.lineHeight : 1;
@@ -242,8 +250,8 @@ void ViewSelect(HWND window, int y) {
 void ViewShowRecord(HWND window, int y) {
     Session& s = SessionOf<Session>(window);
     if (!ClickedRecord(window, y)) return;
-    RunDialog("ShowRecordBox", window, SHOWRECORDDLG,
-              reinterpret_cast<LPARAM>(&s.TheRecordWindow.buffer[s.TheRecordWindow.currentIndex]));
+    ShownRecord shown{s.TheRecordWindow.buffer[s.TheRecordWindow.currentIndex], s.DescriptionLists};
+    RunDialog("ShowRecordBox", window, SHOWRECORDDLG, reinterpret_cast<LPARAM>(&shown));
 }
 
 bool ViewLoadFileStart(Session& s, const std::string& path, int totalRecords) {
@@ -374,11 +382,10 @@ void ViewRefill(HWND window) {
 BOOL SHOWRECORDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        // Handed the record to show.
-        const auto* shown = reinterpret_cast<const CatalogRecord*>(lParam);
+        const auto* shown = reinterpret_cast<const ShownRecord*>(lParam);
         for (int line = 0; line <= IDC_SHOWRECORD_LAST - IDC_SHOWRECORD_FIRST; ++line) {
             std::string text;
-            if (shown) FormatDataLine(*shown, line, true, text);
+            if (shown) FormatDataLine(shown->lists, shown->record, line, true, text);
             SetDlgItemText(dialog, IDC_SHOWRECORD_FIRST + line, text);
         }
         return 1;

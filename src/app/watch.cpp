@@ -57,8 +57,8 @@ void WatchTick(HWND window) {
     Session& s = SessionOf<Session>(window);
     if (g_watching || InModalLoop() || !IsWindowEnabled(window)) return;
     g_watching = true;
-    if (DescFilesChanged()) {
-        InitDescLists();
+    if (DescFilesChanged(s.DescFilesBuilt)) {
+        InitDescLists(s.DescriptionLists, s.DescFilesBuilt);
         InvalidateRect(window, nullptr, true);
     }
     if (s.CatalogViewOnly) {

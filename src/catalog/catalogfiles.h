@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/recordwindow.h"
+#include "descriptions/desclists.h"
 #include "storage/filelock.h"
 #include "storage/openedfile.h"
 
@@ -54,4 +55,9 @@ struct CatalogSession {
     // A copy of the record selected in the view, which Change and Delete
     // start from; all zero when none is.
     CatalogRecord SelectedRecord{};
+
+    // The description lists of the catalog's folder, and their files as
+    // they were when the lists were built.
+    DescLists DescriptionLists;
+    DescFileIdentities DescFilesBuilt{};
 };

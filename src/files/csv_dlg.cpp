@@ -149,7 +149,8 @@ void MwpExportCsv(HWND window) {
     std::string source(session.DisplayedFile.Path());
     if (source.empty()) source = std::string(session.CurrentCatalog.Path());
     Failure failure;
-    long written = ExportCsvFile(ProgramFileSystem(), source, ChosenCsvFile, failure);
+    long written = ExportCsvFile(session.DescriptionLists, ProgramFileSystem(), source,
+                                 ChosenCsvFile, failure);
     if (written < 0) {
         ShowFailure(window, failure);
         return;
@@ -169,7 +170,8 @@ void MwpImportCsv(HWND window) {
     state.session = &session;
     state.file = ChosenCsvFile;
     Failure failure;
-    if (!ImportCsvFile(ProgramFileSystem(), state.file, Today(), state.import, failure)) {
+    if (!ImportCsvFile(session.DescriptionLists, ProgramFileSystem(), state.file, Today(),
+                       state.import, failure)) {
         ShowFailure(window, failure);
         return;
     }

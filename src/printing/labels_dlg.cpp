@@ -43,7 +43,8 @@ void ShowFirstLabel(HWND box) {
 // The labels a page of the chosen output holds: a direct port prints one
 // column.
 int LabelsOnAPage(const PrintSession& s) {
-    return LabelLayout(CurrentStock, LabelFormat, s.ThePrinterChoice.DirectPort == 0, "   0")
+    return LabelLayout(s.DescriptionLists, CurrentStock, LabelFormat,
+                       s.ThePrinterChoice.DirectPort == 0, "   0")
         .LabelsPerPage();
 }
 
@@ -227,8 +228,8 @@ int LabelPages(HWND main, HDC dc) {
     // A strip of labels longer than the printable page would lose its
     // last lines at the page's foot.
     const int pageLines = lineHeight > 0 ? (GetDeviceCaps(dc, VERTRES) - at.topY) / lineHeight : 0;
-    LabelLayout layout(CurrentStock, LabelFormat, true, RangeStart, FirstLabel,
-                       std::max(1, pageLines));
+    LabelLayout layout(SessionOf(main).DescriptionLists, CurrentStock, LabelFormat, true,
+                       RangeStart, FirstLabel, std::max(1, pageLines));
     int printed = 0, result = 0;
     ForEachRecord(
         main,
@@ -262,7 +263,8 @@ int LabelPages(HWND main, HDC dc) {
 // went out; false once a write failed or the user cancelled. The final page
 // end is the caller's.
 bool LabelPortText(HWND main, const std::function<bool(const std::string&)>& write) {
-    LabelLayout layout(CurrentStock, LabelFormat, false, RangeStart, FirstLabel);
+    LabelLayout layout(SessionOf(main).DescriptionLists, CurrentStock, LabelFormat, false,
+                       RangeStart, FirstLabel);
     const int margin = DirectLabelMargin(CurrentStock);
     int printed = 0;
     bool ok = true;

@@ -122,7 +122,9 @@ int ReportPages(HWND main, HDC dc, bool longFormat, const std::tm& start) {
                 for (int i = 0; i < 3; ++i) out(ReportHeaderLine(i, page, start, PrintJobTitle));
                 ++line;
             }
-            for (const std::string& text : ReportRecordLines(r, longFormat)) out(text);
+            for (const std::string& text :
+                 ReportRecordLines(SessionOf(main).DescriptionLists, r, longFormat))
+                out(text);
             if (longFormat) ++line;
             ++printed;
             if (pace.Due()) SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
@@ -147,7 +149,7 @@ int ReportPages(HWND main, HDC dc, bool longFormat, const std::tm& start) {
 // caller's.
 bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
                     const std::function<bool(std::string_view)>& write, std::size_t block) {
-    DirectReportText report(longFormat, start, PrintJobTitle);
+    DirectReportText report(SessionOf(main).DescriptionLists, longFormat, start, PrintJobTitle);
     int printed = 0;
     bool ok = true;
     // Counters and Cancel on the clock's beat only: letting events through

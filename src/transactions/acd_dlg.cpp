@@ -111,7 +111,7 @@ void ShowField(HWND dialog, const FieldRow& f, bool justReverted = false) {
         if (code == 0) {
             text = std::string(StringText(IDS_NONE));
         } else {
-            text = std::string(DescriptionLookup(f.list, code));
+            text = std::string(DescriptionLookup(s.DescriptionLists, f.list, code));
             // A code from elsewhere that no entry has: shown as itself.
             if (text.empty()) text = std::string("[code ") + code + "]";
         }

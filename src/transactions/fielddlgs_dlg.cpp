@@ -202,7 +202,8 @@ BOOL ChoiceDialog(const ChoiceField& f, HWND dialog, UINT message, WPARAM wParam
     switch (message) {
     case WM_INITDIALOG:
         for (int i = 0; i < f.buttons; ++i)
-            SetDlgItemText(dialog, IDC_CHOICE_FIRST + i, ListOf(f.list).Slot(i));
+            SetDlgItemText(dialog, IDC_CHOICE_FIRST + i,
+                           ListOf(SessionOf(dialog).DescriptionLists, f.list).Slot(i));
         MarkChoice(dialog, f, IDC_CHOICE_NONE);
         g_choice = 0;
         return 1;

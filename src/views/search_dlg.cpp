@@ -76,7 +76,8 @@ std::string DisplayName(const char* field) {
 }
 
 // What a set key's box says.
-std::string KeyText(const CatalogRecord& r, const KeyBox& k) {
+std::string KeyText(const TransactionSession& s, const KeyBox& k) {
+    const CatalogRecord& r = s.EditRecord;
     std::string text = k.prefix;
     switch (k.key) {
     case SearchKey::Title: text += FieldText(r.title); break;
@@ -90,7 +91,7 @@ std::string KeyText(const CatalogRecord& r, const KeyBox& k) {
         if (code == 0)
             text += "[none]";
         else
-            text += DescriptionLookup(k.list, code, k.positions);
+            text += DescriptionLookup(s.DescriptionLists, k.list, code, k.positions);
         break;
     }
     }
@@ -113,7 +114,7 @@ void OnKeyBox(HWND dialog, const KeyBox& k) {
     }
     if (RunDialog(k.dialog, dialog, k.proc, SessionParam(s)) != 1) return;
     CheckDlgButton(dialog, k.box, BST_CHECKED);
-    SetDlgItemText(dialog, k.box, KeyText(s.EditRecord, k));
+    SetDlgItemText(dialog, k.box, KeyText(s, k));
 }
 
 void ShowCount(HWND dialog, int id, unsigned value) {

@@ -322,8 +322,8 @@ TEST_F(Links, WritesRefuseLinksToNowhereAndLinksOfOtherUsers) {
         {"csv export",
          [&](FileSystem& f) {
              Failure failure;
-             return ExportCsvFile(f, folder_.File("cat.dat"), folder_.File("out.csv"), failure) >=
-                    0;
+             return ExportCsvFile(Lists(), f, folder_.File("cat.dat"), folder_.File("out.csv"),
+                                  failure) >= 0;
          },
          "out.csv"},
         {"conversion",

@@ -107,7 +107,8 @@ TEST_F(CommandLineStartTest, CatalogFileOpensInItsOwnFolder) {
     EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()), path);
     EXPECT_NE(GetWindowText(window_).find(path), std::string::npos) << GetWindowText(window_);
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), "Technicolor    ");
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'A'),
+              "Technicolor    ");
 }
 
 TEST_F(CommandLineStartTest, RelativeCatalogAndFolderAndNoArgument) {

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QClipboard>
 #include <cstring>
 
 #include "app/viewstate.h"
@@ -12,10 +14,6 @@
 #include "transactions/pending.h"
 #include "transactions/transactionsession.h"
 #include "uitest.h"
-
-// Qt last: its `slots` would clash with the description lists.
-#include <QApplication>
-#include <QClipboard>
 
 namespace {
 
@@ -371,7 +369,8 @@ TEST_F(EditTest, CodeBoxesChooseByArrowKeys) {
     for (std::size_t i = 0; i < std::size(boxes); ++i) {
         EXPECT_EQ(TestSession().PendingTransactions->record.*boxes[i].code, 'B') << boxes[i].name;
         ASSERT_LT(i, shown.size());
-        EXPECT_EQ(shown[i], ListOf(boxes[i].list).Slot(1)) << boxes[i].name;
+        EXPECT_EQ(shown[i], ListOf(TestSession().DescriptionLists, boxes[i].list).Slot(1))
+            << boxes[i].name;
     }
 }
 

@@ -79,7 +79,7 @@ protected:
         std::string text;
         for (int line = 0; line < 4; ++line) {
             std::string t;
-            FormatDataLine(records_[i], line, false, t);
+            FormatDataLine(TestSession().DescriptionLists, records_[i], line, false, t);
             text += margin + t.substr(0, width) + "\r\n";
         }
         return text;
@@ -269,7 +269,7 @@ TEST_F(LabelsTest, PrinterJobDrawsFaceLabelsInTwoColumns) {
         // Four texts, then seven empty lines of the eleven-line label.
         EXPECT_EQ(first.y, at.topY + label % 5 * 11 * lineHeight) << label;
         std::string title;
-        FormatDataLine(records_[label], 0, false, title);
+        FormatDataLine(TestSession().DescriptionLists, records_[label], 0, false, title);
         EXPECT_EQ(first.text, title.substr(0, 30));
     }
     EXPECT_EQ(job.pages[1][0].x, at.column1X);
@@ -753,7 +753,7 @@ TEST_F(LabelsTest, PreviewShowsTheLabelsAsTheyPrint) {
     ASSERT_EQ(pages.size(), 1u);
     ASSERT_EQ(pages[0].size(), 11u * 4u);
     std::string first;
-    FormatDataLine(records_[0], 0, false, first);
+    FormatDataLine(TestSession().DescriptionLists, records_[0], 0, false, first);
     EXPECT_EQ(pages[0][0].text, std::string(14, ' ') + first.substr(0, 54));
     EXPECT_EQ(pages[0][4].y, 4 * (pages[0][1].y - pages[0][0].y));
 }

@@ -102,7 +102,7 @@ protected:
         std::string text;
         for (int i = 0; i < 7; ++i) {
             std::string line;
-            FormatDataLine(r, i, true, line);
+            FormatDataLine(TestSession().DescriptionLists, r, i, true, line);
             text += line + "\r\n";
         }
         return text;
@@ -632,7 +632,7 @@ TEST_F(PrintingTest, PrinterReportInTheLongFormat) {
     // Record 2 starts after record 1's seven lines and a blank line.
     EXPECT_EQ(page[3 + 7].y, (5 + 8) * lineHeight);
     std::string line;
-    FormatDataLine(Film(1), 0, true, line);
+    FormatDataLine(TestSession().DescriptionLists, Film(1), 0, true, line);
     EXPECT_EQ(page[3 + 7].text, line);
     EXPECT_EQ(job.pages[1].size(), 3u + 7u);
 }

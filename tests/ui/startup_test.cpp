@@ -156,9 +156,12 @@ TEST_F(StartupTest, ColorConfigurationReplacesDescriptions) {
     WriteFile("lumicolr.cfg", cfg);
     ASSERT_NE(Start(), nullptr);
     EXPECT_TRUE(MessageTexts().empty());
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), "Technicolor    ");
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'D'), "Hand-coloured  ");
-    EXPECT_EQ(DescriptionLookup(ListId::Formats, 'A'), "VHS Video      ");
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'A'),
+              "Technicolor    ");
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'D'),
+              "Hand-coloured  ");
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::Formats, 'A'),
+              "VHS Video      ");
 }
 
 TEST_F(StartupTest, ClockTimerAndMetrics) {

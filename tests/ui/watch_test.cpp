@@ -115,7 +115,8 @@ TEST_F(WatchTest, ACatalogInAnotherFolderShowsThatFoldersDescriptions) {
     TestDriver::DrainPostedMessages();
     ASSERT_EQ(std::filesystem::weakly_canonical(std::string(TestSession().CurrentCatalog.Path())),
               folder_ / "crime/more.dat");
-    EXPECT_EQ(DescriptionLookup(ListId::Subjects, 'A'), Padded("Crime Here"));
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::Subjects, 'A'),
+              Padded("Crime Here"));
     EXPECT_TRUE(MessageTexts().empty());
 }
 
