@@ -278,7 +278,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_PRINTERSETUP:
         DialogBox(kPrinterSetupTemplate, window, PRSETUPDLG, SessionParam(s));
         break;
-    case IDM_HELPINDEX: WinHelp(window, HelpFilePath.c_str(), HELP_INDEX, 0); break;
+    case IDM_HELPINDEX: WinHelp(window, s.HelpFilePath.c_str(), HELP_INDEX, 0); break;
     case IDM_USINGHELP: WinHelp(window, "WINHELP.HLP", HELP_INDEX, 0); break;
     case IDM_ABOUT:
     case IDM_AUTHOR: ShowBitmapBox(window, static_cast<int>(LOWORD(wParam))); break;

@@ -36,9 +36,6 @@
 #include "views/sort.h"
 #include "views/sort_wnd.h"
 
-std::string HelpFilePath;
-HCURSOR HelpCursor = nullptr;
-
 namespace {
 
 void ShowOpenError(HWND window, const OpenedFile& file, const char* name) {
@@ -69,13 +66,13 @@ bool CheckExisting(HWND window, const char* name, int badLengthMessage) {
 
 void ChooseCatalog(HWND window) {
     Session& s = SessionOf<Session>(window);
-    if (!NamedCatalog.empty()) {
+    if (!s.NamedCatalog.empty()) {
         // Asked for by name: made if it is not there, whatever else the
         // folder holds.
-        if (CheckExisting(window, NamedCatalog.c_str(), IDS_NAMED_NOT_VALID)) return;
-        int fd = OpenFile(NamedCatalog.c_str(), s.CurrentCatalog, OF_CREATE);
+        if (CheckExisting(window, s.NamedCatalog.c_str(), IDS_NAMED_NOT_VALID)) return;
+        int fd = OpenFile(s.NamedCatalog.c_str(), s.CurrentCatalog, OF_CREATE);
         if (fd == HFILE_ERROR)
-            ShowOpenError(window, s.CurrentCatalog, NamedCatalog.c_str());
+            ShowOpenError(window, s.CurrentCatalog, s.NamedCatalog.c_str());
         else
             CloseFileHandle(fd);
         return;
@@ -186,7 +183,7 @@ LRESULT OnCreate(HWND window, LPARAM param) {
 
 LRESULT OnDestroy(HWND window) {
     Session& s = SessionOf<Session>(window);
-    WinHelp(window, HelpFilePath.c_str(), HELP_QUIT, 0);
+    WinHelp(window, s.HelpFilePath.c_str(), HELP_QUIT, 0);
     s.TheRecordWindow.Free();
     ReleaseCatalog(s);
     // A missing search or sort file is no error.
@@ -213,7 +210,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         ViewHScroll(window, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
         return 0;
     case WM_LBUTTONDOWN:
-        if (HelpMode)
+        if (SessionOf<Session>(window).HelpMode)
             ShowHelpContext(window, 205);
         else
             ViewSelect(window, GET_Y_LPARAM(lParam));
@@ -222,11 +219,12 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: {
         LRESULT result = 0;
         if (HelpKeyDown(window, static_cast<UINT>(wParam), result, wParam, lParam)) return result;
-        if (!HelpMode && ViewKeyDown(window, static_cast<UINT>(wParam))) return 0;
+        if (!SessionOf<Session>(window).HelpMode && ViewKeyDown(window, static_cast<UINT>(wParam)))
+            return 0;
         return DefWindowProc(window, message, wParam, lParam);
     }
     case WM_COMMAND:
-        if (HelpMode) {
+        if (SessionOf<Session>(window).HelpMode) {
             HelpOnCommand(window, static_cast<int>(LOWORD(wParam)));
             return 0;
         }
@@ -277,14 +275,15 @@ HWND CreateMainWindow(bool firstInstance, int showState, std::shared_ptr<Session
     if (!window) return nullptr;
     ShowWindow(window, showState);
     UpdateWindow(window);
-    HelpFilePath = HelpPathFor(GetModuleFileName());
-    SetHelpFileOfDialogs(HelpFilePath);
-    HelpCursor = LoadCursor("HelpCursor");
+    Session& s = SessionOf<Session>(window);
+    s.HelpFilePath = HelpPathFor(GetModuleFileName());
+    SetHelpFileOfDialogs(s.HelpFilePath);
+    s.HelpCursor = LoadCursor("HelpCursor");
     return window;
 }
 
-int WinMain(bool firstInstance, int showState) {
-    HWND window = CreateMainWindow(firstInstance, showState);
+int WinMain(bool firstInstance, int showState, std::shared_ptr<Session> session) {
+    HWND window = CreateMainWindow(firstInstance, showState, std::move(session));
     if (!window) return 0;
     ScheduleScreenshotFromEnvironment(window);
     int code = RunMessageLoop("MyAccelerators");

@@ -18,8 +18,9 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HWND CreateMainWindow(bool firstInstance, int showState,
                       std::shared_ptr<Session> session = nullptr);
 
-// The entry point: creates the window and runs the loop; the exit code.
-int WinMain(bool firstInstance, int showState);
+// The entry point: creates the window, which owns `session`, and runs the
+// loop; the exit code.
+int WinMain(bool firstInstance, int showState, std::shared_ptr<Session> session = nullptr);
 
 // The help file where the program finds the files it ships with (beside it
 // in a build tree, in share/lumitape once installed): that folder (with its

@@ -30,6 +30,3 @@ struct ViewState {
     std::string title;
     int format = 700;
 };
-
-extern std::string HelpFilePath;
-extern HCURSOR HelpCursor;

@@ -19,23 +19,19 @@
 
 namespace {
 
-bool g_watching = false;
-// The catalog file whose offer to edit was declined; asked again once
-// another window has held it since, or for another file.
-FileIdentity g_declined;
-
 bool SameFile(const FileIdentity& a, const FileIdentity& b) {
     return a.present && b.present && a.device == b.device && a.inode == b.inode;
 }
 
 void OfferToEdit(HWND window, const std::string& path, const FileIdentity& now) {
+    Session& s = SessionOf<Session>(window);
     FileSystem& fs = ProgramFileSystem();
     FileLock free;
     if (int e = free.Take(fs, path)) {
-        if (e == EWOULDBLOCK) g_declined = FileIdentity{};
+        if (e == EWOULDBLOCK) s.DeclinedCatalog = FileIdentity{};
         return;
     }
-    if (SameFile(g_declined, now)) {
+    if (SameFile(s.DeclinedCatalog, now)) {
         free.Release(fs);
         return;
     }
@@ -43,7 +39,7 @@ void OfferToEdit(HWND window, const std::string& path, const FileIdentity& now) 
     int answer = ShowFailure(window, Failure(IDS_LET_GO, IDS_MAIN_CAPTION, path),
                              MB_ICONQUESTION | MB_YESNO);
     if (answer != IDYES) {
-        g_declined = now;
+        s.DeclinedCatalog = now;
         free.Release(fs);
         return;
     }
@@ -55,8 +51,8 @@ void OfferToEdit(HWND window, const std::string& path, const FileIdentity& now) 
 
 void WatchTick(HWND window) {
     Session& s = SessionOf<Session>(window);
-    if (g_watching || InModalLoop() || !IsWindowEnabled(window)) return;
-    g_watching = true;
+    if (s.Watching || InModalLoop() || !IsWindowEnabled(window)) return;
+    s.Watching = true;
     if (DescFilesChanged(s.DescFilesBuilt)) {
         InitDescLists(s.DescriptionLists, s.DescFilesBuilt);
         InvalidateRect(window, nullptr, true);
@@ -75,5 +71,5 @@ void WatchTick(HWND window) {
             OfferToEdit(window, path, now);
         }
     }
-    g_watching = false;
+    s.Watching = false;
 }

@@ -69,7 +69,7 @@ protected:
         }
     }
     void TearDown() override {
-        NamedCatalog.clear();
+        TestSession().NamedCatalog.clear();
         for (const auto& [name, value] : saved_)
             value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
         UiTest::TearDown();
@@ -80,7 +80,7 @@ protected:
         CommandLine line;
         std::string error;
         EXPECT_TRUE(ParseCommandLine(args, line, error)) << error;
-        return EnterWorkFolder(line, module);
+        return EnterWorkFolder(line, module, TestSession().NamedCatalog);
     }
     static std::string Here() { return std::filesystem::current_path().string(); }
     void MakeFolder(const std::string& name) {
@@ -136,7 +136,7 @@ TEST_F(CommandLineStartTest, RelativeCatalogAndFolderAndNoArgument) {
                   ((folder_ / c.folder).lexically_normal() / c.catalog).string());
         EXPECT_TRUE(MessageTexts().empty());
         Stop();
-        NamedCatalog.clear();
+        TestSession().NamedCatalog.clear();
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F(CommandLineStartTest, NamedCatalogWithAPathTooLongIsToldWhole) {
         EXPECT_EQ(GetWindowText(window_).find(std::string(100, 'd')), std::string::npos);
         EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
         Stop();
-        NamedCatalog.clear();
+        TestSession().NamedCatalog.clear();
     }
     EXPECT_FALSE(std::filesystem::exists(deep / "new.dat"));
     EXPECT_EQ(ReadFile((deep / "films.dat").string()), RecordBytes(MakeRecord("Heat", "1995")));
