@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -23,7 +24,8 @@ void SetWindowData(HWND window, std::shared_ptr<T> data) {
 // Keeps `data` without owning it: it must outlive the window.
 template <class T>
 void KeepWindowData(HWND window, T& data) {
-    SetWindowData(window, std::shared_ptr<void>(std::shared_ptr<void>(), &data), typeid(T));
+    auto* kept = const_cast<std::remove_const_t<T>*>(&data);
+    SetWindowData(window, std::shared_ptr<void>(std::shared_ptr<void>(), kept), typeid(T));
 }
 template <class T>
 T* WindowData(HWND window) {

@@ -88,7 +88,8 @@ int SortFile(CatalogSession& s, const std::string& input, char key, HWND dialog)
     bool fragmentOnly = counted == Failures{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}};
     if (records == 0 && !fragmentOnly) {
         ShowFailures(dialog, counted, MB_ICONEXCLAMATION);
-        std::string name = NewTempName(fs, folder);
+        unsigned first = 0;
+        std::string name = NewTempName(fs, folder, first);
         int fd = -1;
         if (fs.Open(name, FileSystem::Mode::CreateWork, fd) == 0) fs.Close(fd);
         SetSortFileName(s, name);
