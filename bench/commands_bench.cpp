@@ -24,8 +24,8 @@
 #include "resources/ids_update.h"
 #include "resources/ids_wholecat.h"
 #include "sidebyside.h"
-#include "transactions/editrecord.h"
 #include "transactions/pending.h"
+#include "transactions/transactionsession.h"
 
 namespace {
 
@@ -134,10 +134,10 @@ void UpdateCommand(benchmark::State& state) {
         // the copy's.
         CopyWithSync(source, (view.folder / "lumidata.dat").string());
         CatalogRewritten(view.window);
-        FreeTransactions(PendingTransactions);
-        PendingTransactions = Transactions(catalog);
+        FreeTransactions(view.session->PendingTransactions);
+        view.session->PendingTransactions = Transactions(catalog);
         state.SetIterationTime(TimeThroughBox(timing, view.window, kUpdateTemplate, IDM_UPDATE));
-        if (PendingTransactions) state.SkipWithError("the update left edits pending");
+        if (view.session->PendingTransactions) state.SkipWithError("the update left edits pending");
         timing.TimePeer([&] { CopyWithSync(source, copy); });
     }
     timing.Report(state);
@@ -158,7 +158,7 @@ void SortCommand(benchmark::State& state, int mnemonic, std::vector<std::string>
             timing, view.window, kWholeCatTemplate, IDM_WHOLECATALOG, [mnemonic](HWND box) {
                 TestDriver::PressKey(box, static_cast<Qt::Key>(mnemonic), Qt::AltModifier);
             }));
-        if (TheRecordWindow.totalRecords != static_cast<int>(kMaxRecords))
+        if (view.session->TheRecordWindow.totalRecords != static_cast<int>(kMaxRecords))
             state.SkipWithError("the sorted view is not the whole catalog");
         timing.TimePeer([&] {
             if (!RunChild(sortArgs)) state.SkipWithError("sort failed");
@@ -179,7 +179,7 @@ void SearchCommand(benchmark::State& state, bool allKeys) {
         state.SetIterationTime(
             TimeThroughBox(timing, view.window, kSearchTemplate, IDM_SEARCH, [&](HWND box) {
                 if (allKeys) {
-                    EditRecord = all;
+                    view.session->EditRecord = all;
                     return;
                 }
                 TestDriver::OnDialog(kTitleTemplate, [](HWND t) {
@@ -188,7 +188,8 @@ void SearchCommand(benchmark::State& state, bool allKeys) {
                 });
                 TestDriver::PressKey(box, Qt::Key_I, Qt::AltModifier);
             }));
-        if (TheRecordWindow.totalRecords <= 0) state.SkipWithError("the search found nothing");
+        if (view.session->TheRecordWindow.totalRecords <= 0)
+            state.SkipWithError("the search found nothing");
         timing.TimePeer([&] {
             if (!RunChild({"env", "LC_ALL=C", "grep", "-c", "-i", "-F", "night", lines}))
                 state.SkipWithError("grep failed");
@@ -205,7 +206,7 @@ void ReportCommand(benchmark::State& state) {
     std::string copy = (view.folder / "copy.txt").string();
     std::ofstream(port).flush();
     setenv("LUMITAPE_LPT1", port.c_str(), 1);
-    ThePrinterChoice.DirectPort = 1;
+    view.session->ThePrinterChoice.DirectPort = 1;
     SideBySide timing;
     for (auto _ : state) {
         state.SetIterationTime(TimeThroughBox(timing, view.window, kPrintFileTemplate, IDM_PRINT));
@@ -214,7 +215,7 @@ void ReportCommand(benchmark::State& state) {
         });
     }
     state.counters["report_MB"] = static_cast<double>(fs::file_size(port)) / 1e6;
-    ThePrinterChoice.DirectPort = 0;
+    view.session->ThePrinterChoice.DirectPort = 0;
     unsetenv("LUMITAPE_LPT1");
     timing.Report(state);
 }

@@ -5,12 +5,13 @@
 
 #include "platform/dc.h"
 #include "platform/types.h"
+#include "printing/printerchoice.h"
 #include "resources/stringids.h"
 
 // A context of the chosen printer, filling the choice from the default
 // printer while none is known; null when there is none. The caller
 // deletes it.
-HDC GetPrinterDC();
+HDC GetPrinterDC(PrinterChoice& choice);
 
 BOOL PRSETUPDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
 int FillPrinterList(HWND box);

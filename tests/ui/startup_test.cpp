@@ -24,8 +24,10 @@ TEST_F(StartupTest, EmptyFolderCreatesEmptyCatalogSilently) {
     EXPECT_EQ(ReadFile("lumidata.dat"), "");
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
     EXPECT_TRUE(MessageTexts().empty());
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
-    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
 }
 
 TEST_F(StartupTest, DemonstrationCatalogWhenNoDataFile) {
@@ -35,7 +37,8 @@ TEST_F(StartupTest, DemonstrationCatalogWhenNoDataFile) {
     ASSERT_NE(Start(), nullptr);
     EXPECT_FALSE(Exists("lumidata.dat"));
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidemo.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "lumidemo.dat").string());
     EXPECT_NE(GetWindowText(window_).find((folder_ / "lumidemo.dat").string()), std::string::npos);
 }
 
@@ -44,7 +47,8 @@ TEST_F(StartupTest, DataFileWinsOverDemonstration) {
     WriteFile("lumidemo.dat", "");
     ASSERT_NE(Start(), nullptr);
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "lumidata.dat").string());
 }
 
 // Each problem of the catalog is told once, though both the record count
@@ -73,7 +77,7 @@ TEST_F(StartupTest, InvalidCatalogIsReportedOnceAndCountsZero) {
         EXPECT_EQ(boxes[0].style & MB_ICONMASK, MB_ICONHAND);
         EXPECT_EQ(boxes[1].caption, "FileRecords()");
         EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
-        EXPECT_EQ(TheRecordWindow.recordsInBuffer, 0);
+        EXPECT_EQ(TestSession().TheRecordWindow.recordsInBuffer, 0);
         // The program goes on, and the file is left as it was.
         EXPECT_TRUE(IsWindow(window_));
         EXPECT_EQ(ReadFile(c.name).size(), c.size);
@@ -111,8 +115,8 @@ TEST_F(StartupTest, CatalogPathTooLongIsToldAndNeverCut) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONHAND);
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
     // No catalog is open, and no part of the path stands for one.
-    EXPECT_TRUE(CurrentCatalog.Empty());
-    EXPECT_TRUE(DisplayedFile.Empty());
+    EXPECT_TRUE(TestSession().CurrentCatalog.Empty());
+    EXPECT_TRUE(TestSession().DisplayedFile.Empty());
     EXPECT_EQ(GetWindowText(window_).find(std::string(100, 'd')), std::string::npos);
     EXPECT_TRUE(IsWindow(window_));
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -122,14 +126,14 @@ TEST_F(StartupTest, CatalogPathTooLongIsToldAndNeverCut) {
     auto* added = new TransactionNode;
     added->code = 'A';
     added->record = MakeRecord("Alien", "1979");
-    PendingTransactions = InsertTransaction(PendingTransactions, added);
+    TestSession().PendingTransactions = InsertTransaction(TestSession().PendingTransactions, added);
     TestDriver::OnDialog(kUpdateTemplate, [](HWND box) { TestDriver::Click(box, IDOK); });
     TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>{"No catalog is open: open one or make a new one first."});
-    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    EXPECT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
     EXPECT_TRUE(std::filesystem::is_empty(deep));
-    FreeTransactions(PendingTransactions);
+    FreeTransactions(TestSession().PendingTransactions);
     std::filesystem::current_path(folder_);
 }
 
@@ -153,9 +157,12 @@ TEST_F(StartupTest, ColorConfigurationReplacesDescriptions) {
     WriteFile("lumicolr.cfg", cfg);
     ASSERT_NE(Start(), nullptr);
     EXPECT_TRUE(MessageTexts().empty());
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), "Technicolor    ");
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'D'), "Hand-coloured  ");
-    EXPECT_EQ(DescriptionLookup(ListId::Formats, 'A'), "VHS Video      ");
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'A'),
+              "Technicolor    ");
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'D'),
+              "Hand-coloured  ");
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::Formats, 'A'),
+              "VHS Video      ");
 }
 
 TEST_F(StartupTest, ClockTimerAndMetrics) {
@@ -165,9 +172,9 @@ TEST_F(StartupTest, ClockTimerAndMetrics) {
     ASSERT_TRUE(TimerInfo(window_, kClockTimer, ms, callback));
     EXPECT_EQ(ms, 60000u);
     EXPECT_FALSE(callback);
-    EXPECT_GT(TheView.lineHeight, 0);
-    EXPECT_EQ(TheView.lineWidth, 68 * TheView.capitalWidth);
-    EXPECT_EQ(TheView.format, IDM_LONGFORMAT);
+    EXPECT_GT(TestSession().TheView.lineHeight, 0);
+    EXPECT_EQ(TestSession().TheView.lineWidth, 68 * TestSession().TheView.capitalWidth);
+    EXPECT_EQ(TestSession().TheView.format, IDM_LONGFORMAT);
 }
 
 TEST_F(StartupTest, TimerFailureIsReportedAndStartGoesOn) {
@@ -208,7 +215,8 @@ TEST_F(StartupTest, ExitWithoutPendingTransactionsClosesAtOnce) {
 
 TEST_F(StartupTest, ExitWithPendingTransactionsAsksAndCancelStays) {
     ASSERT_NE(Start(), nullptr);
-    PendingTransactions = new TransactionNode{'A', MakeRecord("Heat", "1995"), nullptr};
+    TestSession().PendingTransactions =
+        new TransactionNode{'A', MakeRecord("Heat", "1995"), nullptr};
     TestDriver::AnswerMessageBoxes({IDCANCEL});
     SendMessage(window_, WM_COMMAND, IDM_EXIT, 0);
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
@@ -216,7 +224,7 @@ TEST_F(StartupTest, ExitWithPendingTransactionsAsksAndCancelStays) {
               "Unprocessed Transactions Pending\nProcess before exiting program?");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style, MB_ICONQUESTION | MB_YESNOCANCEL);
     EXPECT_TRUE(IsWindow(window_));
-    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    EXPECT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
 }
 
 TEST(HelpPath, DirectoryOfTheProgramOrUnusable) {
