@@ -19,9 +19,6 @@
 #include "storage/workfiles.h"
 #include "views/sort.h"
 
-char RangeStart[5] = {};
-char RangeEnd[5] = {};
-
 namespace {
 
 void ShowCount(HWND dialog, int id, unsigned value) {
@@ -101,8 +98,8 @@ int SortFile(CatalogSession& s, const std::string& input, char key, HWND dialog)
     job.key = key;
     job.tempFolder = folder;
     CassetteRange range;
-    std::memcpy(range.start, RangeStart, 5);
-    std::memcpy(range.end, RangeEnd, 5);
+    std::memcpy(range.start, s.RangeStart, 5);
+    std::memcpy(range.end, s.RangeEnd, 5);
     if (key == kLocationOrder) job.range = &range;
     auto show = [dialog](const SortCounters& c) {
         ShowCount(dialog, IDC_SORT_RECORDS_IN, c.recordsIn);
@@ -124,8 +121,8 @@ int SortFile(CatalogSession& s, const std::string& input, char key, HWND dialog)
     bool ok = SortRecords(fs, job, counters, failures, output);
     show(counters);
     if (job.range) {
-        std::memcpy(RangeStart, range.start, 5);
-        std::memcpy(RangeEnd, range.end, 5);
+        std::memcpy(s.RangeStart, range.start, 5);
+        std::memcpy(s.RangeEnd, range.end, 5);
     }
     ShowFailures(dialog, failures, MB_ICONEXCLAMATION);
     if (!ok) return 0;
