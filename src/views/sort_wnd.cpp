@@ -143,13 +143,15 @@ void SetDialogFormat(HWND dialog, int format) {
 
 namespace {
 
-// The dialog's state; it never nests.
-int g_order = IDC_ORDER_TITLE;
+// The dialog's own data: the order chosen.
+struct WholeCatData {
+    int order = IDC_ORDER_TITLE;
+};
 
 void CheckOrder(HWND dialog, int order) {
     for (int id : {IDC_ORDER_TITLE, IDC_ORDER_YEAR, IDC_ORDER_CASSETTE})
         CheckDlgButton(dialog, id, id == order ? BST_CHECKED : BST_UNCHECKED);
-    g_order = order;
+    DialogData<WholeCatData>(dialog).order = order;
 }
 
 }  // namespace
@@ -157,6 +159,7 @@ void CheckOrder(HWND dialog, int order) {
 BOOL WHOLECATDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: {
+        SetDialogData<WholeCatData>(dialog);
         int format = static_cast<int>(SendMessage(GetParent(dialog), UM_GETFORMAT, 0, 0));
         SetDialogFormat(dialog, format);
         CheckOrder(dialog, IDC_ORDER_TITLE);
@@ -172,7 +175,8 @@ BOOL WHOLECATDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         case IDC_SHORTFORMAT: SetDialogFormat(dialog, id); return 1;
         case IDOK:
             // The order's button is the command of its view.
-            SendMessage(GetParent(dialog), WM_COMMAND, static_cast<WPARAM>(g_order),
+            SendMessage(GetParent(dialog), WM_COMMAND,
+                        static_cast<WPARAM>(DialogData<WholeCatData>(dialog).order),
                         reinterpret_cast<LPARAM>(dialog));
             EndDialog(dialog, 1);
             return 1;
