@@ -142,33 +142,37 @@ std::string Today() {
 
 void MwpExportCsv(HWND window) {
     TransactionSession& session = SessionOf<TransactionSession>(window);
+    CsvFileParam choice{&session, {}};
     {
         KeepProgramFolder here;
-        if (RunDialog("ExportCsvBox", window, EXPORTCSVDLG, SessionParam(session)) != 1) return;
+        if (RunDialog("ExportCsvBox", window, EXPORTCSVDLG, reinterpret_cast<LPARAM>(&choice)) != 1)
+            return;
     }
     std::string source(session.DisplayedFile.Path());
     if (source.empty()) source = std::string(session.CurrentCatalog.Path());
     Failure failure;
     long written = ExportCsvFile(session.DescriptionLists, ProgramFileSystem(), source,
-                                 ChosenCsvFile, failure);
+                                 choice.chosen, failure);
     if (written < 0) {
         ShowFailure(window, failure);
         return;
     }
-    ShowFailure(window, {IDS_CSV_EXPORTED, IDS_CSV_EXPORT_CAPTION, ChosenCsvFile, 0, written},
+    ShowFailure(window, {IDS_CSV_EXPORTED, IDS_CSV_EXPORT_CAPTION, choice.chosen, 0, written},
                 MB_ICONINFORMATION);
 }
 
 void MwpImportCsv(HWND window) {
     TransactionSession& session = SessionOf<TransactionSession>(window);
+    CsvFileParam choice{&session, {}};
     {
         KeepProgramFolder here;
-        if (RunDialog("ImportCsvFileBox", window, IMPORTCSVFILEDLG, SessionParam(session)) != 1)
+        if (RunDialog("ImportCsvFileBox", window, IMPORTCSVFILEDLG,
+                      reinterpret_cast<LPARAM>(&choice)) != 1)
             return;
     }
     ImportState state;
     state.session = &session;
-    state.file = ChosenCsvFile;
+    state.file = choice.chosen;
     Failure failure;
     if (!ImportCsvFile(session.DescriptionLists, ProgramFileSystem(), state.file, Today(),
                        state.import, failure)) {
