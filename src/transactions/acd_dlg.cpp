@@ -165,9 +165,9 @@ void OnInit(HWND dialog, LPARAM param) {
                   (today.tm_mon + 1) % 100, today.tm_mday % 100);
     AcdData& data = SetDialogData<AcdData>(dialog);
     std::memcpy(data.entryDate, date, 8);
-    DialogData<AcdData>(dialog).entryDate[8] = '\0';
-    DialogData<AcdData>(dialog).command = static_cast<int>(command);
-    switch (DialogData<AcdData>(dialog).command) {
+    data.entryDate[8] = '\0';
+    data.command = command;
+    switch (data.command) {
     case IDM_DELETE:
         CheckDlgButton(dialog, IDC_ACD_DELETE, BST_CHECKED);
         EnableWindow(GetDlgItem(dialog, IDC_ACD_CHANGE), false);
@@ -187,8 +187,7 @@ void OnInit(HWND dialog, LPARAM param) {
         break;
     default: ErrorBox(dialog, IDS_ACD_BAD_CODE, IDS_ACD_CAPTION, MB_ICONEXCLAMATION); break;
     }
-    if (DialogData<AcdData>(dialog).command == IDM_CHANGE ||
-        DialogData<AcdData>(dialog).command == IDM_DELETE) {
+    if (data.command == IDM_CHANGE || data.command == IDM_DELETE) {
         s.EditRecord = s.SelectedRecord;
         for (const FieldRow& f : kFields) ShowField(dialog, f);
     }
