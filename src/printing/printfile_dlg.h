@@ -3,9 +3,6 @@
 #include "platform/types.h"
 #include "resources/stringids.h"
 
-// The report's title: 31 characters, blank-padded once the user typed it.
-extern char ReportTitle[32];
-
 BOOL PRINTFILEDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The report of the displayed file, through the printer driver or as
