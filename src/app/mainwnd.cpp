@@ -88,6 +88,7 @@ void ChooseCatalog(HWND window) {
 LRESULT OnCreate(HWND window) {
     // Everything from here on may show text.
     WaitForFontConfiguration();
+    ViewExpose(window);
     LoadString(IDS_DATA_FILE, DataFileName, kNameSize);
     LoadString(IDS_DEMO_FILE, DemoFileName, kNameSize);
     LoadString(IDS_SEARCH_FILE, SearchFileName, kNameSize);

@@ -9,6 +9,7 @@
 #include "catalog/catalogfiles.h"
 #include "catalog/displaylines.h"
 #include "catalog/displaylines_wnd.h"
+#include "platform/accessible.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
@@ -96,7 +97,58 @@ int TopRecordY() {
     return 0;
 }
 
+// A display line as read aloud: its columns' padding is no text.
+std::string Spoken(const std::string& line) {
+    std::string out;
+    for (char c : line) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// The records on the screen, top first, for the screen reader: the short
+// format's display line, or the long format's lines joined.
+std::vector<AccessibleRow> VisibleRecords() {
+    std::vector<AccessibleRow> rows;
+    const RecordWindow& w = TheRecordWindow;
+    int lineHeight = TheView.lineHeight > 0 ? TheView.lineHeight : 1;
+    auto add = [&](int record, int top, int height) {
+        int index = record - w.firstRecord;
+        if (record < 0 || record >= w.recordsInView || index < 0 || index >= w.recordsInBuffer)
+            return;
+        const CatalogRecord& r = w.buffer[static_cast<std::size_t>(index)];
+        AccessibleRow row;
+        row.key = record;
+        row.top = top;
+        row.height = height;
+        row.selected = TheView.recordSelected && std::memcmp(&r, &SelectedRecord, sizeof r) == 0;
+        if (LongFormat()) {
+            for (int line = 0; line < kDataLines; ++line) {
+                std::string text;
+                if (!FormatDataLine(r, line, true, text) || Spoken(text).empty()) continue;
+                if (!row.text.empty()) row.text += '\n';
+                row.text += Spoken(text);
+            }
+        } else {
+            row.text = Spoken(FormatShortLine(r, true));
+        }
+        rows.push_back(row);
+    };
+    if (LongFormat()) {
+        for (int i = 0; i * 8 < TheView.visibleLines; ++i)
+            add(TheView.vertPos + i, i * 8 * lineHeight, 8 * lineHeight);
+    } else if (TheView.format == IDM_SHORTFORMAT) {
+        for (int row = TheView.vertPos == 0 ? 1 : 0; row < TheView.visibleLines; ++row)
+            add(TheView.vertPos + row - 1, row * lineHeight, lineHeight);
+    }
+    return rows;
+}
+
 }  // namespace
+
+void ViewExpose(HWND window) { SetAccessibleRows(window, VisibleRecords); }
 
 void ViewSize(HWND window, int width, int height) {
     TheView.clientWidth = width;
@@ -144,6 +196,7 @@ void ViewPaint(HWND window) {
         ReportFormat(window);
     }
     EndPaint(window, ps);
+    NotifyAccessibleRows(window);
 }
 
 void ViewVScroll(HWND window, UINT code, int thumb) {
@@ -227,6 +280,7 @@ void ViewSelect(HWND window, int y) {
                text);
     DrawMenuBar(window);
     TheView.recordSelected = 1;
+    NotifyAccessibleRows(window);
 }
 
 void ViewShowRecord(HWND window, int y) {

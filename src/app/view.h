@@ -5,6 +5,8 @@
 #include "platform/types.h"
 
 // The catalog view of the main window's client area.
+// Offers the records on the screen to the screen reader.
+void ViewExpose(HWND window);
 void ViewSize(HWND window, int width, int height);
 void ViewPaint(HWND window);
 void ViewVScroll(HWND window, UINT code, int thumb);
