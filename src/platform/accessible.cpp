@@ -53,6 +53,40 @@ public:
     explicit AlertInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::AlertMessage) {}
 };
 
+// A main window is a frame with its caption, not a plain panel.
+class FrameInterface : public QAccessibleWidget {
+public:
+    explicit FrameInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::Window) {}
+};
+
+// Our radio buttons clear each other themselves, as the program says;
+// Qt's own interface takes a button that is not exclusive for a check box.
+class RadioInterface : public QAccessibleWidget {
+public:
+    explicit RadioInterface(QRadioButton* b) : QAccessibleWidget(b, QAccessible::RadioButton) {}
+    QRadioButton* Button() const { return static_cast<QRadioButton*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return Spoken(Button()->text());
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = Button()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QAccessibleWidget::actionNames() << pressAction();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            Button()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
 // A number a progress box counts up: read as its label and value.
 class CounterInterface : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
@@ -203,6 +237,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (kind == "rows") return new RowsInterface(w);
     if (kind == "text") return new TextInterface(w);
     if (kind == "alert") return new AlertInterface(w);
+    if (kind == "frame") return new FrameInterface(w);
+    if (auto* radio = qobject_cast<QRadioButton*>(w)) return new RadioInterface(radio);
     if (auto* label = qobject_cast<QLabel*>(w); label && label->property(kCounterName).isValid())
         return new CounterInterface(label);
     return nullptr;
@@ -267,6 +303,11 @@ void MarkAsText(QWidget* widget, const QString& text) {
     widget->setAccessibleName(text);
 }
 
+void MarkAsFrame(QWidget* window) {
+    InstallAccessibleFactory();
+    window->setProperty(kKind, "frame");
+}
+
 void MarkAsAlert(QWidget* box) {
     InstallAccessibleFactory();
     box->setProperty(kKind, "alert");
@@ -307,6 +348,10 @@ void ExposeDialogControls(HWND dialog) {
                 QString name = LabelText(lastLabel);
                 if (name.endsWith(':')) name.chop(1);
                 label->setProperty(kCounterName, name);
+                // Its text set while it was built made Qt's own interface.
+                if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
+                    made && !dynamic_cast<CounterInterface*>(made))
+                    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
             }
             if (label->pixmap().isNull() && !label->text().isEmpty()) lastLabel = label;
             continue;
@@ -331,7 +376,6 @@ void ExposeDialogControls(HWND dialog) {
 }
 
 void AnnounceActionText(QAction* action) {
-    if (!QAccessible::isActive()) return;
     for (QObject* o : action->associatedObjects()) {
         auto* bar = qobject_cast<QMenuBar*>(o);
         if (!bar) continue;

@@ -16,6 +16,8 @@ namespace platform_internal {
 void InstallAccessibleFactory();
 // A widget read as plain text (a message, a line we paint): its name is the text.
 void MarkAsText(QWidget* widget, const QString& text);
+// A main window, read as a frame with its caption.
+void MarkAsFrame(QWidget* window);
 // A window the screen reader announces when it opens, as an alert.
 void MarkAsAlert(QWidget* box);
 void AnnounceAlert(QWidget* box);
