@@ -148,6 +148,7 @@ public:
     // What the last notice told, to tell only what changed.
     int lastTop = -1;
     std::set<int> lastSelected;
+    std::set<int> lastShown;
 
 private:
     mutable std::map<int, QAccessible::Id> items_;
@@ -255,6 +256,16 @@ QString LabelText(QLabel* label) {
     return Spoken(prefixed.isValid() ? prefixed.toString() : label->text());
 }
 
+// Drops an interface Qt made for `w` before it was marked as ours, so that
+// the next question gets ours.
+template <typename Ours>
+void Reinterpret(QWidget* w) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w);
+    if (made && !dynamic_cast<Ours*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 }  // namespace
 
 void SetAccessibleRows(HWND window, AccessibleRows rows) {
@@ -263,6 +274,7 @@ void SetAccessibleRows(HWND window, AccessibleRows rows) {
     platform_internal::InstallAccessibleFactory();
     window->accessibleRows = std::move(rows);
     main->Client()->setProperty(kKind, "rows");
+    Reinterpret<RowsInterface>(main->Client());
 }
 
 void NotifyAccessibleRows(HWND window) {
@@ -272,11 +284,24 @@ void NotifyAccessibleRows(HWND window) {
         dynamic_cast<RowsInterface*>(QAccessible::queryAccessibleInterface(main->Client()));
     if (!list) return;
     std::vector<AccessibleRow> rows = window->accessibleRows();
-    std::set<int> selected;
-    for (const AccessibleRow& r : rows)
+    std::set<int> selected, shown;
+    for (const AccessibleRow& r : rows) {
+        shown.insert(r.key);
         if (r.selected) selected.insert(r.key);
-    QAccessibleEvent reorder(list, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&reorder);
+    }
+    // Clients keep the list's items: they are told of each that leaves and
+    // each that comes.
+    for (int key : list->lastShown)
+        if (!shown.count(key)) {
+            QAccessibleEvent gone(list->Item(key), QAccessible::ObjectDestroyed);
+            QAccessible::updateAccessibility(&gone);
+        }
+    for (int key : shown)
+        if (!list->lastShown.count(key)) {
+            QAccessibleEvent came(list->Item(key), QAccessible::ObjectCreated);
+            QAccessible::updateAccessibility(&came);
+        }
+    list->lastShown = shown;
     for (const AccessibleRow& r : rows)
         if (r.selected != (list->lastSelected.count(r.key) > 0)) {
             QAccessible::State changed;
@@ -349,9 +374,7 @@ void ExposeDialogControls(HWND dialog) {
                 if (name.endsWith(':')) name.chop(1);
                 label->setProperty(kCounterName, name);
                 // Its text set while it was built made Qt's own interface.
-                if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
-                    made && !dynamic_cast<CounterInterface*>(made))
-                    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+                Reinterpret<CounterInterface>(label);
             }
             if (label->pixmap().isNull() && !label->text().isEmpty()) lastLabel = label;
             continue;
