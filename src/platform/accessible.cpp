@@ -260,7 +260,6 @@ QString LabelText(QLabel* label) {
 // the next question gets ours.
 template <typename Ours>
 void Reinterpret(QWidget* w) {
-    if (!QAccessible::isActive()) return;
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w);
     if (made && !dynamic_cast<Ours*>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
