@@ -387,14 +387,6 @@ void ExposeDialogControls(HWND dialog) {
         // A label names the one control after it.
         lastLabel = nullptr;
     }
-    // Moving a button into its group must not change the order Tab takes.
-    QWidget* previous = nullptr;
-    for (HWND c : order) {
-        QWidget* w = c->widget;
-        if (!w || w->focusPolicy() == Qt::NoFocus) continue;
-        if (previous) QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
 }
 
 void AnnounceActionText(QAction* action) {
@@ -404,13 +396,10 @@ void AnnounceActionText(QAction* action) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(bar);
         int index = bar->actions().indexOf(action);
         if (!iface || index < 0) continue;
-        for (int i = 0; i < iface->childCount(); ++i) {
-            QAccessibleInterface* item = iface->child(i);
-            if (item && item->text(QAccessible::Name) == Spoken(action->text())) {
-                QAccessibleEvent event(item, QAccessible::NameChanged);
-                QAccessible::updateAccessibility(&event);
-                break;
-            }
+        // The bar's items are its actions, in their order.
+        if (QAccessibleInterface* item = iface->child(index)) {
+            QAccessibleEvent event(item, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
         }
     }
 }

@@ -184,4 +184,25 @@ TEST_F(AccessibleDialogTest, TheSortBoxsFormatsAreGroupsAndItsCountersValues) {
     DialogBox("WholeCatBox", window_, nullptr, 0);
 }
 
+// Put inside their group boxes for the screen reader, the buttons keep
+// the keyboard's order and the group's mnemonic.
+TEST_F(AccessibleDialogTest, ButtonsInAGroupKeepTheirTabOrderAndMnemonic) {
+    ASSERT_NE(Start(), nullptr);
+    std::vector<int> stops;
+    int byMnemonic = 0;
+    TestDriver::OnDialog("WholeCatBox", [&](HWND d) {
+        for (int i = 0; i < 6; ++i) {
+            TestDriver::PressKey(d, Qt::Key_Tab);
+            stops.push_back(GetDlgCtrlID(GetFocus()));
+        }
+        TestDriver::PressKey(d, Qt::Key_E, Qt::AltModifier);
+        byMnemonic = GetDlgCtrlID(GetFocus());
+        EndDialog(d, 0);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_WHOLECATALOG, 0);
+    EXPECT_EQ(stops, (std::vector<int>{IDC_ORDER_YEAR, IDC_ORDER_CASSETTE, IDC_LONGFORMAT, IDOK,
+                                       IDCANCEL, IDC_ORDER_TITLE}));
+    EXPECT_EQ(byMnemonic, IDC_LONGFORMAT);
+}
+
 }  // namespace
