@@ -47,7 +47,7 @@ protected:
         WriteFile("lumidata.dat", bytes);
         if (!Start()) return nullptr;
         SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(format), 0);
-        TestDriver::SetClientSize(window_, 700, 24 * TheView.lineHeight);
+        TestDriver::SetClientSize(window_, 700, 24 * TestSession().TheView.lineHeight);
         TestDriver::Paint(window_);
         return Of(platform_internal::MainOf(window_)->Client());
     }
