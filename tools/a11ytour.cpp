@@ -33,6 +33,7 @@
 #include "platform/window.h"
 #include "platform/window_p.h"
 #include "resources/commandids.h"
+#include "resources/ids_about.h"
 #include "tools/dialogtour.h"
 
 namespace fs = std::filesystem;
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Lumitape");
     TestDriver::Install();
-    TestDriver::OnDialog("AboutBox", [](HWND box) { EndDialog(box, 1); });
+    TestDriver::OnDialog(kAboutTemplate, [](HWND box) { EndDialog(box, 1); });
     HWND window = CreateMainWindow(true, SW_SHOWNORMAL);
     if (!window) return 1;
     TestDriver::DrainPostedMessages();

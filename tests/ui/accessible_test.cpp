@@ -158,7 +158,7 @@ TEST_F(AccessibleDialogTest, EveryControlIsNamedWithItsRole) {
 
 TEST_F(AccessibleDialogTest, TheSortBoxsFormatsAreGroupsAndItsCountersValues) {
     ASSERT_NE(Start(), nullptr);
-    TestDriver::OnDialog("WholeCatBox", [](HWND dialog) {
+    TestDriver::OnDialog(kWholeCatTemplate, [](HWND dialog) {
         QWidget* counter = GetDlgItem(dialog, IDC_SORT_RECORDS_OUT)->widget;
         SetDlgItemText(dialog, IDC_SORT_RECORDS_OUT, "42");
         QAccessibleInterface* iface = Of(counter);
@@ -181,7 +181,7 @@ TEST_F(AccessibleDialogTest, TheSortBoxsFormatsAreGroupsAndItsCountersValues) {
                                             "Record Format: Long Format + Short Format -"}));
         EndDialog(dialog, 0);
     });
-    DialogBox("WholeCatBox", window_, nullptr, 0);
+    DialogBox(kWholeCatTemplate, window_, nullptr, 0);
 }
 
 // Put inside their group boxes for the screen reader, the buttons keep
@@ -190,7 +190,7 @@ TEST_F(AccessibleDialogTest, ButtonsInAGroupKeepTheirTabOrderAndMnemonic) {
     ASSERT_NE(Start(), nullptr);
     std::vector<int> stops;
     int byMnemonic = 0;
-    TestDriver::OnDialog("WholeCatBox", [&](HWND d) {
+    TestDriver::OnDialog(kWholeCatTemplate, [&](HWND d) {
         for (int i = 0; i < 6; ++i) {
             TestDriver::PressKey(d, Qt::Key_Tab);
             stops.push_back(GetDlgCtrlID(GetFocus()));
