@@ -394,7 +394,7 @@ void AnnounceActionText(QAction* action) {
         auto* bar = qobject_cast<QMenuBar*>(o);
         if (!bar) continue;
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(bar);
-        int index = bar->actions().indexOf(action);
+        int index = static_cast<int>(bar->actions().indexOf(action));
         if (!iface || index < 0) continue;
         // The bar's items are its actions, in their order.
         if (QAccessibleInterface* item = iface->child(index)) {
