@@ -114,7 +114,7 @@ want="there is no folder $scratch/none/" bad "$scratch/none/films.dat"
 # On a display, the window's class is the one the desktop entry names, so
 # that a dock groups the window with its launcher.
 cat > "$scratch/wmclass.sh" << 'END'
-"$1" --desktop < /dev/null > /dev/null 2>&1 &
+env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$1" --desktop < /dev/null > /dev/null 2>&1 &
 pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
 xprop -id "$window" WM_CLASS
