@@ -627,7 +627,8 @@ QWidget* BuildStatic(HWND dialog, QWidget* parent, const ControlTemplate& t) {
     unsigned type = t.style & SS_TYPEMASK;
     if (type == SS_ICON) {
         int size = static_cast<int>(std::lround(32 * FontScale(dialog)));
-        label->setPixmap(IconPixmap(t.text.c_str(), size));
+        label->setPixmap(LegibleOn(IconPixmap(t.text.c_str(), size),
+                                   label->palette().color(label->backgroundRole())));
         label->setFixedSize(size, size);
         return label;
     }

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "platform/cp1252.h"
+#include "platform/icons.h"
 #include "platform/msgbox_p.h"
 #include "platform/toplevel.h"
 #include "platform/window.h"
@@ -160,7 +161,8 @@ std::unique_ptr<QDialog> platform_internal::BuildMessageBox(HWND owner, const QS
     if (pixmap != QStyle::SP_CustomBase) {
         int size = look->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
         auto* icon = new QLabel(box.get());
-        icon->setPixmap(look->standardIcon(pixmap, nullptr, box.get()).pixmap(size, size));
+        icon->setPixmap(LegibleOn(look->standardIcon(pixmap, nullptr, box.get()).pixmap(size, size),
+                                  icon->palette().color(icon->backgroundRole())));
         layout->addWidget(icon, 0, 0, Qt::AlignTop);
         iconSpace = size + layout->horizontalSpacing();
     }
