@@ -133,6 +133,8 @@ protected:
     }
     void TearDown() override {
         QApplication::setPalette(light_);
+        // Windows hear of the change from the event loop.
+        QApplication::processEvents();
         UiTest::TearDown();
     }
 
@@ -175,6 +177,13 @@ TEST_F(DarkDesktop, ViewAndMenuBarReadOnTheDarkColours) {
     }
     // The menus and the status texts of records, selection and updates.
     EXPECT_GE(texts, 8);
+
+    // Back to a light desktop while the program runs, the view follows.
+    QApplication::setPalette(light_);
+    QApplication::processEvents();
+    view = client->grab().toImage();
+    EXPECT_GT(Luminance(Ground(view, view.rect())), 0.8);
+    EXPECT_GE(TextContrast(view, view.rect()), 7.0);
 }
 
 // A message box's text, buttons and icon, for each kind of icon.
