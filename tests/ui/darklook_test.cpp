@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/mainwidget.h"
 #include "platform/msgbox_p.h"
 #include "platform/window_p.h"
 #include "resources/dialogs.h"
+#include "resources/ids_about.h"
 #include "tools/darkpalette.h"
 #include "uitest.h"
 
@@ -240,4 +242,20 @@ TEST_F(DarkDesktop, DialogIconsShowTheirShape) {
         DialogBox(t->name.c_str(), nullptr, nullptr, 0);
     }
     EXPECT_GE(icons, 10);
+}
+
+// Text a procedure draws on a static control is in the control's colour.
+TEST_F(DarkDesktop, TextDrawnOnAStaticReads) {
+    double contrast = 0;
+    TestDriver::OnDialog("AboutBox", [&](HWND dialog) {
+        HWND place = GetDlgItem(dialog, IDC_BITMAP_PLACE);
+        HDC dc = GetDC(place);
+        TextOut(dc, 4, 4, "Lumitape");
+        ReleaseDC(place, dc);
+        QImage shot = place->widget->grab().toImage();
+        contrast = TextContrast(shot, shot.rect());
+        EndDialog(dialog, 0);
+    });
+    DialogBox("AboutBox", nullptr, nullptr, 0);
+    EXPECT_GE(contrast, 4.5);
 }
