@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "platform/dc.h"
 #include "platform/dialog.h"
+#include "platform/help.h"
 #include "platform/mainwidget.h"
 #include "platform/msgbox_p.h"
 #include "platform/window_p.h"
@@ -258,4 +260,42 @@ TEST_F(DarkDesktop, TextDrawnOnAStaticReads) {
     });
     DialogBox("AboutBox", nullptr, nullptr, 0);
     EXPECT_GE(contrast, 4.5);
+}
+
+// Every line of a help topic, headings and links among the text, reads on
+// the dark page: each band of rows that holds ink has a pixel of 4.5:1.
+TEST_F(DarkDesktop, HelpTopicsReadOnTheDarkPage) {
+    const std::string help = LUMITAPE_BINARY_DIR "/lumiwin.hlp";
+    TestDriver::Uninstall();  // the window appears only without the driver
+    bool shown = WinHelp(nullptr, help.c_str(), HELP_INDEX, 0);
+    TestDriver::Install();
+    ASSERT_TRUE(shown);
+    QTextBrowser* browser = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "LumitapeHelp") browser = w->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    QImage page = browser->viewport()->grab().toImage();
+    QRgb ground = Ground(page, page.rect());
+    EXPECT_LT(Luminance(ground), 0.05);
+    int lines = 0;
+    for (int y = 0; y < page.height();) {
+        auto ink = [&](int row) {
+            for (int x = 0; x < page.width(); ++x)
+                if (Contrast(page.pixel(x, row), ground) >= 1.5) return true;
+            return false;
+        };
+        if (!ink(y)) {
+            ++y;
+            continue;
+        }
+        int top = y;
+        while (y < page.height() && ink(y)) ++y;
+        ++lines;
+        EXPECT_GE(TextContrast(page, QRect(0, top, page.width(), y - top)), 4.5)
+            << "the line at " << top;
+    }
+    EXPECT_GE(lines, 10);
+    TestDriver::Uninstall();
+    WinHelp(nullptr, help.c_str(), HELP_QUIT, 0);
+    TestDriver::Install();
 }
