@@ -52,7 +52,7 @@ update-mime-database "$scratch/mime"
 grep -q '^50:application/x-lumitape-catalog:lumi\*\.dat$' "$scratch/mime/globs2" ||
   fail "the catalog type has no glob lumi*.dat"
 
-# A file manager (GIO here) on a desktop with only these files installed:
+# A file manager (GIO here) on a desktop with these files and the system's:
 # a catalog under any .dat name is of our type, with its icon, and the
 # program is offered for it; another .dat file is not ours.
 desk="$scratch/desk"
@@ -65,7 +65,7 @@ for i in $(seq 30); do printf 'Title,Year\r\nMetropolis,1927\r\n'; done > "$desk
 head -c 384 /dev/urandom > "$desk/noise.dat"
 gioat() {
   PATH="$root/bin:$PATH" XDG_DATA_HOME="$desk/home" XDG_CONFIG_HOME="$desk/home" \
-    XDG_DATA_DIRS="$desk/share" gio "$@"
+    XDG_DATA_DIRS="$desk/share:/usr/share" gio "$@"
 }
 type_of() { gioat info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'; }
 [ "$(type_of "$desk/films.dat")" = application/x-lumitape-catalog ] ||
