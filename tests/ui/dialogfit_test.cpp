@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -308,6 +309,12 @@ TEST(LargeFontTemplates, EveryTemplateFitsTheScreen) {
         TestDriver::OnDialog(t->name, [&](HWND dialog) {
             ++built;
             for (const std::string& f : UnreachableControls(dialog)) faults.push_back(f);
+            // Its pictures grow with the text where it keeps the font.
+            if (dialog->widget->font() == QApplication::font())
+                for (QLabel* icon : dialog->widget->findChildren<QLabel*>())
+                    if (!icon->pixmap().isNull() && icon->width() < 40)
+                        faults.push_back(t->name + " has an icon of " +
+                                         std::to_string(icon->width()) + " pixels");
             EndDialog(dialog, 0);
         });
         DialogBox(t->name.c_str(), nullptr, nullptr, 0);
