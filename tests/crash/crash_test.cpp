@@ -32,6 +32,7 @@
 #include "files/translatecase.h"
 #include "storage/filelock.h"
 #include "storage/filesystem.h"
+#include "support/files.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
 
@@ -45,18 +46,6 @@ long Setting(const char* name, long fallback) {
     char* end = nullptr;
     long value = std::strtol(text, &end, 10);
     return *end == '\0' && value >= 0 ? value : fallback;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::set<std::string> Names(const fs::path& folder) {
@@ -140,13 +129,6 @@ private:
     long points_ = 0;
 };
 
-std::vector<CatalogRecord> Records(const std::string& bytes) {
-    std::vector<CatalogRecord> records(bytes.size() / sizeof(CatalogRecord));
-    std::copy(bytes.begin(), bytes.begin() + static_cast<long>(records.size() * kRecordSize),
-              reinterpret_cast<char*>(records.data()));
-    return records;
-}
-
 void Queue(TransactionNode*& list, char code, const CatalogRecord& r) {
     auto* n = new TransactionNode;
     n->code = code;
@@ -199,7 +181,7 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         full_ = ReadBytes(source);
         ASSERT_EQ(full_.size(), static_cast<std::size_t>(records) * kRecordSize);
-        list_ = ThousandTransactions(Records(full_));
+        list_ = ThousandTransactions(CatalogRecords(full_));
         CatalogRecord extra;
         BlankRecord(extra);
         StoreLeft(extra.title, "Zz Added After The Crash");

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "testfiles.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
 
@@ -189,14 +192,14 @@ TEST(ConvertRecord, OldRecordsByteForByte) {
         std::string bytes = c.version == 4 ? V4(c.old) : V5(c.old);
         ASSERT_EQ(bytes.size(), OldRecordSize(c.version)) << c.what;
         CatalogRecord got = ConvertOldRecord(c.version, bytes.data());
-        EXPECT_EQ(Bytes(got), Bytes(Expected(c.expected))) << c.what;
+        EXPECT_EQ(RecordBytes(got), RecordBytes(Expected(c.expected))) << c.what;
     }
 }
 
 TEST(ConvertRecord, EverythingTheOldFormatsLackStaysBlank) {
     std::string bytes = V5(kCasablanca);
     CatalogRecord r = ConvertOldRecord(5, bytes.data());
-    std::string b = Bytes(r);
+    std::string b = RecordBytes(r);
     EXPECT_EQ(b.substr(184, 3), std::string(3, '\0'));       // color, sound, format
     EXPECT_EQ(b.substr(187, 5), std::string("   \0\0", 5));  // length, reserved byte
     for (std::size_t at : {192u, 253u, 314u}) EXPECT_EQ(b.substr(at, 61), Pad("", 60) + '\0');
@@ -268,7 +271,7 @@ TEST_F(ConvertFileTest, Version5FileInRecordKeyOrder) {
     folder_.Write("new.dat", "");
     auto conv = [](const Old& o) {
         std::string b = V5(o);
-        return Bytes(ConvertOldRecord(5, b.data()));
+        return RecordBytes(ConvertOldRecord(5, b.data()));
     };
     const int order[] = {1, 4, 6, 5, 3, 7, 9, 8, 0, 2};
     std::string expected;
@@ -299,7 +302,7 @@ TEST_F(ConvertFileTest, Version4FileOfManyChunksKeepsEqualKeysInOrder) {
         o.cassette = std::to_string(i);
         std::string b = V4(o);
         file += b;
-        byKey[static_cast<std::size_t>(49 - i % 50)] += Bytes(ConvertOldRecord(4, b.data()));
+        byKey[static_cast<std::size_t>(49 - i % 50)] += RecordBytes(ConvertOldRecord(4, b.data()));
     }
     std::string expected;
     for (const std::string& run : byKey) expected += run;
@@ -377,7 +380,7 @@ TEST_F(ConvertFileTest, AFileBesideTheNewNameIsLeftAlone) {
     ConvertOutcome r = Convert(PosixFileSystem(), "BASEFILE.DAT");
     EXPECT_EQ(r, ConvertOutcome::Converted);
     EXPECT_EQ(folder_.Read("new.dat.cnv"), "mine");
-    EXPECT_EQ(folder_.Read("new.dat"), Bytes(Expected(kCasablancaNew)));
+    EXPECT_EQ(folder_.Read("new.dat"), RecordBytes(Expected(kCasablancaNew)));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("new.dat.cnv1")));
 }
 
@@ -421,7 +424,7 @@ TEST_F(ConvertFileTest, FaultAtEveryStepLeavesNoPartialFile) {
     result = folder_.Read("new.dat");
     ASSERT_EQ(result.size(), 700 * kRecordSize);
 
-    const std::string prior = Bytes(Expected(kCasablancaNew));
+    const std::string prior = RecordBytes(Expected(kCasablancaNew));
     struct Mode {
         FaultyFileSystem::Kind kind;
         int error;
@@ -521,5 +524,5 @@ TEST_F(ConvertFileTest, StreamFailuresAndTheirMessages) {
     EXPECT_EQ(
         failures_,
         (Failures{{IDS_CNV_NOT_CONFIRMED, IDS_CNV_COMMAND_CAPTION, folder_.File("new.dat"), EIO}}));
-    EXPECT_EQ(folder_.Read("new.dat"), Bytes(Expected(kCasablancaNew)));
+    EXPECT_EQ(folder_.Read("new.dat"), RecordBytes(Expected(kCasablancaNew)));
 }

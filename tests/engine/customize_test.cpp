@@ -6,7 +6,10 @@
 #include <filesystem>
 
 #include "descriptions/desclists.h"
-#include "testfiles.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 
 namespace {
 

@@ -4,7 +4,10 @@
 
 #include <cerrno>
 
-#include "testfiles.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 
 namespace {
 

@@ -6,7 +6,10 @@
 #include <chrono>
 #include <filesystem>
 
-#include "testfiles.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 
 namespace {
 

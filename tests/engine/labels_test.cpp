@@ -6,12 +6,15 @@
 
 #include "catalog/displaylines.h"
 #include "printing/report.h"
-#include "testfiles.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 
 namespace {
 
 CatalogRecord OnCassette(const std::string& title, const std::string& cassette) {
-    CatalogRecord r = Titled(title);
+    CatalogRecord r = MakeRecord(title);
     StoreRight(r.cassette, cassette);
     StoreLeft(r.actor1, "Star " + title);
     StoreLeft(r.director, "Maker " + title);

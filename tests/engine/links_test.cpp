@@ -10,7 +10,10 @@
 #include "files/convert.h"
 #include "files/csvrecords.h"
 #include "files/translatecase.h"
-#include "testfiles.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 #include "transactions/duplicates.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
@@ -21,14 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string File(std::initializer_list<CatalogRecord> records) {
-    std::string bytes;
-    for (const CatalogRecord& r : records) bytes += Bytes(r);
-    return bytes;
-}
-
-const CatalogRecord kAlien = Titled("Alien", "1979");
-const CatalogRecord kBrazil = Titled("Brazil", "1985");
+const CatalogRecord kAlien = MakeRecord("Alien", "1979");
+const CatalogRecord kBrazil = MakeRecord("Brazil", "1985");
 
 // One version 5 record of the conversion, and what it becomes.
 std::string OldRecord() {
@@ -84,7 +81,7 @@ protected:
         for (auto& e : fs::directory_iterator(folder_.File(""))) fs::remove_all(e.path());
         fs::create_directory(folder_.File("disk"));
         folder_.Write("disk/victim.dat", kPrecious);
-        folder_.Write("cat.dat", File({kAlien}));
+        folder_.Write("cat.dat", CatalogBytes({kAlien}));
         folder_.Write("BASEFIL5.DAT", OldRecord());
         FreeTransactions(list_);
         Queue('A', kBrazil);
@@ -109,7 +106,7 @@ public:
     int Link(const std::string&, const std::string&) override { return EPERM; }
 };
 
-const std::string kConverted = Bytes(ConvertOldRecord(5, OldRecord().data()));
+const std::string kConverted = RecordBytes(ConvertOldRecord(5, OldRecord().data()));
 const std::string kColors = std::string("Sepia") + std::string(10, ' ') + "Tinted" +
                             std::string(9, ' ') + "Toned" + std::string(10, ' ') + "Hand" +
                             std::string(11, ' ');
@@ -130,14 +127,14 @@ TEST_F(Links, NewFilesAreNeverWrittenThroughALink) {
     NoLinks noLinks;
     const Case cases[] = {
         {"update", "cat.new", [&] { return Update(PosixFileSystem(), "cat.dat"); }, "cat.dat",
-         File({kAlien, kBrazil})},
+         CatalogBytes({kAlien, kBrazil})},
         {"save as", "copy.dat.new",
          [&] { return Update(PosixFileSystem(), "cat.dat", "copy.dat"); }, "copy.dat",
-         File({kAlien, kBrazil})},
+         CatalogBytes({kAlien, kBrazil})},
         {"backup copied", "cat.bak.tmp", [&] { return Update(noLinks, "cat.dat"); }, "cat.bak",
-         File({kAlien})},
+         CatalogBytes({kAlien})},
         {"case translation", "cat.new", [&] { return TranslateCase("cat.dat"); }, "cat.dat",
-         File({Titled("ALIEN", "1979")})},
+         CatalogBytes({MakeRecord("ALIEN", "1979")})},
         {"conversion", "new.dat.cnv", [&] { return ConvertTo("new.dat"); }, "new.dat", kConverted},
         {"description file", "lumicolr.new",
          [] {
@@ -156,7 +153,7 @@ TEST_F(Links, NewFilesAreNeverWrittenThroughALink) {
              SearchRecords(PosixFileSystem(), job, counters, failures);
              return failures.empty();
          },
-         "lumisrch.dat", File({kAlien})},
+         "lumisrch.dat", CatalogBytes({kAlien})},
     };
     for (const Case& c : cases) {
         for (const char* to : {"disk/victim.dat", "disk/absent.dat"}) {
@@ -175,7 +172,7 @@ TEST_F(Links, NewFilesAreNeverWrittenThroughALink) {
 // The sort's work files in the work folder: a name taken by a link to
 // nowhere is passed over, not created through.
 TEST_F(Links, SortWorkFilesAreNeverWrittenThroughALink) {
-    folder_.Write("cat.dat", File({kBrazil, kAlien}));
+    folder_.Write("cat.dat", CatalogBytes({kBrazil, kAlien}));
     fs::remove(folder_.File("disk/victim.dat"));
     // The names come in turn; the next few are all taken by links.
     std::string taken = NewTempName(PosixFileSystem(), folder_.File("disk"));
@@ -195,7 +192,7 @@ TEST_F(Links, SortWorkFilesAreNeverWrittenThroughALink) {
     EXPECT_FALSE(fs::exists(folder_.File("disk/absent.dat")));
     EXPECT_FALSE(fs::is_symlink(output));
     EXPECT_EQ(folder_.Read(fs::relative(output, folder_.File("")).string()),
-              File({kAlien, kBrazil}));
+              CatalogBytes({kAlien, kBrazil}));
 }
 
 // A catalog kept elsewhere behind a link (on another disk, say) stays a
@@ -211,19 +208,19 @@ TEST_F(Links, ALinkedFileIsRewrittenWhereItLeads) {
         const char* backup;  // beside the target, or none
     };
     NoLinks noLinks;
-    const std::string old = File({kAlien});
+    const std::string old = CatalogBytes({kAlien});
     const Case cases[] = {
         {"update", "cat.dat", "disk/films.dat",
-         [&] { return Update(PosixFileSystem(), "cat.dat"); }, old, File({kAlien, kBrazil}),
+         [&] { return Update(PosixFileSystem(), "cat.dat"); }, old, CatalogBytes({kAlien, kBrazil}),
          "disk/films.bak"},
         {"update, backup copied", "cat.dat", "disk/films.dat",
-         [&] { return Update(noLinks, "cat.dat"); }, old, File({kAlien, kBrazil}),
+         [&] { return Update(noLinks, "cat.dat"); }, old, CatalogBytes({kAlien, kBrazil}),
          "disk/films.bak"},
         {"save as", "copy.dat", "disk/copy.dat",
          [&] { return Update(PosixFileSystem(), "cat.dat", "copy.dat"); }, "",
-         File({kAlien, kBrazil}), nullptr},
+         CatalogBytes({kAlien, kBrazil}), nullptr},
         {"case translation", "cat.dat", "disk/films.dat", [&] { return TranslateCase("cat.dat"); },
-         old, File({Titled("ALIEN", "1979")}), "disk/films.bak"},
+         old, CatalogBytes({MakeRecord("ALIEN", "1979")}), "disk/films.bak"},
         {"conversion", "new.dat", "disk/converted.dat", [&] { return ConvertTo("new.dat"); }, "",
          kConverted, nullptr},
         {"description file", "lumicolr.cfg", "disk/colors.cfg",
@@ -263,15 +260,15 @@ TEST_F(Links, ALinkedFileIsRewrittenWhereItLeads) {
 TEST_F(Links, AChainOfLinksIsFollowedToTheEnd) {
     fs::remove(folder_.File("cat.dat"));
     fs::create_directories(folder_.File("disk/deeper"));
-    folder_.Write("disk/deeper/films.dat", File({kAlien}));
+    folder_.Write("disk/deeper/films.dat", CatalogBytes({kAlien}));
     fs::create_symlink("deeper/films.dat", folder_.File("disk/films.dat"));
     fs::create_symlink(folder_.File("disk/films.dat"), folder_.File("cat.dat"));
     Queue('A', kBrazil);
     ASSERT_TRUE(Update(PosixFileSystem(), "cat.dat"));
     EXPECT_TRUE(IsLink("cat.dat"));
     EXPECT_TRUE(IsLink("disk/films.dat"));
-    EXPECT_EQ(folder_.Read("disk/deeper/films.dat"), File({kAlien, kBrazil}));
-    EXPECT_EQ(folder_.Read("disk/deeper/films.bak"), File({kAlien}));
+    EXPECT_EQ(folder_.Read("disk/deeper/films.dat"), CatalogBytes({kAlien, kBrazil}));
+    EXPECT_EQ(folder_.Read("disk/deeper/films.bak"), CatalogBytes({kAlien}));
     EXPECT_FALSE(fs::exists(folder_.File("cat.bak")));
     EXPECT_FALSE(fs::exists(folder_.File("disk/films.bak")));
 }
@@ -373,7 +370,7 @@ TEST_F(Links, RewritesKeepTheFilesPermissions) {
             Fresh();
             fs::permissions(folder_.File("cat.dat"), perms);
             ASSERT_TRUE(Update(*fsys, "cat.dat"));
-            EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, kBrazil}));
+            EXPECT_EQ(folder_.Read("cat.dat"), CatalogBytes({kAlien, kBrazil}));
             EXPECT_EQ(fs::status(folder_.File("cat.dat")).permissions(), perms);
             EXPECT_EQ(fs::status(folder_.File("cat.bak")).permissions(), perms);
             ASSERT_TRUE(TranslateCase("cat.dat"));
@@ -440,6 +437,6 @@ TEST_F(Links, AnUpdateRefusesALinkAnotherAccountOwns) {
     ASSERT_FALSE(failures.empty());
     EXPECT_EQ(failures[0].message, IDS_UPD_CREATE_FAILED);
     EXPECT_EQ(failures[0].error, EACCES);
-    EXPECT_EQ(folder_.Read("disk/victim.dat"), File({kAlien}));
+    EXPECT_EQ(folder_.Read("disk/victim.dat"), CatalogBytes({kAlien}));
     EXPECT_EQ(Names("disk"), std::vector<std::string>{"victim.dat"});
 }

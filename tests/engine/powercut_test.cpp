@@ -9,7 +9,10 @@
 #include "descriptions/customize.h"
 #include "files/convert.h"
 #include "files/translatecase.h"
-#include "testfiles.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
 
@@ -21,18 +24,12 @@ namespace {
 // is no file.
 using DiskState = std::vector<std::optional<std::string>>;
 
-std::string File(std::initializer_list<CatalogRecord> records) {
-    std::string bytes;
-    for (const CatalogRecord& r : records) bytes += Bytes(r);
-    return bytes;
-}
-
 std::string Padded(const std::string& s) { return s + std::string(15 - s.size(), ' '); }
 
-const CatalogRecord kAlien = Titled("Alien", "1979");
-const CatalogRecord kBrazil = Titled("Brazil", "1985");
-const std::string kOld = File({kAlien});
-const std::string kNew = File({kAlien, kBrazil});
+const CatalogRecord kAlien = MakeRecord("Alien", "1979");
+const CatalogRecord kBrazil = MakeRecord("Brazil", "1985");
+const std::string kOld = CatalogBytes({kAlien});
+const std::string kNew = CatalogBytes({kAlien, kBrazil});
 const std::string kOlder = "older backup";
 
 std::string OldRecord() {
@@ -97,8 +94,8 @@ protected:
 TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
     const std::string fresh = Padded("Sepia") + Padded("Tinted") + Padded("Toned") + Padded("Hand");
     const std::string colors = Padded("Red") + Padded("Green") + Padded("Blue") + Padded("Gray");
-    const std::string converted = Bytes(ConvertOldRecord(5, OldRecord().data()));
-    const std::string upper = File({Titled("ALIEN", "1979")});
+    const std::string converted = RecordBytes(ConvertOldRecord(5, OldRecord().data()));
+    const std::string upper = CatalogBytes({MakeRecord("ALIEN", "1979")});
     auto catalogWithBackup = [&](const TempFolder& f) {
         f.Write("cat.dat", kOld);
         f.Write("cat.bak", kOlder);

@@ -8,7 +8,10 @@
 #include <csignal>
 #include <vector>
 
-#include "testfiles.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 
 namespace fs = std::filesystem;
 

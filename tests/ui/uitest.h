@@ -18,6 +18,9 @@
 #include "platform/window.h"
 #include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 
 // Each test runs in a fresh folder of its own, with the test driver
 // answering for the user.
@@ -37,8 +40,8 @@ protected:
     std::string MenuText(int id) const;
     std::vector<std::string> MessageTexts() const;
 
+    std::optional<TempFolder> temp_;
     std::filesystem::path folder_;
-    std::filesystem::path previous_;
     std::optional<std::string> tmpdir_;
     HWND window_ = nullptr;
     // The dialogs shown while the window was created.
@@ -89,12 +92,6 @@ private:
 
 // The pages of a logged print job as "x,y,text" lines, one list a page.
 std::vector<std::vector<std::string>> PageTexts(const TestDriver::PrintJob& job);
-
-// Records as stored bytes.
-std::string RecordBytes(const CatalogRecord& r);
-CatalogRecord MakeRecord(const std::string& title, const std::string& year);
-// The bytes of a catalog of `count` records in key order, "Film 00000" on.
-std::string FilmCatalog(long count);
 
 // The real file system, except that once a file has been renamed to
 // `name`, its folder cannot be flushed (EIO): the rename stands but is not
