@@ -76,21 +76,19 @@ protected:
         }
         return state;
     }
-    void Clear() {
-        for (auto& e : fs::directory_iterator(folder_.File(""))) fs::remove_all(e.path());
-    }
-
     TempFolder folder_;
     TransactionNode* list_ = nullptr;
 };
 
 }  // namespace
 
-// The power goes at every counted call of each rewrite in turn, until the
-// rewrite completes, and once more right after it completed; the backup
-// is a second name of the old catalog, or a copy where the file system has
-// no second names. The disk then holds the old or the new complete file,
-// with the backup that goes with it, and every completed rewrite lasts.
+// Every counted call of each rewrite fails in turn, until the rewrite
+// completes, under every fault mode: once, for good from there on, or as
+// a power cut; the backup a second name of the old catalog, or a copy
+// where the file system has no second names. The power goes once more
+// right after a completed rewrite. The disk then holds the old or the new
+// complete file, with the backup that goes with it, and every completed
+// rewrite lasts.
 TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
     const std::string fresh = Padded("Sepia") + Padded("Tinted") + Padded("Toned") + Padded("Hand");
     const std::string colors = Padded("Red") + Padded("Green") + Padded("Blue") + Padded("Gray");
@@ -170,35 +168,27 @@ TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
          {std::nullopt}},
     };
     for (const Rewrite& r : rewrites) {
-        for (int linkError : {0, EPERM, EXDEV}) {
-            for (bool keepLast : {false, true}) {
-                SCOPED_TRACE(std::string(r.what) + (linkError ? ", no second names" : "") +
-                             (keepLast ? ", last name change kept" : ""));
-                bool completed = false;
-                for (long n = 1; !completed; ++n) {
-                    SCOPED_TRACE("power cut at call " + std::to_string(n));
-                    Clear();
+        SCOPED_TRACE(r.what);
+        for (const FaultMode& mode : kEveryFaultMode) {
+            ForEachFailingCall(
+                mode,
+                [&] {
+                    folder_.Clear();
                     r.setup(folder_);
-                    FaultyFileSystem faulty(PosixFileSystem());
-                    faulty.RefuseLinks(linkError);
-                    faulty.KeepLastNameChange(keepLast);
-                    faulty.FailAt(n, EIO, FaultyFileSystem::Kind::PowerCut);
-                    bool ok = r.run(faulty);
-                    completed = faulty.Failures() == 0;
+                },
+                [&](FaultyFileSystem& faulty) { return r.run(faulty); },
+                [&](bool ok, FaultyFileSystem& faulty, bool completed) {
                     if (completed) {
                         EXPECT_TRUE(ok);
                         faulty.CutPower();
+                        EXPECT_EQ(Read(r.watched), r.done);
+                        return;
                     }
                     DiskState now = Read(r.watched);
-                    if (completed) {
-                        EXPECT_EQ(now, r.done);
-                    } else {
-                        EXPECT_TRUE(now == r.done || std::find(r.between.begin(), r.between.end(),
-                                                               now) != r.between.end());
-                    }
-                    ASSERT_LT(n, 100);
-                }
-            }
+                    EXPECT_TRUE(now == r.done || std::find(r.between.begin(), r.between.end(),
+                                                           now) != r.between.end());
+                },
+                100);
         }
     }
 }
