@@ -425,52 +425,49 @@ TEST_F(ConvertFileTest, FaultAtEveryStepLeavesNoPartialFile) {
     ASSERT_EQ(result.size(), 700 * kRecordSize);
 
     const std::string prior = RecordBytes(Expected(kCasablancaNew));
-    struct Mode {
-        FaultyFileSystem::Kind kind;
-        int error;
-    } modes[] = {
+    // No second names here: the old file stays under its own name.
+    const FaultMode modes[] = {
         {FaultyFileSystem::Kind::Once, EIO},
         {FaultyFileSystem::Kind::FromThenOn, ENOSPC},
         {FaultyFileSystem::Kind::PowerCut, EIO},
     };
-    for (const Mode& mode : modes) {
-        for (long n = 1;; ++n) {
-            folder_.Write("new.dat", prior);
-            FaultyFileSystem faulty(PosixFileSystem());
-            faulty.FailAt(n, mode.error, mode.kind);
-            ConvertOutcome r = Convert(faulty, "BASEFIL5.DAT");
-            std::string now = folder_.Read("new.dat");
-            EXPECT_EQ(folder_.Read("BASEFIL5.DAT"), file) << "n=" << n;
-            if (faulty.Failures() == 0) {
-                EXPECT_EQ(r, ConvertOutcome::Converted);
-                EXPECT_EQ(now, result);
-                break;
-            }
-            switch (r) {
-            case ConvertOutcome::Failed:
-                EXPECT_FALSE(failures_.empty()) << "n=" << n;
-                EXPECT_EQ(now, prior) << "n=" << n;
-                break;
-            case ConvertOutcome::NotConfirmed:
-                EXPECT_EQ(failures_, (Failures{{IDS_CNV_NOT_CONFIRMED, IDS_CNV_COMMAND_CAPTION,
-                                                folder_.File("new.dat"), mode.error}}));
-                // In place but not flushed when the power went: either
-                // may be on the disk.
-                if (mode.kind == FaultyFileSystem::Kind::PowerCut) {
-                    EXPECT_TRUE(now == result || now == prior) << "n=" << n;
-                } else {
-                    EXPECT_EQ(now, result) << "n=" << n;
+    for (const FaultMode& mode : modes) {
+        ForEachFailingCall(
+            mode, [&] { folder_.Write("new.dat", prior); },
+            [&](FaultyFileSystem& faulty) { return Convert(faulty, "BASEFIL5.DAT"); },
+            [&](ConvertOutcome r, FaultyFileSystem&, bool completed) {
+                std::string now = folder_.Read("new.dat");
+                EXPECT_EQ(folder_.Read("BASEFIL5.DAT"), file);
+                if (completed) {
+                    EXPECT_EQ(r, ConvertOutcome::Converted);
+                    EXPECT_EQ(now, result);
+                    return;
                 }
-                break;
-            default: ADD_FAILURE() << "a failed step was not reported, n=" << n;
-            }
-            // (With every later call failing, not even the clean-up can run.)
-            if (mode.kind == FaultyFileSystem::Kind::Once) {
-                EXPECT_FALSE(std::filesystem::exists(folder_.File("new.dat.cnv"))) << "n=" << n;
-            }
-            std::filesystem::remove(folder_.File("new.dat.cnv"));
-            ASSERT_LT(n, 100);
-        }
+                switch (r) {
+                case ConvertOutcome::Failed:
+                    EXPECT_FALSE(failures_.empty());
+                    EXPECT_EQ(now, prior);
+                    break;
+                case ConvertOutcome::NotConfirmed:
+                    EXPECT_EQ(failures_, (Failures{{IDS_CNV_NOT_CONFIRMED, IDS_CNV_COMMAND_CAPTION,
+                                                    folder_.File("new.dat"), mode.error}}));
+                    // In place but not flushed when the power went: either
+                    // may be on the disk.
+                    if (mode.kind == FaultyFileSystem::Kind::PowerCut) {
+                        EXPECT_TRUE(now == result || now == prior);
+                    } else {
+                        EXPECT_EQ(now, result);
+                    }
+                    break;
+                default: ADD_FAILURE() << "a failed step was not reported";
+                }
+                // (With every later call failing, not even the clean-up can run.)
+                if (mode.kind == FaultyFileSystem::Kind::Once) {
+                    EXPECT_FALSE(std::filesystem::exists(folder_.File("new.dat.cnv")));
+                }
+                std::filesystem::remove(folder_.File("new.dat.cnv"));
+            },
+            100);
     }
 }
 

@@ -129,36 +129,38 @@ TEST(Customize, FailedWritesLeaveTheOldFile) {
     const std::string old = Padded("Red") + Padded("Green") + Padded("Blue") + Padded("Gray");
     const std::string fresh = Padded("Sepia") + Padded("Tinted") + Padded("Toned") + Padded("Hand");
     const std::vector<std::string> set = {"Sepia", "Tinted", "Toned", "Hand"};
+    TempFolder folder;
     for (auto kind : {FaultyFileSystem::Kind::Once, FaultyFileSystem::Kind::FromThenOn,
                       FaultyFileSystem::Kind::PowerCut}) {
         for (int error : {EIO, ENOSPC}) {
-            bool completed = false;
-            for (long n = 1; n < 50 && !completed; ++n) {
-                TempFolder folder;
-                folder.Write("lumicolr.cfg", old);
-                FaultyFileSystem faulty(PosixFileSystem());
-                faulty.FailAt(n, error, kind);
-                int result = WriteDescriptionSet(faulty, ListId::ColorTypes, set);
-                std::string now = folder.Read("lumicolr.cfg");
-                SCOPED_TRACE("call " + std::to_string(n) + " error " + std::to_string(error));
-                if (faulty.Failures() == 0) {
-                    EXPECT_EQ(result, 0);
-                    EXPECT_EQ(now, fresh);
-                    completed = true;
-                    continue;
-                }
-                EXPECT_NE(result, 0);
-                EXPECT_TRUE(now == old || now == fresh);
-                // The temporary file goes again, unless its removal fails too.
-                if (now == old && kind == FaultyFileSystem::Kind::Once) {
-                    EXPECT_FALSE(
-                        std::filesystem::exists(TemporaryConfigurationName(ListId::ColorTypes)));
-                }
-                // Whatever is left there, the next start can read it.
-                Failure failure;
-                EXPECT_TRUE(InitDescLists(PosixFileSystem(), failure));
-            }
-            EXPECT_TRUE(completed);
+            ForEachFailingCall(
+                {kind, error},
+                [&] {
+                    folder.Clear();
+                    folder.Write("lumicolr.cfg", old);
+                },
+                [&](FaultyFileSystem& faulty) {
+                    return WriteDescriptionSet(faulty, ListId::ColorTypes, set);
+                },
+                [&](int result, FaultyFileSystem&, bool completed) {
+                    std::string now = folder.Read("lumicolr.cfg");
+                    if (completed) {
+                        EXPECT_EQ(result, 0);
+                        EXPECT_EQ(now, fresh);
+                        return;
+                    }
+                    EXPECT_NE(result, 0);
+                    EXPECT_TRUE(now == old || now == fresh);
+                    // The temporary file goes again, unless its removal fails too.
+                    if (now == old && kind == FaultyFileSystem::Kind::Once) {
+                        EXPECT_FALSE(std::filesystem::exists(
+                            TemporaryConfigurationName(ListId::ColorTypes)));
+                    }
+                    // Whatever is left there, the next start can read it.
+                    Failure failure;
+                    EXPECT_TRUE(InitDescLists(PosixFileSystem(), failure));
+                },
+                50);
         }
     }
 }

@@ -326,43 +326,45 @@ TEST_F(SearchPass, CountersShowWhenTheSecondMovesOnAndAtTheEnd) {
 }
 
 TEST_F(SearchPass, FailuresAtEveryCall) {
-    FaultyFileSystem faulty(PosixFileSystem());
     std::set<int> seen;
-    for (long n = 1;; ++n) {
-        SCOPED_TRACE("call " + std::to_string(n));
-        folder_.Write("found.dat", "earlier result");
-        faulty.FailAt(n, EIO);
-        Run(faulty);
-        std::string result = folder_.Read("found.dat");
-        EXPECT_EQ(folder_.Read("cat.dat"), catalog_);
-        if (failures_.empty()) {
-            EXPECT_EQ(result, expected_);
-            break;
-        }
-        ASSERT_EQ(failures_.size(), 1u);
-        EXPECT_EQ(failures_[0].caption, IDS_SEARCH_CAPTION);
-        int message = failures_[0].message;
-        seen.insert(message);
-        switch (message) {
-        case IDS_SEARCH_OPEN_BASE: EXPECT_EQ(result, "earlier result"); break;
-        case IDS_SEARCH_OPEN_OUTPUT:
-            // The earlier result goes before the new one is made.
-            if (result != "earlier result") {
-                EXPECT_FALSE(std::filesystem::exists(job_.result));
+    ForEachFailingCall(
+        {FaultyFileSystem::Kind::Once, EIO}, [&] { folder_.Write("found.dat", "earlier result"); },
+        [&](FaultyFileSystem& faulty) {
+            Run(faulty);
+            return 0;
+        },
+        [&](int, FaultyFileSystem&, bool completed) {
+            std::string result = folder_.Read("found.dat");
+            EXPECT_EQ(folder_.Read("cat.dat"), catalog_);
+            if (completed) {
+                EXPECT_TRUE(failures_.empty());
+                EXPECT_EQ(result, expected_);
+                return;
             }
-            break;
-        case IDS_SEARCH_READ:
-            // The matches found before the failed read, whole.
-            EXPECT_LT(result.size(), expected_.size());
-            EXPECT_EQ(result, expected_.substr(0, result.size()));
-            EXPECT_EQ(result.size() % kRecordSize, 0u);
-            break;
-        case IDS_SEARCH_WRITE: EXPECT_FALSE(std::filesystem::exists(job_.result)); break;
-        case IDS_SEARCH_CLOSE: break;
-        default: ADD_FAILURE() << "message " << message;
-        }
-        ASSERT_LT(n, 50);
-    }
+            ASSERT_EQ(failures_.size(), 1u);
+            EXPECT_EQ(failures_[0].caption, IDS_SEARCH_CAPTION);
+            int message = failures_[0].message;
+            seen.insert(message);
+            switch (message) {
+            case IDS_SEARCH_OPEN_BASE: EXPECT_EQ(result, "earlier result"); break;
+            case IDS_SEARCH_OPEN_OUTPUT:
+                // The earlier result goes before the new one is made.
+                if (result != "earlier result") {
+                    EXPECT_FALSE(std::filesystem::exists(job_.result));
+                }
+                break;
+            case IDS_SEARCH_READ:
+                // The matches found before the failed read, whole.
+                EXPECT_LT(result.size(), expected_.size());
+                EXPECT_EQ(result, expected_.substr(0, result.size()));
+                EXPECT_EQ(result.size() % kRecordSize, 0u);
+                break;
+            case IDS_SEARCH_WRITE: EXPECT_FALSE(std::filesystem::exists(job_.result)); break;
+            case IDS_SEARCH_CLOSE: break;
+            default: ADD_FAILURE() << "message " << message;
+            }
+        },
+        50);
     EXPECT_EQ(seen, (std::set<int>{IDS_SEARCH_OPEN_BASE, IDS_SEARCH_OPEN_OUTPUT, IDS_SEARCH_READ,
                                    IDS_SEARCH_WRITE, IDS_SEARCH_CLOSE}));
 }

@@ -149,25 +149,25 @@ TEST_P(Sort, FailuresRemoveTheTemporaryFiles) {
     std::vector<CatalogRecord> records;
     for (int i = 0; i < 100; ++i)
         records.push_back(MakeRecord("t", "1900", {.cassette = std::to_string(i), .index = "1"}));
-    for (long n = 1;; ++n) {
-        FaultyFileSystem faulty(PosixFileSystem());
-        faulty.FailAt(n, ENOSPC);
-        bool ok = Run('L', records, faulty);
-        if (faulty.Failures() == 0) {
-            ASSERT_TRUE(ok);
-            break;
-        }
-        // A failed step either fails the sort, or was the removal of a
-        // merged run, which leaves a stray file but a whole result.
-        if (ok) {
-            EXPECT_EQ(Output().size(), 100u * 384);
-        } else {
-            EXPECT_FALSE(failures_.empty()) << n;
-        }
-        for (auto& e : std::filesystem::directory_iterator(folder_.File("tmp")))
-            std::filesystem::remove(e);
-        ASSERT_LT(n, 100);
-    }
+    ForEachFailingCall(
+        {FaultyFileSystem::Kind::Once, ENOSPC}, [] {},
+        [&](FaultyFileSystem& faulty) { return Run('L', records, faulty); },
+        [&](bool ok, FaultyFileSystem&, bool completed) {
+            if (completed) {
+                ASSERT_TRUE(ok);
+                return;
+            }
+            // A failed step either fails the sort, or was the removal of a
+            // merged run, which leaves a stray file but a whole result.
+            if (ok) {
+                EXPECT_EQ(Output().size(), 100u * 384);
+            } else {
+                EXPECT_FALSE(failures_.empty());
+            }
+            for (auto& e : std::filesystem::directory_iterator(folder_.File("tmp")))
+                std::filesystem::remove(e);
+        },
+        100);
 }
 
 // Many runs of mixed lengths, with equal keys within and across them: the

@@ -381,46 +381,48 @@ TEST_F(CasePass, FaultAtEveryStepKeepsTheCatalogWhole) {
                       Film("Return Of The Fox IV: The End", "MCKAY,ANN", "O'HARA,DAN"),
                       Film("Ivory", "DE NIRO,ROBERT", "")});
     for (const FaultMode& mode : kFaultModes) {
-        SCOPED_TRACE(mode.linkError ? "no second names" : "second names");
-        for (long n = 1;; ++n) {
-            // The backup may be a second name of the catalog: new files.
-            for (const char* name : {"cat.dat", "cat.bak", "cat.new", "cat.bak.tmp"})
-                std::filesystem::remove(folder_.File(name));
-            folder_.Write("cat.dat", oldBytes);
-            folder_.Write("cat.bak", "older backup");
-            FaultyFileSystem faulty(PosixFileSystem());
-            faulty.RefuseLinks(mode.linkError);
-            faulty.FailAt(n, mode.error, mode.kind);
-            CaseOutcome outcome = Run(faulty, CaseStyle::Normal, CaseStyle::Unchanged);
-            std::string now = folder_.Read("cat.dat");
-            std::string backup = folder_.Read("cat.bak");
-            EXPECT_TRUE(now == oldBytes || now == newBytes) << "n=" << n;
-            EXPECT_TRUE(backup == "older backup" || backup == oldBytes) << "n=" << n;
-            if (faulty.Failures() == 0) {
-                ASSERT_EQ(outcome, CaseOutcome::Replaced);
-                EXPECT_EQ(now, newBytes);
-                EXPECT_EQ(backup, oldBytes);
-                EXPECT_TRUE(failures_.empty());
-                break;
-            }
-            EXPECT_NE(outcome, CaseOutcome::Replaced) << "a failed step was not reported, n=" << n;
-            EXPECT_FALSE(failures_.empty()) << "n=" << n;
-            if (outcome == CaseOutcome::Failed) {
-                EXPECT_EQ(now, oldBytes) << "n=" << n;
-            } else if (mode.kind != FaultyFileSystem::Kind::PowerCut) {
-                EXPECT_EQ(now, newBytes) << "n=" << n;
-                EXPECT_EQ(backup, oldBytes) << "n=" << n;
-            } else if (now == newBytes) {
-                // In place but not flushed when the power went: either may
-                // be on the disk, and the new one with its backup.
-                EXPECT_EQ(backup, oldBytes) << "n=" << n;
-            }
-            if (mode.kind == FaultyFileSystem::Kind::Once) {
-                EXPECT_FALSE(Exists("cat.new")) << "n=" << n;
-                EXPECT_FALSE(Exists("cat.bak.tmp")) << "n=" << n;
-            }
-            ASSERT_LT(n, 100);
-        }
+        ForEachFailingCall(
+            mode,
+            [&] {
+                // The backup may be a second name of the catalog: new files.
+                for (const char* name : {"cat.dat", "cat.bak", "cat.new", "cat.bak.tmp"})
+                    std::filesystem::remove(folder_.File(name));
+                folder_.Write("cat.dat", oldBytes);
+                folder_.Write("cat.bak", "older backup");
+            },
+            [&](FaultyFileSystem& faulty) {
+                return Run(faulty, CaseStyle::Normal, CaseStyle::Unchanged);
+            },
+            [&](CaseOutcome outcome, FaultyFileSystem&, bool completed) {
+                std::string now = folder_.Read("cat.dat");
+                std::string backup = folder_.Read("cat.bak");
+                EXPECT_TRUE(now == oldBytes || now == newBytes);
+                EXPECT_TRUE(backup == "older backup" || backup == oldBytes);
+                if (completed) {
+                    ASSERT_EQ(outcome, CaseOutcome::Replaced);
+                    EXPECT_EQ(now, newBytes);
+                    EXPECT_EQ(backup, oldBytes);
+                    EXPECT_TRUE(failures_.empty());
+                    return;
+                }
+                EXPECT_NE(outcome, CaseOutcome::Replaced) << "a failed step was not reported";
+                EXPECT_FALSE(failures_.empty());
+                if (outcome == CaseOutcome::Failed) {
+                    EXPECT_EQ(now, oldBytes);
+                } else if (mode.kind != FaultyFileSystem::Kind::PowerCut) {
+                    EXPECT_EQ(now, newBytes);
+                    EXPECT_EQ(backup, oldBytes);
+                } else if (now == newBytes) {
+                    // In place but not flushed when the power went: either may
+                    // be on the disk, and the new one with its backup.
+                    EXPECT_EQ(backup, oldBytes);
+                }
+                if (mode.kind == FaultyFileSystem::Kind::Once) {
+                    EXPECT_FALSE(Exists("cat.new"));
+                    EXPECT_FALSE(Exists("cat.bak.tmp"));
+                }
+            },
+            100);
     }
 }
 

@@ -184,44 +184,43 @@ TEST_F(UpdatePass, FaultAtEveryStepKeepsTheCatalogWhole) {
     const std::string newBytes = CatalogBytes(
         {kAlien, kBrazil, MakeRecord("Heat", "1995", {.comment1 = "edited"}), kVertigo});
     for (const FaultMode& mode : kFaultModes) {
-        SCOPED_TRACE(mode.linkError ? "no second names" : "second names");
-        for (long n = 1;; ++n) {
-            folder_.Write("cat.dat", oldBytes);
-            std::filesystem::remove(folder_.File("cat.bak"));
-            FreeTransactions(list_);
-            Queue('A', kBrazil);
-            Queue('D', kHeat);
-            Queue('A', MakeRecord("Heat", "1995", {.comment1 = "edited"}));
-            FaultyFileSystem faulty(PosixFileSystem());
-            faulty.RefuseLinks(mode.linkError);
-            faulty.FailAt(n, mode.error, mode.kind);
-            bool ok = Run(faulty);
-            std::string now = folder_.Read("cat.dat");
-            EXPECT_TRUE(now == oldBytes || now == newBytes) << "n=" << n;
-            EXPECT_EQ(CountTransactions(list_), 3);
-            if (faulty.Failures() == 0) {
-                ASSERT_TRUE(ok);
-                EXPECT_EQ(now, newBytes);
-                EXPECT_EQ(folder_.Read("cat.bak"), oldBytes);
-                break;
-            }
-            if (ok) {
-                // Only a failure the pass can live with: none is.
-                ADD_FAILURE() << "a failed step was not reported, n=" << n;
-            } else {
-                EXPECT_FALSE(failures_.empty());
-                // Unless the new catalog is already in place, it is the old one.
-                if (!UpdateInPlace(failures_)) {
-                    EXPECT_EQ(now, oldBytes) << "n=" << n;
+        ForEachFailingCall(
+            mode,
+            [&] {
+                folder_.Write("cat.dat", oldBytes);
+                std::filesystem::remove(folder_.File("cat.bak"));
+                FreeTransactions(list_);
+                Queue('A', kBrazil);
+                Queue('D', kHeat);
+                Queue('A', MakeRecord("Heat", "1995", {.comment1 = "edited"}));
+            },
+            [&](FaultyFileSystem& faulty) { return Run(faulty); },
+            [&](bool ok, FaultyFileSystem&, bool completed) {
+                std::string now = folder_.Read("cat.dat");
+                EXPECT_TRUE(now == oldBytes || now == newBytes);
+                EXPECT_EQ(CountTransactions(list_), 3);
+                if (completed) {
+                    ASSERT_TRUE(ok);
+                    EXPECT_EQ(now, newBytes);
+                    EXPECT_EQ(folder_.Read("cat.bak"), oldBytes);
+                    return;
                 }
-            }
-            // (With every later call failing, not even the clean-up can run.)
-            if (mode.kind == FaultyFileSystem::Kind::Once) {
-                EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new"))) << "n=" << n;
-                EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak.tmp"))) << "n=" << n;
-            }
-            ASSERT_LT(n, 200);
-        }
+                if (ok) {
+                    // Only a failure the pass can live with: none is.
+                    ADD_FAILURE() << "a failed step was not reported";
+                } else {
+                    EXPECT_FALSE(failures_.empty());
+                    // Unless the new catalog is already in place, it is the old one.
+                    if (!UpdateInPlace(failures_)) {
+                        EXPECT_EQ(now, oldBytes);
+                    }
+                }
+                // (With every later call failing, not even the clean-up can run.)
+                if (mode.kind == FaultyFileSystem::Kind::Once) {
+                    EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
+                    EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak.tmp")));
+                }
+            });
     }
 }
 
