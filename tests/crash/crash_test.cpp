@@ -33,6 +33,7 @@
 #include "storage/filelock.h"
 #include "storage/filesystem.h"
 #include "support/files.h"
+#include "support/records.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
 
@@ -182,11 +183,7 @@ protected:
         full_ = ReadBytes(source);
         ASSERT_EQ(full_.size(), static_cast<std::size_t>(records) * kRecordSize);
         list_ = ThousandTransactions(CatalogRecords(full_));
-        CatalogRecord extra;
-        BlankRecord(extra);
-        StoreLeft(extra.title, "Zz Added After The Crash");
-        StoreRight(extra.year, "1999");
-        Queue(followUp_, 'A', extra);
+        Queue(followUp_, 'A', MakeRecord("Zz Added After The Crash", "1999"));
     }
     static void TearDownTestSuite() {
         FreeTransactions(list_);

@@ -9,7 +9,6 @@
 
 #include "support/faults.h"
 #include "support/files.h"
-#include "support/records.h"
 #include "support/tempfolder.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"

@@ -10,7 +10,6 @@
 #include "descriptions/desclists.h"
 #include "files/csvrecords.h"
 #include "storage/filesystem.h"
-#include "support/faults.h"
 #include "support/files.h"
 #include "support/records.h"
 #include "support/tempfolder.h"

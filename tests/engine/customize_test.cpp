@@ -7,8 +7,6 @@
 
 #include "descriptions/desclists.h"
 #include "support/faults.h"
-#include "support/files.h"
-#include "support/records.h"
 #include "support/tempfolder.h"
 
 namespace {

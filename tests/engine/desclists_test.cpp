@@ -4,9 +4,7 @@
 
 #include <cerrno>
 
-#include "support/faults.h"
-#include "support/files.h"
-#include "support/records.h"
+#include "storage/faultyfilesystem.h"
 #include "support/tempfolder.h"
 
 namespace {

@@ -6,9 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "support/faults.h"
-#include "support/files.h"
-#include "support/records.h"
+#include "storage/filesystem.h"
 #include "support/tempfolder.h"
 
 namespace {

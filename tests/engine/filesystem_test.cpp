@@ -12,7 +12,6 @@
 
 #include "storage/faultyfilesystem.h"
 #include "storage/recordstream.h"
-#include "support/faults.h"
 #include "support/files.h"
 #include "support/records.h"
 #include "support/tempfolder.h"

@@ -6,10 +6,7 @@
 
 #include "catalog/displaylines.h"
 #include "printing/report.h"
-#include "support/faults.h"
-#include "support/files.h"
 #include "support/records.h"
-#include "support/tempfolder.h"
 
 namespace {
 

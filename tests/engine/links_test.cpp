@@ -10,7 +10,7 @@
 #include "files/convert.h"
 #include "files/csvrecords.h"
 #include "files/translatecase.h"
-#include "support/faults.h"
+#include "storage/filesystem.h"
 #include "support/files.h"
 #include "support/records.h"
 #include "support/tempfolder.h"

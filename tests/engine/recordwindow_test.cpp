@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "support/faults.h"
+#include "storage/faultyfilesystem.h"
 #include "support/files.h"
 #include "support/records.h"
 #include "support/tempfolder.h"

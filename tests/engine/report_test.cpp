@@ -7,8 +7,7 @@
 
 #include "catalog/displaylines.h"
 #include "printing/printerchoice.h"
-#include "support/faults.h"
-#include "support/files.h"
+#include "storage/filesystem.h"
 #include "support/records.h"
 #include "support/tempfolder.h"
 

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/faults.h"
-#include "support/files.h"
 #include "support/records.h"
-#include "support/tempfolder.h"
 #include "transactions/fieldrules.h"
 #include "transactions/pending.h"
 

@@ -8,9 +8,7 @@
 #include <csignal>
 #include <vector>
 
-#include "support/faults.h"
-#include "support/files.h"
-#include "support/records.h"
+#include "storage/filesystem.h"
 #include "support/tempfolder.h"
 
 namespace fs = std::filesystem;
