@@ -7,15 +7,14 @@
 
 #include "descriptions/desclists.h"
 #include "support/faults.h"
+#include "support/files.h"
 #include "support/tempfolder.h"
 
 namespace {
 
-std::string Padded(const std::string& s) { return s + std::string(15 - s.size(), ' '); }
-
 std::string DefaultColors() {
-    return Padded("Color") + Padded("Black and White") + Padded("Colorized B+W") +
-           Padded("Color/B+W Mix");
+    return DescriptionEntry("Color") + DescriptionEntry("Black and White") +
+           DescriptionEntry("Colorized B+W") + DescriptionEntry("Color/B+W Mix");
 }
 
 void LoadLists() {
@@ -53,10 +52,10 @@ TEST(Customize, SetAndDefaultsAsStored) {
     LoadLists();
     std::vector<std::string> set = CurrentDescriptionSet(ListId::Subjects);
     ASSERT_EQ(set.size(), 42u);
-    EXPECT_EQ(set[0], Padded("Action"));
-    EXPECT_EQ(set[39], Padded("Western"));
+    EXPECT_EQ(set[0], DescriptionEntry("Action"));
+    EXPECT_EQ(set[39], DescriptionEntry("Western"));
     EXPECT_EQ(CurrentDescriptionSet(ListId::ColorTypes).size(), 4u);
-    EXPECT_EQ(DefaultDescription(ListId::Formats, 6), Padded("3/4 inch Video"));
+    EXPECT_EQ(DefaultDescription(ListId::Formats, 6), DescriptionEntry("3/4 inch Video"));
     EXPECT_EQ(DefaultDescription(ListId::Subjects, 31), "Science-Fiction");
     EXPECT_EQ(DefaultDescription(ListId::ColorTypes, 4), "");
 }
@@ -68,7 +67,7 @@ TEST(Customize, ConfigurationBytesOfAChangedSet) {
               "Technicolor    Monochrome     exactly15chars!more than fifte");
     // Nothing but blanks, no NUL, whatever the lines hold.
     std::string bytes = ConfigurationBytes(ListId::ColorTypes, {std::string("Sep\0ia", 6), "\t"});
-    EXPECT_EQ(bytes, Padded("Sep") + std::string(45, ' '));
+    EXPECT_EQ(bytes, DescriptionEntry("Sep") + std::string(45, ' '));
     EXPECT_EQ(bytes.find('\0'), std::string::npos);
 }
 
@@ -78,13 +77,14 @@ TEST(Customize, WritingASetIsReadBackByInitDescLists) {
     std::vector<std::string> set = CurrentDescriptionSet(ListId::ColorTypes);
     set[2] = "Sepia";
     ASSERT_EQ(WriteDescriptionSet(PosixFileSystem(), ListId::ColorTypes, set), 0);
-    EXPECT_EQ(folder.Read("lumicolr.cfg"), Padded("Color") + Padded("Black and White") +
-                                               Padded("Sepia") + Padded("Color/B+W Mix"));
+    EXPECT_EQ(folder.Read("lumicolr.cfg"),
+              DescriptionEntry("Color") + DescriptionEntry("Black and White") +
+                  DescriptionEntry("Sepia") + DescriptionEntry("Color/B+W Mix"));
     EXPECT_FALSE(std::filesystem::exists(TemporaryConfigurationName(ListId::ColorTypes)));
     // Only the file changed so far.
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'C'), Padded("Colorized B+W"));
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'C'), DescriptionEntry("Colorized B+W"));
     LoadLists();
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'C'), Padded("Sepia"));
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'C'), DescriptionEntry("Sepia"));
 }
 
 TEST(Customize, AnUnchangedSetWritesTheDefaults) {
@@ -95,16 +95,17 @@ TEST(Customize, AnUnchangedSetWritesTheDefaults) {
               0);
     std::string bytes = folder.Read("lumisubj.cfg");
     ASSERT_EQ(bytes.size(), 630u);
-    EXPECT_EQ(bytes.substr(0, 15), Padded("Action"));
-    EXPECT_EQ(bytes.substr(39 * 15, 15), Padded("Western"));
-    EXPECT_EQ(bytes.substr(41 * 15), Padded("Miscellaneous"));
+    EXPECT_EQ(bytes.substr(0, 15), DescriptionEntry("Action"));
+    EXPECT_EQ(bytes.substr(39 * 15, 15), DescriptionEntry("Western"));
+    EXPECT_EQ(bytes.substr(41 * 15), DescriptionEntry("Miscellaneous"));
 }
 
 TEST(Customize, ANewSetReplacesALongerFileWhole) {
     TempFolder folder;
     folder.Write("lumicolr.cfg", std::string(100, 'x'));
     ASSERT_EQ(WriteDescriptionSet(PosixFileSystem(), ListId::ColorTypes, {"A", "B", "C", "D"}), 0);
-    EXPECT_EQ(folder.Read("lumicolr.cfg"), Padded("A") + Padded("B") + Padded("C") + Padded("D"));
+    EXPECT_EQ(folder.Read("lumicolr.cfg"), DescriptionEntry("A") + DescriptionEntry("B") +
+                                               DescriptionEntry("C") + DescriptionEntry("D"));
 }
 
 TEST(Customize, RestoreDeletesTheFile) {
@@ -117,15 +118,17 @@ TEST(Customize, RestoreDeletesTheFile) {
     // Without a file there is nothing to delete, and that is no error.
     EXPECT_EQ(RestoreDefaultSet(PosixFileSystem(), ListId::ColorTypes), 0);
     LoadLists();
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Color"));
+    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), DescriptionEntry("Color"));
 }
 
 // Every call of the write failing in turn, once or for good, or the power
 // going: the configuration file is the old one or the whole new one, and
 // the old one whenever the write reports a failure before the rename.
 TEST(Customize, FailedWritesLeaveTheOldFile) {
-    const std::string old = Padded("Red") + Padded("Green") + Padded("Blue") + Padded("Gray");
-    const std::string fresh = Padded("Sepia") + Padded("Tinted") + Padded("Toned") + Padded("Hand");
+    const std::string old = DescriptionEntry("Red") + DescriptionEntry("Green") +
+                            DescriptionEntry("Blue") + DescriptionEntry("Gray");
+    const std::string fresh = DescriptionEntry("Sepia") + DescriptionEntry("Tinted") +
+                              DescriptionEntry("Toned") + DescriptionEntry("Hand");
     const std::vector<std::string> set = {"Sepia", "Tinted", "Toned", "Hand"};
     TempFolder folder;
     for (auto kind : {FaultyFileSystem::Kind::Once, FaultyFileSystem::Kind::FromThenOn,

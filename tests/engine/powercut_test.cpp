@@ -24,8 +24,6 @@ namespace {
 // is no file.
 using DiskState = std::vector<std::optional<std::string>>;
 
-std::string Padded(const std::string& s) { return s + std::string(15 - s.size(), ' '); }
-
 const CatalogRecord kAlien = MakeRecord("Alien", "1979");
 const CatalogRecord kBrazil = MakeRecord("Brazil", "1985");
 const std::string kOld = CatalogBytes({kAlien});
@@ -90,8 +88,10 @@ protected:
 // complete file, with the backup that goes with it, and every completed
 // rewrite lasts.
 TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
-    const std::string fresh = Padded("Sepia") + Padded("Tinted") + Padded("Toned") + Padded("Hand");
-    const std::string colors = Padded("Red") + Padded("Green") + Padded("Blue") + Padded("Gray");
+    const std::string fresh = DescriptionEntry("Sepia") + DescriptionEntry("Tinted") +
+                              DescriptionEntry("Toned") + DescriptionEntry("Hand");
+    const std::string colors = DescriptionEntry("Red") + DescriptionEntry("Green") +
+                               DescriptionEntry("Blue") + DescriptionEntry("Gray");
     const std::string converted = RecordBytes(ConvertOldRecord(5, OldRecord().data()));
     const std::string upper = CatalogBytes({MakeRecord("ALIEN", "1979")});
     auto catalogWithBackup = [&](const TempFolder& f) {

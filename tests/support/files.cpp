@@ -41,6 +41,10 @@ std::vector<CatalogRecord> CatalogRecords(const std::string& bytes) {
     return records;
 }
 
+std::string DescriptionEntry(const std::string& text) {
+    return text + std::string(15 - text.size(), ' ');
+}
+
 std::string FilmCatalog(long count) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(count) * kRecordSize);

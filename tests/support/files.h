@@ -19,5 +19,7 @@ std::string CatalogBytes(std::initializer_list<CatalogRecord> records);
 std::string CatalogBytes(const std::vector<CatalogRecord>& records);
 // The whole records in a catalog file's bytes, a short tail left out.
 std::vector<CatalogRecord> CatalogRecords(const std::string& bytes);
+// One entry of a description file: the text padded with blanks to 15.
+std::string DescriptionEntry(const std::string& text);
 // A catalog of `count` records in key order, "Film 00000" on, all from 2000.
 std::string FilmCatalog(long count);

@@ -14,12 +14,10 @@
 
 namespace {
 
-std::string Padded(const std::string& s) { return s + std::string(15 - s.size(), ' '); }
-
 // A subject set whose first entry (code 'A') is `first`.
 std::string SubjectFile(const std::string& first) {
-    std::string bytes = Padded(first);
-    for (int i = 1; i < 42; ++i) bytes += Padded("Subject " + std::to_string(i));
+    std::string bytes = DescriptionEntry(first);
+    for (int i = 1; i < 42; ++i) bytes += DescriptionEntry("Subject " + std::to_string(i));
     return bytes;
 }
 
@@ -109,7 +107,7 @@ TEST_F(WatchTest, ACatalogInAnotherFolderShowsThatFoldersDescriptions) {
     TestDriver::DrainPostedMessages();
     ASSERT_EQ(std::filesystem::weakly_canonical(std::string(CurrentCatalog.Path())),
               folder_ / "crime/more.dat");
-    EXPECT_EQ(DescriptionLookup(ListId::Subjects, 'A'), Padded("Crime Here"));
+    EXPECT_EQ(DescriptionLookup(ListId::Subjects, 'A'), DescriptionEntry("Crime Here"));
     EXPECT_TRUE(MessageTexts().empty());
 }
 
