@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -34,6 +35,7 @@
 #include "storage/filesystem.h"
 #include "support/files.h"
 #include "support/records.h"
+#include "support/tempfolder.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
 
@@ -172,8 +174,8 @@ struct Pass {
 class CrashTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        char tmpl[] = "/tmp/lumitape-crash-XXXXXX";
-        top_ = ::mkdtemp(tmpl);
+        folder_.emplace("/tmp", "lumitape-crash-");
+        top_ = folder_->Path();
         const long records = Setting("LUMITAPE_CRASH_RECORDS", 1500);
         chosenRecords_ = std::getenv("LUMITAPE_CRASH_RECORDS") != nullptr;
         const fs::path source = top_ / "source.dat";
@@ -188,7 +190,7 @@ protected:
     static void TearDownTestSuite() {
         FreeTransactions(list_);
         FreeTransactions(followUp_);
-        fs::remove_all(top_);
+        folder_.reset();
     }
 
     // As the program runs them: on the catalog it opened and locked, held
@@ -333,6 +335,7 @@ protected:
     }
 
     static inline const std::string kOlderBackup = "an older backup, not a catalog";
+    static inline std::optional<TempFolder> folder_;
     static inline fs::path top_;
     static inline std::string full_;
     static inline bool chosenRecords_ = false;
