@@ -11,11 +11,9 @@
 namespace {
 
 CatalogRecord OnCassette(const std::string& title, const std::string& cassette) {
-    CatalogRecord r = MakeRecord(title);
-    StoreRight(r.cassette, cassette);
-    StoreLeft(r.actor1, "Star " + title);
-    StoreLeft(r.director, "Maker " + title);
-    return r;
+    return MakeRecord(
+        title, "1950",
+        {.actor1 = "Star " + title, .director = "Maker " + title, .cassette = cassette});
 }
 
 std::string Cut(const std::string& text, std::size_t width) { return text.substr(0, width); }
