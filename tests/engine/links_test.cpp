@@ -12,6 +12,7 @@
 #include "files/translatecase.h"
 #include "storage/filesystem.h"
 #include "support/files.h"
+#include "support/filesystems.h"
 #include "support/records.h"
 #include "support/tempfolder.h"
 #include "transactions/duplicates.h"
@@ -272,29 +273,6 @@ TEST_F(Links, AChainOfLinksIsFollowedToTheEnd) {
     EXPECT_FALSE(fs::exists(folder_.File("cat.bak")));
     EXPECT_FALSE(fs::exists(folder_.File("disk/films.bak")));
 }
-
-namespace {
-
-// Says that every symbolic link, and the folder `folder` too when asked,
-// belongs to another user: a link planted by someone else, without a
-// second account on the machine.
-class ForeignLinks : public FileSystemWrapper {
-public:
-    ForeignLinks(std::string folder, bool folderToo)
-        : FileSystemWrapper(PosixFileSystem()), folder_(std::move(folder)), folderToo_(folderToo) {}
-    int Status(const std::string& path, bool followLinks, FileStatus& status) override {
-        int e = Target().Status(path, followLinks, status);
-        if (!e && (status.kind == FileStatus::Kind::Link || (folderToo_ && path == folder_)))
-            status.owner = ::geteuid() + 1;
-        return e;
-    }
-
-private:
-    std::string folder_;
-    bool folderToo_;
-};
-
-}  // namespace
 
 // A write never makes the file a link to nowhere names, nor goes where a
 // link of another user's leads, unless that user owns the folder the link
