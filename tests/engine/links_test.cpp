@@ -28,14 +28,6 @@ namespace {
 const CatalogRecord kAlien = MakeRecord("Alien", "1979");
 const CatalogRecord kBrazil = MakeRecord("Brazil", "1985");
 
-// One version 5 record of the conversion, and what it becomes.
-std::string OldRecord() {
-    std::string bytes(kVersion5Size, '\0');
-    std::memcpy(bytes.data(), "ALIEN", 5);
-    std::memcpy(bytes.data() + 41, "1979", 4);
-    return bytes;
-}
-
 // Where links lead in these tests: a file of the user's that no rewrite
 // may change, and a name that none may create.
 constexpr const char* kPrecious = "precious bytes";
@@ -83,7 +75,7 @@ protected:
         fs::create_directory(folder_.File("disk"));
         folder_.Write("disk/victim.dat", kPrecious);
         folder_.Write("cat.dat", CatalogBytes({kAlien}));
-        folder_.Write("BASEFIL5.DAT", OldRecord());
+        folder_.Write("BASEFIL5.DAT", Version5Alien());
         FreeTransactions(list_);
         Queue('A', kBrazil);
     }
@@ -107,7 +99,7 @@ public:
     int Link(const std::string&, const std::string&) override { return EPERM; }
 };
 
-const std::string kConverted = RecordBytes(ConvertOldRecord(5, OldRecord().data()));
+const std::string kConverted = RecordBytes(ConvertOldRecord(5, Version5Alien().data()));
 const std::string kColors = std::string("Sepia") + std::string(10, ' ') + "Tinted" +
                             std::string(9, ' ') + "Toned" + std::string(10, ' ') + "Hand" +
                             std::string(11, ' ');

@@ -30,13 +30,6 @@ const std::string kOld = CatalogBytes({kAlien});
 const std::string kNew = CatalogBytes({kAlien, kBrazil});
 const std::string kOlder = "older backup";
 
-std::string OldRecord() {
-    std::string bytes(kVersion5Size, '\0');
-    std::memcpy(bytes.data(), "ALIEN", 5);
-    std::memcpy(bytes.data() + 41, "1979", 4);
-    return bytes;
-}
-
 // One rewrite, and what the disk may hold when the power goes: before it
 // is complete one of `between`, once it is complete `done`.
 struct Rewrite {
@@ -92,7 +85,7 @@ TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
                               DescriptionEntry("Toned") + DescriptionEntry("Hand");
     const std::string colors = DescriptionEntry("Red") + DescriptionEntry("Green") +
                                DescriptionEntry("Blue") + DescriptionEntry("Gray");
-    const std::string converted = RecordBytes(ConvertOldRecord(5, OldRecord().data()));
+    const std::string converted = RecordBytes(ConvertOldRecord(5, Version5Alien().data()));
     const std::string upper = CatalogBytes({MakeRecord("ALIEN", "1979")});
     auto catalogWithBackup = [&](const TempFolder& f) {
         f.Write("cat.dat", kOld);
@@ -140,7 +133,7 @@ TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
         {"conversion",
          {"BASEFIL5.DAT", "new.dat"},
          [](const TempFolder& f) {
-             f.Write("BASEFIL5.DAT", OldRecord());
+             f.Write("BASEFIL5.DAT", Version5Alien());
              f.Write("new.dat", "");
          },
          [&](FileSystem& fsys) {
@@ -149,8 +142,8 @@ TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
              return ConvertOldCatalog(fsys, folder_.File("BASEFIL5.DAT"), folder_.File("new.dat"),
                                       nullptr, records, failures) == ConvertOutcome::Converted;
          },
-         {{OldRecord(), ""}},
-         {OldRecord(), converted}},
+         {{Version5Alien(), ""}},
+         {Version5Alien(), converted}},
         {"description file",
          {"lumicolr.cfg"},
          [&](const TempFolder& f) { f.Write("lumicolr.cfg", colors); },

@@ -1,8 +1,10 @@
 #include "records.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
+#include "files/convert.h"
 #include "storage/fieldtext.h"
 
 namespace {
@@ -37,4 +39,11 @@ CatalogRecord MakeRecord(const std::string& title, const std::string& year,
                     std::min(fields.entryDate->size() + 1, sizeof r.entryDate));
     r.subject = fields.subject;
     return r;
+}
+
+std::string Version5Alien() {
+    std::string bytes(kVersion5Size, '\0');
+    std::memcpy(bytes.data(), "ALIEN", 5);
+    std::memcpy(bytes.data() + offsetof(Version5Record, year), "1979", 4);
+    return bytes;
 }

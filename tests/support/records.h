@@ -23,3 +23,7 @@ struct RecordFields {
 // A blank record with these fields; the one way tests build a record.
 CatalogRecord MakeRecord(const std::string& title, const std::string& year = "1950",
                          const RecordFields& fields = {});
+
+// The bytes of one record of the old version 5 catalog, "ALIEN" of 1979,
+// as the conversion reads it.
+std::string Version5Alien();
