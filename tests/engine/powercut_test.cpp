@@ -162,7 +162,7 @@ TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
     };
     for (const Rewrite& r : rewrites) {
         SCOPED_TRACE(r.what);
-        for (const FaultMode& mode : kEveryFaultMode) {
+        for (const FaultMode& mode : kFaultModes) {
             ForEachFailingCall(
                 mode,
                 [&] {

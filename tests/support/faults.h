@@ -21,18 +21,9 @@ struct FaultMode {
 
 std::string Describe(const FaultMode& mode);
 
-// The modes of the per-file fault loops.
+// Every mode there is: the rewrites of the power-cut table and the fault
+// loops of the catalog rewrites run under each.
 inline constexpr FaultMode kFaultModes[] = {
-    {FaultyFileSystem::Kind::Once, EIO, 0},
-    {FaultyFileSystem::Kind::FromThenOn, ENOSPC, 0},
-    {FaultyFileSystem::Kind::PowerCut, EIO, 0},
-    {FaultyFileSystem::Kind::Once, EIO, EPERM},
-    {FaultyFileSystem::Kind::FromThenOn, ENOSPC, EXDEV},
-    {FaultyFileSystem::Kind::PowerCut, EIO, EPERM},
-};
-
-// Every mode there is, for the table of rewrites.
-inline constexpr FaultMode kEveryFaultMode[] = {
     {FaultyFileSystem::Kind::Once, EIO, 0},
     {FaultyFileSystem::Kind::Once, EIO, EPERM},
     {FaultyFileSystem::Kind::Once, EIO, EXDEV},
