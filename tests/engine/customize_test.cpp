@@ -8,6 +8,7 @@
 #include "descriptions/desclists.h"
 #include "support/faults.h"
 #include "support/files.h"
+#include "support/lists.h"
 #include "support/tempfolder.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::string DefaultColors() {
 
 void LoadLists() {
     Failure failure;
-    ASSERT_TRUE(InitDescLists(PosixFileSystem(), failure));
+    ASSERT_TRUE(InitDescLists(Lists(), PosixFileSystem(), failure));
 }
 
 }  // namespace
@@ -50,11 +51,11 @@ TEST(Customize, CommandsNameTheirLists) {
 TEST(Customize, SetAndDefaultsAsStored) {
     TempFolder folder;
     LoadLists();
-    std::vector<std::string> set = CurrentDescriptionSet(ListId::Subjects);
+    std::vector<std::string> set = CurrentDescriptionSet(Lists(), ListId::Subjects);
     ASSERT_EQ(set.size(), 42u);
     EXPECT_EQ(set[0], DescriptionEntry("Action"));
     EXPECT_EQ(set[39], DescriptionEntry("Western"));
-    EXPECT_EQ(CurrentDescriptionSet(ListId::ColorTypes).size(), 4u);
+    EXPECT_EQ(CurrentDescriptionSet(Lists(), ListId::ColorTypes).size(), 4u);
     EXPECT_EQ(DefaultDescription(ListId::Formats, 6), DescriptionEntry("3/4 inch Video"));
     EXPECT_EQ(DefaultDescription(ListId::Subjects, 31), "Science-Fiction");
     EXPECT_EQ(DefaultDescription(ListId::ColorTypes, 4), "");
@@ -74,7 +75,7 @@ TEST(Customize, ConfigurationBytesOfAChangedSet) {
 TEST(Customize, WritingASetIsReadBackByInitDescLists) {
     TempFolder folder;
     LoadLists();
-    std::vector<std::string> set = CurrentDescriptionSet(ListId::ColorTypes);
+    std::vector<std::string> set = CurrentDescriptionSet(Lists(), ListId::ColorTypes);
     set[2] = "Sepia";
     ASSERT_EQ(WriteDescriptionSet(PosixFileSystem(), ListId::ColorTypes, set), 0);
     EXPECT_EQ(folder.Read("lumicolr.cfg"),
@@ -82,16 +83,17 @@ TEST(Customize, WritingASetIsReadBackByInitDescLists) {
                   DescriptionEntry("Sepia") + DescriptionEntry("Color/B+W Mix"));
     EXPECT_FALSE(std::filesystem::exists(TemporaryConfigurationName(ListId::ColorTypes)));
     // Only the file changed so far.
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'C'), DescriptionEntry("Colorized B+W"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'C'),
+              DescriptionEntry("Colorized B+W"));
     LoadLists();
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'C'), DescriptionEntry("Sepia"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'C'), DescriptionEntry("Sepia"));
 }
 
 TEST(Customize, AnUnchangedSetWritesTheDefaults) {
     TempFolder folder;
     LoadLists();
     ASSERT_EQ(WriteDescriptionSet(PosixFileSystem(), ListId::Subjects,
-                                  CurrentDescriptionSet(ListId::Subjects)),
+                                  CurrentDescriptionSet(Lists(), ListId::Subjects)),
               0);
     std::string bytes = folder.Read("lumisubj.cfg");
     ASSERT_EQ(bytes.size(), 630u);
@@ -118,7 +120,7 @@ TEST(Customize, RestoreDeletesTheFile) {
     // Without a file there is nothing to delete, and that is no error.
     EXPECT_EQ(RestoreDefaultSet(PosixFileSystem(), ListId::ColorTypes), 0);
     LoadLists();
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), DescriptionEntry("Color"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'A'), DescriptionEntry("Color"));
 }
 
 // Every call of the write failing in turn, once or for good, or the power
@@ -159,7 +161,7 @@ TEST(Customize, FailedWritesLeaveTheOldFile) {
                     }
                     // Whatever is left there, the next start can read it.
                     Failure failure;
-                    EXPECT_TRUE(InitDescLists(PosixFileSystem(), failure));
+                    EXPECT_TRUE(InitDescLists(Lists(), PosixFileSystem(), failure));
                 },
                 50);
         }

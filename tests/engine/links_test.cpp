@@ -13,6 +13,7 @@
 #include "storage/filesystem.h"
 #include "support/files.h"
 #include "support/filesystems.h"
+#include "support/lists.h"
 #include "support/records.h"
 #include "support/tempfolder.h"
 #include "transactions/duplicates.h"
@@ -168,7 +169,8 @@ TEST_F(Links, SortWorkFilesAreNeverWrittenThroughALink) {
     folder_.Write("cat.dat", CatalogBytes({kBrazil, kAlien}));
     fs::remove(folder_.File("disk/victim.dat"));
     // The names come in turn; the next few are all taken by links.
-    std::string taken = NewTempName(PosixFileSystem(), folder_.File("disk"));
+    unsigned from = 0;
+    std::string taken = NewTempName(PosixFileSystem(), folder_.File("disk"), from);
     const std::size_t dash = taken.rfind('-');
     unsigned next = static_cast<unsigned>(std::stoul(taken.substr(dash + 1))) + 1;
     for (unsigned i = 0; i < 4; ++i)
@@ -289,8 +291,8 @@ TEST_F(Links, WritesRefuseLinksToNowhereAndLinksOfOtherUsers) {
         {"csv export",
          [&](FileSystem& f) {
              Failure failure;
-             return ExportCsvFile(f, folder_.File("cat.dat"), folder_.File("out.csv"), failure) >=
-                    0;
+             return ExportCsvFile(Lists(), f, folder_.File("cat.dat"), folder_.File("out.csv"),
+                                  failure) >= 0;
          },
          "out.csv"},
         {"conversion",
