@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/accessible_p.h"
 #include "platform/cp1252.h"
 #include "platform/dc_p.h"
 #include "platform/dialog_p.h"
@@ -839,6 +840,7 @@ HWND BuildDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, DialogWidget
             pendingBuddy = label;
         }
     }
+    platform_internal::ExposeDialogControls(window);
 
     return window;
 }
@@ -950,9 +952,10 @@ void SetDlgItemText(HWND dialog, int id, std::string_view text) {
         m->setProperty("unbounded", true);
         m->setPlainText(s);
         m->setProperty("unbounded", false);
-    } else if (auto* l = qobject_cast<QLabel*>(w))
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
         SetLabelText(l, s, c->controlStyle);
-    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        platform_internal::AnnounceCounter(l);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w))
         b->setText(s);
     else if (auto* g = qobject_cast<QGroupBox*>(w))
         g->setTitle(s);

@@ -26,6 +26,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/accessible_p.h"
 #include "platform/cp1252.h"
 #include "platform/icons.h"
 #include "platform/keys.h"
@@ -777,6 +778,7 @@ void ClientArea::focusInEvent(QFocusEvent* event) {
 }
 
 MainWidget::MainWidget(HWND window, unsigned style) : QWidget(nullptr), window_(window) {
+    platform_internal::MarkAsFrame(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
