@@ -624,12 +624,26 @@ QWidget* BuildEdit(HWND dialog, QWidget* parent, const ControlTemplate& t) {
     return edit;
 }
 
+// The font size the templates' pictures were drawn beside.
+constexpr qreal kDrawnForPoints = 10;
+
 QWidget* BuildStatic(HWND dialog, QWidget* parent, const ControlTemplate& t) {
     auto* label = new QLabel(parent);
     unsigned type = t.style & SS_TYPEMASK;
     if (type == SS_ICON) {
         int size = static_cast<int>(std::lround(32 * FontScale(dialog)));
-        label->setPixmap(IconPixmap(t.text.c_str(), size));
+        // In a desktop font larger than the dialogs were drawn for, the
+        // pictures grow with the text, within their place in the template.
+        const qreal points = QFontInfo(parent->font()).pointSizeF();
+        if (points > kDrawnForPoints) {
+            DialogUnits units(parent->font());
+            int room = std::min(units.X(t.cx), units.Y(t.cy));
+            size = std::max(
+                size,
+                std::min(room, static_cast<int>(std::lround(size * points / kDrawnForPoints))));
+        }
+        label->setPixmap(LegibleOn(IconPixmap(t.text.c_str(), size),
+                                   label->palette().color(label->backgroundRole())));
         label->setFixedSize(size, size);
         return label;
     }

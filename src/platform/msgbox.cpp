@@ -10,11 +10,13 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/accessible_p.h"
 #include "platform/cp1252.h"
+#include "platform/icons.h"
 #include "platform/msgbox_p.h"
 #include "platform/toplevel.h"
 #include "platform/window.h"
@@ -169,10 +171,13 @@ std::unique_ptr<QDialog> platform_internal::BuildMessageBox(HWND owner, const QS
     if (pixmap != QStyle::SP_CustomBase) {
         int size = look->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
         auto* icon = new QLabel(box.get());
-        icon->setPixmap(look->standardIcon(pixmap, nullptr, box.get()).pixmap(size, size));
+        QPixmap picture = look->standardIcon(pixmap, nullptr, box.get()).pixmap(size, size);
+        icon->setPixmap(LegibleOn(picture, icon->palette().color(icon->backgroundRole())));
         icon->setAccessibleName(meaning);
         layout->addWidget(icon, 0, 0, Qt::AlignTop);
-        iconSpace = size + layout->horizontalSpacing();
+        // An icon is not drawn larger than its largest picture, which a
+        // large font's icon size can exceed: the room is what it takes.
+        iconSpace = qCeil(picture.deviceIndependentSize().width()) + layout->horizontalSpacing();
     }
 
     // The text runs some sixty characters wide at most, and never so wide
