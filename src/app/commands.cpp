@@ -31,6 +31,7 @@
 #include "resources/ids_printing.h"
 #include "transactions/acd_dlg.h"
 #include "transactions/editrecord.h"
+#include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
 #include "transactions/update_dlg.h"
 #include "views/search_dlg.h"
@@ -64,7 +65,10 @@ void Update(HWND window) {
         UpdateWindow(window);
     }
     TheView.vertPos = 0;
+    const bool hadTarget = !SaveAsTarget.Empty();
     SaveAsTarget.Clear();
+    // The target is no longer waiting for the edits still pending.
+    if (hadTarget && PendingTransactions) JournalSaveAs(window);
 }
 
 void Review(HWND window) {
@@ -103,6 +107,7 @@ void TakeOverPendingCatalog(HWND window, CatalogClaim claim, FileLock& claimed) 
     DisplayedFile = CurrentCatalog;
     TheView.menu = GetMenu(window);
     TakeCatalogClaim(window, claim, claimed);
+    if (AttachJournal(window)) PostMessage(window, WM_COMMAND, IDM_REVIEW, 0);
 }
 
 // A lock taken for a catalog that did not become current, or the one given
@@ -156,6 +161,7 @@ void FileChange(HWND window) {
             break;
         case IDNO:
             FreeTransactions(PendingTransactions);
+            JournalRemove();
             TakeOverPendingCatalog(window, claim, claimed);
             SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
             SendMessage(window, WM_TIMER, kClockTimer, 0);
@@ -180,7 +186,10 @@ void LeaveProgram(HWND window) {
             // the program stays open with them.
             if (!PendingTransactions) DestroyWindow(window);
             break;
-        case IDNO: DestroyWindow(window); break;
+        case IDNO:
+            JournalRemove();
+            DestroyWindow(window);
+            break;
         default: break;
         }
         return;
@@ -211,7 +220,10 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         SaveAsTarget.Clear();
         switch (RunFileBox("SaveAsBox", window, SAVEASDLG)) {
         case -1: break;
-        case 1: SendMessage(window, WM_COMMAND, IDM_UPDATE, 0); break;
+        case 1:
+            JournalSaveAs(window);
+            SendMessage(window, WM_COMMAND, IDM_UPDATE, 0);
+            break;
         default: SaveAsTarget.Clear(); break;
         }
         break;

@@ -29,6 +29,7 @@
 #include "resources/commandids.h"
 #include "storage/filesystem.h"
 #include "storage/workfiles.h"
+#include "transactions/journal_wnd.h"
 #include "views/search_dlg.h"
 #include "views/sort.h"
 #include "views/sort_wnd.h"
@@ -165,6 +166,8 @@ LRESULT OnCreate(HWND window) {
     }
 
     TheView.menu = GetMenu(window);
+    // Edits a crash kept from being applied are offered once the view shows.
+    if (AttachJournal(window)) PostMessage(window, WM_COMMAND, IDM_REVIEW, 0);
     // The record count comes with the view's load below, which counts the
     // catalog: counted here too, a missing or invalid catalog would be
     // reported twice.
@@ -177,6 +180,8 @@ LRESULT OnCreate(HWND window) {
 LRESULT OnDestroy(HWND window) {
     WinHelp(window, HelpFilePath.c_str(), HELP_QUIT, 0);
     TheRecordWindow.Free();
+    // Edits still pending stay in the journal unless Exit discarded them.
+    if (!PendingTransactions) JournalRemove();
     ReleaseCatalog();
     // A missing search or sort file is no error.
     ProgramFileSystem().Remove(SearchFileName);

@@ -14,6 +14,7 @@
 #include "storage/failure.h"
 #include "storage/filelock.h"
 #include "storage/filesystem.h"
+#include "transactions/journal_wnd.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void OfferToEdit(HWND window, const std::string& path, const FileIdentity& now) 
     }
     TakeCatalogClaim(window, CatalogClaim::Writable, free);
     free.Release(fs);
+    if (AttachJournal(window)) PostMessage(window, WM_COMMAND, IDM_REVIEW, 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "resources/strings.h"
 #include "storage/filesystem.h"
 #include "transactions/duplicates.h"
+#include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
 
 namespace {
@@ -122,7 +123,11 @@ bool QueueRows(HWND dialog, const ImportState& s) {
         ShowFailure(dialog, {IDS_CSV_TOO_MANY, IDS_CSV_IMPORT_CAPTION, catalog, 0, records});
         return false;
     }
+    std::vector<const CatalogRecord*> added;
+    added.reserve(nodes.size());
+    for (const TransactionNode* n : nodes) added.push_back(&n->record);
     PendingTransactions = AddTransactions(PendingTransactions, std::move(nodes));
+    JournalAdditions(dialog, added);
     return true;
 }
 

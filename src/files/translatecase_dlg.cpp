@@ -13,6 +13,7 @@
 #include "resources/commandids.h"
 #include "resources/ids_translatecase.h"
 #include "storage/filesystem.h"
+#include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
 
 namespace {
@@ -65,6 +66,8 @@ void OnOk(HWND dialog) {
     if (outcome == CaseOutcome::Failed) return;  // the user may try again or cancel
     // A deletion still pending must go on naming its record as it now reads.
     TranslatePendingDeletions(PendingTransactions, titles, names);
+    // Of the catalog as it is now.
+    JournalAnew(dialog);
     CatalogRewritten(GetParent(dialog));
     ShowCatalog(GetParent(dialog));
     EndDialog(dialog, 1);

@@ -21,6 +21,7 @@
 #include "transactions/duplicates.h"
 #include "transactions/editrecord.h"
 #include "transactions/fielddlgs_dlg.h"
+#include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
 
 namespace {
@@ -249,6 +250,7 @@ void OnOk(HWND dialog) {
         TransactionNode* node = NewNode(dialog, 'D', EditRecord);
         if (!node) return EndDialog(dialog, 0);
         PendingTransactions = InsertTransaction(PendingTransactions, node);
+        JournalInserts(dialog, {{'D', &EditRecord}});
         EndDialog(dialog, 1);
         return;
     }
@@ -261,15 +263,21 @@ void OnOk(HWND dialog) {
     if (!added) return EndDialog(dialog, 0);
     // An addition the user made knowing its title is there already stands
     // beside the other; a change replaces an earlier change of its key.
-    if (g_command == IDM_ADD)
+    if (g_command == IDM_ADD) {
         PendingTransactions = AddTransactions(PendingTransactions, {added});
-    else
-        PendingTransactions = InsertTransaction(PendingTransactions, added);
-    if (g_command == IDM_CHANGE) {
-        TransactionNode* removed = NewNode(dialog, 'D', SelectedRecord);
-        if (!removed) return EndDialog(dialog, 0);
-        PendingTransactions = InsertTransaction(PendingTransactions, removed);
+        JournalAdditions(dialog, {&EditRecord});
+        EndDialog(dialog, 1);
+        return;
     }
+    PendingTransactions = InsertTransaction(PendingTransactions, added);
+    // Both halves of a change go to the journal in one entry.
+    TransactionNode* removed = NewNode(dialog, 'D', SelectedRecord);
+    if (!removed) {
+        JournalInserts(dialog, {{'A', &EditRecord}});
+        return EndDialog(dialog, 0);
+    }
+    PendingTransactions = InsertTransaction(PendingTransactions, removed);
+    JournalInserts(dialog, {{'A', &EditRecord}, {'D', &SelectedRecord}});
     EndDialog(dialog, 1);
 }
 

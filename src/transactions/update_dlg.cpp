@@ -15,6 +15,7 @@
 #include "resources/commandids.h"
 #include "resources/ids_update.h"
 #include "storage/filesystem.h"
+#include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
 
@@ -37,6 +38,7 @@ void Finish(HWND dialog) {
     ProgramFileSystem().Remove(SearchFileName);
     ProgramFileSystem().Remove(SortFileName);
     FreeTransactions(PendingTransactions);
+    JournalRemove();
     std::string path(CurrentCatalog.Path());
     OpenFile(path.c_str(), CurrentCatalog, OF_EXIST);
     // Save As leaves the catalog as it was, whoever changed it meanwhile.
@@ -95,6 +97,7 @@ BOOL UPDATEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         g_names =
             UpdateFileNames(std::string(CurrentCatalog.Path()), std::string(SaveAsTarget.Path()));
         g_names.asOpened = CatalogAsOpened;
+        g_names.placing = JournalPlacing;
         SetDlgItemText(dialog, IDC_UPD_OLD_FILE, g_names.oldFile);
         SetDlgItemText(dialog, IDC_UPD_NEW_FILE, g_names.newFile);
         UpdateCounters c;
@@ -140,9 +143,14 @@ void ReviewOk(HWND dialog) {
         }
     }
     int i = 0;
+    std::vector<int> withdrawn;
     for (TransactionNode* n = PendingTransactions; n; n = n->next, ++i)
-        if (ListGetSel(dialog, IDC_REVIEW_LIST, i)) n->code = 0;
+        if (ListGetSel(dialog, IDC_REVIEW_LIST, i)) {
+            n->code = 0;
+            withdrawn.push_back(i);
+        }
     PendingTransactions = RemoveMarkedTransactions(PendingTransactions);
+    JournalWithdrawals(dialog, withdrawn);
     EndDialog(dialog, 1);
 }
 
