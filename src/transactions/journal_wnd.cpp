@@ -9,6 +9,7 @@
 #include "platform/errorbox.h"
 #include "platform/msgbox.h"
 #include "platform/openfile.h"
+#include "platform/timer.h"
 #include "resources/strings.h"
 #include "storage/failure.h"
 
@@ -27,7 +28,11 @@ enum : int {
     IDS_JNL_FOUND = 1132,
 };
 
-std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+// The program's clock, which the entry dates come from too.
+std::int64_t Now() {
+    std::tm t = LocalTime();
+    return static_cast<std::int64_t>(std::mktime(&t));
+}
 
 std::string Target() { return std::string(SaveAsTarget.Path()); }
 
@@ -45,9 +50,12 @@ std::string Day(std::int64_t t, const char* format) {
     return text;
 }
 
-// "on 2027-01-03", or "between 2027-01-02 and 2027-01-03".
+// "on 2027-01-03 at 21:10", "on 2027-01-03 between 21:10 and 22:05", or
+// "between 2027-01-02 and 2027-01-03".
 std::string WhenMade(const JournalContents& c) {
     const std::string first = Day(c.firstTime, "%Y-%m-%d"), last = Day(c.lastTime, "%Y-%m-%d");
+    if (Day(c.firstTime, "%Y-%m-%d %H:%M") == Day(c.lastTime, "%Y-%m-%d %H:%M"))
+        return "on " + first + " at " + Day(c.firstTime, "%H:%M");
     if (first == last)
         return "on " + first + " between " + Day(c.firstTime, "%H:%M") + " and " +
                Day(c.lastTime, "%H:%M");
