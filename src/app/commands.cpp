@@ -197,6 +197,20 @@ void LeaveProgram(HWND window) {
     DestroyWindow(window);
 }
 
+bool QueryEndSession(HWND window) {
+    if (!PendingTransactions) return true;
+    switch (
+        ErrorBox(window, IDS_PENDING_AT_EXIT, IDS_MAIN_CAPTION, MB_ICONQUESTION | MB_YESNOCANCEL)) {
+    case IDYES: SendMessage(window, WM_COMMAND, IDM_UPDATE, 0); return !PendingTransactions;
+    case IDNO:
+        FreeTransactions(PendingTransactions);
+        JournalRemove();
+        SetStatusCount(window, IDM_STATUS_PENDING, 0);
+        return true;
+    default: return false;
+    }
+}
+
 LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     // Sent rather than chosen, a grayed command still does nothing.
     if (CatalogViewOnly && ChangesCatalog(static_cast<int>(LOWORD(wParam)))) return 0;

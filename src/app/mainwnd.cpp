@@ -232,6 +232,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             UpdateClockTitle(window);
         return 0;
     case WM_CLOSE: LeaveProgram(window); return 0;
+    case WM_QUERYENDSESSION: return QueryEndSession(window) ? 1 : 0;
     case WM_SYSCOMMAND: return OnSysCommand(window, wParam, lParam);
     case WM_SETCURSOR: return HelpSetCursor(window, wParam, lParam);
     case WM_INITMENU: return HelpInitMenu(window);

@@ -162,3 +162,24 @@ TEST_F(JournalUiTest, DiscardedEditsLeaveNoJournalAndAReplacedCatalogIsSaid) {
     EXPECT_NE(MessageTexts()[0].find("The last edit was cut short"), std::string::npos);
     EXPECT_EQ(shown, (std::vector<std::string>{Line("Add", "Dune", "1984")}));
 }
+
+// The desktop's session end asks about pending edits as Exit does: Cancel
+// keeps the session and the journal, No discards both the edits and it.
+TEST_F(JournalUiTest, SessionEndAsksAsExitDoes) {
+    StartWithCatalog();
+    EXPECT_EQ(SendMessage(window_, WM_QUERYENDSESSION, 0, 0), 1);  // nothing pending
+    AddByKeys("Casablanca", "1942");
+    TestDriver::ClearMessageBoxes();
+    TestDriver::AnswerMessageBoxes({IDCANCEL});
+    EXPECT_EQ(SendMessage(window_, WM_QUERYENDSESSION, 0, 0), 0);
+    ASSERT_EQ(MessageTexts(),
+              std::vector<std::string>{
+                  "Unprocessed Transactions Pending\nProcess before exiting program?"});
+    EXPECT_TRUE(Exists("lumidata.jnl"));
+    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    TestDriver::AnswerMessageBoxes({IDNO});
+    EXPECT_EQ(SendMessage(window_, WM_QUERYENDSESSION, 0, 0), 1);
+    EXPECT_FALSE(Exists("lumidata.jnl"));
+    EXPECT_EQ(PendingTransactions, nullptr);
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
+}
