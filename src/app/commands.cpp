@@ -107,7 +107,7 @@ void TakeOverPendingCatalog(HWND window, CatalogClaim claim, FileLock& claimed) 
     DisplayedFile = CurrentCatalog;
     TheView.menu = GetMenu(window);
     TakeCatalogClaim(window, claim, claimed);
-    if (AttachJournal(window)) PostMessage(window, WM_COMMAND, IDM_REVIEW, 0);
+    TakeBackJournal(window);
 }
 
 // A lock taken for a catalog that did not become current, or the one given
@@ -195,6 +195,12 @@ void LeaveProgram(HWND window) {
         return;
     }
     DestroyWindow(window);
+}
+
+void TakeBackJournal(HWND window) {
+    if (!AttachJournal(window)) return;
+    SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
+    PostMessage(window, WM_COMMAND, IDM_REVIEW, 0);
 }
 
 bool QueryEndSession(HWND window) {

@@ -166,8 +166,9 @@ LRESULT OnCreate(HWND window) {
     }
 
     TheView.menu = GetMenu(window);
-    // Edits a crash kept from being applied are offered once the view shows.
-    if (AttachJournal(window)) PostMessage(window, WM_COMMAND, IDM_REVIEW, 0);
+    // Edits a crash kept from being applied are offered before the view
+    // loads, and Review shows them once it has.
+    TakeBackJournal(window);
     // The record count comes with the view's load below, which counts the
     // catalog: counted here too, a missing or invalid catalog would be
     // reported twice.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "app/commands.h"
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "descriptions/desclists_wnd.h"
@@ -14,7 +15,6 @@
 #include "storage/failure.h"
 #include "storage/filelock.h"
 #include "storage/filesystem.h"
-#include "transactions/journal_wnd.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void OfferToEdit(HWND window, const std::string& path, const FileIdentity& now) 
     }
     TakeCatalogClaim(window, CatalogClaim::Writable, free);
     free.Release(fs);
-    if (AttachJournal(window)) PostMessage(window, WM_COMMAND, IDM_REVIEW, 0);
+    TakeBackJournal(window);
 }
 
 }  // namespace

@@ -91,13 +91,16 @@ TEST_F(JournalUiTest, EditsQueuedByKeysComeBackAfterAKill) {
     TestDriver::ClearMessageBoxes();
     TestDriver::AnswerMessageBoxes({IDYES});
     std::vector<std::string> shown;
+    std::string countWhileShown;
     TestDriver::OnDialog("ReviewBox", [&](HWND box) {
         for (int i = 0; i < ListGetCount(box, IDC_REVIEW_LIST); ++i)
             shown.push_back(ListGetText(box, IDC_REVIEW_LIST, i));
+        countWhileShown = MenuText(IDM_STATUS_PENDING);
         TestDriver::PressKey(box, Qt::Key_Escape);
     });
     ASSERT_NE(Start(), nullptr);
     ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(countWhileShown, "2");
     const std::string journal = (folder_ / "lumidata.jnl").string();
     EXPECT_EQ(MessageTexts()[0],
               journal +
