@@ -524,7 +524,7 @@ constexpr StringEntry kStringTable[] = {
     {1130,
      "The edit is pending, but could not be kept in %s:\n%s.\nIt is lost if the program ends "
      "before the next update."},
-    {1131, "%s holds pending edits that cannot be read:\n%s.\nIt is left as it is."},
+    {1131, "%s holds pending edits that cannot be read:\n%s.\nThe next edit writes it anew."},
     {1132, "%s holds %lld pending edits that were never applied to the catalog."},
 
     // File boxes: a name that is a folder's (a format with the name).

@@ -296,6 +296,8 @@ int PendingJournal::Edit(FileSystem& fs, char kind, std::string_view payload,
                          const TransactionNode* after, const std::string& target,
                          std::int64_t now) {
     if (path_.empty()) return 0;
+    // Nothing pending any more (all withdrawn) needs no journal.
+    if (!after && target.empty()) return Remove(fs);
     // A journal not yet begun, or one whose last write failed, is written
     // anew from the list, which holds the edit already.
     if (fd_ < 0) return Rewrite(fs, after, target, now);

@@ -167,6 +167,12 @@ TEST_F(JournalTest, StandsInTurnToTheCatalogAsItIs) {
     Read(fs, Catalog(), later);
     EXPECT_NE(later.state, JournalState::Applied);
 
+    // Everything withdrawn leaves nothing to keep.
+    ASSERT_TRUE(stdfs::exists(folder_.File("cat.jnl")));
+    ASSERT_EQ(e.Withdraw({0, 1}), 0);
+    ASSERT_EQ(e.list, nullptr);
+    EXPECT_FALSE(stdfs::exists(folder_.File("cat.jnl")));
+    ASSERT_EQ(e.Add(kDune), 0);
     ASSERT_EQ(e.journal.Remove(fs), 0);
     EXPECT_FALSE(stdfs::exists(folder_.File("cat.jnl")));
 
