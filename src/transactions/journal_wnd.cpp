@@ -5,15 +5,13 @@
 #include <ctime>
 #include <string>
 
-#include "catalog/catalogfiles.h"
 #include "platform/errorbox.h"
 #include "platform/msgbox.h"
 #include "platform/openfile.h"
 #include "platform/timer.h"
 #include "resources/strings.h"
 #include "storage/failure.h"
-
-PendingJournal TheJournal;
+#include "transactions/transactionsession.h"
 
 namespace {
 
@@ -34,11 +32,10 @@ std::int64_t Now() {
     return static_cast<std::int64_t>(std::mktime(&t));
 }
 
-std::string Target() { return std::string(SaveAsTarget.Path()); }
+std::string Target(const TransactionSession& s) { return std::string(s.SaveAsTarget.Path()); }
 
-void Said(HWND owner, int error) {
-    if (error)
-        ShowFailure(owner, Failure(IDS_JNL_WRITE, IDS_JNL_CAPTION, TheJournal.Path(), error));
+void Said(HWND owner, const TransactionSession& s, int error) {
+    if (error) ShowFailure(owner, Failure(IDS_JNL_WRITE, IDS_JNL_CAPTION, s.Journal.Path(), error));
 }
 
 std::string Day(std::int64_t t, const char* format) {
@@ -66,48 +63,53 @@ std::string Text(int id) { return std::string(StringText(id)); }
 
 }  // namespace
 
-void JournalInserts(HWND owner, const std::vector<PendingJournal::Node>& nodes) {
-    Said(owner, TheJournal.RecordInserts(ProgramFileSystem(), nodes, PendingTransactions, Target(),
-                                         Now()));
+void JournalInserts(HWND owner, TransactionSession& s,
+                    const std::vector<PendingJournal::Node>& nodes) {
+    Said(owner, s,
+         s.Journal.RecordInserts(ProgramFileSystem(), nodes, s.PendingTransactions, Target(s),
+                                 Now()));
 }
 
-void JournalAdditions(HWND owner, const std::vector<const CatalogRecord*>& records) {
-    Said(owner, TheJournal.RecordAdditions(ProgramFileSystem(), records, PendingTransactions,
-                                           Target(), Now()));
+void JournalAdditions(HWND owner, TransactionSession& s,
+                      const std::vector<const CatalogRecord*>& records) {
+    Said(owner, s,
+         s.Journal.RecordAdditions(ProgramFileSystem(), records, s.PendingTransactions, Target(s),
+                                   Now()));
 }
 
-void JournalWithdrawals(HWND owner, const std::vector<int>& indexes) {
-    Said(owner, TheJournal.RecordWithdrawals(ProgramFileSystem(), indexes, PendingTransactions,
-                                             Target(), Now()));
+void JournalWithdrawals(HWND owner, TransactionSession& s, const std::vector<int>& indexes) {
+    Said(owner, s,
+         s.Journal.RecordWithdrawals(ProgramFileSystem(), indexes, s.PendingTransactions, Target(s),
+                                     Now()));
 }
 
-void JournalAnew(HWND owner) {
-    if (!TheJournal.Attached()) return;
-    Said(owner, TheJournal.Rewrite(ProgramFileSystem(), PendingTransactions, Target(), Now()));
+void JournalAnew(HWND owner, TransactionSession& s) {
+    if (!s.Journal.Attached()) return;
+    Said(owner, s, s.Journal.Rewrite(ProgramFileSystem(), s.PendingTransactions, Target(s), Now()));
 }
 
-void JournalSaveAs(HWND) {
+void JournalSaveAs(TransactionSession& s) {
     // The update that writes the target follows at once and tells what the
     // disk refuses.
-    TheJournal.RecordSaveAs(ProgramFileSystem(), PendingTransactions, Target(), Now());
+    s.Journal.RecordSaveAs(ProgramFileSystem(), s.PendingTransactions, Target(s), Now());
 }
 
-void JournalPlacing(const std::string& work, const std::string& target) {
+void JournalPlacing(TransactionSession& s, const std::string& work, const std::string& target) {
     // Not known as applied, the edits are offered again after a crash, with
     // the catalog said to be replaced: the user still decides.
-    TheJournal.RecordPlacing(ProgramFileSystem(), work, target, PendingTransactions, Target(),
-                             Now());
+    s.Journal.RecordPlacing(ProgramFileSystem(), work, target, s.PendingTransactions, Target(s),
+                            Now());
 }
 
-void JournalRemove() { TheJournal.Remove(ProgramFileSystem()); }
+void JournalRemove(TransactionSession& s) { s.Journal.Remove(ProgramFileSystem()); }
 
-bool AttachJournal(HWND main) {
+bool AttachJournal(HWND main, TransactionSession& s) {
     FileSystem& fs = ProgramFileSystem();
-    const std::string catalog(CurrentCatalog.Path());
+    const std::string catalog(s.CurrentCatalog.Path());
     // A window that only views the catalog leaves its journal to the one
     // that holds it.
-    TheJournal.Attach(fs, CatalogViewOnly ? std::string() : catalog);
-    if (!TheJournal.Attached()) return false;
+    s.Journal.Attach(fs, s.CatalogViewOnly ? std::string() : catalog);
+    if (!s.Journal.Attached()) return false;
     JournalContents found;
     JournalState state = ReadJournal(fs, catalog, found);
     struct Freed {
@@ -117,21 +119,21 @@ bool AttachJournal(HWND main) {
     switch (state) {
     case JournalState::None: return false;
     case JournalState::Unreadable:
-        ShowFailure(main, Failure(IDS_JNL_UNREADABLE, IDS_JNL_CAPTION, TheJournal.Path(), EINVAL));
+        ShowFailure(main, Failure(IDS_JNL_UNREADABLE, IDS_JNL_CAPTION, s.Journal.Path(), EINVAL));
         return false;
-    case JournalState::Applied: JournalRemove(); return false;
+    case JournalState::Applied: JournalRemove(s); return false;
     case JournalState::Matches:
     case JournalState::Replaced: break;
     }
     const int count = CountTransactions(found.list);
     if (count == 0 && found.saveAsTarget.empty()) {
-        JournalRemove();
+        JournalRemove(s);
         return false;
     }
-    std::string head(TheJournal.Path().size() + 120, '\0');
+    std::string head(s.Journal.Path().size() + 120, '\0');
     head.resize(static_cast<std::size_t>(
         std::snprintf(head.data(), head.size(), Text(IDS_JNL_FOUND).c_str(),
-                      TheJournal.Path().c_str(), static_cast<long long>(count))));
+                      s.Journal.Path().c_str(), static_cast<long long>(count))));
     char made[120];
     std::snprintf(made, sizeof made, Text(IDS_JNL_MADE).c_str(), WhenMade(found).c_str());
     std::string text = head + "\n" + made + "\n";
@@ -140,15 +142,15 @@ bool AttachJournal(HWND main) {
     text += Text(IDS_JNL_QUESTION);
     if (MessageBoxNamingFile(main, text, Text(IDS_JNL_CAPTION).c_str(),
                              MB_ICONQUESTION | MB_YESNO) != IDYES) {
-        JournalRemove();
+        JournalRemove(s);
         return false;
     }
-    FreeTransactions(PendingTransactions);
-    PendingTransactions = found.list;
+    FreeTransactions(s.PendingTransactions);
+    s.PendingTransactions = found.list;
     found.list = nullptr;
-    if (!found.saveAsTarget.empty()) OpenFile(found.saveAsTarget.c_str(), SaveAsTarget, OF_PARSE);
+    if (!found.saveAsTarget.empty()) OpenFile(found.saveAsTarget.c_str(), s.SaveAsTarget, OF_PARSE);
     // From here on the journal is of the catalog as it is now, without the
     // part that was cut short.
-    Said(main, TheJournal.Rewrite(fs, PendingTransactions, Target(), found.firstTime));
+    Said(main, s, s.Journal.Rewrite(fs, s.PendingTransactions, Target(s), found.firstTime));
     return true;
 }

@@ -2,7 +2,6 @@
 #include <map>
 
 #include "app/viewstate.h"
-#include "catalog/catalogfiles.h"
 #include "platform/dialog.h"
 #include "resources/commandids.h"
 #include "resources/ids_fields.h"
@@ -54,8 +53,7 @@ protected:
         for (const auto& e : std::filesystem::directory_iterator(folder_))
             left[e.path().filename().string()] = ReadFile(e.path().filename().string());
         Stop();
-        FreeTransactions(PendingTransactions);
-        SaveAsTarget.Clear();
+        FreshSession();
         for (const auto& e : std::filesystem::directory_iterator(folder_))
             if (!left.count(e.path().filename().string())) std::filesystem::remove(e.path());
         for (const auto& [name, bytes] : left)
@@ -84,7 +82,7 @@ TEST_F(JournalUiTest, EditsQueuedByKeysComeBackAfterAKill) {
     });
     TestDriver::AnswerMessageBoxes({IDYES});
     TestDriver::PressKey(window_, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(CountTransactions(PendingTransactions), 2);
+    ASSERT_EQ(CountTransactions(TestSession().PendingTransactions), 2);
     const std::string catalog = ReadFile("lumidata.dat");
     Kill();
 
@@ -129,7 +127,7 @@ TEST_F(JournalUiTest, DiscardedEditsLeaveNoJournalAndAReplacedCatalogIsSaid) {
     Kill();
     TestDriver::AnswerMessageBoxes({IDNO});
     ASSERT_NE(Start(), nullptr);
-    EXPECT_EQ(PendingTransactions, nullptr);
+    EXPECT_EQ(TestSession().PendingTransactions, nullptr);
     EXPECT_FALSE(Exists("lumidata.jnl"));
 
     AddByKeys("Dune", "1984");
@@ -138,7 +136,7 @@ TEST_F(JournalUiTest, DiscardedEditsLeaveNoJournalAndAReplacedCatalogIsSaid) {
     TestDriver::DrainPostedMessages();
     EXPECT_FALSE(Exists("lumidata.jnl"));
     Stop();
-    FreeTransactions(PendingTransactions);
+    FreshSession();
 
     ASSERT_NE(Start(), nullptr);
     AddByKeys("Dune", "1984");
@@ -179,10 +177,10 @@ TEST_F(JournalUiTest, SessionEndAsksAsExitDoes) {
               std::vector<std::string>{
                   "Unprocessed Transactions Pending\nProcess before exiting program?"});
     EXPECT_TRUE(Exists("lumidata.jnl"));
-    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    EXPECT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
     TestDriver::AnswerMessageBoxes({IDNO});
     EXPECT_EQ(SendMessage(window_, WM_QUERYENDSESSION, 0, 0), 1);
     EXPECT_FALSE(Exists("lumidata.jnl"));
-    EXPECT_EQ(PendingTransactions, nullptr);
+    EXPECT_EQ(TestSession().PendingTransactions, nullptr);
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
 }

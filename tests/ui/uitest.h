@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/session.h"
+#include "catalog/catalogsession_wnd.h"
 #include "catalog/record.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
@@ -36,14 +38,23 @@ protected:
     bool Exists(const std::string& name) const;
     std::string MenuText(int id) const;
     std::vector<std::string> MessageTexts() const;
+    // A session of its own for the next Start, as a program started anew
+    // has; the old one goes, with what it held in memory.
+    void FreshSession();
 
     std::filesystem::path folder_;
     std::filesystem::path previous_;
     std::optional<std::string> tmpdir_;
     HWND window_ = nullptr;
+    // The session of the test, which the window it starts owns too.
+    std::shared_ptr<Session> session_;
     // The dialogs shown while the window was created.
     std::vector<std::string> startupDialogs_;
 };
+
+// The session of the running test: the one its main window owns, or the
+// one its dialogs are handed when it starts none.
+Session& TestSession();
 
 // How a user cancels a running print job in its progress box.
 enum class CancelBy { Space, Escape, Return, Click };
