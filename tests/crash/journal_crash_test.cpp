@@ -21,6 +21,7 @@
 
 #include "storage/filelock.h"
 #include "storage/filesystem.h"
+#include "support/files.h"
 #include "transactions/journal.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
@@ -28,13 +29,6 @@
 namespace {
 
 namespace stdfs = std::filesystem;
-
-std::string ReadBytes(const stdfs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 CatalogRecord Film(int i) {
     CatalogRecord r;

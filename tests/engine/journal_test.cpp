@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "testfiles.h"
+#include "storage/faultyfilesystem.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 
 namespace {
 
@@ -14,7 +17,8 @@ namespace stdfs = std::filesystem;
 // The list as its codes and record bytes, in order.
 std::vector<std::string> Contents(const TransactionNode* list) {
     std::vector<std::string> out;
-    for (; list; list = list->next) out.push_back(std::string(1, list->code) + Bytes(list->record));
+    for (; list; list = list->next)
+        out.push_back(std::string(1, list->code) + RecordBytes(list->record));
     return out;
 }
 
@@ -25,11 +29,11 @@ TransactionNode* Node(char code, const CatalogRecord& r) {
     return n;
 }
 
-const CatalogRecord kAlien = Titled("Alien", "1979");
-const CatalogRecord kBrazil = Titled("Brazil", "1985");
-const CatalogRecord kBrazilCut = Titled("Brazil", "1985");
-const CatalogRecord kCasablanca = Titled("Casablanca", "1942");
-const CatalogRecord kDune = Titled("Dune", "1984");
+const CatalogRecord kAlien = MakeRecord("Alien", "1979");
+const CatalogRecord kBrazil = MakeRecord("Brazil", "1985");
+const CatalogRecord kBrazilCut = MakeRecord("Brazil", "1985");
+const CatalogRecord kCasablanca = MakeRecord("Casablanca", "1942");
+const CatalogRecord kDune = MakeRecord("Dune", "1984");
 
 // A program's pending list with its journal, edited as the dialogs edit it.
 class Edits {
@@ -83,7 +87,7 @@ void Read(FileSystem& fs, const std::string& catalog, Found& found) {
 
 class JournalTest : public ::testing::Test {
 protected:
-    void SetUp() override { folder_.Write("cat.dat", Bytes(kAlien) + Bytes(kBrazil)); }
+    void SetUp() override { folder_.Write("cat.dat", RecordBytes(kAlien) + RecordBytes(kBrazil)); }
     std::string Catalog() const { return folder_.File("cat.dat"); }
     TempFolder folder_;
 };
@@ -142,7 +146,7 @@ TEST_F(JournalTest, StandsInTurnToTheCatalogAsItIs) {
     ASSERT_EQ(e.Add(kDune), 0);
 
     // Replaced by another program's update: a new file under the name.
-    folder_.Write("other.dat", Bytes(kAlien));
+    folder_.Write("other.dat", RecordBytes(kAlien));
     stdfs::rename(folder_.File("other.dat"), Catalog());
     Found replaced;
     Read(fs, Catalog(), replaced);
@@ -151,7 +155,7 @@ TEST_F(JournalTest, StandsInTurnToTheCatalogAsItIs) {
 
     // Our own update put its result in place but ended before removing the
     // journal: the edits are in the catalog.
-    folder_.Write("cat.new", Bytes(kAlien) + Bytes(kDune));
+    folder_.Write("cat.new", RecordBytes(kAlien) + RecordBytes(kDune));
     ASSERT_EQ(e.journal.RecordPlacing(fs, folder_.File("cat.new"), Catalog(), e.list, "", 9), 0);
     Found placing;
     Read(fs, Catalog(), placing);
@@ -241,7 +245,7 @@ TEST_F(JournalTest, IsWrittenAnewAfterAFailureAndOnRecovery) {
     EXPECT_EQ(found.state, JournalState::Matches);
     EXPECT_EQ(Contents(found.contents.list), Contents(e.list));
 
-    folder_.Write("cat.dat", Bytes(kAlien));  // replaced, in place
+    folder_.Write("cat.dat", RecordBytes(kAlien));  // replaced, in place
     {
         std::string torn = folder_.Read("cat.jnl");
         folder_.Write("cat.jnl", torn + "B\x80");

@@ -8,7 +8,9 @@
 #include <csignal>
 #include <vector>
 
-#include "testfiles.h"
+#include "storage/filesystem.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 #include "transactions/journal.h"
 
 namespace fs = std::filesystem;
@@ -102,7 +104,7 @@ TEST(StaleWorkFiles, EndingSignalsRemoveTheWatchedFiles) {
                 journal.Attach(PosixFileSystem(), folder.File("lumidata.dat"));
                 TransactionNode pending;
                 pending.code = 'D';
-                pending.record = Titled("Heat", "1995");
+                pending.record = MakeRecord("Heat", "1995");
                 PendingJournal::Node node;
                 node.code = 'D';
                 node.record = &pending.record;
