@@ -82,7 +82,7 @@ bool ShowLabelPrinter(HWND box) {
         SetDlgItemText(box, IDC_PRINTFILE_PORT, one ? "LPT1:" : "LPT2:");
         return true;
     }
-    HDC dc = GetPrinterDC(s.ThePrinterChoice);
+    HDC dc = GetPrinterDC(s.ThePrinterChoice, s.PageSetups);
     if (!dc) {
         ErrorBox(box, IDS_LABELBOX_NO_DC, IDS_LABELBOX_CAPTION, MB_ICONSTOP);
         return false;
@@ -309,7 +309,7 @@ void LabelJob(HWND main) {
     PrintSession& s = SessionOf<PrintSession>(main);
     PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
     SetCursor(LoadWaitCursor());
-    HDC dc = GetPrinterDC(s.ThePrinterChoice);
+    HDC dc = GetPrinterDC(s.ThePrinterChoice, s.PageSetups);
     if (!dc) {
         RestoreClassCursor(main);
         ErrorBox(main, IDS_LABELJOB_NO_DC, IDS_LABELJOB_CAPTION, MB_ICONSTOP);

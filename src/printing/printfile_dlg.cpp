@@ -44,7 +44,7 @@ bool ShowPrinter(HWND box) {
         SetDlgItemText(box, IDC_PRINTFILE_PORT, one ? "LPT1:" : "LPT2:");
         return true;
     }
-    HDC dc = GetPrinterDC(s.ThePrinterChoice);
+    HDC dc = GetPrinterDC(s.ThePrinterChoice, s.PageSetups);
     if (!dc) {
         ErrorBox(box, IDS_PRINTFILE_NO_DC, IDS_PRINTFILE_CAPTION, MB_ICONSTOP);
         return false;
@@ -228,7 +228,7 @@ void ReportJob(HWND main) {
     SetJobTitle(SessionOf<PrintSession>(main));
     SetCursor(LoadWaitCursor());
     bool longFormat = LongFormat(main);
-    HDC dc = GetPrinterDC(s.ThePrinterChoice);
+    HDC dc = GetPrinterDC(s.ThePrinterChoice, s.PageSetups);
     if (!dc) {
         RestoreClassCursor(main);
         char text[200];

@@ -258,7 +258,7 @@ void PreviewJob(HWND owner, HWND main,
         PreviewPortText(owner, main, text + kDirectPageEnd);
         return;
     }
-    HDC dc = GetPrinterDC(s.ThePrinterChoice);
+    HDC dc = GetPrinterDC(s.ThePrinterChoice, s.PageSetups);
     if (!dc) {
         ErrorBox(owner, noPrinter, caption, MB_ICONSTOP);
         return;
