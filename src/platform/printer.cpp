@@ -427,11 +427,14 @@ void DeleteDC(HDC dc) {
     delete dc;
 }
 
-int Escape(HDC dc, int escape, AbortProcedure proc) {
+int Escape(HDC dc, int escape, AbortProcedure proc, void* data) {
     if (!dc || !dc->paged || escape != SETABORTPROC) return SP_ERROR;
     dc->abortProc = proc;
+    dc->abortData = data;
     return 1;
 }
+
+void* AbortData(HDC dc) { return dc ? dc->abortData : nullptr; }
 
 int Escape(HDC dc, int escape, std::string_view data) {
     if (!dc || !dc->paged) return SP_ERROR;

@@ -56,7 +56,10 @@ enum : int { SP_ERROR = -1, SP_APPABORT = -2 };
 // Asked while the printer spools; FALSE cancels the job.
 using AbortProcedure = BOOL (*)(HDC dc, int code);
 int Escape(HDC dc, int escape, std::string_view data = {});
-int Escape(HDC dc, int escape, AbortProcedure proc);
+// The abort procedure, and what it is for: `data` goes with the context,
+// for the procedure to find by AbortData.
+int Escape(HDC dc, int escape, AbortProcedure proc, void* data = nullptr);
+void* AbortData(HDC dc);
 
 // A copy of the printer's current settings, beginning with the device
 // name; empty when the driver cannot be found.

@@ -555,16 +555,22 @@ TEST_F(PrintingTest, DirectReportLeavesOnlyItsTextInThePortFile) {
 
 TEST_F(PrintingTest, ProgressBoxCancelSaysItIsAborting) {
     ASSERT_NE(Start(), nullptr);
-    AbortFlag = false;
-    PrintJobTitle = "Job";
+    PrintJob& job = JobOf(window_);
+    job.aborted = false;
+    job.title = "Job";
     HWND box = CreateDialog("AbortBox", window_, ABORTDLG);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(GetDlgItemText(box, IDC_ABORT_TITLE), "Job");
     TestDriver::Click(box, IDCANCEL);
-    EXPECT_TRUE(AbortFlag);
+    EXPECT_TRUE(job.aborted);
     EXPECT_TRUE(IsWindow(box));
     EXPECT_EQ(GetDlgItemText(box, IDC_ABORT_STATUS), "Aborting Print Job");
-    EXPECT_EQ(ABORTPROC(nullptr, 0), 0);
+    // The printer's abort procedure, set up with the job, stops it.
+    HDC dc = CreateDC("PDF", kPdfPrinterName, "FILE:", PageSetups{});
+    ASSERT_NE(dc, nullptr);
+    Escape(dc, SETABORTPROC, ABORTPROC, &job);
+    EXPECT_EQ(ABORTPROC(dc, 0), 0);
+    DeleteDC(dc);
     DestroyWindow(box);
     EXPECT_FALSE(IsWindow(box));
 }
