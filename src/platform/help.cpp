@@ -60,6 +60,7 @@ struct HelpState {
     std::vector<int> back;  // topics to return to, newest last
 };
 
+// Program-wide: the help engine's window and open file.
 HelpState g_state;
 
 bool IsUsingHelp(const std::string& path) {
@@ -176,6 +177,7 @@ private:
     QPushButton* back_ = nullptr;
 };
 
+// Program-wide: the help engine's window and open file.
 QPointer<HelpWindow> g_window;
 
 HelpWindow* Window() {
@@ -237,6 +239,7 @@ public:
     }
 };
 
+// Program-wide: the installed implementation of an interface tests replace.
 platform_internal::HelpViewer* g_viewer = nullptr;
 
 void Quit() {
@@ -249,6 +252,7 @@ void Quit() {
 }  // namespace
 
 namespace {
+// Program-wide: the help engine's file, as its window and open file.
 std::string g_dialogHelpFile;
 }  // namespace
 
@@ -284,6 +288,7 @@ bool WinHelp(HWND window, const char* helpFile, UINT command, unsigned long data
 }
 
 platform_internal::HelpViewer& platform_internal::HelpViewer::The() {
+    // Program-wide: the platform's default implementation of an interface tests replace.
     static QtHelpViewer qt;
     return g_viewer ? *g_viewer : qt;
 }

@@ -130,6 +130,7 @@ public:
     }
 };
 
+// Program-wide: the installed implementation of an interface tests replace.
 PrinterOutput* g_output = nullptr;
 
 bool IsPdfDevice(std::string_view device);
@@ -281,6 +282,7 @@ void WatchPrintWork(const std::string& path) {
 // folder, keeping the resolution and page layout the queue gave it; false
 // when no file could be made.
 bool DrawIntoFile(DeviceContext& dc) {
+    // Program-wide: numbers the program's temporary PDF files, unique for the process.
     static int serial = 0;
     FileSystem& fs = ProgramFileSystem();
     const QString folder = QDir::tempPath();
@@ -505,6 +507,7 @@ bool LoadCupsCalls(const char* library, CupsCalls& calls) {
 }
 
 const CupsCalls* SystemCups() {
+    // Program-wide: the print library, opened at the first job that needs it.
     static CupsCalls calls;
     static const bool loaded = LoadCupsCalls("libcups.so.2", calls);
     return loaded ? &calls : nullptr;
@@ -571,6 +574,7 @@ bool PrinterSettingsDialog(HWND owner, std::string_view device, std::string_view
 }
 
 PrinterOutput& PrinterOutput::The() {
+    // Program-wide: the platform's default implementation of an interface tests replace.
     static QtPrinterOutput qt;
     return g_output ? *g_output : qt;
 }
