@@ -11,7 +11,7 @@
 
 #include "app/mainwnd.h"
 #include "benchcatalog.h"
-#include "files/csvrecords.h"
+#include "files/csvimport.h"
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"

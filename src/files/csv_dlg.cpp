@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "catalog/catalogfiles.h"
-#include "files/csvrecords.h"
+#include "files/csvimport.h"
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
