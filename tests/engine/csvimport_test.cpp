@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -248,6 +251,130 @@ TEST_F(CsvImportTest, ChoicesChangeTheRecordsAndAreRemembered) {
     EXPECT_EQ(import.records[0].mpaa, 0);
     EXPECT_EQ(Trimmed(FieldText(import.records[0].comment3)), "top");
     EXPECT_EQ(Trimmed(FieldText(import.records[1].comment1)), "Genre: Comedy");
+}
+
+}  // namespace
+
+namespace {
+
+// A real public list of 3,201 films (tests/films/README.txt), read with
+// the proposed mappings and nothing chosen.
+TEST_F(CsvImportTest, RealFilmListIsTakenWithTheProposedMappings) {
+    CsvImport import;
+    Failure failure;
+    ASSERT_TRUE(ImportCsvFile(PosixFileSystem(),
+                              std::string(LUMITAPE_SOURCE_DIR) + "/tests/films/movies.csv",
+                              "20261222", import, failure));
+    EXPECT_EQ(import.rows, 3201);
+    EXPECT_GE(static_cast<double>(import.records.size()), 0.99 * static_cast<double>(import.rows));
+    // Refused only: two titles with a letter Windows-1252 has not.
+    std::vector<std::pair<long, int>> refused;
+    for (const CsvProblem& p : import.problems)
+        if (p.refused) refused.emplace_back(p.line, p.message);
+    EXPECT_EQ(refused.size(), import.rows - static_cast<long>(import.records.size()));
+    for (const auto& [line, message] : refused) EXPECT_EQ(message, IDS_CSV_NOT_1252) << line;
+    EXPECT_EQ(import.cutTitles, 47);
+
+    struct Sample {
+        long line;
+        std::string title, year, director, length, mpaa, subject, comment1;
+    };
+    const std::vector<Sample> samples = {
+        {3, "First Love, Last Rites", "1998", ",", "", "MPAA R Rated", "", "Genre: Drama"},
+        {136, "Broken Arrow", "1996", "Woo,John", "108", "MPAA R Rated", "Action", ""},
+        {350, "Fargo", "1996", "Coen,Joel", " 87", "MPAA R Rated", "Suspense", ""},
+        {374, "Gory Gory Hallelujah", "2005", "Corcoran,Sue", "100", "MPAA Not Rated", "Musical",
+         ""},
+        {597, "The Mirror Has Two Faces", "1996", "Streisand,Barbra", "127", "MPAA PG13 Rated",
+         "Romantic", ""},
+        {1434, "Cellular", "2004", "Ellis,David R.", " 94", "MPAA PG13 Rated", "Suspense", ""},
+        {2228, "Se jie", "2007", "Lee,Ang", "156", "MPAA NC17 Rated", "", "Genre: Drama"},
+        {2241, "The Chronicles of Narnia: The Lion, the", "2005", "Adamson,Andrew", "140",
+         "MPAA PG Rated", "", "Genre: Adventure"},
+    };
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(s.line);
+        auto at = std::find(import.lines.begin(), import.lines.end(), s.line);
+        ASSERT_NE(at, import.lines.end());
+        const CatalogRecord& r =
+            import.records[static_cast<std::size_t>(at - import.lines.begin())];
+        EXPECT_EQ(Trimmed(FieldText(r.title)), s.title);
+        EXPECT_EQ(FieldText(r.year), s.year);
+        EXPECT_EQ(Trimmed(FieldText(r.director)), s.director);
+        EXPECT_EQ(Trimmed(FieldText(r.length)), Trimmed(s.length));
+        EXPECT_EQ(FieldText(r.length).substr(0, s.length.size()), s.length);
+        EXPECT_EQ(Trimmed(DescriptionLookup(ListId::MpaaCodes, r.mpaa)), s.mpaa);
+        EXPECT_EQ(r.subject ? Trimmed(DescriptionLookup(ListId::Subjects, r.subject)) : "",
+                  s.subject);
+        EXPECT_EQ(Trimmed(FieldText(r.comment1)), s.comment1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What a spreadsheet or peer reads: an export with each separator, with
+// and without a byte order mark, comes back to the same records, and
+// Python's csv module reads the semicolon export's fields as we wrote them.
+TEST_F(CsvImportTest, ExportWithEachOptionComesBackByteForByte) {
+    std::vector<CatalogRecord> records = {Titled("Paris, Texas; or, Travis", "1984"),
+                                          Titled("Caf\xE9 \"Noir\"", "1950")};
+    StoreLeft(records[0].actor1, "Stanton,Harry Dean");
+    StoreLeft(records[0].director, "Wenders,Wim");
+    records[0].subject = '&';
+    records[0].mpaa = 'B';
+    StoreRight(records[0].length, "145");
+    StoreLeft(records[0].comment1, "tabs;\"semicolons\", commas");
+    StoreLeft(records[1].actor1, "Bonham Carter,Helena");
+    records[1].color = 'B';
+    for (CatalogRecord& r : records) std::memcpy(r.entryDate, "19900412", 9);
+    std::string catalog;
+    for (const CatalogRecord& r : records) catalog += Bytes(r);
+    folder.Write("lumidata.dat", catalog);
+
+    for (char separator : {',', ';', '\t'})
+        for (bool bom : {false, true}) {
+            SCOPED_TRACE(std::string("separator ") + separator + (bom ? " with BOM" : ""));
+            Failure failure;
+            const std::string out = folder.File("out.csv");
+            std::filesystem::remove(out);
+            ASSERT_EQ(ExportCsvFile(PosixFileSystem(), folder.File("lumidata.dat"), out, failure,
+                                    separator, bom),
+                      2);
+            const std::string text = folder.Read("out.csv");
+            EXPECT_EQ(text.substr(0, 3) == "\xEF\xBB\xBF", bom);
+            EXPECT_EQ(text.substr(bom ? 3 : 0, 6), std::string("Title") + separator);
+            CsvImport import;
+            ASSERT_TRUE(ImportCsvText(text, "20261222", import));
+            EXPECT_TRUE(import.problems.empty());
+            std::string back;
+            for (const CatalogRecord& r : import.records) back += Bytes(r);
+            EXPECT_TRUE(back == catalog);
+        }
+
+    Failure failure;
+    const std::string out = folder.File("semicolon.csv");
+    ASSERT_EQ(
+        ExportCsvFile(PosixFileSystem(), folder.File("lumidata.dat"), out, failure, ';', true), 2);
+    const std::string command =
+        "python3 -c \"import csv,sys\n"
+        "for row in csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline=''), "
+        "delimiter=';'):\n"
+        "    sys.stdout.write('\\\\x1f'.join(row) + '\\\\x1e')\" " +
+        out + " > " + folder.File("python.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string want;
+    auto add = [&](const std::vector<std::string>& row) {
+        for (std::size_t i = 0; i < row.size(); ++i) want += (i ? "\x1f" : "") + row[i];
+        want += "\x1e";
+    };
+    std::vector<std::string> header;
+    for (int c = 0; c < kCsvColumns; ++c)
+        header.emplace_back(CsvColumnName(static_cast<CsvColumn>(c)));
+    add(header);
+    for (const CatalogRecord& r : records) add(RecordToCsvRow(r));
+    EXPECT_EQ(folder.Read("python.txt"), want);
 }
 
 }  // namespace
