@@ -10,3 +10,9 @@ void MwpImportCsv(HWND window);
 
 // The preview of an import; OK queues its rows and ends with 1.
 BOOL IMPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The export's separator and byte order mark: ends with
+// kExportCsvOptionsChosen + 0, 1 or 2 for comma, semicolon or tab, plus 3
+// with a byte order mark; 0 when cancelled.
+inline constexpr int kExportCsvOptionsChosen = 100;
+BOOL EXPORTCSVOPTIONSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -24,17 +24,19 @@ enum : int {
     IDS_CSV_IGNORED_COLUMN = 770,
     IDS_CSV_EXPORT_CAPTION = 776,
     IDS_CSV_CONTROL = 777,
-    IDS_CSV_CUT = 778,             // a text cut to fit its field (the row is kept)
-    IDS_CSV_NO_ROOM = 779,         // a value with no field of its own finds no free comment line
-    IDS_CSV_CUT_TITLES = 780,      // the count of titles cut to fit
-    IDS_CSV_READ_1252 = 781,       // the file was read as Windows-1252
-    IDS_CSV_NO_FIELD = 782,        // the value's description: none
-    IDS_CSV_READ_FAILED = 1300,    // the CSV file cannot be read (file, reason)
-    IDS_CSV_NO_TITLE = 1301,       // the first line names no Title column (file)
-    IDS_CSV_EXPORT_FAILED = 1302,  // the export cannot be written (file, reason)
-    IDS_CSV_EXPORT_SOURCE = 1303,  // the displayed titles cannot be read (file, reason)
-    IDS_CSV_EXPORTED = 1304,       // the export is written (file, count)
-    IDS_CSV_TOO_MANY = 1305,       // the rows would overfill the catalog (file, count)
+    IDS_CSV_CUT = 778,                // a text cut to fit its field (the row is kept)
+    IDS_CSV_NO_ROOM = 779,            // a value with no field of its own finds no free comment line
+    IDS_CSV_CUT_TITLES = 780,         // the count of titles cut to fit
+    IDS_CSV_READ_1252 = 781,          // the file was read as Windows-1252
+    IDS_CSV_NO_TITLE_COLUMN = 782,    // the columns chosen leave Title empty
+    IDS_CSV_CUT_TITLE = 783,          // the same count for one title
+    IDS_CSV_READ_FAILED = 1300,       // the CSV file cannot be read (file, reason)
+    IDS_CSV_NO_TITLE = 1301,          // the first line names no Title column (file)
+    IDS_CSV_EXPORT_FAILED = 1302,     // the export cannot be written (file, reason)
+    IDS_CSV_EXPORT_SOURCE = 1303,     // the displayed titles cannot be read (file, reason)
+    IDS_CSV_EXPORTED = 1304,          // the export is written (file, count)
+    IDS_CSV_TOO_MANY = 1305,          // the rows would overfill the catalog (file, count)
+    IDS_CSV_CHOICES_NOT_KEPT = 1307,  // the mapping file cannot be written (file, reason)
 };
 
 // The columns of a catalog's CSV file, one per field, in the order of the

@@ -58,6 +58,12 @@ protected:
         QTest::keyClick(popup, item);
         TestDriver::DrainPostedMessages();
     }
+    // The export's options are taken as they are offered: comma, no byte
+    // order mark.
+    static void AcceptExportOptions() {
+        TestDriver::OnDialog("ExportCsvOptionsBox",
+                             [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    }
     // The import's file box takes `name`.
     static void ChooseImportFile(const std::string& name) {
         TestDriver::OnDialog("ImportCsvFileBox", [name](HWND box) {
@@ -83,6 +89,7 @@ TEST_F(CsvUiTest, ExportWritesTheDisplayedTitlesToTheNamedFile) {
         proposed = GetDlgItemText(box, IDC_FILE_NAME);
         TestDriver::PressKey(box, Qt::Key_Return);
     });
+    AcceptExportOptions();
     ChooseMenu(Qt::Key_F, Qt::Key_E);
     EXPECT_EQ(proposed, "lumidata.csv");
     const std::string header =
@@ -105,6 +112,7 @@ TEST_F(CsvUiTest, ExportWritesTheDisplayedTitlesToTheNamedFile) {
     TestDriver::AnswerMessageBoxes({IDOK});
     TestDriver::OnDialog("ExportCsvBox",
                          [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    AcceptExportOptions();
     ChooseMenu(Qt::Key_F, Qt::Key_E);
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 2u);
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "Replace existing lumidata.csv?");
@@ -345,6 +353,7 @@ TEST_F(CsvUiTest, ExportOntoALinkAsksAboutWhereItLeadsAndFollowsOnlyTheUsersOwn)
             stayedOpen = !box->ended;
             if (stayedOpen) TestDriver::Click(box, IDCANCEL);
         });
+        if (c.refusal.empty()) AcceptExportOptions();
         if (c.foreign) SetProgramFileSystem(&foreign);
         ChooseMenu(Qt::Key_F, Qt::Key_E);
         SetProgramFileSystem(nullptr);
@@ -371,6 +380,7 @@ TEST_F(CsvUiTest, ExportThatFailsLeavesNoFile) {
         TestDriver::Type(box, IDC_FILE_NAME, "films");
         TestDriver::PressKey(box, Qt::Key_Return);
     });
+    AcceptExportOptions();
     SetProgramFileSystem(&full);
     ChooseMenu(Qt::Key_F, Qt::Key_E);
     SetProgramFileSystem(nullptr);
