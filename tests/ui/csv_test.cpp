@@ -388,3 +388,85 @@ TEST_F(CsvUiTest, ExportThatFailsLeavesNoFile) {
     EXPECT_FALSE(Exists("films.csv"));
     EXPECT_FALSE(Exists("films.csv.new"));
 }
+
+// The export's second box, by its keys: a semicolon and a byte order mark.
+TEST_F(CsvUiTest, ExportWritesTheSeparatorAndByteOrderMarkChosen) {
+    TestDriver::OnDialog("ExportCsvBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "sheet");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    bool commaOffered = false;
+    TestDriver::OnDialog("ExportCsvOptionsBox", [&](HWND box) {
+        commaOffered = IsDlgButtonChecked(box, IDC_CSVX_COMMA) == BST_CHECKED &&
+                       IsDlgButtonChecked(box, IDC_CSVX_BOM) != BST_CHECKED;
+        TestDriver::PressKey(box, Qt::Key_S, Qt::AltModifier);
+        TestDriver::PressKey(box, Qt::Key_B, Qt::AltModifier);
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    ChooseMenu(Qt::Key_F, Qt::Key_E);
+    EXPECT_TRUE(commaOffered);
+    EXPECT_EQ(ReadFile("sheet.csv"),
+              "\xEF\xBB\xBFTitle;Year;Actor 1;Actor 2;Actor 3;Director;Subject;Form;Rating;"
+              "Cassette;Index;MPAA;Color;Sound;Format;Length;Comment 1;Comment 2;Comment 3;Entry "
+              "Date\r\n"
+              "Alien;1979;;;;;;;;7;1;;;;;;;;;1991-11-03\r\n"
+              "Rope;1948;;;;Alfred Hitchcock;Medical;;;12;3;;;;;;\"Says \"\"one take\"\", "
+              "mostly\";;;1991-11-03\r\n");
+
+    // Cancel in the second box writes nothing.
+    TestDriver::OnDialog("ExportCsvBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "none");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::OnDialog("ExportCsvOptionsBox",
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Escape); });
+    ChooseMenu(Qt::Key_F, Qt::Key_E);
+    EXPECT_FALSE(Exists("none.csv"));
+}
+
+// In the preview, by keys: a column given another field and a value
+// another description change what is queued, and both are offered again
+// by the next import.
+TEST_F(CsvUiTest, PreviewChoicesChangeWhatIsQueuedAndAreOfferedNextTime) {
+    WriteFile("other.csv", "Film;Genre;Shelf\r\nHeat;Drama;top\r\n");
+    std::vector<std::string> columns, values, after, valuesAfter;
+    ChooseImportFile("other.csv");
+    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+        columns = ListLines(box, IDC_CSV_COLUMNS);
+        values = ListLines(box, IDC_CSV_VALUES);
+        // Shelf, the last column, to the last field: Notes.
+        TestDriver::PressKey(box, Qt::Key_C, Qt::AltModifier);
+        TestDriver::PressKey(box, Qt::Key_End);
+        TestDriver::PressKey(box, Qt::Key_D, Qt::AltModifier);
+        TestDriver::PressKey(box, Qt::Key_End);
+        // Drama to the first subject that starts with P.
+        TestDriver::PressKey(box, Qt::Key_V, Qt::AltModifier);
+        TestDriver::PressKey(box, Qt::Key_Home);
+        TestDriver::PressKey(box, Qt::Key_D, Qt::AltModifier);
+        TestDriver::PressKey(box, Qt::Key_P);
+        after = ListLines(box, IDC_CSV_COLUMNS);
+        valuesAfter = ListLines(box, IDC_CSV_VALUES);
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    ChooseMenu(Qt::Key_F, Qt::Key_I);
+    EXPECT_EQ(columns,
+              (std::vector<std::string>{"Film\tTitle", "Genre\tSubject", "Shelf\t(not imported)"}));
+    EXPECT_EQ(values, std::vector<std::string>{"Genre: Drama\t[none]"});
+    EXPECT_EQ(after, (std::vector<std::string>{"Film\tTitle", "Genre\tSubject", "Shelf\tNotes"}));
+    EXPECT_EQ(valuesAfter, std::vector<std::string>{"Genre: Drama\tPeriod"});
+    ASSERT_NE(PendingTransactions, nullptr);
+    const CatalogRecord& r = PendingTransactions->record;
+    EXPECT_EQ(Trimmed(FieldText(r.title)), "Heat");
+    EXPECT_EQ(r.subject, 'W');  // Period, the 23rd subject
+    EXPECT_EQ(Trimmed(FieldText(r.comment1)), "top");
+
+    ChooseImportFile("other.csv");
+    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+        columns = ListLines(box, IDC_CSV_COLUMNS);
+        values = ListLines(box, IDC_CSV_VALUES);
+        TestDriver::PressKey(box, Qt::Key_Escape);
+    });
+    ChooseMenu(Qt::Key_F, Qt::Key_I);
+    EXPECT_EQ(columns, after);
+    EXPECT_EQ(values, valuesAfter);
+}
