@@ -288,11 +288,11 @@ std::string ProposeDescription(ListId list, std::string_view value) {
         {"unrated", "not"},
         {"nr", "not"},
         {"notrated", "not"},
-        {"x", "x"},
         {"colourised", "colorized"}};
     for (const auto& [from, to] : kSynonyms)
         if (key == from) key = to;
     std::vector<std::string> entries;
+    entries.reserve(static_cast<std::size_t>(InfoOf(list).entries));
     for (int i = 0; i < InfoOf(list).entries; ++i) entries.push_back(Trimmed(ListOf(list).Slot(i)));
     auto usable = [&](const std::string& e) { return !e.empty() && e[0] != '['; };
     // A rating code: the letters between "MPAA" and "Rated".
