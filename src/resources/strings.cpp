@@ -401,7 +401,7 @@ constexpr StringEntry kStringTable[] = {
     // CSV import: the problems of a row, each after its line and column
     {760, "ImportCsv()"},
     {761, "longer than the field holds"},
-    {762, "not a year of up to four digits"},
+    {762, "not a year or a date"},
     {763, "not a number that fits the field"},
     {764, "not a description of its list"},
     {765, "a letter that Windows-1252 cannot hold"},

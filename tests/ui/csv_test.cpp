@@ -171,7 +171,7 @@ TEST_F(CsvUiTest, ImportPreviewsTheRowsAndQueuesThemAsAdditions) {
     // A letter the screen's character set lacks shows as a question mark.
     EXPECT_EQ(rows[4], "6\t1971 | ?mega Man | Boris Sagal");
     EXPECT_EQ(problems,
-              (std::vector<std::string>{"Line 4, year: not a year of up to four digits",
+              (std::vector<std::string>{"Line 4, year: not a year or a date",
                                         "Line 6, TITLE: a letter that Windows-1252 cannot hold",
                                         "Line 3: already on cassette 12, index 3"}));
     EXPECT_EQ(summary, "5 rows: 3 to add, 2 refused.");
