@@ -509,7 +509,10 @@ void MapImportTable(const ImportTable& table, const ImportChoices& choices, std:
             case CsvColumn::Length: {
                 int minutes = 0;
                 if (text.empty()) break;
-                if (!MinutesOf(text, minutes) || minutes > 999)
+                // Digits are kept as written ("090"), as an export wrote them.
+                if (IsDigits(text) && text.size() <= 3)
+                    StoreRight(r.length, text);
+                else if (!MinutesOf(text, minutes) || minutes > 999)
                     message = IDS_CSV_BAD_NUMBER;
                 else
                     StoreRight(r.length, std::to_string(minutes));

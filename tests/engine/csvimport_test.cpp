@@ -328,6 +328,7 @@ TEST_F(CsvImportTest, ExportWithEachOptionComesBackByteForByte) {
     StoreLeft(records[0].comment1, "tabs;\"semicolons\", commas");
     StoreLeft(records[1].actor1, "Bonham Carter,Helena");
     records[1].color = 'B';
+    StoreRight(records[1].length, "090");  // kept as written, not read as 90 minutes
     for (CatalogRecord& r : records) std::memcpy(r.entryDate, "19900412", 9);
     std::string catalog;
     for (const CatalogRecord& r : records) catalog += Bytes(r);
