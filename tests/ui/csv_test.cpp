@@ -470,3 +470,37 @@ TEST_F(CsvUiTest, PreviewChoicesChangeWhatIsQueuedAndAreOfferedNextTime) {
     EXPECT_EQ(columns, after);
     EXPECT_EQ(values, valuesAfter);
 }
+
+// A spreadsheet's file of another locale: semicolons and Windows-1252,
+// both told; the separator changed in the preview reads the file anew.
+TEST_F(CsvUiTest, PreviewTellsTheSeparatorAndEncodingAndChangesTheSeparator) {
+    WriteFile("sheet.csv", "Title;Year\r\nCaf\xE9 Society;2016\r\n");
+    std::string encoding, summary, commaSummary;
+    bool semicolon = false, commaChecked = false, importWithComma = true;
+    std::vector<std::string> columns, commaColumns;
+    ChooseImportFile("sheet.csv");
+    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+        encoding = GetDlgItemText(box, IDC_CSV_ENCODING);
+        semicolon = IsDlgButtonChecked(box, IDC_CSV_SEMICOLON) == BST_CHECKED;
+        TestDriver::PressKey(box, Qt::Key_M, Qt::AltModifier);
+        commaChecked = IsDlgButtonChecked(box, IDC_CSV_COMMA) == BST_CHECKED;
+        commaColumns = ListLines(box, IDC_CSV_COLUMNS);
+        commaSummary = GetDlgItemText(box, IDC_CSV_SUMMARY);
+        importWithComma = IsWindowEnabled(GetDlgItem(box, IDOK));
+        TestDriver::PressKey(box, Qt::Key_S, Qt::AltModifier);
+        columns = ListLines(box, IDC_CSV_COLUMNS);
+        summary = GetDlgItemText(box, IDC_CSV_SUMMARY);
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    ChooseMenu(Qt::Key_F, Qt::Key_I);
+    EXPECT_EQ(encoding, "Read as Windows-1252: the file is not UTF-8 text.");
+    EXPECT_TRUE(semicolon);
+    EXPECT_TRUE(commaChecked);
+    EXPECT_EQ(commaColumns, std::vector<std::string>{"Title;Year\t(not imported)"});
+    EXPECT_EQ(commaSummary, "No column goes to Title: choose one for it.");
+    EXPECT_FALSE(importWithComma);
+    EXPECT_EQ(columns, (std::vector<std::string>{"Title\tTitle", "Year\tYear"}));
+    EXPECT_EQ(summary, "1 row: 1 to add, 0 refused.");
+    ASSERT_NE(PendingTransactions, nullptr);
+    EXPECT_EQ(Trimmed(FieldText(PendingTransactions->record.title)), "Caf\xE9 Society");
+}
