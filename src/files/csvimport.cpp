@@ -113,18 +113,22 @@ struct Store {
     int Name(char (&field)[31], const std::string& name) {
         if (StoreCsvName(field, name)) return 0;
         if (!cutToFit) return IDS_CSV_TOO_LONG;
-        // The stored "Last,First" cut: the surname stays whole where it can.
+        // The stored "Last,First" cut, its comma kept: the surname whole
+        // where it can be, the first names in what room is left.
         std::string t = Trimmed(name);
         std::size_t comma = t.find(',');
-        std::string stored;
+        std::string last, first;
         if (comma == std::string::npos) {
             std::size_t blank = t.rfind(' ');
-            stored =
-                blank == std::string::npos ? t : t.substr(blank + 1) + "," + t.substr(0, blank);
+            last = blank == std::string::npos ? t : t.substr(blank + 1);
+            first = blank == std::string::npos ? std::string() : Trimmed(t.substr(0, blank));
         } else {
-            stored = Trimmed(t.substr(0, comma)) + "," + Trimmed(t.substr(comma + 1));
+            last = Trimmed(t.substr(0, comma));
+            first = Trimmed(t.substr(comma + 1));
         }
-        StoreLeft(field, CutToFit(stored, 30));
+        last = CutToFit(last, 29);
+        first = CutToFit(first, 29 - last.size());
+        StoreLeft(field, last + "," + first);
         cut = true;
         return 0;
     }

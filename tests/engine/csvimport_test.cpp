@@ -83,6 +83,11 @@ TEST_F(CsvImportTest, AwkwardFilesGiveTheRecordsAUserMeans) {
          "Title\r\nThe Assassination of Jesse James by the Coward Robert Ford\r\n",
          {.title = "The Assassination of Jesse James by the"},
          {IDS_CSV_CUT}},
+        // The stored form keeps its comma, so that an export reads back.
+        {"name cut to fit",
+         "Title,Director\r\nA,Bartholomew Fitzgerald-Montgomery\r\n",
+         {.title = "A", .director = "Fitzgerald-Montgomery,Bartholo"},
+         {IDS_CSV_CUT}},
         {"values mapped",
          "Title,MPAA,Color,Format,Genre\r\nA,PG-13,B&W,Beta,Thriller/Suspense\r\n",
          {.title = "A",
