@@ -301,7 +301,7 @@ void MwpImportCsv(HWND window) {
     }
     ImportTable table;
     if (!ReadCsvTable(state.text, 0, table)) {
-        ShowFailure(window, {IDS_CSV_NO_TITLE, IDS_CSV_IMPORT_CAPTION, state.file});
+        ShowFailure(window, {IDS_CSV_EMPTY, IDS_CSV_IMPORT_CAPTION, state.file});
         return;
     }
     state.choices = LoadImportChoices(ProgramFileSystem());

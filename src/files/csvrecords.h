@@ -37,6 +37,7 @@ enum : int {
     IDS_CSV_EXPORTED = 1304,          // the export is written (file, count)
     IDS_CSV_TOO_MANY = 1305,          // the rows would overfill the catalog (file, count)
     IDS_CSV_CHOICES_NOT_KEPT = 1307,  // the mapping file cannot be written (file, reason)
+    IDS_CSV_EMPTY = 1308,             // the file holds no line (file)
 };
 
 // The columns of a catalog's CSV file, one per field, in the order of the

@@ -580,6 +580,7 @@ constexpr StringEntry kStringTable[] = {
     {1307,
      "The import's columns and values could not be kept in %s for the next import:\n%s.\nThe "
      "rows were queued."},
+    {1308, "%s holds no line.\nIts first line must name the columns. Nothing was imported."},
 
     // Customize Descriptions: a set file that cannot be written or deleted
     // (formats with the file and the reason).
@@ -671,6 +672,7 @@ constexpr FormatEntry kFormatTable[] = {
     {1305, FormatArguments::FileAndCount},   // CSV import: too many records
     {1306, FormatArguments::File},           // CSV export: the open catalog
     {1307, FormatArguments::FileAndReason},  // CSV import: the choices not kept
+    {1308, FormatArguments::File},           // CSV import: no line at all
     {1320, FormatArguments::FileAndReason},  // Customize: write the set
     {1321, FormatArguments::FileAndReason},  // Customize: delete the set
     {1322, FormatArguments::FileAndReason},  // description lists: read a set

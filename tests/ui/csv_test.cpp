@@ -225,6 +225,18 @@ TEST_F(CsvUiTest, ImportCountsOneRowAsOne) {
     EXPECT_EQ(summary, "1 row: 1 to add, 0 refused.");
 }
 
+// A file with no line names no column: it is refused with the reason, and
+// no preview opens.
+TEST_F(CsvUiTest, ImportOfAnEmptyFileSaysItHoldsNothing) {
+    WriteFile("empty.csv", "\r\n\r\n");
+    ChooseImportFile("empty.csv");
+    ChooseMenu(Qt::Key_F, Qt::Key_I);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{
+                                  (folder_ / "empty.csv").string() +
+                                  " holds no line.\nIts first line must name the columns. Nothing "
+                                  "was imported."});
+}
+
 TEST_F(CsvUiTest, AddAsksBeforeAddingATitleThatIsThere) {
     // OK pressed `tries` times; a box still open is then cancelled.
     auto add = [this](const char* title, const char* year, int tries = 1) {
