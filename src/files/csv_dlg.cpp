@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/catalogfiles.h"
+#include "descriptions/desclists.h"
 #include "files/csvimport.h"
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
@@ -24,7 +25,9 @@ namespace {
 // The file read and what it gave, while the preview is open.
 struct ImportState {
     std::string file;
-    std::string text;  // the file's bytes, read again with another separator
+    std::string text;  // a CSV file's bytes, read again with another separator
+    bool csv = true;   // false: `source` is the table of another reader
+    ImportTable source;
     std::string today;
     ImportChoices choices;  // the last import's, and what the user changes
     CsvImport import;
@@ -46,8 +49,11 @@ std::string Shown(const std::string& utf8) { return Utf8ToCp1252Shown(utf8); }
 
 // Reads the file again with the choices, and finds the titles it repeats.
 void Remap(ImportState& s) {
-    ReadCsvTable(s.text, s.choices.separator, s.import.table);
-    ImportTable table = std::move(s.import.table);
+    ImportTable table;
+    if (s.csv)
+        ReadCsvTable(s.text, s.choices.separator, table);
+    else
+        table = s.source;
     MapImportTable(table, s.choices, s.today, s.import);
     s.index = DuplicateIndex{};
     Failures unreadable;  // the catalog's own faults are reported where it is shown
@@ -114,6 +120,8 @@ void FillPreview(HWND dialog, ImportState& s) {
                      separator == ';'    ? IDC_CSV_SEMICOLON
                      : separator == '\t' ? IDC_CSV_TAB
                                          : IDC_CSV_COMMA);
+    for (int id : {IDC_CSV_COMMA, IDC_CSV_SEMICOLON, IDC_CSV_TAB})
+        EnableWindow(GetDlgItem(dialog, id), s.csv);
     CheckDlgButton(dialog, IDC_CSV_CUT, s.choices.cutToFit ? BST_CHECKED : BST_UNCHECKED);
     ListSetTabStops(dialog, IDC_CSV_COLUMNS, {64});
     for (std::size_t i = 0; i < s.import.headers.size(); ++i)
@@ -262,6 +270,15 @@ std::string Today() {
     return date;
 }
 
+// The preview of the rows read, with the choices of the last import.
+void RunImportPreview(HWND window, ImportState& state) {
+    state.choices = LoadImportChoices(ProgramFileSystem());
+    Remap(state);
+    g_state = &state;
+    RunDialog("ImportCsvBox", window, IMPORTCSVDLG, 0, IDS_CSV_IMPORT_CAPTION);
+    g_state = nullptr;
+}
+
 }  // namespace
 
 void MwpExportCsv(HWND window) {
@@ -304,11 +321,16 @@ void MwpImportCsv(HWND window) {
         ShowFailure(window, {IDS_CSV_EMPTY, IDS_CSV_IMPORT_CAPTION, state.file});
         return;
     }
-    state.choices = LoadImportChoices(ProgramFileSystem());
-    Remap(state);
-    g_state = &state;
-    RunDialog("ImportCsvBox", window, IMPORTCSVDLG, 0, IDS_CSV_IMPORT_CAPTION);
-    g_state = nullptr;
+    RunImportPreview(window, state);
+}
+
+void RunImportPreview(HWND window, const std::string& file, ImportTable table) {
+    ImportState state;
+    state.file = file;
+    state.today = Today();
+    state.csv = false;
+    state.source = std::move(table);
+    RunImportPreview(window, state);
 }
 
 BOOL IMPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "files/csvimport.h"
 #include "platform/types.h"
 
 // Export CSV: the displayed titles to a CSV file the user names.
@@ -7,6 +10,10 @@ void MwpExportCsv(HWND window);
 // Import CSV: a CSV file the user chooses, shown in the preview box, whose
 // rows become pending additions.
 void MwpImportCsv(HWND window);
+
+// The preview of rows another reader made of `file` (named columns), mapped
+// and queued as a CSV file's are; only the separator cannot be chosen.
+void RunImportPreview(HWND window, const std::string& file, ImportTable table);
 
 // The preview of an import; OK queues its rows and ends with 1.
 BOOL IMPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "descriptions/desclists.h"
 #include "storage/replacefile.h"
 
 namespace {

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "catalog/record.h"
-#include "descriptions/desclists.h"
 #include "files/csv.h"
 #include "storage/failure.h"
 #include "storage/filesystem.h"
+
+enum class ListId;  // descriptions/desclists.h
 
 enum : int {
     IDS_CSV_IMPORT_CAPTION = 760,

@@ -6,6 +6,7 @@
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
+#include "files/csv_dlg.h"
 #include "platform/dialog.h"
 #include "platform/window_p.h"
 #include "resources/commandids.h"
@@ -515,4 +516,31 @@ TEST_F(CsvUiTest, PreviewTellsTheSeparatorAndEncodingAndChangesTheSeparator) {
     EXPECT_EQ(summary, "1 row: 1 to add, 0 refused.");
     ASSERT_NE(PendingTransactions, nullptr);
     EXPECT_EQ(Trimmed(FieldText(PendingTransactions->record.title)), "Caf\xE9 Society");
+}
+
+// Another reader's table goes through the same preview and mapping; its
+// separator is no choice.
+TEST_F(CsvUiTest, TableOfAnotherReaderIsPreviewedAndQueued) {
+    ImportTable table;
+    table.headers = {"Title", "Certification", "Medium"};
+    table.rows = {{1, {"Heat", "R", "VHS"}}};
+    std::vector<std::string> columns, values;
+    bool separatorOffered = true;
+    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+        columns = ListLines(box, IDC_CSV_COLUMNS);
+        values = ListLines(box, IDC_CSV_VALUES);
+        separatorOffered = IsWindowEnabled(GetDlgItem(box, IDC_CSV_COMMA));
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    RunImportPreview(window_, "films.tc", table);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(columns,
+              (std::vector<std::string>{"Title\tTitle", "Certification\tMPAA", "Medium\tFormat"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"Certification: R\tMPAA R Rated",
+                                                "Medium: VHS\tVHS Video"}));
+    EXPECT_FALSE(separatorOffered);
+    ASSERT_NE(PendingTransactions, nullptr);
+    EXPECT_EQ(Trimmed(FieldText(PendingTransactions->record.title)), "Heat");
+    EXPECT_EQ(PendingTransactions->record.mpaa, 'D');    // MPAA R Rated, the fourth
+    EXPECT_EQ(PendingTransactions->record.format, 'A');  // VHS Video, the first
 }
