@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "descriptions/desclists.h"
 #include "files/csvimport.h"
 #include "files/filedlgs_dlg.h"
@@ -19,11 +20,13 @@
 #include "storage/filesystem.h"
 #include "transactions/duplicates.h"
 #include "transactions/pending.h"
+#include "transactions/transactionsession.h"
 
 namespace {
 
 // The file read and what it gave, while the preview is open.
 struct ImportState {
+    TransactionSession* session = nullptr;
     std::string file;
     std::string text;  // a CSV file's bytes, read again with another separator
     bool csv = true;   // false: `source` is the table of another reader
@@ -54,11 +57,12 @@ void Remap(ImportState& s) {
         ReadCsvTable(s.text, s.choices.separator, table);
     else
         table = s.source;
-    MapImportTable(table, s.choices, s.today, s.import);
+    MapImportTable(s.session->DescriptionLists, table, s.choices, s.today, s.import);
     s.index = DuplicateIndex{};
     Failures unreadable;  // the catalog's own faults are reported where it is shown
-    s.index.AddCatalog(ProgramFileSystem(), std::string(CurrentCatalog.Path()), unreadable);
-    s.index.AddPending(PendingTransactions);
+    s.index.AddCatalog(ProgramFileSystem(), std::string(s.session->CurrentCatalog.Path()),
+                       unreadable);
+    s.index.AddPending(s.session->PendingTransactions);
     // Rows that repeat one another are told too; the first names the title.
     s.repeats.clear();
     for (const CatalogRecord& r : s.import.records) {
@@ -99,7 +103,7 @@ void FillChoices(HWND dialog, const ImportState& s) {
         ListAddString(dialog, IDC_CSV_CHOICES, NoneText());
         int current = 0;
         for (int i = 0; i < InfoOf(v.list).entries; ++i) {
-            std::string d = Trimmed(ListOf(v.list).Slot(i));
+            std::string d = Trimmed(ListOf(s.session->DescriptionLists, v.list).Slot(i));
             if (d.empty() || d[0] == '[') continue;
             int at = ListAddString(dialog, IDC_CSV_CHOICES, d);
             if (d == v.description) current = at;
@@ -241,18 +245,19 @@ bool QueueRows(HWND dialog, const ImportState& s) {
         if (skipRepeats && s.repeats[i]) continue;
         nodes.push_back(new TransactionNode{'A', s.import.records[i]});
     }
-    const std::string catalog(CurrentCatalog.Path());
+    TransactionSession& session = *s.session;
+    const std::string catalog(session.CurrentCatalog.Path());
     Failures unreadable;  // an update reports those
     long records = ProjectedRecords(
         CountFileRecords(ProgramFileSystem(), catalog, static_cast<int>(kRecordSize), unreadable),
-        PendingTransactions);
+        session.PendingTransactions);
     records += static_cast<long>(nodes.size());
     if (records > kMaxRecords) {
         for (TransactionNode* n : nodes) delete n;
         ShowFailure(dialog, {IDS_CSV_TOO_MANY, IDS_CSV_IMPORT_CAPTION, catalog, 0, records});
         return false;
     }
-    PendingTransactions = AddTransactions(PendingTransactions, std::move(nodes));
+    session.PendingTransactions = AddTransactions(session.PendingTransactions, std::move(nodes));
     // The columns and values chosen are offered the next time.
     ImportChoices kept = s.choices;
     kept.separator = 0;
@@ -282,20 +287,21 @@ void RunImportPreview(HWND window, ImportState& state) {
 }  // namespace
 
 void MwpExportCsv(HWND window) {
+    TransactionSession& session = SessionOf<TransactionSession>(window);
     {
         KeepProgramFolder here;
-        if (RunDialog("ExportCsvBox", window, EXPORTCSVDLG) != 1) return;
+        if (RunDialog("ExportCsvBox", window, EXPORTCSVDLG, SessionParam(session)) != 1) return;
     }
     const int options =
         RunDialog("ExportCsvOptionsBox", window, EXPORTCSVOPTIONSDLG, 0, IDS_CSV_EXPORT_CAPTION) -
         kExportCsvOptionsChosen;
     if (options < 0) return;
     static constexpr char kSeparators[] = {',', ';', '\t'};
-    std::string source(DisplayedFile.Path());
-    if (source.empty()) source = std::string(CurrentCatalog.Path());
+    std::string source(session.DisplayedFile.Path());
+    if (source.empty()) source = std::string(session.CurrentCatalog.Path());
     Failure failure;
-    long written = ExportCsvFile(ProgramFileSystem(), source, ChosenCsvFile, failure,
-                                 kSeparators[options % 3], options >= 3);
+    long written = ExportCsvFile(session.DescriptionLists, ProgramFileSystem(), source,
+                                 ChosenCsvFile, failure, kSeparators[options % 3], options >= 3);
     if (written < 0) {
         ShowFailure(window, failure);
         return;
@@ -305,11 +311,14 @@ void MwpExportCsv(HWND window) {
 }
 
 void MwpImportCsv(HWND window) {
+    TransactionSession& session = SessionOf<TransactionSession>(window);
     {
         KeepProgramFolder here;
-        if (RunDialog("ImportCsvFileBox", window, IMPORTCSVFILEDLG) != 1) return;
+        if (RunDialog("ImportCsvFileBox", window, IMPORTCSVFILEDLG, SessionParam(session)) != 1)
+            return;
     }
     ImportState state;
+    state.session = &session;
     state.file = ChosenCsvFile;
     state.today = Today();
     if (int e = ReadWholeFile(ProgramFileSystem(), state.file, state.text)) {
@@ -326,6 +335,7 @@ void MwpImportCsv(HWND window) {
 
 void RunImportPreview(HWND window, const std::string& file, ImportTable table) {
     ImportState state;
+    state.session = &SessionOf<TransactionSession>(window);
     state.file = file;
     state.today = Today();
     state.csv = false;

@@ -63,12 +63,12 @@ bool StoreDate(char (&field)[9], std::string_view text) {
 // Descriptions of every list, folded, by position.
 struct Lists {
     std::array<std::vector<std::string>, kListCount> folded;
-    Lists() {
+    explicit Lists(const DescLists& lists) {
         for (int l = 0; l < kListCount; ++l) {
             auto id = static_cast<ListId>(l);
             for (int i = 0; i < InfoOf(id).entries; ++i)
                 folded[static_cast<std::size_t>(l)].push_back(
-                    FoldedKey(Trimmed(ListOf(id).Slot(i))));
+                    FoldedKey(Trimmed(ListOf(lists, id).Slot(i))));
         }
     }
     // The code of one of the list's own texts, 0 for an empty one; false
@@ -279,7 +279,7 @@ std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
     return lines;
 }
 
-std::string ProposeDescription(ListId list, std::string_view value) {
+std::string ProposeDescription(const DescLists& lists, ListId list, std::string_view value) {
     const std::vector<std::string> words = Words(value);
     if (words.empty()) return {};
     std::string key = Joined(words);
@@ -298,7 +298,8 @@ std::string ProposeDescription(ListId list, std::string_view value) {
         if (key == from) key = to;
     std::vector<std::string> entries;
     entries.reserve(static_cast<std::size_t>(InfoOf(list).entries));
-    for (int i = 0; i < InfoOf(list).entries; ++i) entries.push_back(Trimmed(ListOf(list).Slot(i)));
+    for (int i = 0; i < InfoOf(list).entries; ++i)
+        entries.push_back(Trimmed(ListOf(lists, list).Slot(i)));
     auto usable = [&](const std::string& e) { return !e.empty() && e[0] != '['; };
     // A rating code: the letters between "MPAA" and "Rated".
     if (list == ListId::MpaaCodes) {
@@ -354,8 +355,8 @@ bool ReadCsvTable(std::string_view text, char separator, ImportTable& table) {
     return true;
 }
 
-void MapImportTable(const ImportTable& table, const ImportChoices& choices, std::string_view today,
-                    CsvImport& import) {
+void MapImportTable(const DescLists& descLists, const ImportTable& table,
+                    const ImportChoices& choices, std::string_view today, CsvImport& import) {
     import = CsvImport{};
     import.table = table;
     import.headers = table.headers;
@@ -374,7 +375,7 @@ void MapImportTable(const ImportTable& table, const ImportChoices& choices, std:
         import.mapping.push_back(mapped);
     }
     import.hasTitle = taken[static_cast<std::size_t>(CsvColumn::Title)];
-    const Lists lists;
+    const Lists lists(descLists);
     // "Rating" is ours for the stars; a file of "PG-13"s means the MPAA code.
     if (!taken[static_cast<std::size_t>(CsvColumn::Mpaa)]) {
         for (std::size_t f = 0; f < import.mapping.size(); ++f) {
@@ -387,7 +388,7 @@ void MapImportTable(const ImportTable& table, const ImportChoices& choices, std:
                 char code;
                 if (lists.Code(ListId::Ratings, row.fields[f], code))
                     ++ours;
-                else if (!ProposeDescription(ListId::MpaaCodes, row.fields[f]).empty())
+                else if (!ProposeDescription(descLists, ListId::MpaaCodes, row.fields[f]).empty())
                     ++mpaa;
             }
             if (mpaa > ours) import.mapping[f] = static_cast<int>(CsvColumn::Mpaa);
@@ -414,8 +415,9 @@ void MapImportTable(const ImportTable& table, const ImportChoices& choices, std:
                 continue;
             }
             auto chosen = choices.values.find(key);
-            std::string description =
-                chosen != choices.values.end() ? chosen->second : ProposeDescription(list, bytes);
+            std::string description = chosen != choices.values.end()
+                                          ? chosen->second
+                                          : ProposeDescription(descLists, list, bytes);
             char check;
             if (!description.empty() && !lists.Code(list, description, check)) description.clear();
             valueAt.emplace(key, import.values.size());
@@ -591,25 +593,26 @@ void MapImportTable(const ImportTable& table, const ImportChoices& choices, std:
 if (table.openQuoteLine) import.problems.push_back({table.openQuoteLine, -1, IDS_CSV_OPEN_QUOTE});
 }
 
-bool ImportCsvText(std::string_view text, std::string_view today, CsvImport& import,
-                   const ImportChoices& choices) {
+bool ImportCsvText(const DescLists& lists, std::string_view text, std::string_view today,
+                   CsvImport& import, const ImportChoices& choices) {
     ImportTable table;
     if (!ReadCsvTable(text, choices.separator, table)) {
         import = CsvImport{};
         return false;
     }
-    MapImportTable(table, choices, today, import);
+    MapImportTable(lists, table, choices, today, import);
     return import.hasTitle;
 }
 
-bool ImportCsvFile(FileSystem& fs, const std::string& path, std::string_view today,
-                   CsvImport& import, Failure& failure, const ImportChoices& choices) {
+bool ImportCsvFile(const DescLists& lists, FileSystem& fs, const std::string& path,
+                   std::string_view today, CsvImport& import, Failure& failure,
+                   const ImportChoices& choices) {
     std::string text;
     if (int e = ReadWholeFile(fs, path, text)) {
         failure = {IDS_CSV_READ_FAILED, IDS_CSV_IMPORT_CAPTION, path, e};
         return false;
     }
-    if (!ImportCsvText(text, today, import, choices)) {
+    if (!ImportCsvText(lists, text, today, import, choices)) {
         failure = {IDS_CSV_NO_TITLE, IDS_CSV_IMPORT_CAPTION, path};
         return false;
     }

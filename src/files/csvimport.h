@@ -78,23 +78,24 @@ std::string FoldedKey(std::string_view text);
 
 // The description proposed for a value of `list` that is none of its
 // texts, trimmed; empty when none fits.
-std::string ProposeDescription(ListId list, std::string_view value);
+std::string ProposeDescription(const DescLists& lists, ListId list, std::string_view value);
 
 // Maps a table to records by the field rules and `choices`, each record
 // starting as a blank one; a row that breaks a rule gives its problems and
 // no record, and an entry date left empty is `today` (YYYYMMDD). The
 // import's `hasTitle` is false when no column goes to Title (no record is
 // made).
-void MapImportTable(const ImportTable& table, const ImportChoices& choices, std::string_view today,
-                    CsvImport& import);
+void MapImportTable(const DescLists& lists, const ImportTable& table, const ImportChoices& choices,
+                    std::string_view today, CsvImport& import);
 
 // Reads CSV text and maps it. False when the text has no header with a
 // Title column.
-bool ImportCsvText(std::string_view text, std::string_view today, CsvImport& import,
-                   const ImportChoices& choices = {});
+bool ImportCsvText(const DescLists& lists, std::string_view text, std::string_view today,
+                   CsvImport& import, const ImportChoices& choices = {});
 // The same for a file; failures name it.
-bool ImportCsvFile(FileSystem& fs, const std::string& path, std::string_view today,
-                   CsvImport& import, Failure& failure, const ImportChoices& choices = {});
+bool ImportCsvFile(const DescLists& lists, FileSystem& fs, const std::string& path,
+                   std::string_view today, CsvImport& import, Failure& failure,
+                   const ImportChoices& choices = {});
 
 // The year of a date in the usual forms ("1998", "1998-06-12", "12/06/1998",
 // "Jun 12 1998", "12 June 1998", "June 12, 1998"); false for anything else.

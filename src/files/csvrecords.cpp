@@ -53,9 +53,9 @@ char* CsvCodeField(CatalogRecord& r, CsvColumn c) {
 
 namespace {
 
-std::string CodeText(ListId list, char code) {
+std::string CodeText(const DescLists& lists, ListId list, char code) {
     if (code == 0) return {};
-    std::string text = Trimmed(DescriptionLookup(list, code));
+    std::string text = Trimmed(DescriptionLookup(lists, list, code));
     if (text.empty()) text = std::string("[code ") + code + "]";
     return text;
 }
@@ -197,7 +197,7 @@ std::string NameForCsv(std::string_view stored) {
 
 }  // namespace
 
-std::vector<std::string> RecordToCsvRow(const CatalogRecord& r) {
+std::vector<std::string> RecordToCsvRow(const DescLists& lists, const CatalogRecord& r) {
     std::vector<std::string> row(kCsvColumns);
     auto put = [&](CsvColumn c, std::string_view stored) {
         row[static_cast<std::size_t>(c)] = Cp1252ToUtf8(stored);
@@ -219,23 +219,24 @@ std::vector<std::string> RecordToCsvRow(const CatalogRecord& r) {
     for (int i = 0; i < kCsvColumns; ++i) {
         auto c = static_cast<CsvColumn>(i);
         ListId list;
-        if (CsvCodedColumn(c, list)) put(c, CodeText(list, *CsvCodeField(copy, c)));
+        if (CsvCodedColumn(c, list)) put(c, CodeText(lists, list, *CsvCodeField(copy, c)));
     }
     return row;
 }
 
-std::string CatalogToCsv(const std::vector<CatalogRecord>& records, char separator,
-                         bool byteOrderMark) {
+std::string CatalogToCsv(const DescLists& lists, const std::vector<CatalogRecord>& records,
+                         char separator, bool byteOrderMark) {
     std::string out;
     out.reserve((records.size() + 1) * 200);
     if (byteOrderMark) out += "\xEF\xBB\xBF";
     AppendCsvRow(out, std::vector<std::string>(kNames.begin(), kNames.end()), separator);
-    for (const CatalogRecord& r : records) AppendCsvRow(out, RecordToCsvRow(r), separator);
+    for (const CatalogRecord& r : records) AppendCsvRow(out, RecordToCsvRow(lists, r), separator);
     return out;
 }
 
-long ExportCsvFile(FileSystem& fs, const std::string& catalog, const std::string& csvPath,
-                   Failure& failure, char separator, bool byteOrderMark) {
+long ExportCsvFile(const DescLists& lists, FileSystem& fs, const std::string& catalog,
+                   const std::string& csvPath, Failure& failure, char separator,
+                   bool byteOrderMark) {
     std::vector<CatalogRecord> records;
     int fd = -1;
     int e = fs.Open(catalog, FileSystem::Mode::Read, fd);
@@ -250,7 +251,7 @@ long ExportCsvFile(FileSystem& fs, const std::string& catalog, const std::string
         failure = {IDS_CSV_EXPORT_SOURCE, IDS_CSV_EXPORT_CAPTION, catalog, e};
         return -1;
     }
-    const std::string text = CatalogToCsv(records, separator, byteOrderMark);
+    const std::string text = CatalogToCsv(lists, records, separator, byteOrderMark);
     FileReplacement replacement(fs, csvPath, [](const std::string& t) { return t + ".new"; });
     bool flushFailed = false;
     if ((e = replacement.Create()) == 0 &&

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "catalog/record.h"
+#include "descriptions/desclists.h"
 #include "files/csv.h"
 #include "storage/failure.h"
 #include "storage/filesystem.h"
-
-enum class ListId;  // descriptions/desclists.h
 
 enum : int {
     IDS_CSV_IMPORT_CAPTION = 760,
@@ -84,18 +83,19 @@ bool CsvCodedColumn(CsvColumn column, ListId& list);
 char* CsvCodeField(CatalogRecord& record, CsvColumn column);
 
 // A record as a row (UTF-8): texts trimmed, names as "First Last", codes as
-// the descriptions of the current lists ("[code X]" for one no entry has),
+// the descriptions of `lists` ("[code X]" for one no entry has),
 // the entry date as YYYY-MM-DD.
-std::vector<std::string> RecordToCsvRow(const CatalogRecord& record);
+std::vector<std::string> RecordToCsvRow(const DescLists& lists, const CatalogRecord& record);
 // The header and a row for each record, as an export writes them.
-std::string CatalogToCsv(const std::vector<CatalogRecord>& records, char separator = ',',
-                         bool byteOrderMark = false);
+std::string CatalogToCsv(const DescLists& lists, const std::vector<CatalogRecord>& records,
+                         char separator = ',', bool byteOrderMark = false);
 
 // Writes every record of `catalog` to a new `csvPath`, which holds its old
 // contents or the complete export at every moment. The number of records
 // written, or -1 with the failure.
-long ExportCsvFile(FileSystem& fs, const std::string& catalog, const std::string& csvPath,
-                   Failure& failure, char separator = ',', bool byteOrderMark = false);
+long ExportCsvFile(const DescLists& lists, FileSystem& fs, const std::string& catalog,
+                   const std::string& csvPath, Failure& failure, char separator = ',',
+                   bool byteOrderMark = false);
 
 // A "First Last" name as stored, "Last,First": the last word is the last
 // name, with the particles before it ("de la Cruz", "van der Berg"); a name

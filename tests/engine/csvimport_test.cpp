@@ -18,7 +18,7 @@ namespace {
 // The code the lists give `description`, found the way a user reads them.
 char CodeOf(ListId list, std::string_view description) {
     for (char c : CodeAlphabet)
-        if (Trimmed(DescriptionLookup(list, c)) == description) return c;
+        if (Trimmed(DescriptionLookup(Lists(), list, c)) == description) return c;
     ADD_FAILURE() << "no description " << description;
     return 0;
 }
@@ -27,7 +27,7 @@ class CsvImportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Failure failure;
-        ASSERT_TRUE(InitDescLists(PosixFileSystem(), failure));
+        ASSERT_TRUE(InitDescLists(Lists(), PosixFileSystem(), failure));
     }
     TempFolder folder;
 };
@@ -113,7 +113,7 @@ TEST_F(CsvImportTest, AwkwardFilesGiveTheRecordsAUserMeans) {
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
         CsvImport import;
-        ASSERT_TRUE(ImportCsvText(c.text, "20261222", import));
+        ASSERT_TRUE(ImportCsvText(Lists(), c.text, "20261222", import));
         ASSERT_EQ(import.records.size(), 1u);
         CatalogRecord want;
         BlankRecord(want);
@@ -219,7 +219,7 @@ TEST_F(CsvImportTest, ValuesOfOtherListsAreProposedTheirDescriptions) {
         {ListId::Subjects, "Comedy", ""},
     };
     for (const auto& [list, value, want] : cases)
-        EXPECT_EQ(ProposeDescription(list, value), want) << value;
+        EXPECT_EQ(ProposeDescription(Lists(), list, value), want) << value;
 }
 
 // The mapping shown can be changed: a column to another field or to none,
@@ -228,7 +228,7 @@ TEST_F(CsvImportTest, ValuesOfOtherListsAreProposedTheirDescriptions) {
 TEST_F(CsvImportTest, ChoicesChangeTheRecordsAndAreRemembered) {
     const std::string text = "Title,Genre,Shelf,Rating\r\nA,Drama,top,PG\r\nB,Comedy,low,R\r\n";
     CsvImport import;
-    ASSERT_TRUE(ImportCsvText(text, "20261222", import));
+    ASSERT_TRUE(ImportCsvText(Lists(), text, "20261222", import));
     // A column of "PG"s under our star ratings' name is the MPAA code.
     EXPECT_EQ(import.mapping, (std::vector<int>{static_cast<int>(CsvColumn::Title),
                                                 static_cast<int>(CsvColumn::Subject), -1,
@@ -250,7 +250,7 @@ TEST_F(CsvImportTest, ChoicesChangeTheRecordsAndAreRemembered) {
     EXPECT_EQ(folder.Read(kImportChoicesFile),
               "column\trating\t-1\ncolumn\tshelf\t18\nvalue\t0\tdrama\tPsychological\n");
 
-    ASSERT_TRUE(ImportCsvText(text, "20261222", import, loaded));
+    ASSERT_TRUE(ImportCsvText(Lists(), text, "20261222", import, loaded));
     ASSERT_EQ(import.records.size(), 2u);
     EXPECT_EQ(import.records[0].subject, CodeOf(ListId::Subjects, "Psychological"));
     EXPECT_EQ(import.records[0].mpaa, 0);
@@ -267,7 +267,7 @@ namespace {
 TEST_F(CsvImportTest, RealFilmListIsTakenWithTheProposedMappings) {
     CsvImport import;
     Failure failure;
-    ASSERT_TRUE(ImportCsvFile(PosixFileSystem(),
+    ASSERT_TRUE(ImportCsvFile(Lists(), PosixFileSystem(),
                               std::string(LUMITAPE_SOURCE_DIR) + "/tests/films/movies.csv",
                               "20261222", import, failure));
     EXPECT_EQ(import.rows, 3201);
@@ -308,8 +308,8 @@ TEST_F(CsvImportTest, RealFilmListIsTakenWithTheProposedMappings) {
         EXPECT_EQ(Trimmed(FieldText(r.director)), s.director);
         EXPECT_EQ(Trimmed(FieldText(r.length)), Trimmed(s.length));
         EXPECT_EQ(FieldText(r.length).substr(0, s.length.size()), s.length);
-        EXPECT_EQ(Trimmed(DescriptionLookup(ListId::MpaaCodes, r.mpaa)), s.mpaa);
-        EXPECT_EQ(r.subject ? Trimmed(DescriptionLookup(ListId::Subjects, r.subject)) : "",
+        EXPECT_EQ(Trimmed(DescriptionLookup(Lists(), ListId::MpaaCodes, r.mpaa)), s.mpaa);
+        EXPECT_EQ(r.subject ? Trimmed(DescriptionLookup(Lists(), ListId::Subjects, r.subject)) : "",
                   s.subject);
         EXPECT_EQ(Trimmed(FieldText(r.comment1)), s.comment1);
     }
@@ -345,14 +345,14 @@ TEST_F(CsvImportTest, ExportWithEachOptionComesBackByteForByte) {
             Failure failure;
             const std::string out = folder.File("out.csv");
             std::filesystem::remove(out);
-            ASSERT_EQ(ExportCsvFile(PosixFileSystem(), folder.File("lumidata.dat"), out, failure,
-                                    separator, bom),
+            ASSERT_EQ(ExportCsvFile(Lists(), PosixFileSystem(), folder.File("lumidata.dat"), out,
+                                    failure, separator, bom),
                       2);
             const std::string text = folder.Read("out.csv");
             EXPECT_EQ(text.substr(0, 3) == "\xEF\xBB\xBF", bom);
             EXPECT_EQ(text.substr(bom ? 3 : 0, 6), std::string("Title") + separator);
             CsvImport import;
-            ASSERT_TRUE(ImportCsvText(text, "20261222", import));
+            ASSERT_TRUE(ImportCsvText(Lists(), text, "20261222", import));
             EXPECT_TRUE(import.problems.empty());
             std::string back;
             for (const CatalogRecord& r : import.records) back += Bytes(r);
@@ -361,8 +361,9 @@ TEST_F(CsvImportTest, ExportWithEachOptionComesBackByteForByte) {
 
     Failure failure;
     const std::string out = folder.File("semicolon.csv");
-    ASSERT_EQ(
-        ExportCsvFile(PosixFileSystem(), folder.File("lumidata.dat"), out, failure, ';', true), 2);
+    ASSERT_EQ(ExportCsvFile(Lists(), PosixFileSystem(), folder.File("lumidata.dat"), out, failure,
+                            ';', true),
+              2);
     const std::string command =
         "python3 -c \"import csv,sys\n"
         "for row in csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline=''), "
@@ -379,7 +380,7 @@ TEST_F(CsvImportTest, ExportWithEachOptionComesBackByteForByte) {
     for (int c = 0; c < kCsvColumns; ++c)
         header.emplace_back(CsvColumnName(static_cast<CsvColumn>(c)));
     add(header);
-    for (const CatalogRecord& r : records) add(RecordToCsvRow(r));
+    for (const CatalogRecord& r : records) add(RecordToCsvRow(Lists(), r));
     EXPECT_EQ(folder.Read("python.txt"), want);
 }
 
