@@ -43,7 +43,6 @@ struct ImportState {
     int chosen = -1;       // the line of the columns or values list
     bool filling = false;  // lists being filled send no choice of their own
 };
-ImportState* g_state = nullptr;
 
 std::string Text(int id) { return std::string(StringText(id)); }
 
@@ -279,9 +278,8 @@ std::string Today() {
 void RunImportPreview(HWND window, ImportState& state) {
     state.choices = LoadImportChoices(ProgramFileSystem());
     Remap(state);
-    g_state = &state;
-    RunDialog("ImportCsvBox", window, IMPORTCSVDLG, 0, IDS_CSV_IMPORT_CAPTION);
-    g_state = nullptr;
+    RunDialog("ImportCsvBox", window, IMPORTCSVDLG, reinterpret_cast<LPARAM>(&state),
+              IDS_CSV_IMPORT_CAPTION);
 }
 
 }  // namespace
@@ -343,48 +341,57 @@ void RunImportPreview(HWND window, const std::string& file, ImportTable table) {
     RunImportPreview(window, state);
 }
 
-BOOL IMPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL IMPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        if (g_state) FillPreview(dialog, *g_state);
+    case WM_INITDIALOG: {
+        // The state lives in the caller's frame for as long as the box.
+        auto* state = reinterpret_cast<ImportState*>(lParam);
+        if (!state) return 1;
+        KeepWindowData(dialog, *state);
+        FillPreview(dialog, *state);
         return 1;
+    }
     case WM_COMMAND: {
         const int id = static_cast<int>(LOWORD(wParam));
-        if (!g_state && id != IDCANCEL) return 0;
+        if (id == IDCANCEL) {
+            EndDialog(dialog, 0);
+            return 1;
+        }
+        ImportState* state = WindowData<ImportState>(dialog);
+        if (!state) return 0;
         switch (id) {
         case IDOK:
-            if (QueueRows(dialog, *g_state)) EndDialog(dialog, 1);
+            if (QueueRows(dialog, *state)) EndDialog(dialog, 1);
             return 1;
-        case IDCANCEL: EndDialog(dialog, 0); return 1;
         case IDC_CSV_COLUMNS:
         case IDC_CSV_VALUES:
-            if (HIWORD(wParam) == LBN_SELCHANGE && !g_state->filling) {
-                g_state->choosing = id == IDC_CSV_COLUMNS ? ImportState::Choosing::Column
-                                                          : ImportState::Choosing::Value;
-                g_state->chosen = ListGetCurSel(dialog, id);
-                g_state->filling = true;
+            if (HIWORD(wParam) == LBN_SELCHANGE && !state->filling) {
+                state->choosing = id == IDC_CSV_COLUMNS ? ImportState::Choosing::Column
+                                                        : ImportState::Choosing::Value;
+                state->chosen = ListGetCurSel(dialog, id);
+                state->filling = true;
                 ListSetCurSel(dialog, id == IDC_CSV_COLUMNS ? IDC_CSV_VALUES : IDC_CSV_COLUMNS, -1);
-                FillChoices(dialog, *g_state);
-                g_state->filling = false;
+                FillChoices(dialog, *state);
+                state->filling = false;
             }
             return 1;
         case IDC_CSV_CHOICES:
-            if (HIWORD(wParam) == LBN_SELCHANGE && !g_state->filling) Choose(dialog, *g_state);
+            if (HIWORD(wParam) == LBN_SELCHANGE && !state->filling) Choose(dialog, *state);
             return 1;
         case IDC_CSV_COMMA:
         case IDC_CSV_SEMICOLON:
         case IDC_CSV_TAB:
-            g_state->choices.separator = id == IDC_CSV_COMMA       ? ','
-                                         : id == IDC_CSV_SEMICOLON ? ';'
-                                                                   : '\t';
-            g_state->choosing = ImportState::Choosing::Nothing;
-            Remap(*g_state);
-            FillPreview(dialog, *g_state);
+            state->choices.separator = id == IDC_CSV_COMMA       ? ','
+                                       : id == IDC_CSV_SEMICOLON ? ';'
+                                                                 : '\t';
+            state->choosing = ImportState::Choosing::Nothing;
+            Remap(*state);
+            FillPreview(dialog, *state);
             return 1;
         case IDC_CSV_CUT:
-            g_state->choices.cutToFit = !g_state->choices.cutToFit;
-            Remap(*g_state);
-            FillPreview(dialog, *g_state);
+            state->choices.cutToFit = !state->choices.cutToFit;
+            Remap(*state);
+            FillPreview(dialog, *state);
             return 1;
         }
         return 0;
