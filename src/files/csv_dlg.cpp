@@ -24,7 +24,8 @@
 
 namespace {
 
-// The file read and what it gave, while the preview is open.
+// The file read and what it gave: the preview box's data, while it is
+// open.
 struct ImportState {
     TransactionSession* session = nullptr;
     std::string file;
@@ -286,9 +287,11 @@ void RunImportPreview(HWND window, ImportState& state) {
 
 void MwpExportCsv(HWND window) {
     TransactionSession& session = SessionOf<TransactionSession>(window);
+    CsvFileParam choice{&session, {}};
     {
         KeepProgramFolder here;
-        if (RunDialog("ExportCsvBox", window, EXPORTCSVDLG, SessionParam(session)) != 1) return;
+        if (RunDialog("ExportCsvBox", window, EXPORTCSVDLG, reinterpret_cast<LPARAM>(&choice)) != 1)
+            return;
     }
     const int options =
         RunDialog("ExportCsvOptionsBox", window, EXPORTCSVOPTIONSDLG, 0, IDS_CSV_EXPORT_CAPTION) -
@@ -299,25 +302,27 @@ void MwpExportCsv(HWND window) {
     if (source.empty()) source = std::string(session.CurrentCatalog.Path());
     Failure failure;
     long written = ExportCsvFile(session.DescriptionLists, ProgramFileSystem(), source,
-                                 ChosenCsvFile, failure, kSeparators[options % 3], options >= 3);
+                                 choice.chosen, failure, kSeparators[options % 3], options >= 3);
     if (written < 0) {
         ShowFailure(window, failure);
         return;
     }
-    ShowFailure(window, {IDS_CSV_EXPORTED, IDS_CSV_EXPORT_CAPTION, ChosenCsvFile, 0, written},
+    ShowFailure(window, {IDS_CSV_EXPORTED, IDS_CSV_EXPORT_CAPTION, choice.chosen, 0, written},
                 MB_ICONINFORMATION);
 }
 
 void MwpImportCsv(HWND window) {
     TransactionSession& session = SessionOf<TransactionSession>(window);
+    CsvFileParam choice{&session, {}};
     {
         KeepProgramFolder here;
-        if (RunDialog("ImportCsvFileBox", window, IMPORTCSVFILEDLG, SessionParam(session)) != 1)
+        if (RunDialog("ImportCsvFileBox", window, IMPORTCSVFILEDLG,
+                      reinterpret_cast<LPARAM>(&choice)) != 1)
             return;
     }
     ImportState state;
     state.session = &session;
-    state.file = ChosenCsvFile;
+    state.file = choice.chosen;
     state.today = Today();
     if (int e = ReadWholeFile(ProgramFileSystem(), state.file, state.text)) {
         ShowFailure(window, {IDS_CSV_READ_FAILED, IDS_CSV_IMPORT_CAPTION, state.file, e});
