@@ -11,7 +11,10 @@
 
 #include "descriptions/desclists.h"
 #include "storage/filesystem.h"
-#include "testfiles.h"
+#include "support/files.h"
+#include "support/lists.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 
 namespace {
 
@@ -134,7 +137,7 @@ TEST_F(CsvImportTest, AwkwardFilesGiveTheRecordsAUserMeans) {
         StoreLeft(want.comment2, c.want.comment2);
         StoreLeft(want.comment3, c.want.comment3);
         std::memcpy(want.entryDate, "20261222", 9);
-        EXPECT_EQ(Bytes(import.records[0]), Bytes(want));
+        EXPECT_EQ(RecordBytes(import.records[0]), RecordBytes(want));
         std::vector<int> notes;
         for (const CsvProblem& p : import.problems) {
             EXPECT_FALSE(p.refused) << p.message;
@@ -323,8 +326,8 @@ namespace {
 // and without a byte order mark, comes back to the same records, and
 // Python's csv module reads the semicolon export's fields as we wrote them.
 TEST_F(CsvImportTest, ExportWithEachOptionComesBackByteForByte) {
-    std::vector<CatalogRecord> records = {Titled("Paris, Texas; or, Travis", "1984"),
-                                          Titled("Caf\xE9 \"Noir\"", "1950")};
+    std::vector<CatalogRecord> records = {MakeRecord("Paris, Texas; or, Travis", "1984"),
+                                          MakeRecord("Caf\xE9 \"Noir\"", "1950")};
     StoreLeft(records[0].actor1, "Stanton,Harry Dean");
     StoreLeft(records[0].director, "Wenders,Wim");
     records[0].subject = '&';
@@ -336,7 +339,7 @@ TEST_F(CsvImportTest, ExportWithEachOptionComesBackByteForByte) {
     StoreRight(records[1].length, "090");  // kept as written, not read as 90 minutes
     for (CatalogRecord& r : records) std::memcpy(r.entryDate, "19900412", 9);
     std::string catalog;
-    for (const CatalogRecord& r : records) catalog += Bytes(r);
+    for (const CatalogRecord& r : records) catalog += RecordBytes(r);
     folder.Write("lumidata.dat", catalog);
 
     for (char separator : {',', ';', '\t'})
@@ -355,7 +358,7 @@ TEST_F(CsvImportTest, ExportWithEachOptionComesBackByteForByte) {
             ASSERT_TRUE(ImportCsvText(Lists(), text, "20261222", import));
             EXPECT_TRUE(import.problems.empty());
             std::string back;
-            for (const CatalogRecord& r : import.records) back += Bytes(r);
+            for (const CatalogRecord& r : import.records) back += RecordBytes(r);
             EXPECT_TRUE(back == catalog);
         }
 
