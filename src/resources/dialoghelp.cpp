@@ -27,6 +27,7 @@ const DialogContext kDialogContexts[] = {
     {"ExportCsvBox", 111},
     {"ImportCsvFileBox", 112},
     {"ImportCsvBox", 112},
+    {"ExportCsvOptionsBox", 111},
     {"ACDBox", 300},
     {"ReviewBox", 303},
     {"TitleBox", 304},
