@@ -29,9 +29,11 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "printing/labels_dlg.h"
+#include "printing/printjob_dlg.h"
 #include "resources/commandids.h"
 #include "storage/filesystem.h"
 #include "storage/workfiles.h"
+#include "transactions/journal_wnd.h"
 #include "views/search_dlg.h"
 #include "views/sort.h"
 #include "views/sort_wnd.h"
@@ -92,6 +94,7 @@ LRESULT OnCreate(HWND window, LPARAM param) {
     auto* given = reinterpret_cast<std::shared_ptr<Session>*>(param);
     std::shared_ptr<Session> owned = given ? *given : std::make_shared<Session>();
     SetWindowData<CatalogSession>(window, owned);
+    SetWindowData(window, std::make_shared<PrintJob>());
     Session& s = *owned;
     // Everything from here on may show text.
     WaitForFontConfiguration();
@@ -173,6 +176,9 @@ LRESULT OnCreate(HWND window, LPARAM param) {
     }
 
     s.TheView.menu = GetMenu(window);
+    // Edits a crash kept from being applied are offered before the view
+    // loads, and Review shows them once it has.
+    TakeBackJournal(window);
     // The record count comes with the view's load below, which counts the
     // catalog: counted here too, a missing or invalid catalog would be
     // reported twice.
@@ -186,6 +192,8 @@ LRESULT OnDestroy(HWND window) {
     Session& s = SessionOf<Session>(window);
     WinHelp(window, s.HelpFilePath.c_str(), HELP_QUIT, 0);
     s.TheRecordWindow.Free();
+    // Edits still pending stay in the journal unless Exit discarded them.
+    if (!s.PendingTransactions) JournalRemove(s);
     ReleaseCatalog(s);
     // A missing search or sort file is no error.
     ProgramFileSystem().Remove(s.SearchFileName);
@@ -237,6 +245,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             UpdateClockTitle(window);
         return 0;
     case WM_CLOSE: LeaveProgram(window); return 0;
+    case WM_QUERYENDSESSION: return QueryEndSession(window) ? 1 : 0;
     case WM_SYSCOMMAND: return OnSysCommand(window, wParam, lParam);
     case WM_SETCURSOR: return HelpSetCursor(window, wParam, lParam);
     case WM_INITMENU: return HelpInitMenu(window);

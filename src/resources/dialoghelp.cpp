@@ -40,6 +40,7 @@ const DialogContext kDialogContexts[] = {
     {kExportCsvTemplate, 111},
     {kImportCsvFileTemplate, 112},
     {kImportCsvTemplate, 112},
+    {kExportCsvOptionsTemplate, 111},
     {kACDTemplate, 300},
     {kReviewTemplate, 303},
     {kTitleTemplate, 304},

@@ -11,6 +11,7 @@ extern const DialogTemplate kSearchBox;
 extern const DialogTemplate kCustomizeDescsBox;
 extern const DialogTemplate kTranslateCaseBox;
 extern const DialogTemplate kImportCsvBox;
+extern const DialogTemplate kExportCsvOptionsBox;
 const std::vector<DialogTemplate>& FieldDialogTemplates();
 const std::vector<DialogTemplate>& FileDialogTemplates();
 const std::vector<DialogTemplate>& ConvertDialogTemplates();
@@ -21,12 +22,14 @@ const std::vector<DialogTemplate>& LabelDialogTemplates();
 namespace {
 
 std::vector<const DialogTemplate*>& Templates() {
+    // Program-wide: the index of every template, built at the first look-up.
     static std::vector<const DialogTemplate*> templates = [] {
         std::vector<const DialogTemplate*> all = {
             &kShowRecordBox,     &kACDBox,          &kUpdateBox, &kReviewBox, &kWholeCatBox,
             &kCustomizeDescsBox, &kTranslateCaseBox};
         all.push_back(&kSearchBox);
         all.push_back(&kImportCsvBox);
+        all.push_back(&kExportCsvOptionsBox);
         for (const DialogTemplate& t : FieldDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : FileDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : ConvertDialogTemplates()) all.push_back(&t);

@@ -318,6 +318,12 @@ enum : int {
 
     // CSV import: a field that holds a control character
     IDS_CSV_CONTROL = 777,
+    IDS_CSV_CUT = 778,              // a text cut to fit its field (the row is kept)
+    IDS_CSV_NO_ROOM = 779,          // a value with no field of its own finds no free comment line
+    IDS_CSV_CUT_TITLES = 780,       // the count of titles cut to fit
+    IDS_CSV_READ_1252 = 781,        // the file was read as Windows-1252
+    IDS_CSV_NO_TITLE_COLUMN = 782,  // the columns chosen leave Title empty
+    IDS_CSV_CUT_TITLE = 783,        // the same count for one title
 
     // Duplicate titles: printf texts with the title, year, cassette and
     // index of the title already there, or a count
@@ -333,6 +339,13 @@ enum : int {
     IDS_DUP_IN_CATALOG_NO_CASSETTE = 792,
     IDS_DUP_PENDING_NO_CASSETTE = 793,
     IDS_DUP_LINE_NO_CASSETTE = 794,
+
+    // The journal of pending edits
+    IDS_JNL_QUESTION = 795,
+    IDS_JNL_CAPTION = 796,
+    IDS_JNL_MADE = 797,
+    IDS_JNL_REPLACED = 798,
+    IDS_JNL_TORN = 799,
 
     // Start-up: the catalog or folder named on the command line, and the
     // data folder the desktop entry starts in (formats with the name, and
@@ -376,6 +389,11 @@ enum : int {
     IDS_UPD_WRITE_FAILED = 1121,
     IDS_UPD_FOLDER = 1122,
 
+    // The journal of pending edits: formats with the file and the reason (or a count).
+    IDS_JNL_WRITE = 1130,
+    IDS_JNL_UNREADABLE = 1131,
+    IDS_JNL_FOUND = 1132,
+
     // File boxes: a name that is a folder's (a format with the name).
     IDS_FOLDER_NOT_FILE = 1202,  // a printf format with the name
     // Any name the program is given: a fully qualified path of more than
@@ -414,13 +432,15 @@ enum : int {
     IDS_CNV_TARGET_HELD = 1289,
 
     // CSV files: formats with the file and the reason (or a count).
-    IDS_CSV_READ_FAILED = 1300,    // the CSV file cannot be read (file, reason)
-    IDS_CSV_NO_TITLE = 1301,       // the first line names no Title column (file)
-    IDS_CSV_EXPORT_FAILED = 1302,  // the export cannot be written (file, reason)
-    IDS_CSV_EXPORT_SOURCE = 1303,  // the displayed titles cannot be read (file, reason)
-    IDS_CSV_EXPORTED = 1304,       // the export is written (file, count)
-    IDS_CSV_TOO_MANY = 1305,       // the rows would overfill the catalog (file, count)
-    IDS_CSV_OPEN_CATALOG = 1306,   // a printf format with the name
+    IDS_CSV_READ_FAILED = 1300,       // the CSV file cannot be read (file, reason)
+    IDS_CSV_NO_TITLE = 1301,          // the first line names no Title column (file)
+    IDS_CSV_EXPORT_FAILED = 1302,     // the export cannot be written (file, reason)
+    IDS_CSV_EXPORT_SOURCE = 1303,     // the displayed titles cannot be read (file, reason)
+    IDS_CSV_EXPORTED = 1304,          // the export is written (file, count)
+    IDS_CSV_TOO_MANY = 1305,          // the rows would overfill the catalog (file, count)
+    IDS_CSV_OPEN_CATALOG = 1306,      // a printf format with the name
+    IDS_CSV_CHOICES_NOT_KEPT = 1307,  // the mapping file cannot be written (file, reason)
+    IDS_CSV_EMPTY = 1308,             // the file holds no line (file)
 
     // Customize Descriptions: a set file that cannot be written or deleted
     // (formats with the file and the reason).

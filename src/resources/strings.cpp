@@ -406,7 +406,7 @@ constexpr StringEntry kStringTable[] = {
     // CSV import: the problems of a row, each after its line and column
     {IDS_CSV_IMPORT_CAPTION, "ImportCsv()"},
     {IDS_CSV_TOO_LONG, "longer than the field holds"},
-    {IDS_CSV_BAD_YEAR, "not a year of up to four digits"},
+    {IDS_CSV_BAD_YEAR, "not a year or a date"},
     {IDS_CSV_BAD_NUMBER, "not a number that fits the field"},
     {IDS_CSV_UNKNOWN_DESCRIPTION, "not a description of its list"},
     {IDS_CSV_NOT_1252, "a letter that Windows-1252 cannot hold"},
@@ -426,6 +426,12 @@ constexpr StringEntry kStringTable[] = {
 
     // CSV import: a field that holds a control character
     {IDS_CSV_CONTROL, "a Tab or another control character"},
+    {IDS_CSV_CUT, "cut to fit"},
+    {IDS_CSV_NO_ROOM, "no comment line left for it"},
+    {IDS_CSV_CUT_TITLES, " %ld titles cut to 40 letters."},
+    {IDS_CSV_READ_1252, "Read as Windows-1252: the file is not UTF-8 text."},
+    {IDS_CSV_NO_TITLE_COLUMN, "No column goes to Title: choose one for it."},
+    {IDS_CSV_CUT_TITLE, " %ld title cut to 40 letters."},
 
     // Duplicate titles: printf texts with the title, year, cassette and
     // index of the title already there, or a count
@@ -444,6 +450,16 @@ constexpr StringEntry kStringTable[] = {
     {IDS_DUP_PENDING_NO_CASSETTE,
      "\"%s\" (%s) is already pending,\nwith no cassette number.\nAdd it anyway?"},
     {IDS_DUP_LINE_NO_CASSETTE, "Line %ld: already there, with no cassette number"},
+
+    // Pending edits kept beside the catalog and found again at the next
+    // start: the caption, the date they were made (a printf text), and the
+    // parts of the question
+    {IDS_JNL_QUESTION, "Review them? Yes: they are pending again. No: they are discarded."},
+    {IDS_JNL_CAPTION, "Pending Edits"},
+    {IDS_JNL_MADE, "They were made %s."},
+    {IDS_JNL_REPLACED,
+     "The catalog was replaced since: an update applies them to it as it is now."},
+    {IDS_JNL_TORN, "The last edit was cut short, perhaps by a power cut, and is dropped."},
 
     // Start-up: the catalog or folder named on the command line, and the
     // data folder the desktop entry starts in (formats with the name, and
@@ -519,6 +535,14 @@ constexpr StringEntry kStringTable[] = {
      "%s is a folder, not a Lumitape data file.\nNothing was written; the transactions are still "
      "pending."},
 
+    // Pending edits: the journal could not be written or read.
+    {IDS_JNL_WRITE,
+     "The edit is pending, but could not be kept in %s:\n%s.\nIt is lost if the program ends "
+     "before the next update."},
+    {IDS_JNL_UNREADABLE,
+     "%s holds pending edits that cannot be read:\n%s.\nThe next edit writes it anew."},
+    {IDS_JNL_FOUND, "%s holds %lld pending edits that were never applied to the catalog."},
+
     // File boxes: a name that is a folder's (a format with the name).
     {IDS_FOLDER_NOT_FILE, "%s is a folder, not a file."},
     // Any name the program is given: a fully qualified path of more than
@@ -587,6 +611,11 @@ constexpr StringEntry kStringTable[] = {
      "With the pending changes and these rows, %s would hold %lld records: a catalog holds at most "
      "32767.\nNothing was imported."},
     {IDS_CSV_OPEN_CATALOG, "%s is the catalog that is open.\nThe CSV file needs another name."},
+    {IDS_CSV_CHOICES_NOT_KEPT,
+     "The import's columns and values could not be kept in %s for the next import:\n%s.\nThe "
+     "rows were queued."},
+    {IDS_CSV_EMPTY,
+     "%s holds no line.\nIts first line must name the columns. Nothing was imported."},
 
     // Customize Descriptions: a set file that cannot be written or deleted
     // (formats with the file and the reason).
@@ -641,16 +670,19 @@ constexpr FormatEntry kFormatTable[] = {
     {IDS_UPD_KEEP_BACKUP, FormatArguments::FileAndReason},  // update: keep the backup
     {IDS_UPD_REPLACE, FormatArguments::FileAndReason},      // update: replace the catalog
     {IDS_UPD_INVALID_OLD, FormatArguments::File},           // update: not a valid catalog
-    {IDS_UPD_NOT_CONFIRMED, FormatArguments::FileAndReason},      // update: not confirmed on disk
-    {IDS_UPD_UNREADABLE_OLD, FormatArguments::FileAndReason},     // update: catalog unreadable
-    {IDS_UPD_TOO_MANY, FormatArguments::FileAndCount},            // update: too many records
-    {IDS_UPD_CHANGED, FormatArguments::File},                     // update: changed on disk
-    {IDS_UPD_TARGET_HELD, FormatArguments::File},                 // update: target open elsewhere
-    {IDS_UPD_CREATE_FAILED, FormatArguments::FileAndReason},      // update: create the new catalog
-    {IDS_UPD_WRITE_FAILED, FormatArguments::FileAndReason},       // update: write the new catalog
-    {IDS_UPD_FOLDER, FormatArguments::File},                      // update: the catalog is a folder
-    {IDS_FOLDER_NOT_FILE, FormatArguments::File},                 // file boxes: a folder's name
-    {IDS_PATH_TOO_LONG, FormatArguments::File},                   // any name: the path is too long
+    {IDS_UPD_NOT_CONFIRMED, FormatArguments::FileAndReason},   // update: not confirmed on disk
+    {IDS_UPD_UNREADABLE_OLD, FormatArguments::FileAndReason},  // update: catalog unreadable
+    {IDS_UPD_TOO_MANY, FormatArguments::FileAndCount},         // update: too many records
+    {IDS_UPD_CHANGED, FormatArguments::File},                  // update: changed on disk
+    {IDS_UPD_TARGET_HELD, FormatArguments::File},              // update: target open elsewhere
+    {IDS_UPD_CREATE_FAILED, FormatArguments::FileAndReason},   // update: create the new catalog
+    {IDS_UPD_WRITE_FAILED, FormatArguments::FileAndReason},    // update: write the new catalog
+    {IDS_UPD_FOLDER, FormatArguments::File},                   // update: the catalog is a folder
+    {IDS_JNL_WRITE, FormatArguments::FileAndReason},           // pending edits: keep them on disk
+    {IDS_JNL_UNREADABLE, FormatArguments::FileAndReason},      // pending edits: read them back
+    {IDS_JNL_FOUND, FormatArguments::FileAndCount},            // pending edits: found again
+    {IDS_FOLDER_NOT_FILE, FormatArguments::File},              // file boxes: a folder's name
+    {IDS_PATH_TOO_LONG, FormatArguments::File},                // any name: the path is too long
     {IDS_DIRECTJOB_OPEN_FAILED, FormatArguments::FileAndReason},  // direct printing: open the port
     {IDS_DIRECTJOB_WRITE_FAILED,
      FormatArguments::FileAndReason},                        // direct printing: write to the port
@@ -671,22 +703,24 @@ constexpr FormatEntry kFormatTable[] = {
     {IDS_CNV_SAME_FILE, FormatArguments::File},             // conversion: the file being converted
     {IDS_CNV_TOO_MANY, FormatArguments::FileAndCount},      // conversion: too many records
     {IDS_CNV_REPLACE, FormatArguments::FileAndReason},      // conversion: put in place
-    {IDS_CNV_NOT_CONFIRMED, FormatArguments::FileAndReason},   // conversion: not confirmed on disk
-    {IDS_CNV_OPEN_CATALOG, FormatArguments::File},             // conversion: the open catalog
-    {IDS_CNV_SAVEAS_TARGET, FormatArguments::File},            // conversion: the Save As target
-    {IDS_CNV_TARGET_HELD, FormatArguments::File},              // conversion: open in another window
-    {IDS_CSV_READ_FAILED, FormatArguments::FileAndReason},     // CSV import: file unreadable
-    {IDS_CSV_NO_TITLE, FormatArguments::File},                 // CSV import: no Title column
-    {IDS_CSV_EXPORT_FAILED, FormatArguments::FileAndReason},   // CSV export: cannot write
-    {IDS_CSV_EXPORT_SOURCE, FormatArguments::FileAndReason},   // CSV export: cannot read the view
-    {IDS_CSV_EXPORTED, FormatArguments::FileAndCount},         // CSV export: done
-    {IDS_CSV_TOO_MANY, FormatArguments::FileAndCount},         // CSV import: too many records
-    {IDS_CSV_OPEN_CATALOG, FormatArguments::File},             // CSV export: the open catalog
-    {IDS_CUST_WRITE_FAILED, FormatArguments::FileAndReason},   // Customize: write the set
-    {IDS_CUST_DELETE_FAILED, FormatArguments::FileAndReason},  // Customize: delete the set
-    {IDS_ID_READ_FAILED, FormatArguments::FileAndReason},      // description lists: read a set
-    {IDS_ID_SHORT, FormatArguments::File},                     // description lists: a set too short
-    {IDS_ID_CLOSE_FAILED, FormatArguments::FileAndReason},     // description lists: close a set
+    {IDS_CNV_NOT_CONFIRMED, FormatArguments::FileAndReason},  // conversion: not confirmed on disk
+    {IDS_CNV_OPEN_CATALOG, FormatArguments::File},            // conversion: the open catalog
+    {IDS_CNV_SAVEAS_TARGET, FormatArguments::File},           // conversion: the Save As target
+    {IDS_CNV_TARGET_HELD, FormatArguments::File},             // conversion: open in another window
+    {IDS_CSV_READ_FAILED, FormatArguments::FileAndReason},    // CSV import: file unreadable
+    {IDS_CSV_NO_TITLE, FormatArguments::File},                // CSV import: no Title column
+    {IDS_CSV_EXPORT_FAILED, FormatArguments::FileAndReason},  // CSV export: cannot write
+    {IDS_CSV_EXPORT_SOURCE, FormatArguments::FileAndReason},  // CSV export: cannot read the view
+    {IDS_CSV_EXPORTED, FormatArguments::FileAndCount},        // CSV export: done
+    {IDS_CSV_TOO_MANY, FormatArguments::FileAndCount},        // CSV import: too many records
+    {IDS_CSV_OPEN_CATALOG, FormatArguments::File},            // CSV export: the open catalog
+    {IDS_CSV_CHOICES_NOT_KEPT, FormatArguments::FileAndReason},  // CSV import: the choices not kept
+    {IDS_CSV_EMPTY, FormatArguments::File},                      // CSV import: no line at all
+    {IDS_CUST_WRITE_FAILED, FormatArguments::FileAndReason},     // Customize: write the set
+    {IDS_CUST_DELETE_FAILED, FormatArguments::FileAndReason},    // Customize: delete the set
+    {IDS_ID_READ_FAILED, FormatArguments::FileAndReason},        // description lists: read a set
+    {IDS_ID_SHORT, FormatArguments::File},                  // description lists: a set too short
+    {IDS_ID_CLOSE_FAILED, FormatArguments::FileAndReason},  // description lists: close a set
 };
 
 static_assert(std::is_sorted(std::begin(kFormatTable), std::end(kFormatTable),
