@@ -311,38 +311,43 @@ BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 std::string ChosenCsvFile;
+std::string ChosenPngFile;
 
-BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+namespace {
+
+// A box that names a file to export to, proposed as the catalog's name with
+// `extension`; never the open catalog, which would be replaced.
+BOOL ExportNameDialog(HWND dialog, UINT message, WPARAM wParam, std::string& chosen,
+                      const char* extension, int openCatalogText, int caption) {
     switch (message) {
     case WM_INITDIALOG: {
-        ChosenCsvFile.clear();
+        chosen.clear();
         std::string folder, name;
         SplitPath(std::string(CurrentCatalog.Path()), folder, name);
         if (name.empty()) name = DataFileName;
         std::size_t dot = name.rfind('.');
         if (dot != std::string::npos && dot > 0) name.erase(dot);
-        ProposeName(dialog, folder + name + ".csv");
+        ProposeName(dialog, folder + name + extension);
         SetFocus(GetDlgItem(dialog, IDC_FILE_NAME));
         return 0;
     }
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK: {
-            // The open catalog, by any name, would be replaced by text.
             std::string typed = FileNameInField(dialog);
-            std::string name = AddExtension(typed, ".csv");
+            std::string name = AddExtension(typed, extension);
             if (!typed.empty() && !CurrentCatalog.Empty() &&
                 SameFile(name.c_str(), std::string(CurrentCatalog.Path()).c_str())) {
-                std::string format(StringText(IDS_CSV_OPEN_CATALOG));
-                std::string caption(StringText(IDS_CSV_EXPORT_CAPTION));
-                Tell(dialog, format.c_str(), name, caption.c_str(), MB_ICONHAND | MB_OK);
+                std::string format(StringText(openCatalogText));
+                std::string title(StringText(caption));
+                Tell(dialog, format.c_str(), name, title.c_str(), MB_ICONHAND | MB_OK);
                 return 1;
             }
             std::string accepted;
-            if (!CheckFileName(dialog, accepted, typed, ".csv")) return 1;
+            if (!CheckFileName(dialog, accepted, typed, extension)) return 1;
             OpenedFile target;
             OpenFile(accepted.c_str(), target, OF_PARSE);
-            ChosenCsvFile = std::string(target.Path());
+            chosen = std::string(target.Path());
             EndDialog(dialog, 1);
             return 1;
         }
@@ -351,6 +356,18 @@ BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         return 0;
     }
     return 0;
+}
+
+}  // namespace
+
+BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    return ExportNameDialog(dialog, message, wParam, ChosenCsvFile, ".csv", IDS_CSV_OPEN_CATALOG,
+                            IDS_CSV_EXPORT_CAPTION);
+}
+
+BOOL SAVEPNGDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    return ExportNameDialog(dialog, message, wParam, ChosenPngFile, ".png", IDS_PNG_OPEN_CATALOG,
+                            IDS_PNG_CAPTION);
 }
 
 BOOL IMPORTCSVFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -18,6 +18,14 @@ BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IMPORTCSVFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 extern std::string ChosenCsvFile;
+enum : int {
+    IDS_PNG_CAPTION = 881,
+    IDS_PNG_OPEN_CATALOG = 1363,
+};
+// Names the PNG file the statistics are saved as, proposed as the
+// catalog's name with ".png", into ChosenPngFile.
+BOOL SAVEPNGDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+extern std::string ChosenPngFile;
 
 // Checks a typed name for New and Save As, with ".dat" added when it has no
 // dot: no wildcards; an existing file only after the user agrees to use it

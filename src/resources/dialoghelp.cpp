@@ -27,6 +27,8 @@ const DialogContext kDialogContexts[] = {
     {"ExportCsvBox", 111},
     {"ImportCsvFileBox", 112},
     {"ImportCsvBox", 112},
+    {"StatisticsBox", 403},
+    {"SavePngBox", 403},
     {"ACDBox", 300},
     {"ReviewBox", 303},
     {"TitleBox", 304},

@@ -11,6 +11,7 @@ extern const DialogTemplate kSearchBox;
 extern const DialogTemplate kCustomizeDescsBox;
 extern const DialogTemplate kTranslateCaseBox;
 extern const DialogTemplate kImportCsvBox;
+extern const DialogTemplate kStatisticsBox;
 const std::vector<DialogTemplate>& FieldDialogTemplates();
 const std::vector<DialogTemplate>& FileDialogTemplates();
 const std::vector<DialogTemplate>& ConvertDialogTemplates();
@@ -27,6 +28,7 @@ std::vector<const DialogTemplate*>& Templates() {
             &kCustomizeDescsBox, &kTranslateCaseBox};
         all.push_back(&kSearchBox);
         all.push_back(&kImportCsvBox);
+        all.push_back(&kStatisticsBox);
         for (const DialogTemplate& t : FieldDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : FileDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : ConvertDialogTemplates()) all.push_back(&t);

@@ -47,6 +47,7 @@ const std::vector<DialogTemplate>& FileDialogTemplates() {
         NameBox("NewFileBox", "New File", "New File &Name:", "Select"),
         NameBox("SaveAsBox", "Save As ", "Save As File &Name:", "Save"),
         NameBox("ExportCsvBox", "Export CSV", "Export to File &Name:", "&Export"),
+        NameBox("SavePngBox", "Save Statistics", "Save to File &Name:", "&Save"),
         OpenBox("OpenBox", "Open ", "Open File &Name:", "&Open"),
         OpenBox("ImportCsvFileBox", "Import CSV", "Import File &Name:", "&Open"),
     };

@@ -437,6 +437,10 @@ constexpr StringEntry kStringTable[] = {
     {793, "\"%s\" (%s) is already pending,\nwith no cassette number.\nAdd it anyway?"},
     {794, "Line %ld: already there, with no cassette number"},
 
+    // Statistics
+    {880, "Statistics()"},
+    {881, "SavePng()"},
+
     // Start-up: the catalog or folder named on the command line, and the
     // data folder the desktop entry starts in (formats with the name, and
     // the system's reason).
@@ -584,6 +588,13 @@ constexpr StringEntry kStringTable[] = {
      "The description set %s is shorter than its list.\nDelete or rename it to use the original "
      "descriptions."},
     {1324, "Could not close the description set %s:\n%s."},
+
+    // Statistics: the titles counted, the picture saved (formats with the
+    // file and the reason).
+    {1360, "Could not read the titles in %s:\n%s.\nNo statistics are shown."},
+    {1361, "Could not write %s:\n%s.\nNothing was saved."},
+    {1362, "The statistics are saved as %s."},
+    {1363, "%s is the catalog that is open.\nThe picture needs another name."},
 };
 
 namespace {
@@ -666,6 +677,10 @@ constexpr FormatEntry kFormatTable[] = {
     {1322, FormatArguments::FileAndReason},  // description lists: read a set
     {1323, FormatArguments::File},           // description lists: a set too short
     {1324, FormatArguments::FileAndReason},  // description lists: close a set
+    {1360, FormatArguments::FileAndReason},  // statistics: read the titles
+    {1361, FormatArguments::FileAndReason},  // statistics: write the picture
+    {1362, FormatArguments::File},           // statistics: the picture saved
+    {1363, FormatArguments::File},           // statistics: the open catalog
 };
 
 static_assert(std::is_sorted(std::begin(kFormatTable), std::end(kFormatTable),
