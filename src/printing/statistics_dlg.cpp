@@ -70,22 +70,32 @@ bool Count(HWND owner, StatisticsState& state, const std::string& source) {
     return true;
 }
 
-void ShowGroup(HWND dialog, const StatisticsState& state) {
+const StatGroup& ChosenGroup(HWND dialog, const StatisticsState& state) {
     int chosen = ListGetCurSel(dialog, IDC_STAT_GROUPS);
     if (chosen < 0 || chosen >= static_cast<int>(state.stats.groups.size())) chosen = 0;
-    const StatGroup& group = state.stats.groups[static_cast<std::size_t>(chosen)];
-    ListResetContent(dialog, IDC_STAT_NUMBERS);
-    const long total = TotalOf(group);
-    for (const StatBar& b : group.bars)
-        ListAddString(dialog, IDC_STAT_NUMBERS, b.label + "\t" + CountText(b, total));
-    if (ListGetCount(dialog, IDC_STAT_NUMBERS) > 0) ListSetCurSel(dialog, IDC_STAT_NUMBERS, 0);
+    return state.stats.groups[static_cast<std::size_t>(chosen)];
+}
+
+// The chart keeps the line chosen in the numbers in sight.
+void DrawChart(HWND dialog, const StatisticsState& state) {
     HWND chart = GetDlgItem(dialog, IDC_STAT_CHART);
     HDC dc = GetDC(chart);
     if (!dc) return;
     RECT area;
     GetClientRect(chart, area);
-    DrawStatGroup(dc, group, area);
+    DrawStatGroup(dc, ChosenGroup(dialog, state), area,
+                  std::max(0, ListGetCurSel(dialog, IDC_STAT_NUMBERS)));
     ReleaseDC(chart, dc);
+}
+
+void ShowGroup(HWND dialog, const StatisticsState& state) {
+    const StatGroup& group = ChosenGroup(dialog, state);
+    ListResetContent(dialog, IDC_STAT_NUMBERS);
+    const long total = TotalOf(group);
+    for (const StatBar& b : group.bars)
+        ListAddString(dialog, IDC_STAT_NUMBERS, b.label + "\t" + CountText(b, total));
+    if (ListGetCount(dialog, IDC_STAT_NUMBERS) > 0) ListSetCurSel(dialog, IDC_STAT_NUMBERS, 0);
+    DrawChart(dialog, state);
 }
 
 void ShowState(HWND dialog, const StatisticsState& state) {
@@ -182,7 +192,7 @@ int StatGroupHeight(HDC dc, const StatGroup& group) {
     return LineHeight(dc) * (static_cast<int>(group.bars.size()) + 1) + LineHeight(dc) / 2;
 }
 
-int DrawStatGroup(HDC dc, const StatGroup& group, const RECT& area) {
+int DrawStatGroup(HDC dc, const StatGroup& group, const RECT& area, int first) {
     const int line = LineHeight(dc);
     const int gap = std::max(2, line / 3);
     int x = area.left + gap;
@@ -200,8 +210,10 @@ int DrawStatGroup(HDC dc, const StatGroup& group, const RECT& area) {
     const long most = group.Largest();
     const int rowsThatFit = std::max(0, (area.bottom - y) / line);
     const int rows = static_cast<int>(group.bars.size());
-    const int shown = rows <= rowsThatFit ? rows : std::max(0, rowsThatFit - 1);
-    for (int i = 0; i < shown; ++i) {
+    const int shown = rows <= rowsThatFit ? rows : std::max(1, rowsThatFit - 1);
+    // The rows up to `first`, or the last ones when `first` is near the end.
+    const int from = std::clamp(first - shown + 1, 0, rows - shown);
+    for (int i = from; i < from + shown; ++i) {
         const StatBar& b = group.bars[static_cast<std::size_t>(i)];
         TextOut(dc, x, y, b.label);
         const int width =
@@ -213,8 +225,9 @@ int DrawStatGroup(HDC dc, const StatGroup& group, const RECT& area) {
         y += line;
     }
     if (shown < rows) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%d more in the list of numbers", rows - shown);
+        char text[80];
+        std::snprintf(text, sizeof text, "%d to %d of %d: the list of numbers scrolls them",
+                      from + 1, from + shown, rows);
         TextOut(dc, x, y, text);
         y += line;
     }
@@ -270,6 +283,9 @@ BOOL STATISTICSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         switch (LOWORD(wParam)) {
         case IDC_STAT_GROUPS:
             if (HIWORD(wParam) == LBN_SELCHANGE) ShowGroup(dialog, state);
+            return 1;
+        case IDC_STAT_NUMBERS:
+            if (HIWORD(wParam) == LBN_SELCHANGE) DrawChart(dialog, state);
             return 1;
         case IDC_STAT_CATALOG:
         case IDC_STAT_VIEW: {

@@ -23,7 +23,7 @@ extern const DialogTemplate kStatisticsBox = {
         {C::Static, "", IDC_STAT_CHART, 136, 6, 264, 150, SS_LEFT},
         {C::Static, "&Numbers:", IDC_STAT_NUMBERS_LABEL, 136, 160, 264, 9, SS_LEFT | SS_PREFIX},
         {C::ListBox, "", IDC_STAT_NUMBERS, 136, 170, 264, 66,
-         LBS_USETABSTOPS | WS_BORDER_ | WS_VSCROLL_ | WS_TABSTOP_ | WS_GROUP_},
+         LBS_NOTIFY | LBS_USETABSTOPS | WS_BORDER_ | WS_VSCROLL_ | WS_TABSTOP_ | WS_GROUP_},
         {C::Button, "&Print...", IDC_STAT_PRINT, 136, 242, 60, 14,
          BS_PUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
         {C::Button, "&Save PNG...", IDC_STAT_SAVE, 204, 242, 60, 14, BS_PUSHBUTTON | WS_TABSTOP_},

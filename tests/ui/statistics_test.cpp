@@ -104,6 +104,32 @@ TEST_F(StatisticsUiTest, KeysGoFromChartToChartAndTheNumbersFollow) {
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
 
+// A chart with more rows than its box holds follows the line chosen in
+// the numbers, by keys.
+TEST_F(StatisticsUiTest, ALongChartFollowsTheChosenNumber) {
+    std::string catalog;
+    for (int i = 0; i < 30; ++i)
+        catalog +=
+            RecordBytes(Film("Film", "1990", "1", "90", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"[i]));
+    WriteFile("lumidata.dat", catalog);
+    const std::string top = (folder_ / "top.png").string(), end = (folder_ / "end.png").string();
+    int lines = 0;
+    OpenByKeys([&](HWND box) {
+        TestDriver::PressKey(box, Qt::Key_Down);  // Subject
+        lines = ListGetCount(box, IDC_STAT_NUMBERS);
+        TestDriver::SaveScreenshot(GetDlgItem(box, IDC_STAT_CHART), top);
+        TestDriver::PressKey(box, Qt::Key_Tab);  // to the first radio button
+        TestDriver::PressKey(box, Qt::Key_Tab);  // to the numbers
+        TestDriver::PressKey(box, Qt::Key_End);
+        EXPECT_EQ(ListGetCurSel(box, IDC_STAT_NUMBERS), 29);
+        TestDriver::SaveScreenshot(GetDlgItem(box, IDC_STAT_CHART), end);
+        TestDriver::PressKey(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(lines, 30);
+    ASSERT_TRUE(Exists("top.png") && Exists("end.png"));
+    EXPECT_NE(ReadFile("top.png"), ReadFile("end.png"));
+}
+
 // Shown a view (here the duplicates), the box counts it, and the whole
 // catalog at a click.
 TEST_F(StatisticsUiTest, CountsTheDisplayedViewOrTheWholeCatalog) {
