@@ -254,6 +254,13 @@ int main(int argc, char** argv) {
     });
     SendMessage(window, WM_COMMAND, IDM_IMPORTCSV, 0);
 
+    // The statistics of the demonstration catalog, on their first chart.
+    TestDriver::OnDialog("StatisticsBox", [&](HWND dialog) {
+        ok = TestDriver::SaveScreenshot(dialog, (out / "statistics.png").string()) && ok;
+        EndDialog(dialog, 0);
+    });
+    SendMessage(window, WM_COMMAND, IDM_STATISTICS, 0);
+
     DestroyWindow(window);
     TestDriver::DrainPostedMessages();
     fs::current_path(out);
