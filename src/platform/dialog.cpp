@@ -64,6 +64,16 @@ public:
     }
 
 protected:
+    // A dialog that draws pictures of its own draws them again in the
+    // desktop's new colours, once every control has taken them.
+    void changeEvent(QEvent* event) override {
+        QDialog::changeEvent(event);
+        if ((event->type() == QEvent::PaletteChange ||
+             event->type() == QEvent::ApplicationPaletteChange) &&
+            IsWindow(window_))
+            PostMessage(window_, WM_SYSCOLORCHANGE, 0, 0);
+    }
+
     // Return chooses the push button that has the focus, else the default
     // button, else sends the default command IDOK, which a dialog without
     // a default button may use for its own ends.

@@ -144,13 +144,14 @@ CollectionStatistics StatisticsCounter::Result() const {
     s.groups.push_back(std::move(titles));
     StatGroup time{"Running time per cassette", {}};
     for (int i = 0; i < kTimeSteps; ++i) {
-        std::string upTo = HoursAndMinutes((i + 1) * kTimeStep);
+        std::string upTo = HoursAndMinutes(static_cast<long>(i + 1) * kTimeStep);
         time.bars.push_back(
-            Bar(i == 0 ? "Up to " + upTo : HoursAndMinutes(i * kTimeStep + 1) + " to " + upTo,
+            Bar(i == 0 ? "Up to " + upTo
+                       : HoursAndMinutes(static_cast<long>(i) * kTimeStep + 1) + " to " + upTo,
                 perTime[static_cast<std::size_t>(i)]));
     }
-    time.bars.push_back(
-        Bar("Over " + HoursAndMinutes(kTimeSteps * kTimeStep), perTime[kTimeSteps]));
+    time.bars.push_back(Bar("Over " + HoursAndMinutes(static_cast<long>(kTimeSteps) * kTimeStep),
+                            perTime[kTimeSteps]));
     if (perTime[kTimeSteps + 1])
         time.bars.push_back(Bar("No running time", perTime[kTimeSteps + 1]));
     s.groups.push_back(std::move(time));

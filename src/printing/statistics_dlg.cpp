@@ -279,6 +279,7 @@ BOOL STATISTICSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         SetFocus(GetDlgItem(dialog, IDC_STAT_GROUPS));
         return 0;
     }
+    case WM_SYSCOLORCHANGE: DrawChart(dialog, state); return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_STAT_GROUPS:

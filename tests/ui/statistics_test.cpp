@@ -1,6 +1,7 @@
 #include "printing/statistics.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPalette>
 #include <QProcess>
@@ -128,6 +129,36 @@ TEST_F(StatisticsUiTest, ALongChartFollowsTheChosenNumber) {
     EXPECT_EQ(lines, 30);
     ASSERT_TRUE(Exists("top.png") && Exists("end.png"));
     EXPECT_NE(ReadFile("top.png"), ReadFile("end.png"));
+}
+
+// The chart is drawn again when the desktop's colors change while the box
+// is open.
+TEST_F(StatisticsUiTest, ChartFollowsTheDesktopsColorsAsTheyChange) {
+    const QPalette before = QApplication::palette();
+    const QColor green(0x00, 0xc0, 0x40);
+    long greenBefore = -1, greenAfter = -1;
+    auto greenPixels = [&](HWND box) {
+        const std::string shot = (folder_ / "chart.png").string();
+        TestDriver::SaveScreenshot(GetDlgItem(box, IDC_STAT_CHART), shot);
+        const QImage image(QString::fromStdString(shot));
+        long n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == green;
+        return n;
+    };
+    OpenByKeys([&](HWND box) {
+        greenBefore = greenPixels(box);
+        QPalette changed = before;
+        changed.setColor(QPalette::Highlight, green);
+        QApplication::setPalette(changed);
+        QApplication::processEvents();
+        TestDriver::DrainPostedMessages();
+        greenAfter = greenPixels(box);
+        TestDriver::PressKey(box, Qt::Key_Escape);
+    });
+    QApplication::setPalette(before);
+    EXPECT_EQ(greenBefore, 0);
+    EXPECT_GT(greenAfter, 500);
 }
 
 // Shown a view (here the duplicates), the box counts it, and the whole
