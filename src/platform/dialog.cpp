@@ -1088,6 +1088,13 @@ void EditFitText(HWND dialog, int id, int columns, int rows) {
         m->FitTo(columns, rows);
 }
 
+void SetPictureText(HWND dialog, int id, std::string_view name, std::string_view description) {
+    HWND c = Control(dialog, id);
+    if (!c || !c->widget) return;
+    c->widget->setAccessibleName(FromCp1252(name));
+    c->widget->setAccessibleDescription(FromCp1252(description));
+}
+
 void SetFixedFont(HWND dialog, int id) {
     if (HWND c = Control(dialog, id); c && c->widget) c->widget->setFont(FixedFont(dialog));
 }

@@ -92,8 +92,13 @@ void ShowGroup(HWND dialog, const StatisticsState& state) {
     const StatGroup& group = ChosenGroup(dialog, state);
     ListResetContent(dialog, IDC_STAT_NUMBERS);
     const long total = TotalOf(group);
-    for (const StatBar& b : group.bars)
+    std::string described;
+    for (const StatBar& b : group.bars) {
         ListAddString(dialog, IDC_STAT_NUMBERS, b.label + "\t" + CountText(b, total));
+        described += (described.empty() ? "" : "; ") + b.label + ": " + CountText(b, total);
+    }
+    // The chart itself is a picture: a screen reader is given its numbers.
+    SetPictureText(dialog, IDC_STAT_CHART, group.title + " chart", described);
     if (ListGetCount(dialog, IDC_STAT_NUMBERS) > 0) ListSetCurSel(dialog, IDC_STAT_NUMBERS, 0);
     DrawChart(dialog, state);
 }

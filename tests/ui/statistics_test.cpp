@@ -14,6 +14,7 @@
 #include "files/filedlgs_dlg.h"
 #include "pdftext.h"
 #include "platform/dialog.h"
+#include "platform/window_p.h"
 #include "printing/printerchoice.h"
 #include "printing/report.h"
 #include "resources/commandids.h"
@@ -88,11 +89,13 @@ protected:
 // each chart's numbers stand in a list a screen reader reads.
 TEST_F(StatisticsUiTest, KeysGoFromChartToChartAndTheNumbersFollow) {
     Lines groups, decade, subject;
-    std::string summary;
+    std::string summary, chartName, chartText;
     OpenByKeys([&](HWND box) {
         groups = ListLines(box, IDC_STAT_GROUPS);
         decade = ListLines(box, IDC_STAT_NUMBERS);
         summary = GetDlgItemText(box, IDC_STAT_SUMMARY);
+        chartName = GetDlgItem(box, IDC_STAT_CHART)->widget->accessibleName().toStdString();
+        chartText = GetDlgItem(box, IDC_STAT_CHART)->widget->accessibleDescription().toStdString();
         TestDriver::PressKey(box, Qt::Key_Down);
         subject = ListLines(box, IDC_STAT_NUMBERS);
         TestDriver::PressKey(box, Qt::Key_Escape);
@@ -102,6 +105,9 @@ TEST_F(StatisticsUiTest, KeysGoFromChartToChartAndTheNumbersFollow) {
     EXPECT_EQ(decade, (Lines{"1940s\t2  (66.7%)", "1970s\t1  (33.3%)"}));
     EXPECT_EQ(subject, (Lines{Subject('A') + "\t1  (33.3%)", Subject('B') + "\t2  (66.7%)"}));
     EXPECT_EQ(summary, "3 titles on 2 cassettes\nTotal running time: 4:37\n");
+    // The chart, a picture, is named with its numbers for a screen reader.
+    EXPECT_EQ(chartName, "Decade chart");
+    EXPECT_EQ(chartText, "1940s: 2  (66.7%); 1970s: 1  (33.3%)");
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
 
