@@ -252,6 +252,11 @@ std::string StatisticsText(const CollectionStatistics& s, int pageLines) {
 
 bool WritePictureFile(FileSystem& fs, const std::string& path, const std::string& bytes,
                       Failure& failure) {
+    // A picture that could not be drawn is no file at all.
+    if (bytes.empty()) {
+        failure = {IDS_STATS_PNG_FAILED, IDS_STATS_CAPTION, path, ENOMEM};
+        return false;
+    }
     FileReplacement replacement(fs, path, [](const std::string& t) { return t + ".new"; });
     bool flushFailed = false;
     int e = replacement.Create();

@@ -192,6 +192,9 @@ TEST_F(StatisticsTest, AMissingCatalogHasNoTitlesAndAnUnreadableOneIsReported) {
     EXPECT_EQ(s.titles, 0);
     EXPECT_EQ(s.cassettes, 0);
     EXPECT_FALSE(s.loansOut.has_value());
+    // Every chart is there, with nothing counted.
+    EXPECT_EQ(s.groups.size(), 9u);
+    for (const StatGroup& g : s.groups) EXPECT_EQ(g.Largest(), 0) << g.title;
 
     folder.Write("cut.dat", Bytes(Film("1990", "1", "90")) + "short");
     EXPECT_FALSE(CountCollection(PosixFileSystem(), folder.File("cut.dat"), s, failure));
@@ -235,6 +238,10 @@ TEST_F(StatisticsTest, PortTextIsPagedAndKeepsEachChartWhole) {
 TEST_F(StatisticsTest, PictureIsWrittenWholeOrNotAtAll) {
     const std::string png = folder.File("stats.png");
     const std::string bytes("\x89PNG\r\n\x1a\n-picture-", 17);
+    Failure empty;
+    EXPECT_FALSE(WritePictureFile(PosixFileSystem(), png, "", empty));
+    EXPECT_EQ(empty.message, IDS_STATS_PNG_FAILED);
+    EXPECT_FALSE(std::filesystem::exists(png));
     for (const FaultMode& mode : kFaultModes) {
         if (mode.linkError) continue;
         for (long n = 1;; ++n) {
