@@ -176,6 +176,18 @@ void PrintStatistics(HWND dialog, const StatisticsState& state) {
     FinishPrinterJob(main, dc, result);
 }
 
+// The printout's pages as they would print now, through the printer or for
+// the port; nothing is printed.
+void PreviewStatistics(HWND dialog, const StatisticsState& state) {
+    PrintJobTitle = kJobTitle;
+    const std::tm start = LocalTime();
+    PreviewJob(
+        dialog, GetParent(dialog),
+        [&](const auto& write) { write(StatisticsText(state.stats, kDirectPageLines)); },
+        [&](HDC d) { return StatisticsPages(d, state, start); }, IDS_PRINTFILE_NO_DC,
+        IDS_PRINTFILE_CAPTION);
+}
+
 void SavePicture(HWND dialog, const StatisticsState& state) {
     {
         KeepProgramFolder here;
@@ -300,6 +312,7 @@ BOOL STATISTICSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             return 1;
         }
         case IDC_STAT_PRINT: PrintStatistics(dialog, state); return 1;
+        case IDC_STAT_PREVIEW: PreviewStatistics(dialog, state); return 1;
         case IDC_STAT_SAVE: SavePicture(dialog, state); return 1;
         case IDOK:
         case IDCANCEL: EndDialog(dialog, 1); return 1;

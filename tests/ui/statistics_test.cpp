@@ -223,6 +223,25 @@ TEST_F(StatisticsUiTest, PrintedPageHoldsEveryChartsNumbersAsText) {
         EXPECT_TRUE(has(want)) << "missing \"" << want << "\" in the page read back";
 }
 
+// The preview shows the pages as Print would print them, and prints
+// nothing.
+TEST_F(StatisticsUiTest, PreviewShowsThePagesAndPrintsNothing) {
+    ChoosePdfPrinter(window_, 1);
+    OpenByKeys([](HWND box) {
+        TestDriver::Click(box, IDC_STAT_PREVIEW);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    EXPECT_EQ(TestDriver::PreviewPages(), (std::vector<int>{1}));
+    EXPECT_EQ(TestDriver::PreviewTitles(), (Lines{"Lumitape Statistics"}));
+    EXPECT_TRUE(TestDriver::ProposedPrintFiles().empty());
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
+    ASSERT_EQ(TestDriver::PrintJobs()[0].pages.size(), 1u);
+    Lines drawn;
+    for (const auto& t : TestDriver::PrintJobs()[0].pages[0]) drawn.push_back(t.text);
+    for (const char* want : {"Decade", "1940s", "2  (66.7%)", "Running time per cassette"})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), want), drawn.end()) << want;
+}
+
 // Straight to a port the statistics go as text, the last page ended.
 TEST_F(StatisticsUiTest, PrintedToAPortAsText) {
     ThePrinterChoice.DirectPort = 1;
