@@ -26,7 +26,7 @@ extern const DialogTemplate kStatisticsBox = {
          LBS_NOTIFY | LBS_USETABSTOPS | WS_BORDER_ | WS_VSCROLL_ | WS_TABSTOP_ | WS_GROUP_},
         {C::Button, "&Print...", IDC_STAT_PRINT, 136, 242, 60, 14,
          BS_PUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
-        {C::Button, "Pre&view", IDC_STAT_PREVIEW, 204, 242, 60, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+        {C::Button, "P&review", IDC_STAT_PREVIEW, 204, 242, 60, 14, BS_PUSHBUTTON | WS_TABSTOP_},
         {C::Button, "&Save PNG...", IDC_STAT_SAVE, 272, 242, 60, 14, BS_PUSHBUTTON | WS_TABSTOP_},
         {C::Button, "Close", IDCANCEL, 344, 242, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_},
     },
