@@ -161,6 +161,7 @@ CollectionStatistics StatisticsCounter::Result() const {
 bool CountCollection(FileSystem& fs, const std::string& path, CollectionStatistics& stats,
                      Failure& failure) {
     StatisticsCounter counter;
+    failure = {};
     int fd = -1;
     int e = fs.Open(path, FileSystem::Mode::Read, fd);
     if (e == ENOENT)
@@ -170,6 +171,10 @@ bool CountCollection(FileSystem& fs, const std::string& path, CollectionStatisti
         while (const CatalogRecord* r = reader.Peek(e)) {
             counter.Add(*r);
             reader.Skip();
+        }
+        if (e == EIO && reader.EndedInFragment()) {
+            failure = {IDS_STATS_FRACTION, IDS_STATS_CAPTION, path};
+            e = 0;
         }
         int closed = fs.Close(fd);
         if (!e) e = closed;

@@ -17,6 +17,7 @@ enum : int {
     IDS_STATS_READ_FAILED = 1360,
     IDS_STATS_PNG_FAILED = 1361,
     IDS_STATS_PNG_SAVED = 1362,
+    IDS_STATS_FRACTION = 1364,
 };
 
 struct StatBar {
@@ -59,7 +60,9 @@ private:
 };
 
 // Counts every record of `path`; false with `failure` set when it cannot
-// be read (a missing file has no titles).
+// be read (a missing file has no titles). A file that ends in part of a
+// record has its complete titles counted: true, with that told in
+// `failure`.
 bool CountCollection(FileSystem& fs, const std::string& path, CollectionStatistics& stats,
                      Failure& failure);
 

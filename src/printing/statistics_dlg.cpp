@@ -65,6 +65,8 @@ bool Count(HWND owner, StatisticsState& state, const std::string& source) {
         ShowFailure(owner, failure);
         return false;
     }
+    // A catalog that ends in part of a record: its complete titles count.
+    if (failure.Failed()) ShowFailure(owner, failure, MB_ICONINFORMATION);
     state.stats = std::move(stats);
     state.source = source;
     return true;

@@ -595,6 +595,7 @@ constexpr StringEntry kStringTable[] = {
     {1361, "Could not write %s:\n%s.\nNothing was saved."},
     {1362, "The statistics are saved as %s."},
     {1363, "%s is the catalog that is open.\nThe picture needs another name."},
+    {1364, "%s ends in part of a record.\nIts complete titles are counted."},
 };
 
 namespace {
@@ -681,6 +682,7 @@ constexpr FormatEntry kFormatTable[] = {
     {1361, FormatArguments::FileAndReason},  // statistics: write the picture
     {1362, FormatArguments::File},           // statistics: the picture saved
     {1363, FormatArguments::File},           // statistics: the open catalog
+    {1364, FormatArguments::File},           // statistics: part of a record
 };
 
 static_assert(std::is_sorted(std::begin(kFormatTable), std::end(kFormatTable),

@@ -185,7 +185,7 @@ TEST_F(StatisticsTest, CassettesFallIntoTheirSteps) {
                                                             {"No running time", 1}}));
 }
 
-TEST_F(StatisticsTest, AMissingCatalogHasNoTitlesAndAnUnreadableOneIsReported) {
+TEST_F(StatisticsTest, MissingCutAndUnreadableCatalogs) {
     CollectionStatistics s;
     Failure failure;
     ASSERT_TRUE(CountCollection(PosixFileSystem(), folder.File("none.dat"), s, failure));
@@ -196,10 +196,11 @@ TEST_F(StatisticsTest, AMissingCatalogHasNoTitlesAndAnUnreadableOneIsReported) {
     EXPECT_EQ(s.groups.size(), 9u);
     for (const StatGroup& g : s.groups) EXPECT_EQ(g.Largest(), 0) << g.title;
 
+    // A catalog cut in a record: its complete titles count, and that is told.
     folder.Write("cut.dat", Bytes(Film("1990", "1", "90")) + "short");
-    EXPECT_FALSE(CountCollection(PosixFileSystem(), folder.File("cut.dat"), s, failure));
-    EXPECT_EQ(failure,
-              Failure(IDS_STATS_READ_FAILED, IDS_STATS_CAPTION, folder.File("cut.dat"), EIO));
+    EXPECT_TRUE(CountCollection(PosixFileSystem(), folder.File("cut.dat"), s, failure));
+    EXPECT_EQ(s.titles, 1);
+    EXPECT_EQ(failure, Failure(IDS_STATS_FRACTION, IDS_STATS_CAPTION, folder.File("cut.dat")));
 
     folder.Write("ok.dat", Bytes(Film("1990", "1", "90")));
     FaultyFileSystem faulty(PosixFileSystem());
