@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/mainwnd.h"
+#include "app/session.h"
 #include "app/viewstate.h"
 #include "benchcatalog.h"
 #include "catalog/catalogfiles.h"
@@ -20,21 +21,23 @@ struct BenchWindow {
     std::filesystem::path previous = std::filesystem::current_path();
     FaultyFileSystem counting{PosixFileSystem()};
     HWND window = nullptr;
+    std::shared_ptr<Session> session = std::make_shared<Session>();
 
     BenchWindow(const char* name, int format)
         : folder(std::filesystem::temp_directory_path() / name) {
         namespace fs = std::filesystem;
         fs::remove_all(folder);
+        std::shared_ptr<Session> session = std::make_shared<Session>();
         fs::create_directories(folder);
         fs::copy_file(BenchCatalog(), folder / "lumidata.dat");
         fs::current_path(folder);
         setenv("TMP", folder.c_str(), 1);
         SetProgramFileSystem(&counting);
         TestDriver::OnDialog("AboutBox", [](HWND box) { EndDialog(box, 1); });
-        window = CreateMainWindow(true, SW_SHOWNORMAL);
+        window = CreateMainWindow(true, SW_SHOWNORMAL, session);
         TestDriver::DrainPostedMessages();
         SendMessage(window, WM_COMMAND, static_cast<WPARAM>(format), 0);
-        TestDriver::SetClientSize(window, 800, 48 * TheView.lineHeight);
+        TestDriver::SetClientSize(window, 800, 48 * session->TheView.lineHeight);
     }
     ~BenchWindow() {
         DestroyWindow(window);

@@ -20,8 +20,8 @@
 #include "printing/printerchoice.h"
 #include "resources/ids_fields.h"
 #include "sidebyside.h"
-#include "transactions/editrecord.h"
 #include "transactions/pending.h"
+#include "transactions/transactionsession.h"
 
 namespace {
 
@@ -130,10 +130,10 @@ void UpdateCommand(benchmark::State& state) {
         // the copy's.
         CopyWithSync(source, (view.folder / "lumidata.dat").string());
         CatalogRewritten(view.window);
-        FreeTransactions(PendingTransactions);
-        PendingTransactions = Transactions(catalog);
+        FreeTransactions(view.session->PendingTransactions);
+        view.session->PendingTransactions = Transactions(catalog);
         state.SetIterationTime(TimeThroughBox(timing, view.window, "UpdateBox", IDM_UPDATE));
-        if (PendingTransactions) state.SkipWithError("the update left edits pending");
+        if (view.session->PendingTransactions) state.SkipWithError("the update left edits pending");
         timing.TimePeer([&] { CopyWithSync(source, copy); });
     }
     timing.Report(state);
@@ -154,7 +154,7 @@ void SortCommand(benchmark::State& state, int mnemonic, std::vector<std::string>
             timing, view.window, "WholeCatBox", IDM_WHOLECATALOG, [mnemonic](HWND box) {
                 TestDriver::PressKey(box, static_cast<Qt::Key>(mnemonic), Qt::AltModifier);
             }));
-        if (TheRecordWindow.totalRecords != static_cast<int>(kMaxRecords))
+        if (view.session->TheRecordWindow.totalRecords != static_cast<int>(kMaxRecords))
             state.SkipWithError("the sorted view is not the whole catalog");
         timing.TimePeer([&] {
             if (!RunChild(sortArgs)) state.SkipWithError("sort failed");
@@ -175,7 +175,7 @@ void SearchCommand(benchmark::State& state, bool allKeys) {
         state.SetIterationTime(
             TimeThroughBox(timing, view.window, "SearchBox", IDM_SEARCH, [&](HWND box) {
                 if (allKeys) {
-                    EditRecord = all;
+                    view.session->EditRecord = all;
                     return;
                 }
                 TestDriver::OnDialog("TitleBox", [](HWND t) {
@@ -184,7 +184,8 @@ void SearchCommand(benchmark::State& state, bool allKeys) {
                 });
                 TestDriver::PressKey(box, Qt::Key_I, Qt::AltModifier);
             }));
-        if (TheRecordWindow.totalRecords <= 0) state.SkipWithError("the search found nothing");
+        if (view.session->TheRecordWindow.totalRecords <= 0)
+            state.SkipWithError("the search found nothing");
         timing.TimePeer([&] {
             if (!RunChild({"env", "LC_ALL=C", "grep", "-c", "-i", "-F", "night", lines}))
                 state.SkipWithError("grep failed");
@@ -201,7 +202,7 @@ void ReportCommand(benchmark::State& state) {
     std::string copy = (view.folder / "copy.txt").string();
     std::ofstream(port).flush();
     setenv("LUMITAPE_LPT1", port.c_str(), 1);
-    ThePrinterChoice.DirectPort = 1;
+    view.session->ThePrinterChoice.DirectPort = 1;
     SideBySide timing;
     for (auto _ : state) {
         state.SetIterationTime(TimeThroughBox(timing, view.window, "PrintFileBox", IDM_PRINT));
@@ -210,7 +211,7 @@ void ReportCommand(benchmark::State& state) {
         });
     }
     state.counters["report_MB"] = static_cast<double>(fs::file_size(port)) / 1e6;
-    ThePrinterChoice.DirectPort = 0;
+    view.session->ThePrinterChoice.DirectPort = 0;
     unsetenv("LUMITAPE_LPT1");
     timing.Report(state);
 }

@@ -10,7 +10,10 @@
 #include <fstream>
 
 #include "app/mainwnd.h"
+#include "app/session.h"
 #include "benchcatalog.h"
+#include "catalog/catalogsession_wnd.h"
+#include "descriptions/desclists.h"
 #include "files/csvrecords.h"
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
@@ -30,7 +33,10 @@ std::string BenchCsv() {
     fs::create_directories(kFolder);
     std::string csv = (kFolder / "titles.csv").string();
     Failure failure;
-    if (!fs::exists(csv) && ExportCsvFile(PosixFileSystem(), BenchCatalog(), csv, failure) < 0)
+    DescLists lists;
+    DefaultDescLists(lists, failure);
+    if (!fs::exists(csv) &&
+        ExportCsvFile(lists, PosixFileSystem(), BenchCatalog(), csv, failure) < 0)
         std::abort();
     return csv;
 }
@@ -65,8 +71,8 @@ void ImportCsv(benchmark::State& state) {
         SendMessage(window, WM_COMMAND, IDM_IMPORTCSV, 0);
         TestDriver::DrainPostedMessages();
         state.PauseTiming();
-        queued = CountTransactions(PendingTransactions);
-        FreeTransactions(PendingTransactions);
+        queued = CountTransactions(SessionOf<Session>(window).PendingTransactions);
+        FreeTransactions(SessionOf<Session>(window).PendingTransactions);
         TestDriver::ClearMessageBoxes();
         state.ResumeTiming();
     }

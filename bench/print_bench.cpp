@@ -11,7 +11,9 @@
 #include <string>
 
 #include "app/mainwnd.h"
+#include "app/session.h"
 #include "benchcatalog.h"
+#include "catalog/catalogsession_wnd.h"
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
@@ -27,6 +29,7 @@ struct PrintFixture {
     fs::path folder = fs::temp_directory_path() / "lumitape-bench-print";
     fs::path previous = fs::current_path();
     HWND window = nullptr;
+    std::shared_ptr<Session> session = std::make_shared<Session>();
 
     PrintFixture() {
         fs::remove_all(folder);
@@ -35,14 +38,14 @@ struct PrintFixture {
         fs::current_path(folder);
         setenv("LUMITAPE_LPT1", (folder / "port.txt").c_str(), 1);
         TestDriver::OnDialog("AboutBox", [](HWND box) { EndDialog(box, 1); });
-        window = CreateMainWindow(true, SW_SHOWNORMAL);
+        window = CreateMainWindow(true, SW_SHOWNORMAL, session);
         TestDriver::DrainPostedMessages();
         SendMessage(window, WM_COMMAND, IDM_LONGFORMAT, 0);
     }
     ~PrintFixture() {
         DestroyWindow(window);
         TestDriver::DrainPostedMessages();
-        ThePrinterChoice = PrinterChoice{};
+        session->ThePrinterChoice = PrinterChoice{};
         unsetenv("LUMITAPE_LPT1");
         fs::current_path(previous);
         fs::remove_all(folder);
@@ -52,14 +55,14 @@ struct PrintFixture {
     void PrintToPort() {
         std::FILE* port = std::fopen((folder / "port.txt").c_str(), "w");
         if (port) std::fclose(port);
-        ThePrinterChoice.DirectPort = 1;
+        session->ThePrinterChoice.DirectPort = 1;
         SendMessage(window, WM_COMMAND, IDM_PRINTFILE, 0);
     }
     void PrintToPdf() {
-        ThePrinterChoice = PrinterChoice{};
-        ThePrinterChoice.DeviceName = "PDF file";
-        ThePrinterChoice.DriverName = "PDF.DRV";
-        ThePrinterChoice.PortName = "FILE:";
+        session->ThePrinterChoice = PrinterChoice{};
+        session->ThePrinterChoice.DeviceName = "PDF file";
+        session->ThePrinterChoice.DriverName = "PDF.DRV";
+        session->ThePrinterChoice.PortName = "FILE:";
         TestDriver::AnswerPrintFiles({(folder / "report.pdf").string()});
         SendMessage(window, WM_COMMAND, IDM_PRINTFILE, 0);
     }

@@ -55,7 +55,7 @@ void PaintScreen(benchmark::State& state, int format) {
 void MoveWindow(benchmark::State& state, int format) {
     BenchWindow view("lumitape-bench-view", format);
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> position(0, TheView.vertMax);
+    std::uniform_int_distribution<int> position(0, view.session->TheView.vertMax);
     long moves = 0;
     long long maxPerMove = 0;
     view.counting.ResetBytesRead();
@@ -82,7 +82,7 @@ void PageDown(benchmark::State& state, int format) {
     PaintCount count(platform_internal::MainOf(view.window)->Client());
     long pages = 0;
     for (auto _ : state) {
-        bool atEnd = TheView.vertPos >= TheView.vertMax;
+        bool atEnd = view.session->TheView.vertPos >= view.session->TheView.vertMax;
         TestDriver::PressKey(view.window, atEnd ? Qt::Key_Home : Qt::Key_PageDown);
         ++pages;
     }

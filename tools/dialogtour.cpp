@@ -15,7 +15,9 @@
 #include <fstream>
 #include <map>
 
+#include "app/session.h"
 #include "app/viewstate.h"
+#include "catalog/catalogsession_wnd.h"
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
@@ -259,8 +261,10 @@ std::set<std::string> TourDialogs(HWND window, const std::function<void(HWND dia
     };
     for (int id : {IDM_ABOUT, IDM_AUTHOR, IDM_MEMORY, IDM_DISPLAY, IDM_CLIENTAREA}) command(id);
     // A record selected and shown, then changed.
-    SendMessage(window, WM_LBUTTONDOWN, 0, MAKELPARAM(10, 8 * TheView.lineHeight + 2));
-    SendMessage(window, WM_RBUTTONDOWN, 0, MAKELPARAM(10, 8 * TheView.lineHeight + 2));
+    SendMessage(window, WM_LBUTTONDOWN, 0,
+                MAKELPARAM(10, 8 * SessionOf<Session>(window).TheView.lineHeight + 2));
+    SendMessage(window, WM_RBUTTONDOWN, 0,
+                MAKELPARAM(10, 8 * SessionOf<Session>(window).TheView.lineHeight + 2));
     for (int id :
          {IDM_CHANGE, IDM_DELETE, IDM_SEARCH, IDM_WHOLECATALOG, IDM_CUST_MPAA, IDM_TRANSLATECASE,
           IDM_NEW, IDM_OPEN, IDM_SAVEAS, IDM_UPDATE, IDM_REVIEW, IDM_PRINTERSETUP, IDM_PRINT,

@@ -20,7 +20,9 @@
 #include <string>
 
 #include "app/mainwnd.h"
+#include "app/session.h"
 #include "app/viewstate.h"
+#include "catalog/catalogsession_wnd.h"
 #include "platform/dialog.h"
 #include "platform/msgbox_p.h"
 #include "platform/testdriver.h"
@@ -205,10 +207,11 @@ int main(int argc, char** argv) {
     HWND window = CreateMainWindow(true, SW_SHOWNORMAL);
     if (!window) return 1;
     TestDriver::DrainPostedMessages();
-    TestDriver::SetClientSize(window, 820, 36 * TheView.lineHeight);
+    TestDriver::SetClientSize(window, 820, 36 * SessionOf<Session>(window).TheView.lineHeight);
 
     // A selected record shows in the menu bar.
-    SendMessage(window, WM_LBUTTONDOWN, 0, MAKELPARAM(10, 8 * TheView.lineHeight + 2));
+    SendMessage(window, WM_LBUTTONDOWN, 0,
+                MAKELPARAM(10, 8 * SessionOf<Session>(window).TheView.lineHeight + 2));
     bool ok = TestDriver::SaveScreenshot(window, (out / "main-long.png").string());
 
     SendMessage(window, WM_COMMAND, IDM_SHORTFORMAT, 0);
@@ -219,7 +222,8 @@ int main(int argc, char** argv) {
         ok = TestDriver::SaveScreenshot(dialog, (out / "show-record.png").string()) && ok;
         EndDialog(dialog, 1);
     });
-    SendMessage(window, WM_RBUTTONDOWN, 0, MAKELPARAM(10, 3 * TheView.lineHeight + 2));
+    SendMessage(window, WM_RBUTTONDOWN, 0,
+                MAKELPARAM(10, 3 * SessionOf<Session>(window).TheView.lineHeight + 2));
 
     // The edit dialog on the selected record, and one of its choice boxes.
     TestDriver::OnDialog("ACDBox", [&](HWND dialog) {

@@ -5,12 +5,14 @@
 
 #include "about/about_dlg.h"
 #include "app/mainstrings.h"
+#include "app/session.h"
 #include "app/statuscount.h"
 #include "app/view.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "descriptions/customize_dlg.h"
 #include "descriptions/desclists_wnd.h"
 #include "files/convert_dlg.h"
@@ -31,8 +33,8 @@
 #include "resources/commandids.h"
 #include "resources/ids_printing.h"
 #include "transactions/acd_dlg.h"
-#include "transactions/editrecord.h"
 #include "transactions/pending.h"
+#include "transactions/transactionsession.h"
 #include "transactions/update_dlg.h"
 #include "views/search_dlg.h"
 #include "views/sort_wnd.h"
@@ -40,69 +42,75 @@
 namespace {
 
 void ClearSelection(HWND window) {
-    std::memset(&SelectedRecord, 0, sizeof SelectedRecord);
-    TheView.menu = GetMenu(window);
-    ModifyMenu(TheView.menu, IDM_STATUS_SELECTED, MF_BYCOMMAND | MF_STRING, IDM_STATUS_SELECTED,
+    Session& s = SessionOf<Session>(window);
+    std::memset(&s.SelectedRecord, 0, sizeof s.SelectedRecord);
+    s.TheView.menu = GetMenu(window);
+    ModifyMenu(s.TheView.menu, IDM_STATUS_SELECTED, MF_BYCOMMAND | MF_STRING, IDM_STATUS_SELECTED,
                "[none]");
     DrawMenuBar(window);
-    TheView.recordSelected = 0;
+    s.TheView.recordSelected = 0;
 }
 
 void Update(HWND window) {
-    int result = RunDialog("UpdateBox", window, UPDATEDLG);
+    Session& s = SessionOf<Session>(window);
+    int result = RunDialog("UpdateBox", window, UPDATEDLG, SessionParam(s));
     SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
     // A pass that ran has posted the reload of the view, which counts the
     // catalog and shows the count: counted here too, a missing catalog
     // would be reported twice. A pass that failed has said why.
     if (result != 1)
         SetStatusCount(window, IDM_STATUS_RECORDS,
-                       FileRecordsQuietly(std::string(CurrentCatalog.Path()), kRecordSize));
-    SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
+                       FileRecordsQuietly(std::string(s.CurrentCatalog.Path()), kRecordSize));
+    SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(s.PendingTransactions));
     // The reload paints the whole view; painted now, it would show an empty
     // view just before.
     if (result != 1) {
         InvalidateRect(window, nullptr, true);
         UpdateWindow(window);
     }
-    TheView.vertPos = 0;
-    SaveAsTarget.Clear();
+    s.TheView.vertPos = 0;
+    s.SaveAsTarget.Clear();
 }
 
 void Review(HWND window) {
-    RunDialog("ReviewBox", window, REVIEWDLG);
-    SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
+    Session& s = SessionOf<Session>(window);
+    RunDialog("ReviewBox", window, REVIEWDLG, SessionParam(s));
+    SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(s.PendingTransactions));
 }
 
 void EditCommand(HWND window, int command) {
+    Session& s = SessionOf<Session>(window);
     if (command != IDM_ADD && command != IDM_CHANGE && command != IDM_DELETE) {
         ErrorBox(window, IDS_BAD_EDIT_CODE, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
         return;
     }
-    if (command != IDM_ADD && !TheView.recordSelected) {
+    if (command != IDM_ADD && !s.TheView.recordSelected) {
         ErrorBox(window, IDS_NO_SELECTION, IDS_MAIN_CAPTION, MB_ICONASTERISK);
         return;
     }
-    std::memset(&EditRecord, ' ', sizeof EditRecord);
-    RunDialog("ACDBox", window, ACDDLG, command);
-    SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
+    std::memset(&s.EditRecord, ' ', sizeof s.EditRecord);
+    EditCommandParam param{&s, command};
+    RunDialog("ACDBox", window, ACDDLG, reinterpret_cast<LPARAM>(&param));
+    SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(s.PendingTransactions));
 }
 
 // A file box, and the program in its own folder again when it has ended.
 int RunFileBox(const char* name, HWND window, DLGPROC proc) {
     KeepProgramFolder here;
-    return RunDialog(name, window, proc);
+    return RunDialog(name, window, proc, SessionParam(SessionOf(window)));
 }
 
 // The record count of the new catalog comes with the view's load that
 // follows, which counts it: counted here too, a missing or invalid catalog
 // would be reported twice.
 void TakeOverPendingCatalog(HWND window, CatalogClaim claim, FileLock& claimed) {
-    CurrentCatalog = PendingCatalog;
-    EnterCatalogFolder(CurrentCatalog);
+    Session& s = SessionOf<Session>(window);
+    s.CurrentCatalog = s.PendingCatalog;
+    EnterCatalogFolder(s.CurrentCatalog);
     // Each folder has its own description files.
-    InitFolderDescLists();
-    DisplayedFile = CurrentCatalog;
-    TheView.menu = GetMenu(window);
+    InitFolderDescLists(s.DescriptionLists, s.DescFilesBuilt);
+    s.DisplayedFile = s.CurrentCatalog;
+    s.TheView.menu = GetMenu(window);
     TakeCatalogClaim(window, claim, claimed);
 }
 
@@ -131,14 +139,15 @@ bool ChangesCatalog(int command) {
 }  // namespace
 
 void FileChange(HWND window) {
+    Session& s = SessionOf<Session>(window);
     // Asked first, so that Cancel leaves everything as it was.
     FileLock claimed;
     ReleasedAtEnd release{claimed};
-    CatalogClaim claim = ClaimCatalog(window, std::string(PendingCatalog.Path()), claimed);
+    CatalogClaim claim = ClaimCatalog(window, s, std::string(s.PendingCatalog.Path()), claimed);
     if (claim == CatalogClaim::Cancelled) return;
-    if (PendingTransactions) {
+    if (s.PendingTransactions) {
         char text[200];
-        std::string path(CurrentCatalog.Path());
+        std::string path(s.CurrentCatalog.Path());
         std::snprintf(text, sizeof text, "Save current changes : %s", path.c_str());
         switch (MessageBoxNamingFile(window, text, "File Change Requested",
                                      MB_ICONQUESTION | MB_YESNOCANCEL)) {
@@ -146,7 +155,7 @@ void FileChange(HWND window) {
             SendMessage(window, WM_COMMAND, IDM_UPDATE, 0);
             // Edits the update did not apply (cancelled or failed) belong
             // to this catalog: it stays current with them.
-            if (PendingTransactions) return;
+            if (s.PendingTransactions) return;
             // The pass has queued the reload of the catalog it rewrote:
             // delivered after the take-over, it would load the new
             // catalog a second time and report its faults twice.
@@ -156,9 +165,9 @@ void FileChange(HWND window) {
             PostMessage(window, WM_TIMER, kClockTimer, 0);
             break;
         case IDNO:
-            FreeTransactions(PendingTransactions);
+            FreeTransactions(s.PendingTransactions);
             TakeOverPendingCatalog(window, claim, claimed);
-            SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
+            SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(s.PendingTransactions));
             SendMessage(window, WM_TIMER, kClockTimer, 0);
             break;
         default: return;
@@ -168,18 +177,19 @@ void FileChange(HWND window) {
         SendMessage(window, WM_TIMER, kClockTimer, 0);
     }
     SendMessage(window, UM_SHOWCATALOG, 0, 0);
-    PendingCatalog.Clear();
+    s.PendingCatalog.Clear();
 }
 
 void LeaveProgram(HWND window) {
-    if (PendingTransactions) {
+    Session& s = SessionOf<Session>(window);
+    if (s.PendingTransactions) {
         switch (ErrorBox(window, IDS_PENDING_AT_EXIT, IDS_MAIN_CAPTION,
                          MB_ICONQUESTION | MB_YESNOCANCEL)) {
         case IDYES:
             SendMessage(window, WM_COMMAND, IDM_UPDATE, 0);
             // An update that did not complete keeps its transactions, and
             // the program stays open with them.
-            if (!PendingTransactions) DestroyWindow(window);
+            if (!s.PendingTransactions) DestroyWindow(window);
             break;
         case IDNO: DestroyWindow(window); break;
         default: break;
@@ -190,36 +200,37 @@ void LeaveProgram(HWND window) {
 }
 
 LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+    Session& s = SessionOf<Session>(window);
     // Sent rather than chosen, a grayed command still does nothing.
-    if (CatalogViewOnly && ChangesCatalog(static_cast<int>(LOWORD(wParam)))) return 0;
+    if (s.CatalogViewOnly && ChangesCatalog(static_cast<int>(LOWORD(wParam)))) return 0;
     switch (LOWORD(wParam)) {
     case IDM_EXIT: LeaveProgram(window); break;
     case IDM_UPDATE:
     case IDM_SAVE: Update(window); break;
     case IDM_REVIEW: Review(window); break;
     case IDM_NEW:
-        PendingCatalog.Clear();
+        s.PendingCatalog.Clear();
         switch (RunFileBox("NewFileBox", window, NEWFILEDLG)) {
         case -1: break;
         case 1: SendMessage(window, UM_FILECHANGE, 0, 0); break;
-        default: PendingCatalog.Clear(); break;
+        default: s.PendingCatalog.Clear(); break;
         }
         break;
     case IDM_OPEN:
         if (RunFileBox("OpenBox", window, OPENDLG) == 1) SendMessage(window, UM_FILECHANGE, 0, 0);
         break;
     case IDM_SAVEAS:
-        SaveAsTarget.Clear();
+        s.SaveAsTarget.Clear();
         switch (RunFileBox("SaveAsBox", window, SAVEASDLG)) {
         case -1: break;
         case 1: SendMessage(window, WM_COMMAND, IDM_UPDATE, 0); break;
-        default: SaveAsTarget.Clear(); break;
+        default: s.SaveAsTarget.Clear(); break;
         }
         break;
     case IDM_EXPORTCSV: MwpExportCsv(window); break;
     case IDM_IMPORTCSV:
         MwpImportCsv(window);
-        SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(PendingTransactions));
+        SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(s.PendingTransactions));
         break;
     case IDM_FINDDUPLICATES: ShowDuplicates(window); break;
     case IDM_STATISTICS: ShowStatistics(window); break;
@@ -242,26 +253,34 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_CUST_MPAA:
         // The dialog rebuilds the lists itself; its result asks for nothing
         // more here.
-        DialogBox("CustomizeDescsBox", window, CUSTOMIZEDESCSDLG,
-                  static_cast<LPARAM>(LOWORD(wParam)));
+        {
+            CustomizeParam param{&s.DescriptionLists, &s.DescFilesBuilt,
+                                 static_cast<int>(LOWORD(wParam))};
+            DialogBox("CustomizeDescsBox", window, CUSTOMIZEDESCSDLG,
+                      reinterpret_cast<LPARAM>(&param));
+        }
         break;
-    case IDM_TRANSLATECASE: RunDialog("TranslateCaseBox", window, TRANSLATECASEDLG); break;
+    case IDM_TRANSLATECASE:
+        RunDialog("TranslateCaseBox", window, TRANSLATECASEDLG, SessionParam(s));
+        break;
     case IDM_CONVERT: MwpFileConvert(window); break;
     case IDM_SEARCH:
         // Keys never carry over from an earlier search or edit.
-        std::memset(&EditRecord, ' ', sizeof EditRecord);
-        RunDialog("SearchBox", window, SEARCHDLG);
+        std::memset(&s.EditRecord, ' ', sizeof s.EditRecord);
+        RunDialog("SearchBox", window, SEARCHDLG, SessionParam(s));
         break;
-    case IDM_PRINT: RunDialog("PrintFileBox", window, PRINTFILEDLG); break;
+    case IDM_PRINT: RunDialog("PrintFileBox", window, PRINTFILEDLG, SessionParam(s)); break;
     case IDM_PRINTFILE:
-        if (ThePrinterChoice.DirectPort != 0)
+        if (s.ThePrinterChoice.DirectPort != 0)
             DirectReportJob(window);
         else
             ReportJob(window);
         break;
     case IDM_LABELS: MwpLabels(window); break;
-    case IDM_PRINTERSETUP: DialogBox(kPrinterSetupTemplate, window, PRSETUPDLG, 0); break;
-    case IDM_HELPINDEX: WinHelp(window, HelpFilePath.c_str(), HELP_INDEX, 0); break;
+    case IDM_PRINTERSETUP:
+        DialogBox(kPrinterSetupTemplate, window, PRSETUPDLG, SessionParam(s));
+        break;
+    case IDM_HELPINDEX: WinHelp(window, s.HelpFilePath.c_str(), HELP_INDEX, 0); break;
     case IDM_USINGHELP: WinHelp(window, "WINHELP.HLP", HELP_INDEX, 0); break;
     case IDM_ABOUT:
     case IDM_AUTHOR: ShowBitmapBox(window, static_cast<int>(LOWORD(wParam))); break;
@@ -282,7 +301,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_CLEARSELECTION:
     case IDM_STATUS_SELECTED: ClearSelection(window); break;
     case IDM_LONGFORMAT:
-    case IDM_SHORTFORMAT: TheView.format = static_cast<int>(LOWORD(wParam)); break;
+    case IDM_SHORTFORMAT: s.TheView.format = static_cast<int>(LOWORD(wParam)); break;
     default: break;
     }
     return 0;

@@ -1,13 +1,13 @@
 #include "app/contexthelp.h"
 
+#include "app/session.h"
 #include "app/viewstate.h"
+#include "catalog/catalogsession_wnd.h"
 #include "platform/help.h"
 #include "platform/keys.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
-
-int HelpMode = 0;
 
 namespace {
 
@@ -52,25 +52,27 @@ int HelpContextOfHitTest(int hitTest) {
 }
 
 void ShowHelpContext(HWND window, int context) {
-    HelpMode = 0;
+    Session& s = SessionOf<Session>(window);
+    s.HelpMode = 0;
     RestoreClassCursor(window);
-    WinHelp(window, HelpFilePath.c_str(), HELP_CONTEXT, static_cast<unsigned long>(context));
+    WinHelp(window, s.HelpFilePath.c_str(), HELP_CONTEXT, static_cast<unsigned long>(context));
 }
 
 bool HelpKeyDown(HWND window, UINT key, LRESULT& result, WPARAM wParam, LPARAM lParam) {
+    Session& s = SessionOf<Session>(window);
     if (key == VK_F1) {
         if (IsKeyDown(VK_SHIFT)) {
-            HelpMode = 1;
-            SetCursor(HelpCursor);
+            s.HelpMode = 1;
+            SetCursor(s.HelpCursor);
             result = DefWindowProc(window, WM_KEYDOWN, wParam, lParam);
         } else {
-            WinHelp(window, HelpFilePath.c_str(), HELP_INDEX, 0);
+            WinHelp(window, s.HelpFilePath.c_str(), HELP_INDEX, 0);
             result = 0;
         }
         return true;
     }
-    if (key == VK_ESCAPE && HelpMode) {
-        HelpMode = 0;
+    if (key == VK_ESCAPE && s.HelpMode) {
+        s.HelpMode = 0;
         RestoreClassCursor(window);
         result = 0;
         return true;
@@ -87,21 +89,24 @@ void HelpOnCommand(HWND window, int command) {
 }
 
 LRESULT HelpSetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
-    if (!HelpMode) return DefWindowProc(window, WM_SETCURSOR, wParam, lParam);
-    SetCursor(HelpCursor);
+    Session& s = SessionOf<Session>(window);
+    if (!s.HelpMode) return DefWindowProc(window, WM_SETCURSOR, wParam, lParam);
+    SetCursor(s.HelpCursor);
     return 0;
 }
 
-LRESULT HelpInitMenu(HWND) {
-    if (HelpMode) SetCursor(HelpCursor);
+LRESULT HelpInitMenu(HWND window) {
+    Session& s = SessionOf<Session>(window);
+    if (s.HelpMode) SetCursor(s.HelpCursor);
     return 1;
 }
 
 LRESULT HelpEnterIdle(HWND window, WPARAM wParam, LPARAM lParam) {
+    Session& s = SessionOf<Session>(window);
     // F1 on an open menu: help on the item it highlights, which Enter
     // chooses.
     if (wParam == MSGF_MENU && IsKeyDown(VK_F1)) {
-        HelpMode = 1;
+        s.HelpMode = 1;
         PostMessage(window, WM_KEYDOWN, VK_RETURN, 0);
         return 0;
     }
@@ -109,7 +114,8 @@ LRESULT HelpEnterIdle(HWND window, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT HelpNcLButtonDown(HWND window, WPARAM wParam, LPARAM lParam) {
-    if (HelpMode) {
+    Session& s = SessionOf<Session>(window);
+    if (s.HelpMode) {
         if (int context = HelpContextOfHitTest(static_cast<int>(wParam))) {
             ShowHelpContext(window, context);
             return 0;

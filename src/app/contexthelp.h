@@ -2,9 +2,6 @@
 
 #include "platform/types.h"
 
-// 1 while context help waits for the user to point at something.
-extern int HelpMode;
-
 // The help context of a command, or 0 when it has none.
 int HelpContextOfCommand(int command);
 // The help context of a non-client hit-test code, or 0.

@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/mainwnd.h"
+#include "app/session.h"
 #include "app/startup.h"
 #include "platform/screenshot.h"
 #include "platform/window.h"
@@ -60,8 +62,9 @@ int main(int argc, char** argv) {
     // Desktops match the window to its entry, and so to its icon, by this name.
     QApplication::setDesktopFileName("org.lumitape.Lumitape");
     InstallScreenshotDialogsFromEnvironment();
-    int status = EnterWorkFolder(line, GetModuleFileName());
-    if (status < 0) status = WinMain(true, SW_SHOWNORMAL);
+    auto session = std::make_shared<Session>();
+    int status = EnterWorkFolder(line, GetModuleFileName(), session->NamedCatalog);
+    if (status < 0) status = WinMain(true, SW_SHOWNORMAL, session);
     WaitForFontConfiguration();
     return status;
 }

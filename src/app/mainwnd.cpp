@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "app/clock.h"
 #include "app/commands.h"
 #include "app/contexthelp.h"
+#include "app/session.h"
 #include "app/startup.h"
 #include "app/view.h"
 #include "app/viewstate.h"
@@ -13,6 +15,7 @@
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "descriptions/desclists_wnd.h"
 #include "platform/dc.h"
 #include "platform/errorbox.h"
@@ -33,10 +36,6 @@
 #include "views/sort.h"
 #include "views/sort_wnd.h"
 
-ViewState TheView;
-std::string HelpFilePath;
-HCURSOR HelpCursor = nullptr;
-
 namespace {
 
 void ShowOpenError(HWND window, const OpenedFile& file, const char* name) {
@@ -47,10 +46,11 @@ void ShowOpenError(HWND window, const OpenedFile& file, const char* name) {
 // A bad length is told by `badLengthMessage`, or, for a catalog named on
 // the command line, by a message that names it.
 bool CheckExisting(HWND window, const char* name, int badLengthMessage) {
-    if (OpenFile(name, CurrentCatalog, OF_EXIST) == HFILE_ERROR) return false;
-    int fd = OpenFile(name, CurrentCatalog, OF_READ);
+    Session& s = SessionOf<Session>(window);
+    if (OpenFile(name, s.CurrentCatalog, OF_EXIST) == HFILE_ERROR) return false;
+    int fd = OpenFile(name, s.CurrentCatalog, OF_READ);
     if (fd == HFILE_ERROR) {
-        ShowOpenError(window, CurrentCatalog, name);
+        ShowOpenError(window, s.CurrentCatalog, name);
         return true;
     }
     long long size = FileLength(fd);
@@ -65,85 +65,92 @@ bool CheckExisting(HWND window, const char* name, int badLengthMessage) {
 }
 
 void ChooseCatalog(HWND window) {
-    if (!NamedCatalog.empty()) {
+    Session& s = SessionOf<Session>(window);
+    if (!s.NamedCatalog.empty()) {
         // Asked for by name: made if it is not there, whatever else the
         // folder holds.
-        if (CheckExisting(window, NamedCatalog.c_str(), IDS_NAMED_NOT_VALID)) return;
-        int fd = OpenFile(NamedCatalog.c_str(), CurrentCatalog, OF_CREATE);
+        if (CheckExisting(window, s.NamedCatalog.c_str(), IDS_NAMED_NOT_VALID)) return;
+        int fd = OpenFile(s.NamedCatalog.c_str(), s.CurrentCatalog, OF_CREATE);
         if (fd == HFILE_ERROR)
-            ShowOpenError(window, CurrentCatalog, NamedCatalog.c_str());
+            ShowOpenError(window, s.CurrentCatalog, s.NamedCatalog.c_str());
         else
             CloseFileHandle(fd);
         return;
     }
-    if (CheckExisting(window, DataFileName, IDS_BAD_DATA_FILE)) return;
-    if (CheckExisting(window, DemoFileName, IDS_BAD_DEMO_FILE)) return;
-    int fd = OpenFile(DataFileName, CurrentCatalog, OF_CREATE);
+    if (CheckExisting(window, s.DataFileName, IDS_BAD_DATA_FILE)) return;
+    if (CheckExisting(window, s.DemoFileName, IDS_BAD_DEMO_FILE)) return;
+    int fd = OpenFile(s.DataFileName, s.CurrentCatalog, OF_CREATE);
     if (fd == HFILE_ERROR)
-        ShowOpenError(window, CurrentCatalog, DataFileName);
+        ShowOpenError(window, s.CurrentCatalog, s.DataFileName);
     else
         CloseFileHandle(fd);
 }
 
-LRESULT OnCreate(HWND window) {
+LRESULT OnCreate(HWND window, LPARAM param) {
+    // The window owns the session it is created with (a new one when it is
+    // given none) until it is destroyed.
+    auto* given = reinterpret_cast<std::shared_ptr<Session>*>(param);
+    std::shared_ptr<Session> owned = given ? *given : std::make_shared<Session>();
+    SetWindowData<CatalogSession>(window, owned);
+    Session& s = *owned;
     // Everything from here on may show text.
     WaitForFontConfiguration();
-    LoadString(IDS_DATA_FILE, DataFileName, kNameSize);
-    LoadString(IDS_DEMO_FILE, DemoFileName, kNameSize);
-    LoadString(IDS_SEARCH_FILE, SearchFileName, kNameSize);
-    LoadString(IDS_SORT_FILE, SortFileName, kNameSize);
+    LoadString(IDS_DATA_FILE, s.DataFileName, kNameSize);
+    LoadString(IDS_DEMO_FILE, s.DemoFileName, kNameSize);
+    LoadString(IDS_SEARCH_FILE, s.SearchFileName, kNameSize);
+    LoadString(IDS_SORT_FILE, s.SortFileName, kNameSize);
     // Work files are known by their full paths, so that they are deleted
     // wherever the program has gone since; the search result's is in the
     // work folder.
-    for (char* name : {SearchFileName, SortFileName}) {
+    for (char* name : {s.SearchFileName, s.SortFileName}) {
         OpenedFile qualified;
         if (OpenFile(name, qualified, OF_PARSE) != HFILE_ERROR)
             std::snprintf(name, kNameSize, "%s", std::string(qualified.Path()).c_str());
     }
     if (std::string search = SearchWorkName(); !search.empty())
-        std::snprintf(SearchFileName, kNameSize, "%s", search.c_str());
+        std::snprintf(s.SearchFileName, kNameSize, "%s", search.c_str());
     // A signal that ends the program takes its work files with it; those of
     // runs that a crash or SIGKILL ended go now.
-    WatchWorkFileName(SearchFileName);
-    WatchWorkFileName(SortFileName);
+    WatchWorkFileName(s.SearchFileName);
+    WatchWorkFileName(s.SortFileName);
     RemoveWorkFilesOnSignals();
     RemoveStaleWorkFiles(ProgramFileSystem(), WorkFileFolder(),
                          {SearchWorkPrefix(), kSortWorkPrefix});
     RemoveStalePrintWork();
 
-    CurrentCatalog.Clear();
-    CurrentCatalog.SetPath(DataFileName);
-    DisplayedFile = CurrentCatalog;
-    PendingCatalog = CurrentCatalog;
+    s.CurrentCatalog.Clear();
+    s.CurrentCatalog.SetPath(s.DataFileName);
+    s.DisplayedFile = s.CurrentCatalog;
+    s.PendingCatalog = s.CurrentCatalog;
 
-    TheView = ViewState{};
-    TheView.format = IDM_LONGFORMAT;
-    TheRecordWindow.Clear();
-    TheRecordWindow.viewKind = VIEW_TITLE;
+    s.TheView = ViewState{};
+    s.TheView.format = IDM_LONGFORMAT;
+    s.TheRecordWindow.Clear();
+    s.TheRecordWindow.viewKind = VIEW_TITLE;
 
     try {
-        TheRecordWindow.Allocate();
+        s.TheRecordWindow.Allocate();
     } catch (const std::bad_alloc&) {
         ErrorBox(GetFocus(), IDS_NO_MEMORY, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
         PostQuitMessage(0);
         return 0;
     }
-    if (!InitDescLists()) {
+    if (!InitDescLists(s.DescriptionLists, s.DescFilesBuilt)) {
         ErrorBox(GetFocus(), IDS_NO_DESCLISTS, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
         PostQuitMessage(0);
         return 0;
     }
-    SaveAsTarget.Clear();
-    TheView.waitCursor = LoadWaitCursor();
+    s.SaveAsTarget.Clear();
+    s.TheView.waitCursor = LoadWaitCursor();
 
     if (HDC dc = GetDC(window)) {
         TEXTMETRIC tm;
         GetTextMetrics(dc, tm);
         ReleaseDC(window, dc);
-        TheView.averageCharWidth = tm.tmAveCharWidth;
-        TheView.capitalWidth = ((tm.tmPitchAndFamily & 1) ? 3 : 2) * tm.tmAveCharWidth / 2;
-        TheView.lineHeight = tm.tmHeight + tm.tmExternalLeading;
-        TheView.lineWidth = 68 * TheView.capitalWidth;
+        s.TheView.averageCharWidth = tm.tmAveCharWidth;
+        s.TheView.capitalWidth = ((tm.tmPitchAndFamily & 1) ? 3 : 2) * tm.tmAveCharWidth / 2;
+        s.TheView.lineHeight = tm.tmHeight + tm.tmExternalLeading;
+        s.TheView.lineWidth = 68 * s.TheView.capitalWidth;
     }
 
     if (!SetTimer(window, kClockTimer, kClockInterval, nullptr))
@@ -154,9 +161,9 @@ LRESULT OnCreate(HWND window) {
     SendMessage(window, WM_COMMAND, IDM_ABOUT, 0);
 
     ChooseCatalog(window);
-    DisplayedFile = CurrentCatalog;
+    s.DisplayedFile = s.CurrentCatalog;
     FileLock claimed;
-    CatalogClaim claim = ClaimCatalog(window, std::string(CurrentCatalog.Path()), claimed);
+    CatalogClaim claim = ClaimCatalog(window, s, std::string(s.CurrentCatalog.Path()), claimed);
     TakeCatalogClaim(window, claim, claimed);
     if (claim == CatalogClaim::Cancelled) {
         // Not wanted for viewing only: the program has nothing to show.
@@ -164,7 +171,7 @@ LRESULT OnCreate(HWND window) {
         return 0;
     }
 
-    TheView.menu = GetMenu(window);
+    s.TheView.menu = GetMenu(window);
     // The record count comes with the view's load below, which counts the
     // catalog: counted here too, a missing or invalid catalog would be
     // reported twice.
@@ -175,12 +182,13 @@ LRESULT OnCreate(HWND window) {
 }
 
 LRESULT OnDestroy(HWND window) {
-    WinHelp(window, HelpFilePath.c_str(), HELP_QUIT, 0);
-    TheRecordWindow.Free();
-    ReleaseCatalog();
+    Session& s = SessionOf<Session>(window);
+    WinHelp(window, s.HelpFilePath.c_str(), HELP_QUIT, 0);
+    s.TheRecordWindow.Free();
+    ReleaseCatalog(s);
     // A missing search or sort file is no error.
-    ProgramFileSystem().Remove(SearchFileName);
-    ProgramFileSystem().Remove(SortFileName);
+    ProgramFileSystem().Remove(s.SearchFileName);
+    ProgramFileSystem().Remove(s.SortFileName);
     KillTimer(window, kClockTimer);
     KillTimer(window, kWatchTimer);
     PostQuitMessage(0);
@@ -191,7 +199,7 @@ LRESULT OnDestroy(HWND window) {
 
 LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE: return OnCreate(window);
+    case WM_CREATE: return OnCreate(window, lParam);
     case WM_DESTROY: return OnDestroy(window);
     case WM_SIZE: ViewSize(window, LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_PAINT: ViewPaint(window); return 0;
@@ -202,7 +210,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         ViewHScroll(window, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
         return 0;
     case WM_LBUTTONDOWN:
-        if (HelpMode)
+        if (SessionOf<Session>(window).HelpMode)
             ShowHelpContext(window, 205);
         else
             ViewSelect(window, GET_Y_LPARAM(lParam));
@@ -211,11 +219,12 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: {
         LRESULT result = 0;
         if (HelpKeyDown(window, static_cast<UINT>(wParam), result, wParam, lParam)) return result;
-        if (!HelpMode && ViewKeyDown(window, static_cast<UINT>(wParam))) return 0;
+        if (!SessionOf<Session>(window).HelpMode && ViewKeyDown(window, static_cast<UINT>(wParam)))
+            return 0;
         return DefWindowProc(window, message, wParam, lParam);
     }
     case WM_COMMAND:
-        if (HelpMode) {
+        if (SessionOf<Session>(window).HelpMode) {
             HelpOnCommand(window, static_cast<int>(LOWORD(wParam)));
             return 0;
         }
@@ -233,7 +242,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENTERIDLE: return HelpEnterIdle(window, wParam, lParam);
     case WM_NCLBUTTONDOWN: return HelpNcLButtonDown(window, wParam, lParam);
     case UM_REFILLBUFFER: ViewRefill(window); return 0;
-    case UM_GETFORMAT: return TheView.format;
+    case UM_GETFORMAT: return SessionOf<Session>(window).TheView.format;
     case UM_FILECHANGE: FileChange(window); return 0;
     case UM_SHOWCATALOG: ViewShowCatalog(window); return 0;
     case UM_SORTCASSETTE: ShowSortedView(window, 'L', reinterpret_cast<HWND>(lParam)); return 0;
@@ -249,7 +258,7 @@ std::string HelpPathFor(const std::string& modulePath) {
     return dir.size() <= 115 ? dir + "lumiwin.hlp" : dir + "?";
 }
 
-HWND CreateMainWindow(bool firstInstance, int showState) {
+HWND CreateMainWindow(bool firstInstance, int showState, std::shared_ptr<Session> session) {
     if (firstInstance || !IsClassRegistered(kMainClassName)) {
         WNDCLASS wc;
         wc.className = kMainClassName;
@@ -259,20 +268,22 @@ HWND CreateMainWindow(bool firstInstance, int showState) {
         wc.menu = "LumiMenu";
         if (!RegisterClass(wc) && !IsClassRegistered(kMainClassName)) return nullptr;
     }
-    HWND window =
-        CreateWindow(kMainClassName, "Lumitape", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
-                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
+    if (!session) session = std::make_shared<Session>();
+    HWND window = CreateWindow(
+        kMainClassName, "Lumitape", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, reinterpret_cast<LPARAM>(&session));
     if (!window) return nullptr;
     ShowWindow(window, showState);
     UpdateWindow(window);
-    HelpFilePath = HelpPathFor(GetModuleFileName());
-    SetHelpFileOfDialogs(HelpFilePath);
-    HelpCursor = LoadCursor("HelpCursor");
+    Session& s = SessionOf<Session>(window);
+    s.HelpFilePath = HelpPathFor(GetModuleFileName());
+    SetHelpFileOfDialogs(s.HelpFilePath);
+    s.HelpCursor = LoadCursor("HelpCursor");
     return window;
 }
 
-int WinMain(bool firstInstance, int showState) {
-    HWND window = CreateMainWindow(firstInstance, showState);
+int WinMain(bool firstInstance, int showState, std::shared_ptr<Session> session) {
+    HWND window = CreateMainWindow(firstInstance, showState, std::move(session));
     if (!window) return 0;
     ScheduleScreenshotFromEnvironment(window);
     int code = RunMessageLoop("MyAccelerators");

@@ -21,8 +21,6 @@
 #define LUMITAPE_VERSION "unknown"
 #endif
 
-std::string NamedCatalog;
-
 namespace {
 
 std::thread g_fontConfiguration;
@@ -110,7 +108,7 @@ int EnterDataFolder(FileSystem& fs, const std::string& modulePath) {
     return ChangeTo(fs, folder);
 }
 
-int EnterCatalogFolder(FileSystem& fs, const std::string& named) {
+int EnterCatalogFolder(FileSystem& fs, const std::string& named, std::string& namedCatalog) {
     if (IsFolder(fs, named)) return ChangeTo(fs, named);
     std::string catalog = named;
     if (!fs.Exists(catalog)) {
@@ -128,7 +126,7 @@ int EnterCatalogFolder(FileSystem& fs, const std::string& named) {
     SplitPath(catalog, folder, name);
     if (!folder.empty())
         if (int status = ChangeTo(fs, folder); status >= 0) return status;
-    NamedCatalog = name;
+    namedCatalog = name;
     return -1;
 }
 
@@ -238,10 +236,11 @@ std::string DataFolder() {
     return WithSlash(home) + ".local/share/lumitape";
 }
 
-int EnterWorkFolder(const CommandLine& line, const std::string& modulePath) {
+int EnterWorkFolder(const CommandLine& line, const std::string& modulePath,
+                    std::string& namedCatalog) {
     FileSystem& fs = ProgramFileSystem();
-    NamedCatalog.clear();
-    if (!line.catalog.empty()) return EnterCatalogFolder(fs, line.catalog);
+    namedCatalog.clear();
+    if (!line.catalog.empty()) return EnterCatalogFolder(fs, line.catalog, namedCatalog);
     if (line.desktop) return EnterDataFolder(fs, modulePath);
     return -1;
 }

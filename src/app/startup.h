@@ -44,17 +44,15 @@ std::string ShippedFileFolder(FileSystem& fs, const std::string& modulePath,
 // ~/.local/share/lumitape; empty without a home folder.
 std::string DataFolder();
 
-// The catalog named on the command line, in the current folder, opened in
-// place of the usual choice; empty when none was named.
-extern std::string NamedCatalog;
-
 // Goes to the folder the program works in: the folder named on the command
 // line, the named catalog's folder, the data folder (made and given a copy
 // of the demonstration catalog on the first start) when started from the
 // desktop, else the current one. A catalog that does not exist is made
 // only after a question. -1 to go on, else the exit status once the
-// problem has been shown.
-int EnterWorkFolder(const CommandLine& line, const std::string& modulePath);
+// problem has been shown. A catalog named, in the folder gone to, goes to
+// `namedCatalog` (empty for none).
+int EnterWorkFolder(const CommandLine& line, const std::string& modulePath,
+                    std::string& namedCatalog);
 
 // The font configuration takes several milliseconds to read, which a start
 // can spend building its window instead: read in the background from the

@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "app/mainstrings.h"
+#include "app/session.h"
 #include "app/statuscount.h"
 #include "app/viewstate.h"
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "catalog/displaylines.h"
 #include "catalog/displaylines_wnd.h"
 #include "platform/dc.h"
@@ -26,60 +28,69 @@
 
 namespace {
 
-// The record the Show Record dialog shows; valid while it is open.
-const CatalogRecord* RecordShown = nullptr;
+// What the Show Record box is handed: the record, and the lists its codes
+// are shown by.
+struct ShownRecord {
+    const CatalogRecord& record;
+    const DescLists& lists;
+};
 
-bool LongFormat() { return TheView.format == IDM_LONGFORMAT; }
-bool KnownFormat() { return TheView.format == IDM_LONGFORMAT || TheView.format == IDM_SHORTFORMAT; }
+bool LongFormat(const Session& s) { return s.TheView.format == IDM_LONGFORMAT; }
+bool KnownFormat(const Session& s) {
+    return s.TheView.format == IDM_LONGFORMAT || s.TheView.format == IDM_SHORTFORMAT;
+}
 
 void ReportFormat(HWND window) {
     ErrorBox(window, IDS_BAD_FORMAT, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
 }
 
 void SetScrollRanges(HWND window) {
-    RecordWindow& w = TheRecordWindow;
-    if (KnownFormat()) {
-        int max = LongFormat() ? w.totalRecords - TheView.visibleLines / 8
-                               : w.totalRecords - TheView.visibleLines + 2;
-        TheView.vertMax = max < 0 ? 0 : max;
+    Session& s = SessionOf<Session>(window);
+    RecordWindow& w = s.TheRecordWindow;
+    if (KnownFormat(s)) {
+        int max = LongFormat(s) ? w.totalRecords - s.TheView.visibleLines / 8
+                                : w.totalRecords - s.TheView.visibleLines + 2;
+        s.TheView.vertMax = max < 0 ? 0 : max;
     } else {
         ReportFormat(window);
     }
-    SetScrollRange(window, SB_VERT, 0, TheView.vertMax, false);
-    if (TheView.vertPos > TheView.vertMax) TheView.vertPos = TheView.vertMax;
-    SetScrollPos(window, SB_VERT, TheView.vertPos, true);
+    SetScrollRange(window, SB_VERT, 0, s.TheView.vertMax, false);
+    if (s.TheView.vertPos > s.TheView.vertMax) s.TheView.vertPos = s.TheView.vertMax;
+    SetScrollPos(window, SB_VERT, s.TheView.vertPos, true);
 
-    int hmax = TheView.averageCharWidth > 0
-                   ? (TheView.lineWidth - TheView.clientWidth) / TheView.averageCharWidth + 2
+    int hmax = s.TheView.averageCharWidth > 0
+                   ? (s.TheView.lineWidth - s.TheView.clientWidth) / s.TheView.averageCharWidth + 2
                    : 0;
-    TheView.horzMax = hmax < 0 ? 0 : hmax;
-    SetScrollRange(window, SB_HORZ, 0, TheView.horzMax, false);
-    if (TheView.horzPos > TheView.horzMax) TheView.horzPos = TheView.horzMax;
-    SetScrollPos(window, SB_HORZ, TheView.horzPos, true);
+    s.TheView.horzMax = hmax < 0 ? 0 : hmax;
+    SetScrollRange(window, SB_HORZ, 0, s.TheView.horzMax, false);
+    if (s.TheView.horzPos > s.TheView.horzMax) s.TheView.horzPos = s.TheView.horzMax;
+    SetScrollPos(window, SB_HORZ, s.TheView.horzPos, true);
 }
 
 // Moves the window of records so that it holds record `r`: it then starts
 // 85 records before it.
 void EnsureInWindow(HWND window, int r) {
-    RecordWindow& w = TheRecordWindow;
+    Session& s = SessionOf<Session>(window);
+    RecordWindow& w = s.TheRecordWindow;
     int offset = r - w.firstRecord;
     if (offset >= 0 && offset <= 169) return;
     w.firstRecord = r - 85 < 0 ? 0 : r - 85;
-    RefillBuffer(window, w, std::string(DisplayedFile.Path()));
+    RefillBuffer(window, w, std::string(s.DisplayedFile.Path()));
 }
 
 // The record under a click at height y; false when the row shows none.
 bool ClickedRecord(HWND window, int y) {
-    RecordWindow& w = TheRecordWindow;
+    Session& s = SessionOf<Session>(window);
+    RecordWindow& w = s.TheRecordWindow;
     if (w.recordsInBuffer <= 0) return false;
-    TheView.clickY = y;
-    int lineHeight = TheView.lineHeight > 0 ? TheView.lineHeight : 1;
-    if (LongFormat()) {
-        TheView.clickRow = (y / lineHeight) / 8;
-        w.currentIndex = TheView.clickRow + TheView.vertPos - w.firstRecord;
-    } else if (TheView.format == IDM_SHORTFORMAT) {
-        TheView.clickRow = y / lineHeight;
-        w.currentIndex = TheView.clickRow + TheView.vertPos - w.firstRecord - 1;
+    s.TheView.clickY = y;
+    int lineHeight = s.TheView.lineHeight > 0 ? s.TheView.lineHeight : 1;
+    if (LongFormat(s)) {
+        s.TheView.clickRow = (y / lineHeight) / 8;
+        w.currentIndex = s.TheView.clickRow + s.TheView.vertPos - w.firstRecord;
+    } else if (s.TheView.format == IDM_SHORTFORMAT) {
+        s.TheView.clickRow = y / lineHeight;
+        w.currentIndex = s.TheView.clickRow + s.TheView.vertPos - w.firstRecord - 1;
     } else {
         ReportFormat(window);
     }
@@ -91,54 +102,57 @@ bool ClickedRecord(HWND window, int y) {
 // The height of the top row that shows a record: in the short format the
 // first row is empty at the top of the file, and the first record is on
 // the next.
-int TopRecordY() {
-    if (TheView.format == IDM_SHORTFORMAT && TheView.vertPos == 0) return TheView.lineHeight;
+int TopRecordY(const Session& s) {
+    if (s.TheView.format == IDM_SHORTFORMAT && s.TheView.vertPos == 0) return s.TheView.lineHeight;
     return 0;
 }
 
 }  // namespace
 
 void ViewSize(HWND window, int width, int height) {
-    TheView.clientWidth = width;
-    TheView.clientHeight = height;
-    TheView.visibleLines = TheView.lineHeight > 0 ? height / TheView.lineHeight : 0;
+    Session& s = SessionOf<Session>(window);
+    s.TheView.clientWidth = width;
+    s.TheView.clientHeight = height;
+    s.TheView.visibleLines = s.TheView.lineHeight > 0 ? height / s.TheView.lineHeight : 0;
     SetScrollRanges(window);
 }
 
 void ViewPaint(HWND window) {
+    Session& s = SessionOf<Session>(window);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, ps);
     SetScrollRanges(window);
-    RecordWindow& w = TheRecordWindow;
-    int x = (1 - TheView.horzPos) * TheView.averageCharWidth;
-    if (LongFormat()) {
+    RecordWindow& w = s.TheRecordWindow;
+    int x = (1 - s.TheView.horzPos) * s.TheView.averageCharWidth;
+    if (LongFormat(s)) {
         // The rows the paint covers; the others are on the screen already.
-        int lineHeight = TheView.lineHeight > 0 ? TheView.lineHeight : 1;
+        int lineHeight = s.TheView.lineHeight > 0 ? s.TheView.lineHeight : 1;
         int firstRow = ps.paint.top / lineHeight;
         int endRow = (ps.paint.bottom + lineHeight - 1) / lineHeight;
-        if (endRow > TheView.visibleLines) endRow = TheView.visibleLines;
+        if (endRow > s.TheView.visibleLines) endRow = s.TheView.visibleLines;
         for (int i = firstRow; i < endRow; ++i) {
-            int y = i * TheView.lineHeight;
+            int y = i * s.TheView.lineHeight;
             // Each record on the screen is drawn, also one just past the
             // end of the window; rows past the end of the file need no move.
-            int record = TheView.vertPos + i / 8;
-            if (record < TheRecordWindow.recordsInView) EnsureInWindow(window, record);
+            int record = s.TheView.vertPos + i / 8;
+            if (record < s.TheRecordWindow.recordsInView) EnsureInWindow(window, record);
             int index = record - w.firstRecord;
             w.currentIndex = index;
-            if (index >= 0 && index < w.recordsInBuffer) disp_rec(dc, x, y, i % 8, w.buffer[index]);
+            if (index >= 0 && index < w.recordsInBuffer)
+                disp_rec(s.DescriptionLists, dc, x, y, i % 8, w.buffer[index]);
         }
-    } else if (TheView.format == IDM_SHORTFORMAT) {
-        int lineHeight = TheView.lineHeight > 0 ? TheView.lineHeight : 1;
-        int first = ps.paint.top / lineHeight + TheView.vertPos - 1;
+    } else if (s.TheView.format == IDM_SHORTFORMAT) {
+        int lineHeight = s.TheView.lineHeight > 0 ? s.TheView.lineHeight : 1;
+        int first = ps.paint.top / lineHeight + s.TheView.vertPos - 1;
         if (first < 0) first = 0;
-        int end = ps.paint.bottom / lineHeight + TheView.vertPos;
-        if (end > TheRecordWindow.recordsInView) end = TheRecordWindow.recordsInView;
+        int end = ps.paint.bottom / lineHeight + s.TheView.vertPos;
+        if (end > s.TheRecordWindow.recordsInView) end = s.TheRecordWindow.recordsInView;
         for (int j = first; j < end; ++j) {
             EnsureInWindow(window, j);
             int index = j - w.firstRecord;
             if (index < 0 || index >= w.recordsInBuffer) continue;
-            DrawShortLine(dc, x, (j - TheView.vertPos + 1) * TheView.lineHeight,
-                          TheView.capitalWidth, w.buffer[index]);
+            DrawShortLine(dc, x, (j - s.TheView.vertPos + 1) * s.TheView.lineHeight,
+                          s.TheView.capitalWidth, w.buffer[index]);
         }
     } else {
         ReportFormat(window);
@@ -147,13 +161,14 @@ void ViewPaint(HWND window) {
 }
 
 void ViewVScroll(HWND window, UINT code, int thumb) {
+    Session& s = SessionOf<Session>(window);
     int perPage = 0;
     if (code == SB_PAGEUP || code == SB_PAGEDOWN) {
-        if (KnownFormat())
-            perPage = LongFormat() ? TheView.visibleLines / 8 : TheView.visibleLines;
+        if (KnownFormat(s))
+            perPage = LongFormat(s) ? s.TheView.visibleLines / 8 : s.TheView.visibleLines;
         else
             ReportFormat(window);
-        if (perPage < 1 && KnownFormat()) perPage = 1;
+        if (perPage < 1 && KnownFormat(s)) perPage = 1;
     }
     int step = 0;
     switch (code) {
@@ -161,47 +176,49 @@ void ViewVScroll(HWND window, UINT code, int thumb) {
     case SB_LINEDOWN: step = 1; break;
     case SB_PAGEUP: step = -perPage; break;
     case SB_PAGEDOWN: step = perPage; break;
-    case SB_THUMBPOSITION: step = thumb - TheView.vertPos; break;
-    case SB_TOP: step = -TheView.vertPos; break;
-    case SB_BOTTOM: step = TheView.vertMax - TheView.vertPos; break;
+    case SB_THUMBPOSITION: step = thumb - s.TheView.vertPos; break;
+    case SB_TOP: step = -s.TheView.vertPos; break;
+    case SB_BOTTOM: step = s.TheView.vertMax - s.TheView.vertPos; break;
     default: step = 0; break;
     }
-    if (step < -TheView.vertPos) step = -TheView.vertPos;
-    if (step > TheView.vertMax - TheView.vertPos) step = TheView.vertMax - TheView.vertPos;
-    TheView.vertStep = step;
+    if (step < -s.TheView.vertPos) step = -s.TheView.vertPos;
+    if (step > s.TheView.vertMax - s.TheView.vertPos) step = s.TheView.vertMax - s.TheView.vertPos;
+    s.TheView.vertStep = step;
     if (step == 0) return;
-    TheView.vertPos += step;
+    s.TheView.vertPos += step;
     // A record is eight lines in the long format: its pixels move by eight
     // lines a record, and only the rows uncovered are painted anew.
-    int lines = LongFormat() ? 8 : 1;
-    ScrollWindow(window, 0, -step * lines * TheView.lineHeight);
-    SetScrollPos(window, SB_VERT, TheView.vertPos, true);
+    int lines = LongFormat(s) ? 8 : 1;
+    ScrollWindow(window, 0, -step * lines * s.TheView.lineHeight);
+    SetScrollPos(window, SB_VERT, s.TheView.vertPos, true);
     UpdateWindow(window);
 }
 
 void ViewHScroll(HWND window, UINT code, int thumb) {
+    Session& s = SessionOf<Session>(window);
     int step = 0;
     switch (code) {
     case SB_LINEUP: step = -1; break;
     case SB_LINEDOWN: step = 1; break;
     case SB_PAGEUP: step = -8; break;
     case SB_PAGEDOWN: step = 8; break;
-    case SB_THUMBPOSITION: step = thumb - TheView.horzPos; break;
+    case SB_THUMBPOSITION: step = thumb - s.TheView.horzPos; break;
     default: step = 0; break;
     }
-    if (step < -TheView.horzPos) step = -TheView.horzPos;
-    if (step > TheView.horzMax - TheView.horzPos) step = TheView.horzMax - TheView.horzPos;
-    TheView.horzStep = step;
+    if (step < -s.TheView.horzPos) step = -s.TheView.horzPos;
+    if (step > s.TheView.horzMax - s.TheView.horzPos) step = s.TheView.horzMax - s.TheView.horzPos;
+    s.TheView.horzStep = step;
     if (step == 0) return;
-    TheView.horzPos += step;
-    ScrollWindow(window, -step * TheView.averageCharWidth, 0);
-    SetScrollPos(window, SB_HORZ, TheView.horzPos, true);
+    s.TheView.horzPos += step;
+    ScrollWindow(window, -step * s.TheView.averageCharWidth, 0);
+    SetScrollPos(window, SB_HORZ, s.TheView.horzPos, true);
 }
 
 bool ViewKeyDown(HWND window, UINT key) {
+    Session& s = SessionOf<Session>(window);
     switch (key) {
-    case VK_RETURN: ViewShowRecord(window, TopRecordY()); return true;
-    case VK_SPACE: ViewSelect(window, TopRecordY()); return true;
+    case VK_RETURN: ViewShowRecord(window, TopRecordY(s)); return true;
+    case VK_SPACE: ViewSelect(window, TopRecordY(s)); return true;
     case VK_PRIOR: ViewVScroll(window, SB_PAGEUP, 0); return true;
     case VK_NEXT: ViewVScroll(window, SB_PAGEDOWN, 0); return true;
     case VK_HOME: ViewVScroll(window, SB_TOP, 0); return true;
@@ -215,32 +232,33 @@ bool ViewKeyDown(HWND window, UINT key) {
 }
 
 void ViewSelect(HWND window, int y) {
+    Session& s = SessionOf<Session>(window);
     if (!ClickedRecord(window, y)) return;
-    RecordWindow& w = TheRecordWindow;
-    SelectedRecord = w.buffer[w.currentIndex];
-    std::string text = Trimmed(FieldText(SelectedRecord.title));
+    RecordWindow& w = s.TheRecordWindow;
+    s.SelectedRecord = w.buffer[w.currentIndex];
+    std::string text = Trimmed(FieldText(s.SelectedRecord.title));
     text += " [";
-    text += FieldText(SelectedRecord.year);
+    text += FieldText(s.SelectedRecord.year);
     text += "]";
-    TheView.menu = GetMenu(window);
-    ModifyMenu(TheView.menu, IDM_STATUS_SELECTED, MF_BYCOMMAND | MF_STRING, IDM_STATUS_SELECTED,
+    s.TheView.menu = GetMenu(window);
+    ModifyMenu(s.TheView.menu, IDM_STATUS_SELECTED, MF_BYCOMMAND | MF_STRING, IDM_STATUS_SELECTED,
                text);
     DrawMenuBar(window);
-    TheView.recordSelected = 1;
+    s.TheView.recordSelected = 1;
 }
 
 void ViewShowRecord(HWND window, int y) {
+    Session& s = SessionOf<Session>(window);
     if (!ClickedRecord(window, y)) return;
-    RecordShown = &TheRecordWindow.buffer[TheRecordWindow.currentIndex];
-    RunDialog("ShowRecordBox", window, SHOWRECORDDLG);
-    RecordShown = nullptr;
+    ShownRecord shown{s.TheRecordWindow.buffer[s.TheRecordWindow.currentIndex], s.DescriptionLists};
+    RunDialog("ShowRecordBox", window, SHOWRECORDDLG, reinterpret_cast<LPARAM>(&shown));
 }
 
-bool ViewLoadFileStart(const std::string& path, int totalRecords) {
+bool ViewLoadFileStart(Session& s, const std::string& path, int totalRecords) {
     FileSystem& fs = ProgramFileSystem();
     int fd = -1;
     if (fs.Open(path, FileSystem::Mode::Read, fd) != 0) return false;
-    RecordWindow& w = TheRecordWindow;
+    RecordWindow& w = s.TheRecordWindow;
     std::size_t got = 0;
     if (fs.Read(fd, w.Bytes(), kWindowBytes, got) != 0) got = 0;
     fs.Close(fd);
@@ -252,42 +270,45 @@ bool ViewLoadFileStart(const std::string& path, int totalRecords) {
     // nothing.
     int loaded = static_cast<int>(got / kRecordSize);
     w.recordsInBuffer = loaded < totalRecords ? loaded : totalRecords;
-    DisplayedFile.SetPath(path);
-    TheRecordWindow.recordsInView =
+    s.DisplayedFile.SetPath(path);
+    s.TheRecordWindow.recordsInView =
         w.recordsInBuffer > w.totalRecords ? w.recordsInBuffer : w.totalRecords;
     return true;
 }
 
 void ViewShowFromTop(HWND window) {
-    TheView.vertPos = 0;
+    Session& s = SessionOf<Session>(window);
+    s.TheView.vertPos = 0;
     InvalidateRect(window, nullptr, true);
     UpdateWindow(window);
     SendMessage(window, WM_COMMAND, IDM_CLEARSELECTION, 0);
 }
 
 void ViewShowCatalog(HWND window) {
-    RecordWindow& w = TheRecordWindow;
+    Session& s = SessionOf<Session>(window);
+    RecordWindow& w = s.TheRecordWindow;
     w.viewKind = VIEW_TITLE;
-    std::string path(CurrentCatalog.Path());
+    std::string path(s.CurrentCatalog.Path());
     // Nothing of the file shown before may stay: a catalog that cannot be
     // read shows no records.
-    TheRecordWindow.Drop();
+    s.TheRecordWindow.Drop();
     int total = FileRecords(window, path, kRecordSize);
     SetStatusCount(window, IDM_STATUS_RECORDS, total);
-    DisplayedFile.SetPath(path);
-    ViewLoadFileStart(path, total);
+    s.DisplayedFile.SetPath(path);
+    ViewLoadFileStart(s, path, total);
     ViewShowFromTop(window);
 }
 
 void ShowSortedView(HWND window, char key, HWND dialog) {
-    RecordWindow& w = TheRecordWindow;
+    Session& s = SessionOf<Session>(window);
+    RecordWindow& w = s.TheRecordWindow;
     w.viewKind = key == kLocationOrder ? VIEW_CASSETTE : VIEW_YEAR;
-    TheView.savedCursor = SetCursor(TheView.waitCursor);
+    s.TheView.savedCursor = SetCursor(s.TheView.waitCursor);
     if (key == kLocationOrder && !w.buffer.empty()) {
         std::memcpy(RangeStart, w.buffer[0].cassette, 5);
         std::memcpy(RangeEnd, w.buffer[0].cassette, 5);
     }
-    bool sorted = SortFile(std::string(CurrentCatalog.Path()), key, dialog) == 1;
+    bool sorted = SortFile(s, std::string(s.CurrentCatalog.Path()), key, dialog) == 1;
     RestoreClassCursor(window);
     if (!sorted) {
         ErrorBox(window, IDS_SORT_ERROR, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
@@ -296,17 +317,18 @@ void ShowSortedView(HWND window, char key, HWND dialog) {
         SendMessage(window, UM_SHOWCATALOG, IDM_VIEW_TITLE, 0);
         return;
     }
-    w.totalRecords = FileRecords(window, SortFileName, kRecordSize);
+    w.totalRecords = FileRecords(window, s.SortFileName, kRecordSize);
     if (w.totalRecords == 0) return;
-    ViewLoadFileStart(SortFileName, w.totalRecords);
+    ViewLoadFileStart(s, s.SortFileName, w.totalRecords);
     ViewShowFromTop(window);
 }
 
 void ShowSearchResult(HWND window, HWND dialog) {
-    std::string result = SearchResultPath();
-    TheView.savedCursor = SetCursor(TheView.waitCursor);
-    int matches = MwpSearchFile(result, std::string(CurrentCatalog.Path()), dialog);
-    SetCursor(TheView.savedCursor);
+    Session& s = SessionOf<Session>(window);
+    std::string result = SearchResultPath(s);
+    s.TheView.savedCursor = SetCursor(s.TheView.waitCursor);
+    int matches = MwpSearchFile(s, result, std::string(s.CurrentCatalog.Path()), dialog);
+    SetCursor(s.TheView.savedCursor);
 
     // The count stays the displayed file's own until the result is shown.
     // A pass that could not write its result has removed it.
@@ -319,10 +341,10 @@ void ShowSearchResult(HWND window, HWND dialog) {
             ErrorBox(dialog, IDS_SEARCH_NO_MATCH, IDS_SEARCH_CAPTION, MB_ICONINFORMATION);
         // The view stays as it was, unless it showed the result of an
         // earlier search, which this one has just emptied.
-        if (DisplayedFile.Path() == result) ViewShowCatalog(window);
+        if (s.DisplayedFile.Path() == result) ViewShowCatalog(window);
         return;
     }
-    if (!ViewLoadFileStart(result, total)) {
+    if (!ViewLoadFileStart(s, result, total)) {
         ErrorBox(window, IDS_NO_SEARCH_FILE, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
         return;
     }
@@ -330,21 +352,22 @@ void ShowSearchResult(HWND window, HWND dialog) {
 }
 
 void ShowDuplicates(HWND window) {
-    std::string result = SearchResultPath();
-    TheView.savedCursor = SetCursor(TheView.waitCursor);
+    Session& s = SessionOf<Session>(window);
+    std::string result = SearchResultPath(s);
+    s.TheView.savedCursor = SetCursor(s.TheView.waitCursor);
     Failures failures;
-    long found = FindDuplicateTitles(ProgramFileSystem(), std::string(CurrentCatalog.Path()),
+    long found = FindDuplicateTitles(ProgramFileSystem(), std::string(s.CurrentCatalog.Path()),
                                      result, failures);
-    SetCursor(TheView.savedCursor);
+    SetCursor(s.TheView.savedCursor);
     ShowFailures(window, failures);
     if (found <= 0) {
         if (found == 0) ErrorBox(window, IDS_DUP_NONE, IDS_DUP_CAPTION, MB_ICONINFORMATION);
         // An earlier result under this name has just been replaced.
-        if (DisplayedFile.Path() == result) ViewShowCatalog(window);
+        if (s.DisplayedFile.Path() == result) ViewShowCatalog(window);
         return;
     }
     int total = FileRecords(window, result, kRecordSize);
-    if (total == 0 || !ViewLoadFileStart(result, total)) {
+    if (total == 0 || !ViewLoadFileStart(s, result, total)) {
         ErrorBox(window, IDS_NO_SEARCH_FILE, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
         return;
     }
@@ -352,18 +375,21 @@ void ShowDuplicates(HWND window) {
 }
 
 void ViewRefill(HWND window) {
-    RefillBuffer(window, TheRecordWindow, std::string(DisplayedFile.Path()));
+    Session& s = SessionOf<Session>(window);
+    RefillBuffer(window, s.TheRecordWindow, std::string(s.DisplayedFile.Path()));
 }
 
-BOOL SHOWRECORDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL SHOWRECORDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
+        const auto* shown = reinterpret_cast<const ShownRecord*>(lParam);
         for (int line = 0; line <= IDC_SHOWRECORD_LAST - IDC_SHOWRECORD_FIRST; ++line) {
             std::string text;
-            if (RecordShown) FormatDataLine(*RecordShown, line, true, text);
+            if (shown) FormatDataLine(shown->lists, shown->record, line, true, text);
             SetDlgItemText(dialog, IDC_SHOWRECORD_FIRST + line, text);
         }
         return 1;
+    }
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             EndDialog(dialog, 1);

@@ -4,6 +4,8 @@
 
 #include "platform/types.h"
 
+struct Session;
+
 // The catalog view of the main window's client area.
 void ViewSize(HWND window, int width, int height);
 void ViewPaint(HWND window);
@@ -21,7 +23,7 @@ void ViewRefill(HWND window);
 // Loads the first records of `path`, which holds `totalRecords`, into the
 // window of records and makes it the displayed file; false when it cannot
 // be opened, and the view is left as it was.
-bool ViewLoadFileStart(const std::string& path, int totalRecords);
+bool ViewLoadFileStart(Session& session, const std::string& path, int totalRecords);
 // Shows the view from its first record, repainted at once, with no record
 // selected.
 void ViewShowFromTop(HWND window);

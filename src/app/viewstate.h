@@ -30,8 +30,3 @@ struct ViewState {
     std::string title;
     int format = 700;
 };
-
-extern ViewState TheView;
-
-extern std::string HelpFilePath;
-extern HCURSOR HelpCursor;

@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <string>
 
+#include "app/session.h"
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "descriptions/desclists_wnd.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
@@ -17,23 +19,19 @@
 
 namespace {
 
-bool g_watching = false;
-// The catalog file whose offer to edit was declined; asked again once
-// another window has held it since, or for another file.
-FileIdentity g_declined;
-
 bool SameFile(const FileIdentity& a, const FileIdentity& b) {
     return a.present && b.present && a.device == b.device && a.inode == b.inode;
 }
 
 void OfferToEdit(HWND window, const std::string& path, const FileIdentity& now) {
+    Session& s = SessionOf<Session>(window);
     FileSystem& fs = ProgramFileSystem();
     FileLock free;
     if (int e = free.Take(fs, path)) {
-        if (e == EWOULDBLOCK) g_declined = FileIdentity{};
+        if (e == EWOULDBLOCK) s.DeclinedCatalog = FileIdentity{};
         return;
     }
-    if (SameFile(g_declined, now)) {
+    if (SameFile(s.DeclinedCatalog, now)) {
         free.Release(fs);
         return;
     }
@@ -41,7 +39,7 @@ void OfferToEdit(HWND window, const std::string& path, const FileIdentity& now) 
     int answer = ShowFailure(window, Failure(IDS_LET_GO, IDS_MAIN_CAPTION, path),
                              MB_ICONQUESTION | MB_YESNO);
     if (answer != IDYES) {
-        g_declined = now;
+        s.DeclinedCatalog = now;
         free.Release(fs);
         return;
     }
@@ -52,25 +50,26 @@ void OfferToEdit(HWND window, const std::string& path, const FileIdentity& now) 
 }  // namespace
 
 void WatchTick(HWND window) {
-    if (g_watching || InModalLoop() || !IsWindowEnabled(window)) return;
-    g_watching = true;
-    if (DescFilesChanged()) {
-        InitDescLists();
+    Session& s = SessionOf<Session>(window);
+    if (s.Watching || InModalLoop() || !IsWindowEnabled(window)) return;
+    s.Watching = true;
+    if (DescFilesChanged(s.DescFilesBuilt)) {
+        InitDescLists(s.DescriptionLists, s.DescFilesBuilt);
         InvalidateRect(window, nullptr, true);
     }
-    if (CatalogViewOnly) {
-        const std::string path(CurrentCatalog.Path());
+    if (s.CatalogViewOnly) {
+        const std::string path(s.CurrentCatalog.Path());
         FileIdentity now = IdentifyFile(ProgramFileSystem(), path);
-        if (now != CatalogAsOpened) {
+        if (now != s.CatalogAsOpened) {
             // Replaced or rewritten by the window that holds it. Editing is
             // offered at a later tick only, once the file has stayed as it
             // is: the writer takes the lock of its new file just after the
             // file takes the name.
-            CatalogAsOpened = now;
+            s.CatalogAsOpened = now;
             SendMessage(window, UM_SHOWCATALOG, 0, 0);
         } else {
             OfferToEdit(window, path, now);
         }
     }
-    g_watching = false;
+    s.Watching = false;
 }

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "platform/errorbox.h"
 #include "platform/menu.h"
 #include "platform/resources.h"
@@ -10,10 +10,11 @@
 #include "storage/failure.h"
 #include "storage/filesystem.h"
 
-CatalogClaim ClaimCatalog(HWND owner, const std::string& path, FileLock& lock) {
+CatalogClaim ClaimCatalog(HWND owner, const CatalogSession& s, const std::string& path,
+                          FileLock& lock) {
     FileSystem& fs = ProgramFileSystem();
     // The current catalog opened again is this window's own.
-    if (CatalogLock.Holds(fs, path)) return CatalogClaim::Writable;
+    if (s.CatalogLock.Holds(fs, path)) return CatalogClaim::Writable;
     if (lock.Take(fs, path) != EWOULDBLOCK) return CatalogClaim::Writable;
     int answer = ShowFailure(owner, Failure(IDS_HELD_ELSEWHERE, IDS_MAIN_CAPTION, path),
                              MB_ICONQUESTION | MB_OKCANCEL);
@@ -21,45 +22,48 @@ CatalogClaim ClaimCatalog(HWND owner, const std::string& path, FileLock& lock) {
 }
 
 void TakeCatalogClaim(HWND main, CatalogClaim claim, FileLock& lock) {
+    CatalogSession& s = SessionOf(main);
     FileSystem& fs = ProgramFileSystem();
-    const std::string path(CurrentCatalog.Path());
+    const std::string path(s.CurrentCatalog.Path());
     // The catalog left behind is not this window's any more.
     if (lock.Held())
-        CatalogLock.Swap(lock);
-    else if (!CatalogLock.Holds(fs, path))
-        CatalogLock.Release(fs);
-    CatalogViewOnly = claim != CatalogClaim::Writable;
-    CatalogAsOpened = IdentifyFile(fs, path);
+        s.CatalogLock.Swap(lock);
+    else if (!s.CatalogLock.Holds(fs, path))
+        s.CatalogLock.Release(fs);
+    s.CatalogViewOnly = claim != CatalogClaim::Writable;
+    s.CatalogAsOpened = IdentifyFile(fs, path);
     ShowCatalogAccess(main);
 }
 
 void CatalogRewritten(HWND main) {
+    CatalogSession& s = SessionOf(main);
     FileSystem& fs = ProgramFileSystem();
-    const std::string path(CurrentCatalog.Path());
+    const std::string path(s.CurrentCatalog.Path());
     // Another window that opened the new file in the moment it took the
     // name holds it now: this one only shows it from here on.
-    if (CatalogLock.Take(fs, path) == EWOULDBLOCK) {
-        CatalogLock.Release(fs);
-        CatalogViewOnly = true;
+    if (s.CatalogLock.Take(fs, path) == EWOULDBLOCK) {
+        s.CatalogLock.Release(fs);
+        s.CatalogViewOnly = true;
     }
-    CatalogAsOpened = IdentifyFile(fs, path);
+    s.CatalogAsOpened = IdentifyFile(fs, path);
     ShowCatalogAccess(main);
 }
 
 void ShowCatalogAccess(HWND main) {
+    CatalogSession& s = SessionOf(main);
     HMENU menu = GetMenu(main);
     if (!menu) return;
     for (UINT id : {IDM_SAVE, IDM_SAVEAS, IDM_UPDATE, IDM_ADD, IDM_CHANGE, IDM_DELETE,
                     IDM_TRANSLATECASE, IDM_IMPORTCSV})
-        EnableMenuItem(menu, id, CatalogViewOnly ? MF_GRAYED : MF_ENABLED);
+        EnableMenuItem(menu, id, s.CatalogViewOnly ? MF_GRAYED : MF_ENABLED);
     char reason[80] = "";
-    if (CatalogViewOnly) LoadString(IDS_VIEW_ONLY, reason, sizeof reason);
+    if (s.CatalogViewOnly) LoadString(IDS_VIEW_ONLY, reason, sizeof reason);
     ModifyMenu(menu, IDM_STATUS_ACCESS, MF_BYCOMMAND | MF_STRING, IDM_STATUS_ACCESS, reason);
     DrawMenuBar(main);
 }
 
-void ReleaseCatalog() {
-    CatalogLock.Release(ProgramFileSystem());
-    CatalogViewOnly = false;
-    CatalogAsOpened = FileIdentity{};
+void ReleaseCatalog(CatalogSession& s) {
+    s.CatalogLock.Release(ProgramFileSystem());
+    s.CatalogViewOnly = false;
+    s.CatalogAsOpened = FileIdentity{};
 }

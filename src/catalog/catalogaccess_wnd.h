@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalog/catalogfiles.h"
 #include "platform/types.h"
 #include "storage/filelock.h"
 
@@ -15,11 +16,12 @@ enum : int {
 enum class CatalogClaim { Writable, ViewOnly, Cancelled };
 
 // Takes the lock of the catalog `path` into `lock`, or finds it held by
-// this window already (in CatalogLock) when it is the current catalog.
+// this window already (in the session's CatalogLock) when it is the current catalog.
 // When another window holds it, asks whether to open it for viewing only.
 // A catalog that cannot be locked for another reason (not there yet, a
 // file system without locks) is writable, as it was before locks.
-CatalogClaim ClaimCatalog(HWND owner, const std::string& path, FileLock& lock);
+CatalogClaim ClaimCatalog(HWND owner, const CatalogSession& session, const std::string& path,
+                          FileLock& lock);
 // Makes a claim the current catalog's once it has become current: the
 // lock taken moves to CatalogLock and `lock` keeps the one given up, for
 // the caller to release; the catalog is remembered as it is now, and the
@@ -32,4 +34,4 @@ void CatalogRewritten(HWND main);
 // shows why in the menu bar; enables them otherwise.
 void ShowCatalogAccess(HWND main);
 // Closing the catalog gives its lock back.
-void ReleaseCatalog();
+void ReleaseCatalog(CatalogSession& session);

@@ -72,9 +72,9 @@ void PutName(std::string& out, const char (&field)[N]) {
     Put(out, last);
 }
 
-std::string_view Description(ListId list, char code, int positions) {
+std::string_view Description(const DescLists& lists, ListId list, char code, int positions) {
     if (code == 0) return {};
-    return TrimmedView(DescriptionLookup(list, code, positions));
+    return TrimmedView(DescriptionLookup(lists, list, code, positions));
 }
 
 const char* Indent(bool indented) { return indented ? "        " : ""; }
@@ -86,8 +86,8 @@ void Cut(std::string& out, std::size_t start) {
 
 }  // namespace
 
-std::string DescriptionOf(ListId list, char code, int positions) {
-    return std::string(Description(list, code, positions));
+std::string DescriptionOf(const DescLists& lists, ListId list, char code, int positions) {
+    return std::string(Description(lists, list, code, positions));
 }
 
 void AppendShortLine(std::string& out, const CatalogRecord& r, bool indented) {
@@ -104,14 +104,15 @@ void AppendShortLine(std::string& out, const CatalogRecord& r, bool indented) {
     Cut(out, start);
 }
 
-void AppendTitleLine(std::string& out, const CatalogRecord& r, bool indented) {
+void AppendTitleLine(const DescLists& lists, std::string& out, const CatalogRecord& r,
+                     bool indented) {
     std::size_t start = out.size();
     out += Indent(indented);
     Put(out, Trim(r.title));
     out += " [";
     Put(out, Trim(r.year));
     out += "] ";
-    Put(out, Description(ListId::Formats, r.format, 14));
+    Put(out, Description(lists, ListId::Formats, r.format, 14));
     out += ' ';
     std::string_view length = Trim(r.length);
     if (!length.empty()) {
@@ -121,18 +122,19 @@ void AppendTitleLine(std::string& out, const CatalogRecord& r, bool indented) {
     Cut(out, start);
 }
 
-void AppendCodesLine(std::string& out, const CatalogRecord& r, bool indented) {
+void AppendCodesLine(const DescLists& lists, std::string& out, const CatalogRecord& r,
+                     bool indented) {
     std::size_t start = out.size();
     out += Indent(indented);
-    Put(out, Description(ListId::Subjects, r.subject, 42));
+    Put(out, Description(lists, ListId::Subjects, r.subject, 42));
     out += ' ';
-    Put(out, Description(ListId::Forms, r.form, 24));
+    Put(out, Description(lists, ListId::Forms, r.form, 24));
     out += "  ";
-    Put(out, Description(ListId::Ratings, r.rating, 42));
+    Put(out, Description(lists, ListId::Ratings, r.rating, 42));
     out += "  ";
-    Put(out, Description(ListId::ColorTypes, r.color, 4));
+    Put(out, Description(lists, ListId::ColorTypes, r.color, 4));
     out += "  ";
-    Put(out, Description(ListId::SoundTypes, r.sound, 8));
+    Put(out, Description(lists, ListId::SoundTypes, r.sound, 8));
     Cut(out, start);
 }
 
@@ -148,7 +150,8 @@ void AppendStarringLine(std::string& out, const CatalogRecord& r, bool indented)
     Cut(out, start);
 }
 
-void AppendDirectorLine(std::string& out, const CatalogRecord& r, bool indented) {
+void AppendDirectorLine(const DescLists& lists, std::string& out, const CatalogRecord& r,
+                        bool indented) {
     std::size_t start = out.size();
     out += Indent(indented);
     std::size_t director = out.size();
@@ -160,7 +163,7 @@ void AppendDirectorLine(std::string& out, const CatalogRecord& r, bool indented)
         out.resize(director);
     else
         out += "  ";
-    Put(out, Description(ListId::MpaaCodes, r.mpaa, 8));
+    Put(out, Description(lists, ListId::MpaaCodes, r.mpaa, 8));
     out += "  Cassette: ";
     Put(out, Trim(r.cassette));
     out += " Index: ";
@@ -175,12 +178,13 @@ void AppendCommentLine(std::string& out, const CatalogRecord& r, int comment, bo
     Cut(out, start);
 }
 
-bool AppendDataLine(std::string& out, const CatalogRecord& r, int dataLine, bool indented) {
+bool AppendDataLine(const DescLists& lists, std::string& out, const CatalogRecord& r, int dataLine,
+                    bool indented) {
     switch (dataLine) {
-    case 0: AppendTitleLine(out, r, indented); return true;
-    case 1: AppendCodesLine(out, r, indented); return true;
+    case 0: AppendTitleLine(lists, out, r, indented); return true;
+    case 1: AppendCodesLine(lists, out, r, indented); return true;
     case 2: AppendStarringLine(out, r, indented); return true;
-    case 3: AppendDirectorLine(out, r, indented); return true;
+    case 3: AppendDirectorLine(lists, out, r, indented); return true;
     case 4:
     case 5:
     case 6: AppendCommentLine(out, r, dataLine - 3, indented); return true;
@@ -203,23 +207,24 @@ std::string Line(F append) {
 std::string FormatShortLine(const CatalogRecord& r, bool indented) {
     return Line([&](std::string& out) { AppendShortLine(out, r, indented); });
 }
-std::string FormatTitleLine(const CatalogRecord& r, bool indented) {
-    return Line([&](std::string& out) { AppendTitleLine(out, r, indented); });
+std::string FormatTitleLine(const DescLists& lists, const CatalogRecord& r, bool indented) {
+    return Line([&](std::string& out) { AppendTitleLine(lists, out, r, indented); });
 }
-std::string FormatCodesLine(const CatalogRecord& r, bool indented) {
-    return Line([&](std::string& out) { AppendCodesLine(out, r, indented); });
+std::string FormatCodesLine(const DescLists& lists, const CatalogRecord& r, bool indented) {
+    return Line([&](std::string& out) { AppendCodesLine(lists, out, r, indented); });
 }
 std::string FormatStarringLine(const CatalogRecord& r, bool indented) {
     return Line([&](std::string& out) { AppendStarringLine(out, r, indented); });
 }
-std::string FormatDirectorLine(const CatalogRecord& r, bool indented) {
-    return Line([&](std::string& out) { AppendDirectorLine(out, r, indented); });
+std::string FormatDirectorLine(const DescLists& lists, const CatalogRecord& r, bool indented) {
+    return Line([&](std::string& out) { AppendDirectorLine(lists, out, r, indented); });
 }
 std::string FormatCommentLine(const CatalogRecord& r, int comment, bool indented) {
     return Line([&](std::string& out) { AppendCommentLine(out, r, comment, indented); });
 }
 
-bool FormatDataLine(const CatalogRecord& r, int dataLine, bool indented, std::string& line) {
+bool FormatDataLine(const DescLists& lists, const CatalogRecord& r, int dataLine, bool indented,
+                    std::string& line) {
     line.clear();
-    return AppendDataLine(line, r, dataLine, indented);
+    return AppendDataLine(lists, line, r, dataLine, indented);
 }

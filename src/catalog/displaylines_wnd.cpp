@@ -4,9 +4,10 @@
 #include "platform/errorbox.h"
 #include "platform/window.h"
 
-void disp_rec(HDC dc, int x, int y, int dataLine, const CatalogRecord& record) {
+void disp_rec(const DescLists& lists, HDC dc, int x, int y, int dataLine,
+              const CatalogRecord& record) {
     std::string line;
-    if (!FormatDataLine(record, dataLine, true, line)) {
+    if (!FormatDataLine(lists, record, dataLine, true, line)) {
         ErrorBox(GetActiveWindow(), IDS_BAD_DATALINE, IDS_DISPREC_CAPTION, MB_ICONEXCLAMATION);
         return;
     }

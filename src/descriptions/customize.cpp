@@ -30,11 +30,11 @@ bool ListOfCommand(int command, ListId& list) {
     return false;
 }
 
-std::vector<std::string> CurrentDescriptionSet(ListId list) {
+std::vector<std::string> CurrentDescriptionSet(const DescLists& lists, ListId list) {
     std::vector<std::string> set;
     int entries = InfoOf(list).entries;
     set.reserve(static_cast<std::size_t>(entries));
-    for (int i = 0; i < entries; ++i) set.emplace_back(ListOf(list).Slot(i));
+    for (int i = 0; i < entries; ++i) set.emplace_back(ListOf(lists, list).Slot(i));
     return set;
 }
 

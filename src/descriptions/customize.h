@@ -24,7 +24,7 @@ bool ListOfCommand(int command, ListId& list);
 
 // The descriptions of the list's entries as stored, blank-padded, entry 0
 // first.
-std::vector<std::string> CurrentDescriptionSet(ListId list);
+std::vector<std::string> CurrentDescriptionSet(const DescLists& lists, ListId list);
 
 // The default description of entry `index` from the string table, at most
 // 15 characters with its trailing blanks; empty outside the list.

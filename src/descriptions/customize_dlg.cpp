@@ -1,6 +1,7 @@
 #include "descriptions/customize_dlg.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,14 @@
 
 namespace {
 
-// The list of the open dialog, from its command (dialogs of this kind do
-// not nest).
-ListId g_list = ListId::Subjects;
+// The dialog's own data, kept with its window while it is open.
+struct CustomizeData {
+    DescLists& lists;
+    DescFileIdentities& built;
+    ListId list = ListId::Subjects;
+};
+
+CustomizeData& Data(HWND dialog) { return *WindowData<CustomizeData>(dialog); }
 
 void FocusEdit(HWND dialog) { SetFocus(GetDlgItem(dialog, IDC_CUST_DESCRIPTION)); }
 
@@ -37,15 +43,18 @@ void ShowItem(HWND dialog, int index) {
     SetDlgItemText(dialog, IDC_CUST_RECORD_CODE, text);
 }
 
-void OnInit(HWND dialog, LPARAM command) {
-    if (!ListOfCommand(static_cast<int>(command), g_list)) {
+void OnInit(HWND dialog, LPARAM param) {
+    const auto& given = *reinterpret_cast<const CustomizeParam*>(param);
+    auto data = std::make_shared<CustomizeData>(CustomizeData{*given.lists, *given.built});
+    SetWindowData(dialog, data);
+    if (!ListOfCommand(given.command, data->list)) {
         EndDialog(dialog, 0);
         return;
     }
     char header[15];
-    LoadString(InfoOf(g_list).headerId, header, sizeof header);
+    LoadString(InfoOf(data->list).headerId, header, sizeof header);
     SetDlgItemText(dialog, IDC_CUST_LIST_NAME, header);
-    for (const std::string& line : CurrentDescriptionSet(g_list))
+    for (const std::string& line : CurrentDescriptionSet(data->lists, data->list))
         ListAddString(dialog, IDC_CUST_LIST, line);
     EditLimitText(dialog, IDC_CUST_DESCRIPTION, kDescTextMax);
     SetDlgItemText(dialog, IDC_CUST_DESCRIPTION, Trimmed(ListGetText(dialog, IDC_CUST_LIST, 0)));
@@ -76,14 +85,14 @@ void AcceptItem(HWND dialog) {
 void RecallItem(HWND dialog) {
     int index = ListGetCurSel(dialog, IDC_CUST_LIST);
     if (index == LB_ERR) return;
-    SetDlgItemText(dialog, IDC_CUST_DESCRIPTION, DefaultDescription(g_list, index));
+    SetDlgItemText(dialog, IDC_CUST_DESCRIPTION, DefaultDescription(Data(dialog).list, index));
     FocusEdit(dialog);
 }
 
 // Every list is built again from the files as they now are; records drawn
 // from here on, in the main window that owns the dialog, show the new texts.
 void RebuildLists(HWND dialog) {
-    InitDescLists();
+    InitDescLists(Data(dialog).lists, Data(dialog).built);
     InvalidateRect(GetParent(dialog), nullptr, true);
 }
 
@@ -92,14 +101,14 @@ void RebuildLists(HWND dialog) {
 void ShowSetFailure(HWND dialog, int message, int error) {
     FileSystem& fs = ProgramFileSystem();
     ShowFailure(dialog, Failure(message, IDS_CUST_CAPTION,
-                                ResolvedPath(fs, InfoOf(g_list).configFile), error));
+                                ResolvedPath(fs, InfoOf(Data(dialog).list).configFile), error));
 }
 
 void AcceptSet(HWND dialog) {
     std::vector<std::string> lines;
     int count = ListGetCount(dialog, IDC_CUST_LIST);
     for (int i = 0; i < count; ++i) lines.push_back(ListGetText(dialog, IDC_CUST_LIST, i));
-    if (int e = WriteDescriptionSet(ProgramFileSystem(), g_list, lines)) {
+    if (int e = WriteDescriptionSet(ProgramFileSystem(), Data(dialog).list, lines)) {
         ShowSetFailure(dialog, IDS_CUST_WRITE_FAILED, e);
         return;
     }
@@ -108,7 +117,7 @@ void AcceptSet(HWND dialog) {
 }
 
 void RestoreSet(HWND dialog) {
-    if (int e = RestoreDefaultSet(ProgramFileSystem(), g_list)) {
+    if (int e = RestoreDefaultSet(ProgramFileSystem(), Data(dialog).list)) {
         ShowSetFailure(dialog, IDS_CUST_DELETE_FAILED, e);
         return;
     }

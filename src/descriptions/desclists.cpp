@@ -6,8 +6,6 @@
 
 #include "resources/strings.h"
 
-std::array<DescriptionList, kListCount> DescriptionLists;
-
 namespace {
 
 const ListInfo kLists[kListCount] = {
@@ -31,7 +29,7 @@ bool FillFromDefaults(const ListInfo& info, DescriptionList& list, Failure& fail
             failure = {IDS_ID_LOADSTRING, IDS_INITDESC_CAPTION};
             return false;
         }
-        char* slot = list.slots.data() + static_cast<std::ptrdiff_t>(i) * kDescSlotSize;
+        char* slot = list.slotBytes.data() + static_cast<std::ptrdiff_t>(i) * kDescSlotSize;
         std::memset(slot, 0, kDescSlotSize);
         std::memcpy(slot, text.data(), text.size() < kDescTextMax ? text.size() : kDescTextMax);
     }
@@ -48,7 +46,7 @@ bool FillFromFile(FileSystem& fs, const ListInfo& info, DescriptionList& list, F
     if (int e = fs.Open(info.configFile, FileSystem::Mode::Read, fd))
         return fail(IDS_ID_READ_FAILED, e);
     for (int i = 0; i < info.entries; ++i) {
-        char* slot = list.slots.data() + static_cast<std::ptrdiff_t>(i) * kDescSlotSize;
+        char* slot = list.slotBytes.data() + static_cast<std::ptrdiff_t>(i) * kDescSlotSize;
         std::size_t got = 0;
         int e = fs.Read(fd, slot, kDescTextMax, got);
         if (e || got != kDescTextMax) {
@@ -65,15 +63,18 @@ bool FillFromFile(FileSystem& fs, const ListInfo& info, DescriptionList& list, F
 
 std::string_view DescriptionList::Slot(int i) const {
     if (i < 0 || i >= kDescSlots) return {};
-    const char* slot = slots.data() + static_cast<std::ptrdiff_t>(i) * kDescSlotSize;
+    const char* slot = slotBytes.data() + static_cast<std::ptrdiff_t>(i) * kDescSlotSize;
     return {slot, strnlen(slot, kDescTextMax)};
 }
 
 const ListInfo& InfoOf(ListId id) { return kLists[static_cast<int>(id)]; }
 
-DescriptionList& ListOf(ListId id) { return DescriptionLists[static_cast<int>(id)]; }
+DescriptionList& ListOf(DescLists& lists, ListId id) { return lists[static_cast<int>(id)]; }
+const DescriptionList& ListOf(const DescLists& lists, ListId id) {
+    return lists[static_cast<int>(id)];
+}
 
-bool InitDescLists(FileSystem& fs, Failure& failure) {
+bool InitDescLists(DescLists& lists, FileSystem& fs, Failure& failure) {
     try {
         for (ListId id : kInitOrder) {
             const ListInfo& info = InfoOf(id);
@@ -83,7 +84,7 @@ bool InitDescLists(FileSystem& fs, Failure& failure) {
             bool ok = fs.Exists(info.configFile) ? FillFromFile(fs, info, fresh, failure)
                                                  : FillFromDefaults(info, fresh, failure);
             if (!ok) return false;
-            ListOf(id) = fresh;
+            ListOf(lists, id) = fresh;
         }
     } catch (const std::bad_alloc&) {
         failure = {IDS_ID_ALLOC, IDS_INITDESC_CAPTION};
@@ -92,11 +93,11 @@ bool InitDescLists(FileSystem& fs, Failure& failure) {
     return true;
 }
 
-bool DefaultDescLists(Failure& failure) {
+bool DefaultDescLists(DescLists& lists, Failure& failure) {
     for (ListId id : kInitOrder) {
         DescriptionList fresh;
         if (!FillFromDefaults(InfoOf(id), fresh, failure)) return false;
-        ListOf(id) = fresh;
+        ListOf(lists, id) = fresh;
     }
     return true;
 }
@@ -125,10 +126,10 @@ constexpr CodePositions kCodePositions;
 
 int CodePosition(char code) { return kCodePositions.of[static_cast<unsigned char>(code)]; }
 
-std::string_view DescriptionLookup(ListId list, char code, int positions) {
+std::string_view DescriptionLookup(const DescLists& lists, ListId list, char code, int positions) {
     if (positions < 0) positions = InfoOf(list).entries;
     if (positions > kDescSlots) positions = kDescSlots;
     int i = CodePosition(code);
-    if (i >= 0 && i < positions) return ListOf(list).Slot(i);
+    if (i >= 0 && i < positions) return ListOf(lists, list).Slot(i);
     return {};
 }

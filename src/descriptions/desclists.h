@@ -36,7 +36,7 @@ enum : int {
 // One list: 42 slots of 16 bytes, each a description of at most 15
 // characters and a NUL; slots past the list's entries stay zero.
 struct DescriptionList {
-    std::array<char, static_cast<std::size_t>(kDescSlots) * kDescSlotSize> slots{};
+    std::array<char, static_cast<std::size_t>(kDescSlots) * kDescSlotSize> slotBytes{};
 
     // The description of position i as stored (blank-padded), or empty.
     std::string_view Slot(int i) const;
@@ -57,20 +57,21 @@ struct ListInfo {
 
 const ListInfo& InfoOf(ListId id);
 
-// The program's lists.
-extern std::array<DescriptionList, kListCount> DescriptionLists;
-DescriptionList& ListOf(ListId id);
+// The seven lists of a session, in ListId order.
+using DescLists = std::array<DescriptionList, kListCount>;
+DescriptionList& ListOf(DescLists& lists, ListId id);
+const DescriptionList& ListOf(const DescLists& lists, ListId id);
 
 // Fills every list from its configuration file, or from the defaults of the
 // string table when it has none, in the fixed order Subjects, Color Types,
 // Formats, Forms, Ratings, Sound Types, MPAA Codes. Stops at the first
 // failure with its report and false; lists done before it keep their new
 // contents, the later ones what they held.
-bool InitDescLists(FileSystem& fs, Failure& failure);
+bool InitDescLists(DescLists& lists, FileSystem& fs, Failure& failure);
 
 // Fills every list from the defaults of the string table alone; false, with
 // the report, when one is missing there.
-bool DefaultDescLists(Failure& failure);
+bool DefaultDescLists(DescLists& lists, Failure& failure);
 
 // The configuration files as they are now, in the lists' order: a change
 // by any window (written, replaced, deleted) changes one of them.
@@ -80,7 +81,8 @@ DescFileIdentities IdentifyDescFiles(FileSystem& fs);
 // The stored description of `code` in `list`, scanning the first
 // `positions` positions (the list's entry count when negative); empty when
 // no position has that code.
-std::string_view DescriptionLookup(ListId list, char code, int positions = -1);
+std::string_view DescriptionLookup(const DescLists& lists, ListId list, char code,
+                                   int positions = -1);
 
 // The position of `code` in the alphabet, or -1.
 int CodePosition(char code);

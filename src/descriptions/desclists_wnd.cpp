@@ -1,33 +1,28 @@
 #include "descriptions/desclists_wnd.h"
 
-#include "descriptions/desclists.h"
 #include "platform/errorbox.h"
 #include "platform/window.h"
 #include "storage/filesystem.h"
 
-namespace {
-
-// The files as they were when the lists were last built; taken before the
-// reading, so that a file changed while it is read is read again.
-DescFileIdentities g_built;
-
-}  // namespace
-
-int InitDescLists() {
-    g_built = IdentifyDescFiles(ProgramFileSystem());
+int InitDescLists(DescLists& lists, DescFileIdentities& built) {
+    // Taken before the reading, so that a file changed while it is read is
+    // read again.
+    built = IdentifyDescFiles(ProgramFileSystem());
     Failure failure;
-    if (InitDescLists(ProgramFileSystem(), failure)) return 1;
+    if (InitDescLists(lists, ProgramFileSystem(), failure)) return 1;
     ShowFailure(GetFocus(), failure);
     return 0;
 }
 
-int InitFolderDescLists() {
+int InitFolderDescLists(DescLists& lists, DescFileIdentities& built) {
     Failure failure;
-    if (!DefaultDescLists(failure)) {
+    if (!DefaultDescLists(lists, failure)) {
         ShowFailure(GetFocus(), failure);
         return 0;
     }
-    return InitDescLists();
+    return InitDescLists(lists, built);
 }
 
-bool DescFilesChanged() { return IdentifyDescFiles(ProgramFileSystem()) != g_built; }
+bool DescFilesChanged(const DescFileIdentities& built) {
+    return IdentifyDescFiles(ProgramFileSystem()) != built;
+}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "files/convert.h"
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
@@ -91,13 +92,13 @@ bool g_selectEnabled = false;
 // the open catalog's, or where it is being saved, it would replace that
 // with no backup, behind the view and the pending edits; and a catalog
 // another window has open would change under its hands.
-int RefusedNewName(const std::string& name) {
+int RefusedNewName(const CatalogSession& session, const std::string& name) {
     auto same = [&name](const OpenedFile& f) {
         return !f.Empty() && SameFile(name.c_str(), std::string(f.Path()).c_str());
     };
     if (same(OldFileChoice)) return IDS_CNV_SAME_FILE;
-    if (same(CurrentCatalog)) return IDS_CNV_OPEN_CATALOG;
-    if (same(SaveAsTarget)) return IDS_CNV_SAVEAS_TARGET;
+    if (same(session.CurrentCatalog)) return IDS_CNV_OPEN_CATALOG;
+    if (same(session.SaveAsTarget)) return IDS_CNV_SAVEAS_TARGET;
     FileLock probe;
     const int held = probe.Take(ProgramFileSystem(), name);
     probe.Release(ProgramFileSystem());
@@ -106,10 +107,11 @@ int RefusedNewName(const std::string& name) {
 }
 
 void NewFileChosen(HWND dialog) {
+    CatalogSession& session = SessionOf(dialog);
     std::string typed = FileNameInField(dialog);
     if (!typed.empty() && !HasWildcards(typed)) {
         const std::string name = AddExtension(typed, ".dat");
-        if (int refusal = RefusedNewName(name)) {
+        if (int refusal = RefusedNewName(SessionOf(dialog), name)) {
             std::string format(StringText(refusal));
             Tell(dialog, format.c_str(), name, "EditFile", MB_ICONHAND | MB_OK);
             return;
@@ -117,7 +119,7 @@ void NewFileChosen(HWND dialog) {
     }
     std::string accepted;
     if (!CheckFileName(dialog, accepted, typed)) return;
-    if (OpenFile(accepted.c_str(), PendingCatalog, OF_PARSE) == HFILE_ERROR) {
+    if (OpenFile(accepted.c_str(), session.PendingCatalog, OF_PARSE) == HFILE_ERROR) {
         Tell(dialog, "Cannot use %s", accepted, "EditFile", MB_ICONHAND | MB_OK);
         return;
     }
@@ -131,8 +133,9 @@ void ShowRecords(HWND dialog, int records) {
 }
 
 void Convert(HWND dialog) {
+    CatalogSession& session = SessionOf(dialog);
     const std::string oldPath(OldFileChoice.Path());
-    const std::string newPath(PendingCatalog.Path());
+    const std::string newPath(session.PendingCatalog.Path());
     const char* kNotOld = "%s is not a valid Lumitape Version 4, 5 or 6 data file.";
     int version = OldFileVersion(oldPath);
     int fd = OpenFile(oldPath.c_str(), OldFileChoice, OF_READ);
@@ -185,14 +188,14 @@ void Convert(HWND dialog) {
     case ConvertOutcome::NotConfirmed: break;
     }
     OpenFile(oldPath.c_str(), OldFileChoice, OF_PARSE);
-    OpenFile(newPath.c_str(), PendingCatalog, OF_PARSE);
+    OpenFile(newPath.c_str(), session.PendingCatalog, OF_PARSE);
     EndDialog(dialog, 1);
 }
 
 // Runs one box of the command and returns how it ended; one that cannot be
 // created is reported and gives -1.
 int RunBox(HWND window, const char* name, DLGPROC proc) {
-    return RunDialog(name, window, proc, 0, IDS_CNV_COMMAND_CAPTION);
+    return RunDialog(name, window, proc, SessionParam(SessionOf(window)), IDS_CNV_COMMAND_CAPTION);
 }
 
 }  // namespace
@@ -219,7 +222,8 @@ BOOL FILECONVERTOLDFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     return 0;
 }
 
-BOOL FILECONVERTNEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL FILECONVERTNEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) KeepSession(dialog, lParam);
     switch (message) {
     case WM_INITDIALOG: try { g_selectEnabled = ProposeDefaultCatalog(dialog);
         } catch (const std::bad_alloc&) {
@@ -242,7 +246,7 @@ BOOL FILECONVERTNEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             if (g_selectEnabled) NewFileChosen(dialog);
             return 1;
         case IDCANCEL:
-            PendingCatalog.Clear();
+            SessionOf(dialog).PendingCatalog.Clear();
             EndDialog(dialog, 2);
             return 1;
         }
@@ -251,11 +255,12 @@ BOOL FILECONVERTNEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     return 0;
 }
 
-BOOL FILECONVERTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL FILECONVERTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
+        KeepSession(dialog, lParam);
         SetDlgItemText(dialog, IDC_CNV_OLD_FILE, OldFileChoice.Path());
-        SetDlgItemText(dialog, IDC_CNV_NEW_FILE, PendingCatalog.Path());
+        SetDlgItemText(dialog, IDC_CNV_NEW_FILE, SessionOf(dialog).PendingCatalog.Path());
         return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "files/csvrecords.h"
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
@@ -17,11 +18,13 @@
 #include "storage/filesystem.h"
 #include "transactions/duplicates.h"
 #include "transactions/pending.h"
+#include "transactions/transactionsession.h"
 
 namespace {
 
 // The file read and what it gave, while the preview is open.
 struct ImportState {
+    TransactionSession* session = nullptr;
     std::string file;
     CsvImport import;
     // For each record, the title already in the catalog, pending, or
@@ -111,18 +114,19 @@ bool QueueRows(HWND dialog, const ImportState& s) {
         if (skipRepeats && s.repeats[i]) continue;
         nodes.push_back(new TransactionNode{'A', s.import.records[i]});
     }
-    const std::string catalog(CurrentCatalog.Path());
+    TransactionSession& session = *s.session;
+    const std::string catalog(session.CurrentCatalog.Path());
     Failures unreadable;  // an update reports those
     long records = ProjectedRecords(
         CountFileRecords(ProgramFileSystem(), catalog, static_cast<int>(kRecordSize), unreadable),
-        PendingTransactions);
+        session.PendingTransactions);
     records += static_cast<long>(nodes.size());
     if (records > kMaxRecords) {
         for (TransactionNode* n : nodes) delete n;
         ShowFailure(dialog, {IDS_CSV_TOO_MANY, IDS_CSV_IMPORT_CAPTION, catalog, 0, records});
         return false;
     }
-    PendingTransactions = AddTransactions(PendingTransactions, std::move(nodes));
+    session.PendingTransactions = AddTransactions(session.PendingTransactions, std::move(nodes));
     return true;
 }
 
@@ -137,14 +141,16 @@ std::string Today() {
 }  // namespace
 
 void MwpExportCsv(HWND window) {
+    TransactionSession& session = SessionOf<TransactionSession>(window);
     {
         KeepProgramFolder here;
-        if (RunDialog("ExportCsvBox", window, EXPORTCSVDLG) != 1) return;
+        if (RunDialog("ExportCsvBox", window, EXPORTCSVDLG, SessionParam(session)) != 1) return;
     }
-    std::string source(DisplayedFile.Path());
-    if (source.empty()) source = std::string(CurrentCatalog.Path());
+    std::string source(session.DisplayedFile.Path());
+    if (source.empty()) source = std::string(session.CurrentCatalog.Path());
     Failure failure;
-    long written = ExportCsvFile(ProgramFileSystem(), source, ChosenCsvFile, failure);
+    long written = ExportCsvFile(session.DescriptionLists, ProgramFileSystem(), source,
+                                 ChosenCsvFile, failure);
     if (written < 0) {
         ShowFailure(window, failure);
         return;
@@ -154,20 +160,25 @@ void MwpExportCsv(HWND window) {
 }
 
 void MwpImportCsv(HWND window) {
+    TransactionSession& session = SessionOf<TransactionSession>(window);
     {
         KeepProgramFolder here;
-        if (RunDialog("ImportCsvFileBox", window, IMPORTCSVFILEDLG) != 1) return;
+        if (RunDialog("ImportCsvFileBox", window, IMPORTCSVFILEDLG, SessionParam(session)) != 1)
+            return;
     }
     ImportState state;
+    state.session = &session;
     state.file = ChosenCsvFile;
     Failure failure;
-    if (!ImportCsvFile(ProgramFileSystem(), state.file, Today(), state.import, failure)) {
+    if (!ImportCsvFile(session.DescriptionLists, ProgramFileSystem(), state.file, Today(),
+                       state.import, failure)) {
         ShowFailure(window, failure);
         return;
     }
     Failures unreadable;  // the catalog's own faults are reported where it is shown
-    state.index.AddCatalog(ProgramFileSystem(), std::string(CurrentCatalog.Path()), unreadable);
-    state.index.AddPending(PendingTransactions);
+    state.index.AddCatalog(ProgramFileSystem(), std::string(session.CurrentCatalog.Path()),
+                           unreadable);
+    state.index.AddPending(session.PendingTransactions);
     // Rows that repeat one another are told too; the first names the title.
     for (const CatalogRecord& r : state.import.records) {
         state.repeats.push_back(state.index.Find(r));

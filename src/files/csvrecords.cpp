@@ -49,9 +49,9 @@ char* CodeField(CatalogRecord& r, CsvColumn c) {
     }
 }
 
-std::string CodeText(ListId list, char code) {
+std::string CodeText(const DescLists& lists, ListId list, char code) {
     if (code == 0) return {};
-    std::string text = Trimmed(DescriptionLookup(list, code));
+    std::string text = Trimmed(DescriptionLookup(lists, list, code));
     if (text.empty()) text = std::string("[code ") + code + "]";
     return text;
 }
@@ -96,11 +96,12 @@ bool IsParticle(std::string_view word) {
 // Descriptions of every list, folded, by position.
 struct Lists {
     std::array<std::vector<std::string>, kListCount> folded;
-    Lists() {
+    explicit Lists(const DescLists& lists) {
         for (int l = 0; l < kListCount; ++l) {
             auto id = static_cast<ListId>(l);
             for (int i = 0; i < InfoOf(id).entries; ++i)
-                folded[static_cast<std::size_t>(l)].push_back(Folded(Trimmed(ListOf(id).Slot(i))));
+                folded[static_cast<std::size_t>(l)].push_back(
+                    Folded(Trimmed(ListOf(lists, id).Slot(i))));
         }
     }
     // The code of a description, 0 for none; false for a text no entry has.
@@ -247,7 +248,7 @@ std::string NameForCsv(std::string_view stored) {
 
 }  // namespace
 
-std::vector<std::string> RecordToCsvRow(const CatalogRecord& r) {
+std::vector<std::string> RecordToCsvRow(const DescLists& lists, const CatalogRecord& r) {
     std::vector<std::string> row(kCsvColumns);
     auto put = [&](CsvColumn c, std::string_view stored) {
         row[static_cast<std::size_t>(c)] = Cp1252ToUtf8(stored);
@@ -269,20 +270,21 @@ std::vector<std::string> RecordToCsvRow(const CatalogRecord& r) {
     for (int i = 0; i < kCsvColumns; ++i) {
         auto c = static_cast<CsvColumn>(i);
         ListId list;
-        if (CodeColumn(c, list)) put(c, CodeText(list, *CodeField(copy, c)));
+        if (CodeColumn(c, list)) put(c, CodeText(lists, list, *CodeField(copy, c)));
     }
     return row;
 }
 
-std::string CatalogToCsv(const std::vector<CatalogRecord>& records) {
+std::string CatalogToCsv(const DescLists& lists, const std::vector<CatalogRecord>& records) {
     std::string out;
     out.reserve((records.size() + 1) * 200);
     AppendCsvRow(out, std::vector<std::string>(kNames.begin(), kNames.end()));
-    for (const CatalogRecord& r : records) AppendCsvRow(out, RecordToCsvRow(r));
+    for (const CatalogRecord& r : records) AppendCsvRow(out, RecordToCsvRow(lists, r));
     return out;
 }
 
-bool ImportCsvText(std::string_view text, std::string_view today, CsvImport& import) {
+bool ImportCsvText(const DescLists& descLists, std::string_view text, std::string_view today,
+                   CsvImport& import) {
     import = CsvImport{};
     std::vector<CsvRow> rows;
     long openLine = 0;
@@ -303,7 +305,7 @@ bool ImportCsvText(std::string_view text, std::string_view today, CsvImport& imp
     }
     if (!haveTitle) return false;
 
-    const Lists lists;
+    const Lists lists(descLists);
     import.records.reserve(rows.size());
     import.lines.reserve(rows.size());
     for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -348,22 +350,22 @@ bool ImportCsvText(std::string_view text, std::string_view today, CsvImport& imp
     return true;
 }
 
-bool ImportCsvFile(FileSystem& fs, const std::string& path, std::string_view today,
-                   CsvImport& import, Failure& failure) {
+bool ImportCsvFile(const DescLists& lists, FileSystem& fs, const std::string& path,
+                   std::string_view today, CsvImport& import, Failure& failure) {
     std::string text;
     if (int e = ReadWholeFile(fs, path, text)) {
         failure = {IDS_CSV_READ_FAILED, IDS_CSV_IMPORT_CAPTION, path, e};
         return false;
     }
-    if (!ImportCsvText(text, today, import)) {
+    if (!ImportCsvText(lists, text, today, import)) {
         failure = {IDS_CSV_NO_TITLE, IDS_CSV_IMPORT_CAPTION, path};
         return false;
     }
     return true;
 }
 
-long ExportCsvFile(FileSystem& fs, const std::string& catalog, const std::string& csvPath,
-                   Failure& failure) {
+long ExportCsvFile(const DescLists& lists, FileSystem& fs, const std::string& catalog,
+                   const std::string& csvPath, Failure& failure) {
     std::vector<CatalogRecord> records;
     int fd = -1;
     int e = fs.Open(catalog, FileSystem::Mode::Read, fd);
@@ -378,7 +380,7 @@ long ExportCsvFile(FileSystem& fs, const std::string& catalog, const std::string
         failure = {IDS_CSV_EXPORT_SOURCE, IDS_CSV_EXPORT_CAPTION, catalog, e};
         return -1;
     }
-    const std::string text = CatalogToCsv(records);
+    const std::string text = CatalogToCsv(lists, records);
     FileReplacement replacement(fs, csvPath, [](const std::string& t) { return t + ".new"; });
     bool flushFailed = false;
     if ((e = replacement.Create()) == 0 &&

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalog/record.h"
+#include "descriptions/desclists.h"
 #include "files/csv.h"
 #include "storage/failure.h"
 #include "storage/filesystem.h"
@@ -64,11 +65,11 @@ std::string_view CsvColumnName(CsvColumn column);
 bool CsvColumnOf(std::string_view header, CsvColumn& column);
 
 // A record as a row (UTF-8): texts trimmed, names as "First Last", codes as
-// the descriptions of the current lists ("[code X]" for one no entry has),
+// the descriptions of `lists` ("[code X]" for one no entry has),
 // the entry date as YYYY-MM-DD.
-std::vector<std::string> RecordToCsvRow(const CatalogRecord& record);
+std::vector<std::string> RecordToCsvRow(const DescLists& lists, const CatalogRecord& record);
 // The header and a row for each record, as an export writes them.
-std::string CatalogToCsv(const std::vector<CatalogRecord>& records);
+std::string CatalogToCsv(const DescLists& lists, const std::vector<CatalogRecord>& records);
 
 // What an import makes of a CSV file, before anything is queued.
 struct CsvProblem {
@@ -95,16 +96,17 @@ inline constexpr std::size_t kCsvPreviewRows = 8;
 // record; a row that breaks a rule gives its problems and no record, and an
 // entry date left empty is `today` (YYYYMMDD). False when the text has no
 // header with a Title column (`failure` says so; no record is made).
-bool ImportCsvText(std::string_view text, std::string_view today, CsvImport& import);
+bool ImportCsvText(const DescLists& lists, std::string_view text, std::string_view today,
+                   CsvImport& import);
 // The same for a file; failures name it.
-bool ImportCsvFile(FileSystem& fs, const std::string& path, std::string_view today,
-                   CsvImport& import, Failure& failure);
+bool ImportCsvFile(const DescLists& lists, FileSystem& fs, const std::string& path,
+                   std::string_view today, CsvImport& import, Failure& failure);
 
 // Writes every record of `catalog` to a new `csvPath`, which holds its old
 // contents or the complete export at every moment. The number of records
 // written, or -1 with the failure.
-long ExportCsvFile(FileSystem& fs, const std::string& catalog, const std::string& csvPath,
-                   Failure& failure);
+long ExportCsvFile(const DescLists& lists, FileSystem& fs, const std::string& catalog,
+                   const std::string& csvPath, Failure& failure);
 
 // A "First Last" name as stored, "Last,First": the last word is the last
 // name, with the particles before it ("de la Cruz", "van der Berg"); a name

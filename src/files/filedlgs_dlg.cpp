@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "files/csvrecords.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
@@ -64,16 +65,20 @@ bool AcceptName(HWND dialog, OpenedFile& target, bool isNew) {
 
 bool g_selectEnabled = false;
 
-BOOL NameDialog(HWND dialog, UINT message, WPARAM wParam, OpenedFile& target, bool isNew) {
+BOOL NameDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, bool isNew) {
+    if (message == WM_INITDIALOG) KeepSession(dialog, lParam);
+    if (message != WM_INITDIALOG && message != WM_COMMAND) return 0;
+    CatalogSession& session = SessionOf(dialog);
+    OpenedFile& target = isNew ? session.PendingCatalog : session.SaveAsTarget;
     switch (message) {
     case WM_INITDIALOG:
         if (isNew) {
             g_selectEnabled = ProposeDefaultCatalog(dialog);
         } else {
-            SaveAsTarget = CurrentCatalog;
-            g_selectEnabled = !SaveAsTarget.Empty();
+            session.SaveAsTarget = session.CurrentCatalog;
+            g_selectEnabled = !session.SaveAsTarget.Empty();
             if (g_selectEnabled)
-                ProposeName(dialog, std::string(SaveAsTarget.Path()));
+                ProposeName(dialog, std::string(session.SaveAsTarget.Path()));
             else
                 DlgDirList(dialog, "", 0, IDC_FILE_FOLDER);
         }
@@ -93,8 +98,8 @@ BOOL NameDialog(HWND dialog, UINT message, WPARAM wParam, OpenedFile& target, bo
             // The catalog by another name or link is still the catalog: its
             // update keeps the backup and leaves the link in place.
             if (!isNew && SameFile(std::string(target.Path()).c_str(),
-                                   std::string(CurrentCatalog.Path()).c_str()))
-                target = CurrentCatalog;
+                                   std::string(session.CurrentCatalog.Path()).c_str()))
+                target = session.CurrentCatalog;
             EndDialog(dialog, 1);
             return 1;
         case IDCANCEL:
@@ -130,6 +135,7 @@ void FillList(HWND dialog, OpenState& s) {
 }
 
 void OpenChosen(HWND dialog) {
+    CatalogSession& session = SessionOf(dialog);
     std::string name = FileNameInField(dialog);
     if (HasWildcards(name)) {
         std::string folder, pattern;
@@ -165,7 +171,7 @@ void OpenChosen(HWND dialog) {
         Tell(dialog, "%s is not a valid Lumitape data file.", name, nullptr, MB_ICONHAND);
         return;
     }
-    PendingCatalog = chosen;
+    session.PendingCatalog = chosen;
     EndDialog(dialog, 1);
 }
 
@@ -207,13 +213,14 @@ bool RefuseFolder(HWND owner, const std::string& typed, const std::string& name,
 }
 
 bool ProposeDefaultCatalog(HWND dialog) {
+    CatalogSession& session = SessionOf(dialog);
     // In a folder too deep for the default name's path, none is proposed.
-    if (OpenFile(DataFileName, PendingCatalog, OF_EXIST) == HFILE_ERROR &&
-        OpenFile(DataFileName, PendingCatalog, OF_PARSE) != HFILE_ERROR) {
-        ProposeName(dialog, std::string(PendingCatalog.Path()));
+    if (OpenFile(session.DataFileName, session.PendingCatalog, OF_EXIST) == HFILE_ERROR &&
+        OpenFile(session.DataFileName, session.PendingCatalog, OF_PARSE) != HFILE_ERROR) {
+        ProposeName(dialog, std::string(session.PendingCatalog.Path()));
         return true;
     }
-    PendingCatalog.Clear();
+    session.PendingCatalog.Clear();
     DlgDirList(dialog, "", 0, IDC_FILE_FOLDER);
     return false;
 }
@@ -302,12 +309,12 @@ void EnterCatalogFolder(const OpenedFile& catalog) {
     }
 }
 
-BOOL NEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    return NameDialog(dialog, message, wParam, PendingCatalog, true);
+BOOL NEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return NameDialog(dialog, message, wParam, lParam, true);
 }
 
-BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    return NameDialog(dialog, message, wParam, SaveAsTarget, false);
+BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return NameDialog(dialog, message, wParam, lParam, false);
 }
 
 std::string ChosenCsvFile;
@@ -317,14 +324,16 @@ namespace {
 
 // A box that names a file to export to, proposed as the catalog's name with
 // `extension`; never the open catalog, which would be replaced.
-BOOL ExportNameDialog(HWND dialog, UINT message, WPARAM wParam, std::string& chosen,
+BOOL ExportNameDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, std::string& chosen,
                       const char* extension, int openCatalogText, int caption) {
+    if (message == WM_INITDIALOG) KeepSession(dialog, lParam);
     switch (message) {
     case WM_INITDIALOG: {
+        CatalogSession& session = SessionOf(dialog);
         chosen.clear();
         std::string folder, name;
-        SplitPath(std::string(CurrentCatalog.Path()), folder, name);
-        if (name.empty()) name = DataFileName;
+        SplitPath(std::string(session.CurrentCatalog.Path()), folder, name);
+        if (name.empty()) name = session.DataFileName;
         std::size_t dot = name.rfind('.');
         if (dot != std::string::npos && dot > 0) name.erase(dot);
         ProposeName(dialog, folder + name + extension);
@@ -334,10 +343,11 @@ BOOL ExportNameDialog(HWND dialog, UINT message, WPARAM wParam, std::string& cho
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK: {
+            CatalogSession& session = SessionOf(dialog);
             std::string typed = FileNameInField(dialog);
             std::string name = AddExtension(typed, extension);
-            if (!typed.empty() && !CurrentCatalog.Empty() &&
-                SameFile(name.c_str(), std::string(CurrentCatalog.Path()).c_str())) {
+            if (!typed.empty() && !session.CurrentCatalog.Empty() &&
+                SameFile(name.c_str(), std::string(session.CurrentCatalog.Path()).c_str())) {
                 std::string format(StringText(openCatalogText));
                 std::string title(StringText(caption));
                 Tell(dialog, format.c_str(), name, title.c_str(), MB_ICONHAND | MB_OK);
@@ -360,18 +370,19 @@ BOOL ExportNameDialog(HWND dialog, UINT message, WPARAM wParam, std::string& cho
 
 }  // namespace
 
-BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    return ExportNameDialog(dialog, message, wParam, ChosenCsvFile, ".csv", IDS_CSV_OPEN_CATALOG,
-                            IDS_CSV_EXPORT_CAPTION);
+BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ExportNameDialog(dialog, message, wParam, lParam, ChosenCsvFile, ".csv",
+                            IDS_CSV_OPEN_CATALOG, IDS_CSV_EXPORT_CAPTION);
 }
 
-BOOL SAVEPNGDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    return ExportNameDialog(dialog, message, wParam, ChosenPngFile, ".png", IDS_PNG_OPEN_CATALOG,
-                            IDS_PNG_CAPTION);
+BOOL SAVEPNGDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ExportNameDialog(dialog, message, wParam, lParam, ChosenPngFile, ".png",
+                            IDS_PNG_OPEN_CATALOG, IDS_PNG_CAPTION);
 }
 
 BOOL IMPORTCSVFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
+        KeepSession(dialog, lParam);
         ChosenCsvFile.clear();
         g_open = OpenState{{}, "*.csv", ".csv", false};
         FillList(dialog, g_open);
@@ -382,9 +393,10 @@ BOOL IMPORTCSVFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return OPENDLG(dialog, message, wParam, lParam);
 }
 
-BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
+        KeepSession(dialog, lParam);
         g_open = OpenState{};
         FillList(dialog, g_open);
         EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);

@@ -5,8 +5,8 @@
 #include "platform/types.h"
 #include "storage/openedfile.h"
 
-// The New, Open and Save As dialogs: the chosen file goes to
-// PendingCatalog (New, Open) or SaveAsTarget (Save As).
+// The New, Open and Save As dialogs, handed the session: the chosen file
+// goes to its PendingCatalog (New, Open) or SaveAsTarget (Save As).
 BOOL NEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -14,7 +14,7 @@ BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The boxes that name a CSV file: Export CSV proposes the catalog's name
 // with ".csv" and takes a new or, after a question, an existing file;
 // Import CSV lists "*.csv" files to choose one that exists. The chosen
-// file, fully qualified, goes to ChosenCsvFile.
+// file, fully qualified, goes to ChosenCsvFile. Each is handed the session.
 BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IMPORTCSVFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 extern std::string ChosenCsvFile;
@@ -23,7 +23,7 @@ enum : int {
     IDS_PNG_OPEN_CATALOG = 1363,
 };
 // Names the PNG file the statistics are saved as, proposed as the
-// catalog's name with ".png", into ChosenPngFile.
+// catalog's name with ".png", into ChosenPngFile. Handed the session.
 BOOL SAVEPNGDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 extern std::string ChosenPngFile;
 
@@ -43,8 +43,9 @@ bool RefuseFolder(HWND owner, const std::string& typed, const std::string& name,
                   const char* caption);
 
 // Proposes the default catalog name in the name field, with its folder
-// shown, unless a file of that name exists: then PendingCatalog is cleared
-// and nothing is proposed. True when something was proposed.
+// shown, unless a file of that name exists: then the session's
+// PendingCatalog is cleared and nothing is proposed. True when something
+// was proposed. The dialog keeps the session.
 bool ProposeDefaultCatalog(HWND dialog);
 
 // The name in a file box's name field (at most 127 characters), as the

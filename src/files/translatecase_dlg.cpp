@@ -5,6 +5,7 @@
 
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "files/translatecase.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
@@ -14,6 +15,7 @@
 #include "resources/ids_translatecase.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
+#include "transactions/transactionsession.h"
 
 namespace {
 
@@ -35,11 +37,12 @@ CaseStyle CheckedStyle(HWND dialog, int normal, int upper) {
 // the old catalog, so the catalog view is loaded afresh, and with it the
 // view kind that the label printing relies on.
 void ShowCatalog(HWND main) {
-    std::string catalog(CurrentCatalog.Path());
-    bool catalogShown =
-        DisplayedFile.Path() == CurrentCatalog.Path() && TheRecordWindow.viewKind == VIEW_TITLE;
-    OpenFile(catalog.c_str(), CurrentCatalog, OF_PARSE);
-    OpenFile(catalog.c_str(), DisplayedFile, OF_PARSE);
+    TransactionSession& s = SessionOf<TransactionSession>(main);
+    std::string catalog(s.CurrentCatalog.Path());
+    bool catalogShown = s.DisplayedFile.Path() == s.CurrentCatalog.Path() &&
+                        s.TheRecordWindow.viewKind == VIEW_TITLE;
+    OpenFile(catalog.c_str(), s.CurrentCatalog, OF_PARSE);
+    OpenFile(catalog.c_str(), s.DisplayedFile, OF_PARSE);
     if (!catalogShown) {
         SendMessage(main, UM_SHOWCATALOG, IDM_VIEW_TITLE, 0);  // clears the selection too
         return;
@@ -51,10 +54,11 @@ void ShowCatalog(HWND main) {
 }
 
 void OnOk(HWND dialog) {
+    TransactionSession& s = SessionOf<TransactionSession>(dialog);
     CaseStyle titles = CheckedStyle(dialog, IDC_TC_TITLES_NORMAL, IDC_TC_TITLES_UPPER);
     CaseStyle names = CheckedStyle(dialog, IDC_TC_NAMES_NORMAL, IDC_TC_NAMES_UPPER);
-    CaseFileNames files = CaseTranslationFileNames(std::string(CurrentCatalog.Path()));
-    files.asOpened = CatalogAsOpened;
+    CaseFileNames files = CaseTranslationFileNames(std::string(s.CurrentCatalog.Path()));
+    files.asOpened = s.CatalogAsOpened;
     int processed = 0;
     Failures failures;
     CaseOutcome outcome = TranslateCatalogCase(
@@ -64,7 +68,7 @@ void OnOk(HWND dialog) {
     ShowFailures(dialog, failures);
     if (outcome == CaseOutcome::Failed) return;  // the user may try again or cancel
     // A deletion still pending must go on naming its record as it now reads.
-    TranslatePendingDeletions(PendingTransactions, titles, names);
+    TranslatePendingDeletions(s.PendingTransactions, titles, names);
     CatalogRewritten(GetParent(dialog));
     ShowCatalog(GetParent(dialog));
     EndDialog(dialog, 1);
@@ -72,9 +76,10 @@ void OnOk(HWND dialog) {
 
 }  // namespace
 
-BOOL TRANSLATECASEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL TRANSLATECASEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
+        KeepSession(dialog, lParam);
         CheckRadioButton(dialog, IDC_TC_TITLES_KEEP, IDC_TC_TITLES_UPPER, IDC_TC_TITLES_KEEP);
         CheckRadioButton(dialog, IDC_TC_NAMES_KEEP, IDC_TC_NAMES_UPPER, IDC_TC_NAMES_KEEP);
         return 1;

@@ -181,26 +181,28 @@ QPageSize PaperOf(std::string_view device) {
     }
 }
 
-// The page setup box of a printer: the paper its jobs are printed on.
-std::string g_setupDevice;
-
-BOOL PAGESETUPDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
+// The page setup box of a printer, handed the device's name: the paper its
+// jobs are printed on.
+BOOL PAGESETUPDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        std::string name = ToCp1252(DefaultPaperOf(g_setupDevice).name());
+        KeepWindowData(box, *reinterpret_cast<const std::string*>(lParam));
+        const std::string& device = *WindowData<const std::string>(box);
+        std::string name = ToCp1252(DefaultPaperOf(device).name());
         ListAddString(box, IDC_PAGESETUP_PAPER, "Printer's default (" + name + ")");
         ListAddString(box, IDC_PAGESETUP_PAPER, "Letter (8.5 x 11 in)");
         ListAddString(box, IDC_PAGESETUP_PAPER, "A4 (210 x 297 mm)");
-        ListSetCurSel(box, IDC_PAGESETUP_PAPER, ChosenPaper(g_setupDevice));
-        SetDlgItemText(box, IDC_PAGESETUP_PRINTER, g_setupDevice);
+        ListSetCurSel(box, IDC_PAGESETUP_PAPER, ChosenPaper(device));
+        SetDlgItemText(box, IDC_PAGESETUP_PRINTER, device);
         return 1;
     }
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK: {
+            const std::string& device = *WindowData<const std::string>(box);
             int chosen = ListGetCurSel(box, IDC_PAGESETUP_PAPER);
             if (chosen >= PaperDefault && chosen <= PaperA4)
-                g_paper[PaperKey(g_setupDevice)] = static_cast<Paper>(chosen);
+                g_paper[PaperKey(device)] = static_cast<Paper>(chosen);
             EndDialog(box, 1);
             return 1;
         }
@@ -551,8 +553,8 @@ bool PrinterSettingsDialog(HWND owner, std::string_view device, std::string_view
     if (!IsPdfDevice(device) &&
         !PrinterOutput::The().SettingsDialog(owner, device, port, driverFile))
         return false;
-    g_setupDevice = std::string(device);
-    DialogBox(kPageSetupTemplate, owner, PAGESETUPDLG, 0);
+    const std::string setupDevice(device);
+    DialogBox(kPageSetupTemplate, owner, PAGESETUPDLG, reinterpret_cast<LPARAM>(&setupDevice));
     return true;
 }
 

@@ -31,6 +31,7 @@
 #include "platform/keys.h"
 #include "platform/mainwidget.h"
 #include "platform/menu.h"
+#include "platform/problems.h"
 #include "platform/toplevel.h"
 #include "platform/window_p.h"
 #include "resources/menus.h"
@@ -295,6 +296,10 @@ void FreeRetired() {
 
 void Unregister(HWND window) {
     if (g_windows.erase(window)) g_retired.push_back(window);
+    // Its data goes with it, not when the handle is freed at last.
+    std::shared_ptr<void> data = std::move(window->data);
+    window->dataType = nullptr;
+    data.reset();
     FreeRetired();
 }
 MainWidget* MainOf(HWND window) {
@@ -384,7 +389,7 @@ bool RegisterClass(const WNDCLASS& wc) {
 bool IsClassRegistered(const char* className) { return className && g_classes.count(className); }
 
 HWND CreateWindow(const char* className, std::string_view title, unsigned style, int x, int y,
-                  int width, int height, HWND parent) {
+                  int width, int height, HWND parent, LPARAM createParam) {
     auto it = g_classes.find(className ? className : "");
     if (it == g_classes.end()) return nullptr;
     const WNDCLASS& wc = it->second;
@@ -405,11 +410,29 @@ HWND CreateWindow(const char* className, std::string_view title, unsigned style,
     else
         widget->resize(860, 640);
     if (x != CW_USEDEFAULT && y != CW_USEDEFAULT) widget->move(x, y);
-    if (SendMessage(window, WM_CREATE, 0, 0) == -1) {
+    if (SendMessage(window, WM_CREATE, 0, createParam) == -1) {
         DestroyWindow(window);
         return nullptr;
     }
     return window;
+}
+
+void SetWindowData(HWND window, std::shared_ptr<void> data, const std::type_info& type) {
+    if (!window || !g_windows.count(window)) {
+        ReportProblem("SetWindowData: no such window");
+        return;
+    }
+    std::shared_ptr<void> old = std::move(window->data);
+    window->data = std::move(data);
+    window->dataType = window->data ? &type : nullptr;
+}
+
+void* GetWindowData(HWND window, const std::type_info& type) {
+    if (!window || !g_windows.count(window) || !window->dataType || *window->dataType != type) {
+        ReportProblem(std::string("GetWindowData: the window keeps no ") + type.name());
+        return nullptr;
+    }
+    return window->data.get();
 }
 
 bool IsWindow(HWND window) { return window && g_windows.count(window) && !window->destroyed; }

@@ -1,9 +1,36 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 
 #include "platform/types.h"
+
+// What a window keeps for its procedures, released when the window goes:
+// the main window's session, a dialog's own data. A window keeps one at a
+// time; setting another releases the first.
+void SetWindowData(HWND window, std::shared_ptr<void> data, const std::type_info& type);
+// The data `window` keeps as `type`; null, and reported as a programming
+// problem, when it keeps none or another type.
+void* GetWindowData(HWND window, const std::type_info& type);
+
+template <class T>
+void SetWindowData(HWND window, std::shared_ptr<T> data) {
+    SetWindowData(window, std::shared_ptr<void>(std::move(data)), typeid(T));
+}
+// Keeps `data` without owning it: it must outlive the window.
+template <class T>
+void KeepWindowData(HWND window, T& data) {
+    auto* kept = const_cast<std::remove_const_t<T>*>(&data);
+    SetWindowData(window, std::shared_ptr<void>(std::shared_ptr<void>(), kept), typeid(T));
+}
+template <class T>
+T* WindowData(HWND window) {
+    return static_cast<T*>(GetWindowData(window, typeid(T)));
+}
 
 // Windows, messages and the loops that deliver them.
 
@@ -26,9 +53,10 @@ inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 bool RegisterClass(const WNDCLASS& wc);
 bool IsClassRegistered(const char* className);
 // Creates a top-level window of a registered class. WM_CREATE runs to
-// completion inside the call; a result of -1 from it fails the creation.
+// completion inside the call, given `createParam` as its lParam; a result
+// of -1 from it fails the creation.
 HWND CreateWindow(const char* className, std::string_view title, unsigned style, int x, int y,
-                  int width, int height, HWND parent);
+                  int width, int height, HWND parent, LPARAM createParam = 0);
 bool DestroyWindow(HWND window);
 bool IsWindow(HWND window);
 

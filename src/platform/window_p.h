@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <map>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/toplevel.h"
@@ -30,6 +32,9 @@ struct Window {
     std::string className;
     std::string templateName;
     bool destroyed = false;
+    // What its procedures keep with it (SetWindowData).
+    std::shared_ptr<void> data;
+    const std::type_info* dataType = nullptr;
 
     // Dialogs.
     QEventLoop* loop = nullptr;

@@ -24,9 +24,10 @@ int CassetteRangeTest(const CatalogRecord& r, const char* rangeStart, const char
     return 0;
 }
 
-LabelLayout::LabelLayout(const LabelStock& stock, int format, bool twoColumns,
-                         const char* rangeStart, int firstLabel, int pageLines)
-    : stock_(stock),
+LabelLayout::LabelLayout(const DescLists& lists, const LabelStock& stock, int format,
+                         bool twoColumns, const char* rangeStart, int firstLabel, int pageLines)
+    : lists_(lists),
+      stock_(stock),
       several_(format == IDC_LABEL_MULTIPLE),
       twoColumns_(twoColumns && stock.secondLeft != 0),
       titlesPerLabel_(several_ ? stock.linesPerLabel : 1),
@@ -110,7 +111,7 @@ std::vector<LabelOp> LabelLayout::Record(const CatalogRecord& r) {
         const int lines = stock_.linesPerLabel < 4 ? stock_.linesPerLabel : 4;
         for (int i = 0; i < lines; ++i) {
             std::string text;
-            FormatDataLine(r, i, false, text);
+            FormatDataLine(lists_, r, i, false, text);
             Line(std::move(text), ops);
         }
         Skip(stock_.linesPerLabel - 4, ops);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalog/record.h"
+#include "descriptions/desclists.h"
 #include "resources/ids_labels.h"
 
 // Cassette labels: the five label stocks, which records of the range go on
@@ -58,8 +59,8 @@ struct LabelOp {
 // column, so that no line is clipped at the page's foot.
 class LabelLayout {
 public:
-    LabelLayout(const LabelStock& stock, int format, bool twoColumns, const char* rangeStart,
-                int firstLabel = 1, int pageLines = 0);
+    LabelLayout(const DescLists& lists, const LabelStock& stock, int format, bool twoColumns,
+                const char* rangeStart, int firstLabel = 1, int pageLines = 0);
     // The steps of printing one record of the range.
     std::vector<LabelOp> Record(const CatalogRecord& r);
     int LabelsPerPage() const { return perPage_; }
@@ -71,6 +72,7 @@ private:
     void PageCheck(std::vector<LabelOp>& ops);
     void SkipUsedLabels(std::vector<LabelOp>& ops);
 
+    const DescLists& lists_;
     LabelStock stock_;
     bool several_;
     bool twoColumns_;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/msgbox.h"
@@ -16,6 +17,7 @@
 #include "printing/printerchoice.h"
 #include "printing/printfile_dlg.h"
 #include "printing/printjob_dlg.h"
+#include "printing/printsession.h"
 #include "printing/printsetup_dlg.h"
 #include "printing/report.h"
 #include "resources/commandids.h"
@@ -40,8 +42,9 @@ void ShowFirstLabel(HWND box) {
 
 // The labels a page of the chosen output holds: a direct port prints one
 // column.
-int LabelsOnAPage() {
-    return LabelLayout(CurrentStock, LabelFormat, ThePrinterChoice.DirectPort == 0, "   0")
+int LabelsOnAPage(const PrintSession& s) {
+    return LabelLayout(s.DescriptionLists, CurrentStock, LabelFormat,
+                       s.ThePrinterChoice.DirectPort == 0, "   0")
         .LabelsPerPage();
 }
 
@@ -59,7 +62,7 @@ bool ReadFirstLabel(HWND box) {
         digits = digits && c >= '0' && c <= '9';
         if (digits) value = value * 10 + (c - '0');
     }
-    if (!digits || value < 1 || value > LabelsOnAPage()) {
+    if (!digits || value < 1 || value > LabelsOnAPage(SessionOf<PrintSession>(box))) {
         ErrorBox(box, IDS_LABELBOX_BAD_FIRST, IDS_LABELBOX_CAPTION, MB_ICONEXCLAMATION);
         SetFocus(GetDlgItem(box, IDC_LABEL_FIRST));
         return false;
@@ -72,7 +75,8 @@ bool ReadFirstLabel(HWND box) {
 // that the printer cannot be had. A direct port needs no printer: labels go
 // to it also where the system has none.
 bool ShowLabelPrinter(HWND box) {
-    const PrinterChoice& c = ThePrinterChoice;
+    PrintSession& s = SessionOf<PrintSession>(box);
+    const PrinterChoice& c = s.ThePrinterChoice;
     if (c.DirectPort == 1 || c.DirectPort == 2) {
         bool one = c.DirectPort == 1;
         SetDlgItemText(box, IDC_PRINTFILE_PRINTER, one ? kDirectLpt1 : kDirectLpt2);
@@ -80,7 +84,7 @@ bool ShowLabelPrinter(HWND box) {
         SetDlgItemText(box, IDC_PRINTFILE_PORT, one ? "LPT1:" : "LPT2:");
         return true;
     }
-    HDC dc = GetPrinterDC();
+    HDC dc = GetPrinterDC(s.ThePrinterChoice);
     if (!dc) {
         ErrorBox(box, IDS_LABELBOX_NO_DC, IDS_LABELBOX_CAPTION, MB_ICONSTOP);
         return false;
@@ -142,9 +146,10 @@ bool InRange(const CatalogRecord& r, bool& ended) {
 
 }  // namespace
 
-BOOL PRINTLABELSDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
+BOOL PRINTLABELSDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
+        KeepSession(box, lParam);
         InitLabelBox(box);
         if (!ShowLabelPrinter(box)) {
             EndDialog(box, 0);
@@ -175,7 +180,7 @@ BOOL PRINTLABELSDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
             return 1;
         case IDC_CHANGE_PRINTER:
             EnableWindow(box, false);
-            DialogBox(kPrinterSetupTemplate, box, PRSETUPDLG, 0);
+            DialogBox(kPrinterSetupTemplate, box, PRSETUPDLG, SessionParam(SessionOf(box)));
             EnableWindow(box, true);
             if (!ShowLabelPrinter(box)) EndDialog(box, 0);
             return 1;
@@ -223,8 +228,8 @@ int LabelPages(HWND main, HDC dc) {
     // A strip of labels longer than the printable page would lose its
     // last lines at the page's foot.
     const int pageLines = lineHeight > 0 ? (GetDeviceCaps(dc, VERTRES) - at.topY) / lineHeight : 0;
-    LabelLayout layout(CurrentStock, LabelFormat, true, RangeStart, FirstLabel,
-                       std::max(1, pageLines));
+    LabelLayout layout(SessionOf(main).DescriptionLists, CurrentStock, LabelFormat, true,
+                       RangeStart, FirstLabel, std::max(1, pageLines));
     int printed = 0, result = 0;
     ForEachRecord(
         main,
@@ -258,7 +263,8 @@ int LabelPages(HWND main, HDC dc) {
 // went out; false once a write failed or the user cancelled. The final page
 // end is the caller's.
 bool LabelPortText(HWND main, const std::function<bool(const std::string&)>& write) {
-    LabelLayout layout(CurrentStock, LabelFormat, false, RangeStart, FirstLabel);
+    LabelLayout layout(SessionOf(main).DescriptionLists, CurrentStock, LabelFormat, false,
+                       RangeStart, FirstLabel);
     const int margin = DirectLabelMargin(CurrentStock);
     int printed = 0;
     bool ok = true;
@@ -296,9 +302,10 @@ void PreviewLabels(HWND box) {
 }  // namespace
 
 void LabelJob(HWND main) {
+    PrintSession& s = SessionOf<PrintSession>(main);
     PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
     SetCursor(LoadWaitCursor());
-    HDC dc = GetPrinterDC();
+    HDC dc = GetPrinterDC(s.ThePrinterChoice);
     if (!dc) {
         RestoreClassCursor(main);
         ErrorBox(main, IDS_LABELJOB_NO_DC, IDS_LABELJOB_CAPTION, MB_ICONSTOP);
@@ -324,17 +331,19 @@ void DirectLabelJob(HWND main) {
 }
 
 void MwpLabels(HWND main) {
-    if (TheRecordWindow.viewKind != VIEW_CASSETTE) {
+    PrintSession& s = SessionOf<PrintSession>(main);
+    if (s.TheRecordWindow.viewKind != VIEW_CASSETTE) {
         if (RunDialog("LabelSortBox", main, LABELSORTDLG) != 1) return;
         // A sort that failed has said why and left the view in title order,
         // which labels must not be printed from.
-        if (TheRecordWindow.viewKind != VIEW_CASSETTE) return;
+        if (s.TheRecordWindow.viewKind != VIEW_CASSETTE) return;
     }
-    RunDialog("PrintLabelsBox", main, PRINTLABELSDLG);
+    RunDialog("PrintLabelsBox", main, PRINTLABELSDLG, SessionParam(s));
 }
 
 void MwpPrintLabels(HWND main) {
-    if (ThePrinterChoice.DirectPort != 0)
+    PrintSession& s = SessionOf<PrintSession>(main);
+    if (s.ThePrinterChoice.DirectPort != 0)
         DirectLabelJob(main);
     else
         LabelJob(main);

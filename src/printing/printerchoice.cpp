@@ -1,7 +1,5 @@
 #include "printing/printerchoice.h"
 
-PrinterChoice ThePrinterChoice;
-
 namespace {
 
 std::string_view SkipBlanks(std::string_view s) {

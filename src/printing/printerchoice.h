@@ -15,7 +15,6 @@ struct PrinterChoice {
     // The chosen printer's settings as last confirmed; empty for none.
     std::vector<char> SavedDevMode;
 };
-extern PrinterChoice ThePrinterChoice;
 
 inline constexpr char kDirectLpt1[] = "Direct to LPT1:";
 inline constexpr char kDirectLpt2[] = "Direct to LPT2:";

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/msgbox.h"
@@ -17,6 +18,7 @@
 #include "platform/window.h"
 #include "printing/printerchoice.h"
 #include "printing/printjob_dlg.h"
+#include "printing/printsession.h"
 #include "printing/printsetup_dlg.h"
 #include "printing/report.h"
 #include "resources/commandids.h"
@@ -33,8 +35,9 @@ void PreviewReport(HWND box);
 // Fills the box for the current choice; false after reporting that the
 // printer cannot be had.
 bool ShowPrinter(HWND box) {
+    PrintSession& s = SessionOf<PrintSession>(box);
     EditLimitText(box, IDC_PRINTFILE_TITLE, kTitleLimit);
-    const PrinterChoice& c = ThePrinterChoice;
+    const PrinterChoice& c = s.ThePrinterChoice;
     if (c.DirectPort == 1 || c.DirectPort == 2) {
         bool one = c.DirectPort == 1;
         SetDlgItemText(box, IDC_PRINTFILE_TITLE, ReportTitle);
@@ -43,7 +46,7 @@ bool ShowPrinter(HWND box) {
         SetDlgItemText(box, IDC_PRINTFILE_PORT, one ? "LPT1:" : "LPT2:");
         return true;
     }
-    HDC dc = GetPrinterDC();
+    HDC dc = GetPrinterDC(s.ThePrinterChoice);
     if (!dc) {
         ErrorBox(box, IDS_PRINTFILE_NO_DC, IDS_PRINTFILE_CAPTION, MB_ICONSTOP);
         return false;
@@ -60,9 +63,10 @@ bool LongFormat(HWND main) { return SendMessage(main, UM_GETFORMAT, 0, 0) != IDM
 
 }  // namespace
 
-BOOL PRINTFILEDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
+BOOL PRINTFILEDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
+        KeepSession(box, lParam);
         if (!ShowPrinter(box)) EndDialog(box, 0);
         return 1;
     case WM_COMMAND:
@@ -77,7 +81,7 @@ BOOL PRINTFILEDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
             return 1;
         case IDC_CHANGE_PRINTER:
             EnableWindow(box, false);
-            DialogBox(kPrinterSetupTemplate, box, PRSETUPDLG, 0);
+            DialogBox(kPrinterSetupTemplate, box, PRSETUPDLG, SessionParam(SessionOf(box)));
             EnableWindow(box, true);
             if (!ShowPrinter(box)) EndDialog(box, 0);
             return 1;
@@ -118,7 +122,9 @@ int ReportPages(HWND main, HDC dc, bool longFormat, const std::tm& start) {
                 for (int i = 0; i < 3; ++i) out(ReportHeaderLine(i, page, start, PrintJobTitle));
                 ++line;
             }
-            for (const std::string& text : ReportRecordLines(r, longFormat)) out(text);
+            for (const std::string& text :
+                 ReportRecordLines(SessionOf(main).DescriptionLists, r, longFormat))
+                out(text);
             if (longFormat) ++line;
             ++printed;
             if (pace.Due()) SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
@@ -143,7 +149,7 @@ int ReportPages(HWND main, HDC dc, bool longFormat, const std::tm& start) {
 // caller's.
 bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
                     const std::function<bool(std::string_view)>& write, std::size_t block) {
-    DirectReportText report(longFormat, start, PrintJobTitle);
+    DirectReportText report(SessionOf(main).DescriptionLists, longFormat, start, PrintJobTitle);
     int printed = 0;
     bool ok = true;
     // Counters and Cancel on the clock's beat only: letting events through
@@ -219,15 +225,16 @@ void PreviewReport(HWND box) {
 }  // namespace
 
 void ReportJob(HWND main) {
+    PrintSession& s = SessionOf<PrintSession>(main);
     SetJobTitle();
     SetCursor(LoadWaitCursor());
     bool longFormat = LongFormat(main);
-    HDC dc = GetPrinterDC();
+    HDC dc = GetPrinterDC(s.ThePrinterChoice);
     if (!dc) {
         RestoreClassCursor(main);
         char text[200];
         std::snprintf(text, sizeof text, "Cannot print - %s",
-                      std::string(DisplayedFile.Path()).c_str());
+                      std::string(s.DisplayedFile.Path()).c_str());
         MessageBoxNamingFile(main, text, nullptr, MB_ICONSTOP);
         return;
     }

@@ -11,6 +11,7 @@
 
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/preview.h"
@@ -18,6 +19,7 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "printing/printerchoice.h"
+#include "printing/printsession.h"
 #include "printing/printsetup_dlg.h"
 #include "printing/report.h"
 #include "resources/commandids.h"
@@ -32,13 +34,16 @@ namespace {
 
 constexpr char kAbortingText[] = "Aborting Print Job";
 
-int ChosenPort() { return ThePrinterChoice.DirectPort == 2 ? 2 : 1; }
+int ChosenPort(HWND main) {
+    return SessionOf<PrintSession>(main).ThePrinterChoice.DirectPort == 2 ? 2 : 1;
+}
 
 // A failure of the chosen port, with its path and the system's reason.
 void ShowPortFailure(HWND main, int format, int error) {
-    ShowFailure(main,
-                {format, IDS_DIRECTJOB_CAPTION, DirectPortPath(ChosenPort()), error ? error : EIO},
-                MB_ICONSTOP);
+    ShowFailure(
+        main,
+        {format, IDS_DIRECTJOB_CAPTION, DirectPortPath(ChosenPort(main)), error ? error : EIO},
+        MB_ICONSTOP);
 }
 
 }  // namespace
@@ -51,10 +56,11 @@ void SetItemNumber(HWND box, int id, int value) { SetDlgItemText(box, id, std::t
 // hold them. The view's own window is left as it is.
 void ForEachRecord(HWND main, const std::function<bool(const CatalogRecord&)>& print,
                    const std::function<bool()>& more) {
+    PrintSession& s = SessionOf<PrintSession>(main);
     constexpr std::size_t kBlockRecords = 16 * kWindowRecords;
     // Only what is read is looked at: no need to clear it first.
     auto block = std::make_unique_for_overwrite<CatalogRecord[]>(kBlockRecords);
-    const std::string path(DisplayedFile.Path());
+    const std::string path(s.DisplayedFile.Path());
     int first = 0;
     for (;;) {
         Failures failures;
@@ -135,7 +141,7 @@ bool PortWriter::Open(HWND main) {
     // text at the close: emptied at the start, its pages would be freed
     // only to be taken again, and flushed to the disk at the close.
     FileSystem& fs = ProgramFileSystem();
-    const std::string path = DirectPortPath(ChosenPort());
+    const std::string path = DirectPortPath(ChosenPort(main));
     if (int error = fs.OpenPort(path, fd_)) {
         fd_ = -1;
         RestoreClassCursor(main);
@@ -240,7 +246,8 @@ void PreviewPrinterJob(HWND owner, HWND main, HDC dc, const std::function<int(HD
 void PreviewJob(HWND owner, HWND main,
                 const std::function<void(const std::function<bool(std::string_view)>&)>& portText,
                 const std::function<int(HDC)>& pages, int noPrinter, int caption) {
-    if (ThePrinterChoice.DirectPort != 0) {
+    PrintSession& s = SessionOf<PrintSession>(main);
+    if (s.ThePrinterChoice.DirectPort != 0) {
         SetCursor(LoadWaitCursor());
         AbortFlag = false;
         std::string text;
@@ -251,7 +258,7 @@ void PreviewJob(HWND owner, HWND main,
         PreviewPortText(owner, main, text + kDirectPageEnd);
         return;
     }
-    HDC dc = GetPrinterDC();
+    HDC dc = GetPrinterDC(s.ThePrinterChoice);
     if (!dc) {
         ErrorBox(owner, noPrinter, caption, MB_ICONSTOP);
         return;

@@ -1,11 +1,13 @@
 #include "printing/printsetup_dlg.h"
 
+#include "catalog/catalogsession_wnd.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
 #include "platform/window.h"
 #include "printing/printerchoice.h"
+#include "printing/printsession.h"
 #include "resources/ids_printing.h"
 
 namespace {
@@ -22,8 +24,7 @@ private:
 
 }  // namespace
 
-HDC GetPrinterDC() {
-    PrinterChoice& c = ThePrinterChoice;
+HDC GetPrinterDC(PrinterChoice& c) {
     if (!c.DeviceName.empty())
         return CreateDC(DriverModuleName(c.DriverName), c.DeviceName, c.PortName);
     std::string entry = GetProfileString("windows", "device", "");
@@ -37,14 +38,15 @@ HDC GetPrinterDC() {
 }
 
 int FillPrinterList(HWND box) {
+    PrintSession& s = SessionOf<PrintSession>(box);
     for (const std::string& key : GetProfileKeys("devices"))
         for (const std::string& text : PrinterListTexts(key, GetProfileString("devices", key, "")))
             ListAddString(box, IDC_PRSETUP_LIST, text);
     ListAddString(box, IDC_PRSETUP_LIST, kDirectLpt1);
     ListAddString(box, IDC_PRSETUP_LIST, kDirectLpt2);
 
-    std::string device = ThePrinterChoice.DeviceName;
-    std::string port = ThePrinterChoice.PortName;
+    std::string device = s.ThePrinterChoice.DeviceName;
+    std::string port = s.ThePrinterChoice.PortName;
     if (device.empty()) {
         DefaultDevice d;
         if (ParseDefaultDevice(GetProfileString("windows", "device", ""), d)) {
@@ -60,17 +62,18 @@ int FillPrinterList(HWND box) {
 }
 
 int ReadPrinterSelection(HWND box, std::string& device, std::string& port, std::string& driver) {
+    PrintSession& s = SessionOf<PrintSession>(box);
     int selected = ListGetCurSel(box, IDC_PRSETUP_LIST);
     std::string text = ListGetText(box, IDC_PRSETUP_LIST, selected).substr(0, 80);
     if (text == kDirectLpt1) {
-        ThePrinterChoice.DirectPort = 1;
+        s.ThePrinterChoice.DirectPort = 1;
         return 1;
     }
     if (text == kDirectLpt2) {
-        ThePrinterChoice.DirectPort = 2;
+        s.ThePrinterChoice.DirectPort = 2;
         return 1;
     }
-    ThePrinterChoice.DirectPort = 0;
+    s.ThePrinterChoice.DirectPort = 0;
     std::string selDevice, selPort;
     if (!SplitPrinterListText(text, selDevice, selPort)) return 0;
     std::string value = GetProfileString("devices", selDevice, "");
@@ -102,9 +105,10 @@ int PrSetupCallDriver(HWND box) {
     return 1;
 }
 
-BOOL PRSETUPDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
+BOOL PRSETUPDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
+        KeepSession(box, lParam);
         WaitCursor wait(box);
         if (!FillPrinterList(box)) {
             ErrorBox(box, IDS_PRSETUP_NO_MEMORY, IDS_PRSETUP_CAPTION, MB_OK);
@@ -123,7 +127,7 @@ BOOL PRSETUPDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
             int read;
             {
                 WaitCursor wait(box);
-                PrinterChoice& c = ThePrinterChoice;
+                PrinterChoice& c = SessionOf<PrintSession>(box).ThePrinterChoice;
                 read = ReadPrinterSelection(box, c.DeviceName, c.PortName, c.DriverName);
                 if (read != -1)
                     c.SavedDevMode = CopyDeviceMode(c.DeviceName, c.PortName, c.DriverName);

@@ -5,6 +5,7 @@
 
 #include "platform/dc.h"
 #include "platform/types.h"
+#include "printing/printerchoice.h"
 
 // String ids of the printer setup box.
 enum : int {
@@ -18,7 +19,7 @@ enum : int {
 // A context of the chosen printer, filling the choice from the default
 // printer while none is known; null when there is none. The caller
 // deletes it.
-HDC GetPrinterDC();
+HDC GetPrinterDC(PrinterChoice& choice);
 
 BOOL PRSETUPDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
 int FillPrinterList(HWND box);

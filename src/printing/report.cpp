@@ -47,12 +47,13 @@ int ReportUsableLines(int pageHeight, int lineHeight) {
     return lineHeight > 0 ? pageHeight / lineHeight - 3 : 0;
 }
 
-std::vector<std::string> ReportRecordLines(const CatalogRecord& r, bool longFormat) {
+std::vector<std::string> ReportRecordLines(const DescLists& lists, const CatalogRecord& r,
+                                           bool longFormat) {
     if (!longFormat) return {FormatShortLine(r, true)};
     std::vector<std::string> lines;
     for (int i = 0; i < 7; ++i) {
         std::string line;
-        FormatDataLine(r, i, true, line);
+        FormatDataLine(lists, r, i, true, line);
         lines.push_back(line);
     }
     return lines;
@@ -153,12 +154,14 @@ struct DescriptionText {
 
 // The descriptions of the codes met in the job, each looked up once.
 struct DirectReportText::Descriptions {
-    DescriptionText texts[kListCount][256];
+    explicit Descriptions(const DescLists& l) : lists(l) {}
+    const DescLists& lists;
+    DescriptionText texts[kListCount][256]{};
 
     const DescriptionText& Of(ListId list, char code, int positions) {
         DescriptionText& t = texts[static_cast<int>(list)][static_cast<unsigned char>(code)];
         if (!t.known) {
-            std::string d = DescriptionOf(list, code, positions);
+            std::string d = DescriptionOf(lists, list, code, positions);
             // A stored description fills one slot of 16 bytes at most.
             static_assert(kDescSlotSize <= kFieldBlock);
             t.length = static_cast<std::uint8_t>(std::min(d.size(), kFieldBlock));
@@ -267,10 +270,11 @@ private:
 
 }  // namespace
 
-DirectReportText::DirectReportText(bool longFormat, const std::tm& start, std::string_view title)
+DirectReportText::DirectReportText(const DescLists& lists, bool longFormat, const std::tm& start,
+                                   std::string_view title)
     : longFormat_(longFormat),
       pageLineStart_(ReportPageLineStart()),
-      descriptions_(std::make_unique<Descriptions>()) {
+      descriptions_(std::make_unique<Descriptions>(lists)) {
     // The date and the title are the same on every page.
     for (int i = 1; i < 3; ++i)
         sameOnEveryPage_ += PortText(ReportHeaderLine(i, 1, start, title)) + "\r\n";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalog/record.h"
+#include "descriptions/desclists.h"
 
 // The paged report of the displayed file: its header, the lines of each
 // record and the page layout of both jobs.
@@ -28,7 +29,8 @@ int ReportUsableLines(int pageHeight, int lineHeight);
 
 // The printed lines of a record: seven in the long format, one in the
 // short one, indented as on screen.
-std::vector<std::string> ReportRecordLines(const CatalogRecord& r, bool longFormat);
+std::vector<std::string> ReportRecordLines(const DescLists& lists, const CatalogRecord& r,
+                                           bool longFormat);
 
 // The bytes of a direct job for its port: plain text whose line ends go out
 // as CR LF, as the port's text mode writes them. Records are formatted one
@@ -36,7 +38,8 @@ std::vector<std::string> ReportRecordLines(const CatalogRecord& r, bool longForm
 // blocks of whole pages.
 class DirectReportText {
 public:
-    DirectReportText(bool longFormat, const std::tm& start, std::string_view title);
+    DirectReportText(const DescLists& lists, bool longFormat, const std::tm& start,
+                     std::string_view title);
     ~DirectReportText();
     // Adds a record's text, the page header first when it opens a page, and
     // what follows it: a line end, or the page end when the page is full.

@@ -95,7 +95,7 @@ void StatisticsCounter::Add(const CatalogRecord& r) {
     if (minutes >= 0) time = std::max(time, 0) + static_cast<int>(minutes);
 }
 
-CollectionStatistics StatisticsCounter::Result() const {
+CollectionStatistics StatisticsCounter::Result(const DescLists& lists) const {
     CollectionStatistics s;
     s.titles = titles_;
     s.uncassetted = uncassetted_;
@@ -113,7 +113,8 @@ CollectionStatistics StatisticsCounter::Result() const {
         for (int i = 0; i < kDescSlots; ++i) {
             long n = codes_[f][static_cast<std::size_t>(i)];
             if (!n) continue;
-            std::string label = Trimmed(DescriptionLookup(kCodedFields[f].list, CodeAlphabet[i]));
+            std::string label =
+                Trimmed(DescriptionLookup(lists, kCodedFields[f].list, CodeAlphabet[i]));
             // A code the list has no entry for (the list was customized
             // shorter) is still counted, under its code.
             if (label.empty()) label = std::string("Code ") + CodeAlphabet[i];
@@ -158,8 +159,8 @@ CollectionStatistics StatisticsCounter::Result() const {
     return s;
 }
 
-bool CountCollection(FileSystem& fs, const std::string& path, CollectionStatistics& stats,
-                     Failure& failure) {
+bool CountCollection(FileSystem& fs, const std::string& path, const DescLists& lists,
+                     CollectionStatistics& stats, Failure& failure) {
     StatisticsCounter counter;
     failure = {};
     int fd = -1;
@@ -183,7 +184,7 @@ bool CountCollection(FileSystem& fs, const std::string& path, CollectionStatisti
         failure = {IDS_STATS_READ_FAILED, IDS_STATS_CAPTION, path, e};
         return false;
     }
-    stats = counter.Result();
+    stats = counter.Result(lists);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalog/record.h"
+#include "descriptions/desclists.h"
 #include "storage/failure.h"
 #include "storage/filesystem.h"
 
@@ -44,12 +45,12 @@ struct CollectionStatistics {
 };
 
 // Counts records one at a time; the descriptions are looked up when the
-// result is asked for, in the lists as they are then.
+// result is asked for, in the lists given then.
 class StatisticsCounter {
 public:
     StatisticsCounter();
     void Add(const CatalogRecord& record);
-    CollectionStatistics Result() const;
+    CollectionStatistics Result(const DescLists& lists) const;
 
 private:
     std::vector<long> decades_;  // by decade from year 0
@@ -63,8 +64,8 @@ private:
 // be read (a missing file has no titles). A file that ends in part of a
 // record has its complete titles counted: true, with that told in
 // `failure`.
-bool CountCollection(FileSystem& fs, const std::string& path, CollectionStatistics& stats,
-                     Failure& failure);
+bool CountCollection(FileSystem& fs, const std::string& path, const DescLists& lists,
+                     CollectionStatistics& stats, Failure& failure);
 
 // "H:MM" of a number of minutes.
 std::string HoursAndMinutes(long minutes);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
@@ -16,6 +18,7 @@
 #include "printing/printerchoice.h"
 #include "printing/printfile_dlg.h"
 #include "printing/printjob_dlg.h"
+#include "printing/printsession.h"
 #include "printing/printsetup_dlg.h"
 #include "printing/report.h"
 #include "resources/ids_printing.h"
@@ -25,12 +28,12 @@ namespace {
 
 constexpr char kJobTitle[] = "Lumitape Statistics";
 
-// What the open box shows: the counts of one file.
+// What the open box shows: the counts of one file of the session.
 struct StatisticsState {
+    PrintSession* session = nullptr;
     CollectionStatistics stats;
     std::string source;
 };
-StatisticsState* g_stats = nullptr;
 
 int LineHeight(HDC dc) {
     TEXTMETRIC tm;
@@ -51,17 +54,18 @@ long TotalOf(const StatGroup& group) {
     return total;
 }
 
-std::string SourceOf(bool view) {
-    std::string displayed(DisplayedFile.Path());
+std::string SourceOf(const CatalogSession& session, bool view) {
+    std::string displayed(session.DisplayedFile.Path());
     if (view && !displayed.empty()) return displayed;
-    return std::string(CurrentCatalog.Path());
+    return std::string(session.CurrentCatalog.Path());
 }
 
 // Counts `source` into the box's state; false after saying why not.
 bool Count(HWND owner, StatisticsState& state, const std::string& source) {
     Failure failure;
     CollectionStatistics stats;
-    if (!CountCollection(ProgramFileSystem(), source, stats, failure)) {
+    if (!CountCollection(ProgramFileSystem(), source, state.session->DescriptionLists, stats,
+                         failure)) {
         ShowFailure(owner, failure);
         return false;
     }
@@ -155,7 +159,7 @@ void PrintStatistics(HWND dialog, const StatisticsState& state) {
     HWND main = GetParent(dialog);
     PrintJobTitle = kJobTitle;
     const std::tm start = LocalTime();
-    if (ThePrinterChoice.DirectPort != 0) {
+    if (state.session->ThePrinterChoice.DirectPort != 0) {
         PortWriter port;
         if (!port.Open(main)) return;
         if (!OpenAbortBox(main, IDS_PRINTJOB_NO_ABORTBOX, IDS_PRINTJOB_CAPTION)) {
@@ -166,7 +170,7 @@ void PrintStatistics(HWND dialog, const StatisticsState& state) {
         FinishDirectJob(main, port);
         return;
     }
-    HDC dc = GetPrinterDC();
+    HDC dc = GetPrinterDC(state.session->ThePrinterChoice);
     if (!dc) {
         ErrorBox(dialog, IDS_PRINTFILE_NO_DC, IDS_PRINTFILE_CAPTION, MB_ICONSTOP);
         return;
@@ -193,7 +197,7 @@ void PreviewStatistics(HWND dialog, const StatisticsState& state) {
 void SavePicture(HWND dialog, const StatisticsState& state) {
     {
         KeepProgramFolder here;
-        if (RunDialog("SavePngBox", dialog, SAVEPNGDLG) != 1) return;
+        if (RunDialog("SavePngBox", dialog, SAVEPNGDLG, SessionParam(*state.session)) != 1) return;
     }
     Failure failure;
     if (!WritePictureFile(ProgramFileSystem(), ChosenPngFile,
@@ -280,12 +284,20 @@ std::string StatisticsPicture(const CollectionStatistics& stats, const std::stri
     return png;
 }
 
-BOOL STATISTICSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (!g_stats) return 0;
-    StatisticsState& state = *g_stats;
+BOOL STATISTICSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_INITDIALOG && message != WM_COMMAND && message != WM_SYSCOLORCHANGE) return 0;
+    if (message == WM_INITDIALOG) {
+        // Handed the counts made before the box opened, kept as its data.
+        auto* opening = reinterpret_cast<StatisticsState*>(lParam);
+        KeepWindowData<CatalogSession>(dialog, *opening->session);
+        SetWindowData(dialog, std::make_shared<StatisticsState>(std::move(*opening)));
+    }
+    StatisticsState* kept = WindowData<StatisticsState>(dialog);
+    if (!kept) return 0;
+    StatisticsState& state = *kept;
     switch (message) {
     case WM_INITDIALOG: {
-        const bool view = state.source != std::string(CurrentCatalog.Path());
+        const bool view = state.source != std::string(state.session->CurrentCatalog.Path());
         CheckRadioButton(dialog, IDC_STAT_CATALOG, IDC_STAT_VIEW,
                          view ? IDC_STAT_VIEW : IDC_STAT_CATALOG);
         // Another view than the catalog can be chosen only while one is shown.
@@ -309,7 +321,7 @@ BOOL STATISTICSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             return 1;
         case IDC_STAT_CATALOG:
         case IDC_STAT_VIEW: {
-            std::string source = SourceOf(LOWORD(wParam) == IDC_STAT_VIEW);
+            std::string source = SourceOf(*state.session, LOWORD(wParam) == IDC_STAT_VIEW);
             if (source != state.source && Count(dialog, state, source)) ShowState(dialog, state);
             return 1;
         }
@@ -326,11 +338,10 @@ BOOL STATISTICSDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 void ShowStatistics(HWND main) {
     StatisticsState state;
+    state.session = &SessionOf<PrintSession>(main);
     SetCursor(LoadWaitCursor());
-    bool counted = Count(main, state, SourceOf(true));
+    bool counted = Count(main, state, SourceOf(*state.session, true));
     RestoreClassCursor(main);
     if (!counted) return;
-    g_stats = &state;
-    RunDialog("StatisticsBox", main, STATISTICSDLG);
-    g_stats = nullptr;
+    RunDialog("StatisticsBox", main, STATISTICSDLG, reinterpret_cast<LPARAM>(&state));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "catalog/recordwindow.h"
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
@@ -19,9 +20,9 @@
 #include "resources/strings.h"
 #include "storage/filesystem.h"
 #include "transactions/duplicates.h"
-#include "transactions/editrecord.h"
 #include "transactions/fielddlgs_dlg.h"
 #include "transactions/pending.h"
+#include "transactions/transactionsession.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ std::string Bounded(const CatalogRecord& r, std::size_t offset, std::size_t widt
 // What a field's static text shows; `justReverted` shows a reverted length
 // without its unit.
 void ShowField(HWND dialog, const FieldRow& f, bool justReverted = false) {
-    const CatalogRecord& r = EditRecord;
+    TransactionSession& s = SessionOf<TransactionSession>(dialog);
+    const CatalogRecord& r = s.EditRecord;
     switch (f.shown) {
     case Shown::Text: SetDlgItemText(dialog, f.text, Bounded(r, f.offset, f.width)); break;
     case Shown::Length: {
@@ -109,7 +111,7 @@ void ShowField(HWND dialog, const FieldRow& f, bool justReverted = false) {
         if (code == 0) {
             text = std::string(StringText(IDS_NONE));
         } else {
-            text = std::string(DescriptionLookup(f.list, code));
+            text = std::string(DescriptionLookup(s.DescriptionLists, f.list, code));
             // A code from elsewhere that no entry has: shown as itself.
             if (text.empty()) text = std::string("[code ") + code + "]";
         }
@@ -133,10 +135,10 @@ void ShowField(HWND dialog, const FieldRow& f, bool justReverted = false) {
 }
 
 // Reverts a field: blank in Add mode, the selected record's otherwise.
-void RevertField(const FieldRow& f) {
-    char* field = Bytes(EditRecord) + f.offset;
+void RevertField(TransactionSession& s, const FieldRow& f) {
+    char* field = Bytes(s.EditRecord) + f.offset;
     if (g_command != IDM_ADD) {
-        std::memcpy(field, reinterpret_cast<const char*>(&SelectedRecord) + f.offset, f.width);
+        std::memcpy(field, reinterpret_cast<const char*>(&s.SelectedRecord) + f.offset, f.width);
         return;
     }
     switch (f.shown) {
@@ -149,7 +151,11 @@ void RevertField(const FieldRow& f) {
     }
 }
 
-void OnInit(HWND dialog, LPARAM command) {
+void OnInit(HWND dialog, LPARAM param) {
+    const auto* given = reinterpret_cast<const EditCommandParam*>(param);
+    KeepSession(dialog, SessionParam(*given->session));
+    TransactionSession& s = *given->session;
+    const int command = given->command;
     std::tm today = LocalTime();
     char date[16];
     std::snprintf(date, sizeof date, "%04d%02d%02d", (today.tm_year + 1900) % 10000,
@@ -168,7 +174,7 @@ void OnInit(HWND dialog, LPARAM command) {
         CheckDlgButton(dialog, IDC_ACD_ADD, BST_CHECKED);
         EnableWindow(GetDlgItem(dialog, IDC_ACD_CHANGE), false);
         EnableWindow(GetDlgItem(dialog, IDC_ACD_DELETE), false);
-        BlankRecord(EditRecord);
+        BlankRecord(s.EditRecord);
         break;
     case IDM_CHANGE:
         CheckDlgButton(dialog, IDC_ACD_CHANGE, BST_CHECKED);
@@ -178,7 +184,7 @@ void OnInit(HWND dialog, LPARAM command) {
     default: ErrorBox(dialog, IDS_ACD_BAD_CODE, IDS_ACD_CAPTION, MB_ICONEXCLAMATION); break;
     }
     if (g_command == IDM_CHANGE || g_command == IDM_DELETE) {
-        EditRecord = SelectedRecord;
+        s.EditRecord = s.SelectedRecord;
         for (const FieldRow& f : kFields) ShowField(dialog, f);
     }
 }
@@ -200,16 +206,18 @@ TransactionNode* NewNode(HWND dialog, char code, const CatalogRecord& record) {
 // back the record it takes, and a node that replaces a listed one adds
 // nothing.
 bool RoomForAddition(HWND dialog) {
+    TransactionSession& s = SessionOf<TransactionSession>(dialog);
     // An addition never replaces a listed one.
-    int change = g_command == IDM_ADD ? 1 : ProjectedChange(PendingTransactions, 'A', EditRecord);
+    int change =
+        g_command == IDM_ADD ? 1 : ProjectedChange(s.PendingTransactions, 'A', s.EditRecord);
     if (g_command == IDM_CHANGE)
-        change += ProjectedChange(PendingTransactions, 'D', SelectedRecord);
+        change += ProjectedChange(s.PendingTransactions, 'D', s.SelectedRecord);
     if (change <= 0) return true;
-    const std::string catalog(CurrentCatalog.Path());
+    const std::string catalog(s.CurrentCatalog.Path());
     Failures unreadable;  // an update reports those
     long records = ProjectedRecords(
         CountFileRecords(ProgramFileSystem(), catalog, static_cast<int>(kRecordSize), unreadable),
-        PendingTransactions);
+        s.PendingTransactions);
     if (records + change <= kMaxRecords) return true;
     ShowFailure(dialog, {IDS_ACD_CATALOG_FULL, IDS_ACD_CAPTION, catalog, 0, records});
     return false;
@@ -218,11 +226,12 @@ bool RoomForAddition(HWND dialog) {
 // An addition of a title already in the catalog or waiting to be added
 // is made only when the user says so.
 bool AddAnyway(HWND dialog) {
+    TransactionSession& s = SessionOf<TransactionSession>(dialog);
     DuplicateIndex index;
     Failures unreadable;  // an update reports those
-    index.AddCatalog(ProgramFileSystem(), std::string(CurrentCatalog.Path()), unreadable);
-    index.AddPending(PendingTransactions);
-    const DuplicateIndex::Entry* there = index.Find(EditRecord);
+    index.AddCatalog(ProgramFileSystem(), std::string(s.CurrentCatalog.Path()), unreadable);
+    index.AddPending(s.PendingTransactions);
+    const DuplicateIndex::Entry* there = index.Find(s.EditRecord);
     if (!there) return true;
     const CatalogRecord& r = there->record;
     const std::string cassette = Trimmed(FieldText(r.cassette));
@@ -232,23 +241,24 @@ bool AddAnyway(HWND dialog) {
                                    : (there->pending ? IDS_DUP_PENDING : IDS_DUP_IN_CATALOG);
     char text[300];
     std::snprintf(text, sizeof text, std::string(StringText(message)).c_str(),
-                  Trimmed(FieldText(EditRecord.title)).c_str(),
-                  Trimmed(FieldText(EditRecord.year)).c_str(), cassette.c_str(),
+                  Trimmed(FieldText(s.EditRecord.title)).c_str(),
+                  Trimmed(FieldText(s.EditRecord.year)).c_str(), cassette.c_str(),
                   Trimmed(FieldText(r.index)).c_str());
     return MessageBox(dialog, text, std::string(StringText(IDS_DUP_CAPTION)).c_str(),
                       MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
 void OnOk(HWND dialog) {
+    TransactionSession& s = SessionOf<TransactionSession>(dialog);
     if (g_command != IDM_ADD && g_command != IDM_CHANGE && g_command != IDM_DELETE) {
         ErrorBox(dialog, IDS_ACD_BAD_CODE, IDS_ACD_CAPTION, MB_ICONEXCLAMATION);
         EndDialog(dialog, 1);
         return;
     }
     if (g_command == IDM_DELETE) {
-        TransactionNode* node = NewNode(dialog, 'D', EditRecord);
+        TransactionNode* node = NewNode(dialog, 'D', s.EditRecord);
         if (!node) return EndDialog(dialog, 0);
-        PendingTransactions = InsertTransaction(PendingTransactions, node);
+        s.PendingTransactions = InsertTransaction(s.PendingTransactions, node);
         EndDialog(dialog, 1);
         return;
     }
@@ -256,31 +266,32 @@ void OnOk(HWND dialog) {
     // until the user cancels.
     if (g_command == IDM_ADD && !AddAnyway(dialog)) return;
     if (!RoomForAddition(dialog)) return;
-    std::memcpy(EditRecord.entryDate, g_entryDate, sizeof EditRecord.entryDate);
-    TransactionNode* added = NewNode(dialog, 'A', EditRecord);
+    std::memcpy(s.EditRecord.entryDate, g_entryDate, sizeof s.EditRecord.entryDate);
+    TransactionNode* added = NewNode(dialog, 'A', s.EditRecord);
     if (!added) return EndDialog(dialog, 0);
     // An addition the user made knowing its title is there already stands
     // beside the other; a change replaces an earlier change of its key.
     if (g_command == IDM_ADD)
-        PendingTransactions = AddTransactions(PendingTransactions, {added});
+        s.PendingTransactions = AddTransactions(s.PendingTransactions, {added});
     else
-        PendingTransactions = InsertTransaction(PendingTransactions, added);
+        s.PendingTransactions = InsertTransaction(s.PendingTransactions, added);
     if (g_command == IDM_CHANGE) {
-        TransactionNode* removed = NewNode(dialog, 'D', SelectedRecord);
+        TransactionNode* removed = NewNode(dialog, 'D', s.SelectedRecord);
         if (!removed) return EndDialog(dialog, 0);
-        PendingTransactions = InsertTransaction(PendingTransactions, removed);
+        s.PendingTransactions = InsertTransaction(s.PendingTransactions, removed);
     }
     EndDialog(dialog, 1);
 }
 
 void OnFieldBox(HWND dialog, const FieldRow& f) {
     if (IsDlgButtonChecked(dialog, f.box) == BST_CHECKED) {
-        RevertField(f);
+        RevertField(SessionOf<TransactionSession>(dialog), f);
         ShowField(dialog, f, true);
         CheckDlgButton(dialog, f.box, BST_UNCHECKED);
         return;
     }
-    if (RunDialog(f.dialog, dialog, f.proc, 0, IDS_ACD_CAPTION) == 1) {
+    if (RunDialog(f.dialog, dialog, f.proc, SessionParam(SessionOf(dialog)), IDS_ACD_CAPTION) ==
+        1) {
         ShowField(dialog, f);
         CheckDlgButton(dialog, f.box, BST_CHECKED);
     }

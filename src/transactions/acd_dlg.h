@@ -2,8 +2,17 @@
 
 #include "platform/types.h"
 
-// The Add/Change/Delete dialog; its parameter is the command 210, 220 or
-// 230. OK queues the transactions and ends with 1; Cancel ends with 0.
+struct TransactionSession;
+
+// What the Add/Change/Delete dialog is handed: the session it edits, and
+// the command 210, 220 or 230.
+struct EditCommandParam {
+    TransactionSession* session = nullptr;
+    int command = 0;
+};
+
+// The Add/Change/Delete dialog, handed an EditCommandParam. OK queues the transactions and ends
+// with 1; Cancel ends with 0.
 BOOL ACDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 enum : int {

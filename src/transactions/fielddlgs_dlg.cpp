@@ -3,13 +3,14 @@
 #include <new>
 #include <string>
 
+#include "catalog/catalogsession_wnd.h"
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/window.h"
 #include "resources/ids_fields.h"
-#include "transactions/editrecord.h"
 #include "transactions/fieldrules.h"
+#include "transactions/transactionsession.h"
 
 namespace {
 
@@ -70,7 +71,9 @@ const TextField kLength{
 const TextField kCommentSearch{
     IDC_COMMENT_EDIT, 0, [](CatalogRecord& r) { return r.comment1; }, 61, false, 64, 65};
 
-BOOL TextDialog(const TextField& f, HWND dialog, UINT message, WPARAM wParam) {
+BOOL TextDialog(const TextField& f, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Handed the session whose edit record it writes into.
+    if (message == WM_INITDIALOG) KeepSession(dialog, lParam);
     switch (message) {
     case WM_INITDIALOG:
         SetDlgItemText(dialog, f.editId, "");
@@ -94,9 +97,11 @@ BOOL TextDialog(const TextField& f, HWND dialog, UINT message, WPARAM wParam) {
                 // Text beyond the field's width is cut, after trimming.
                 std::string text = GetDlgItemText(dialog, f.editId);
                 if (f.right)
-                    StoreRight(f.field(EditRecord), f.width, text);
+                    StoreRight(f.field(SessionOf<TransactionSession>(dialog).EditRecord), f.width,
+                               text);
                 else
-                    StoreLeft(f.field(EditRecord), f.width, text);
+                    StoreLeft(f.field(SessionOf<TransactionSession>(dialog).EditRecord), f.width,
+                              text);
             });
             return 1;
         case IDCANCEL: EndDialog(dialog, 0); return 1;
@@ -124,7 +129,9 @@ std::string EditText79(HWND dialog, int id) {
     return Trimmed(text);
 }
 
-BOOL NameDialog(const NameField& f, HWND dialog, UINT message, WPARAM wParam) {
+BOOL NameDialog(const NameField& f, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Handed the session whose edit record it writes into.
+    if (message == WM_INITDIALOG) KeepSession(dialog, lParam);
     switch (message) {
     case WM_INITDIALOG:
         SetDlgItemText(dialog, IDC_LAST_NAME, "");
@@ -152,7 +159,8 @@ BOOL NameDialog(const NameField& f, HWND dialog, UINT message, WPARAM wParam) {
                 char stored[31];
                 StoreName(stored, EditText79(dialog, IDC_LAST_NAME),
                           EditText79(dialog, IDC_FIRST_NAME));
-                std::copy(stored, stored + 31, f.field(EditRecord));
+                std::copy(stored, stored + 31,
+                          f.field(SessionOf<TransactionSession>(dialog).EditRecord));
             });
             return 1;
         case IDCANCEL: EndDialog(dialog, 0); return 1;
@@ -188,18 +196,21 @@ void MarkChoice(HWND dialog, const ChoiceField& f, int id) {
                        id == IDC_CHOICE_FIRST + i ? BST_CHECKED : BST_UNCHECKED);
 }
 
-BOOL ChoiceDialog(const ChoiceField& f, HWND dialog, UINT message, WPARAM wParam) {
+BOOL ChoiceDialog(const ChoiceField& f, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Handed the session whose edit record it writes into.
+    if (message == WM_INITDIALOG) KeepSession(dialog, lParam);
     switch (message) {
     case WM_INITDIALOG:
         for (int i = 0; i < f.buttons; ++i)
-            SetDlgItemText(dialog, IDC_CHOICE_FIRST + i, ListOf(f.list).Slot(i));
+            SetDlgItemText(dialog, IDC_CHOICE_FIRST + i,
+                           ListOf(SessionOf(dialog).DescriptionLists, f.list).Slot(i));
         MarkChoice(dialog, f, IDC_CHOICE_NONE);
         g_choice = 0;
         return 1;
     case WM_COMMAND: {
         int id = static_cast<int>(LOWORD(wParam));
         if (id == IDOK) {
-            EditRecord.*f.code = g_choice;
+            SessionOf<TransactionSession>(dialog).EditRecord.*f.code = g_choice;
             EndDialog(dialog, 1);
             return 1;
         }
@@ -225,29 +236,30 @@ BOOL ChoiceDialog(const ChoiceField& f, HWND dialog, UINT message, WPARAM wParam
 
 }  // namespace
 
-BOOL TITLEDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kTitle, d, m, w); }
-BOOL YEARDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kYear, d, m, w); }
-BOOL CASSETTEDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kCassette, d, m, w); }
-BOOL INDEXDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kIndex, d, m, w); }
-BOOL LENGTHDLG(HWND d, UINT m, WPARAM w, LPARAM) { return TextDialog(kLength, d, m, w); }
-BOOL COMMENTSEARCHDLG(HWND d, UINT m, WPARAM w, LPARAM) {
-    return TextDialog(kCommentSearch, d, m, w);
+BOOL TITLEDLG(HWND d, UINT m, WPARAM w, LPARAM l) { return TextDialog(kTitle, d, m, w, l); }
+BOOL YEARDLG(HWND d, UINT m, WPARAM w, LPARAM l) { return TextDialog(kYear, d, m, w, l); }
+BOOL CASSETTEDLG(HWND d, UINT m, WPARAM w, LPARAM l) { return TextDialog(kCassette, d, m, w, l); }
+BOOL INDEXDLG(HWND d, UINT m, WPARAM w, LPARAM l) { return TextDialog(kIndex, d, m, w, l); }
+BOOL LENGTHDLG(HWND d, UINT m, WPARAM w, LPARAM l) { return TextDialog(kLength, d, m, w, l); }
+BOOL COMMENTSEARCHDLG(HWND d, UINT m, WPARAM w, LPARAM l) {
+    return TextDialog(kCommentSearch, d, m, w, l);
 }
-BOOL ACTORDLG(HWND d, UINT m, WPARAM w, LPARAM) { return NameDialog(kActor1, d, m, w); }
-BOOL ACTOR2DLG(HWND d, UINT m, WPARAM w, LPARAM) { return NameDialog(kActor2, d, m, w); }
-BOOL ACTOR3DLG(HWND d, UINT m, WPARAM w, LPARAM) { return NameDialog(kActor3, d, m, w); }
-BOOL DIRECTORDLG(HWND d, UINT m, WPARAM w, LPARAM) { return NameDialog(kDirector, d, m, w); }
-BOOL SUBJECTDLG(HWND d, UINT m, WPARAM w, LPARAM) { return ChoiceDialog(kSubject, d, m, w); }
-BOOL FORMDLG(HWND d, UINT m, WPARAM w, LPARAM) { return ChoiceDialog(kForm, d, m, w); }
-BOOL RATINGDLG(HWND d, UINT m, WPARAM w, LPARAM) { return ChoiceDialog(kRating, d, m, w); }
-BOOL MPAADLG(HWND d, UINT m, WPARAM w, LPARAM) { return ChoiceDialog(kMpaa, d, m, w); }
-BOOL COLORDLG(HWND d, UINT m, WPARAM w, LPARAM) { return ChoiceDialog(kColor, d, m, w); }
-BOOL SOUNDDLG(HWND d, UINT m, WPARAM w, LPARAM) { return ChoiceDialog(kSound, d, m, w); }
-BOOL FORMATDLG(HWND d, UINT m, WPARAM w, LPARAM) { return ChoiceDialog(kFormat, d, m, w); }
+BOOL ACTORDLG(HWND d, UINT m, WPARAM w, LPARAM l) { return NameDialog(kActor1, d, m, w, l); }
+BOOL ACTOR2DLG(HWND d, UINT m, WPARAM w, LPARAM l) { return NameDialog(kActor2, d, m, w, l); }
+BOOL ACTOR3DLG(HWND d, UINT m, WPARAM w, LPARAM l) { return NameDialog(kActor3, d, m, w, l); }
+BOOL DIRECTORDLG(HWND d, UINT m, WPARAM w, LPARAM l) { return NameDialog(kDirector, d, m, w, l); }
+BOOL SUBJECTDLG(HWND d, UINT m, WPARAM w, LPARAM l) { return ChoiceDialog(kSubject, d, m, w, l); }
+BOOL FORMDLG(HWND d, UINT m, WPARAM w, LPARAM l) { return ChoiceDialog(kForm, d, m, w, l); }
+BOOL RATINGDLG(HWND d, UINT m, WPARAM w, LPARAM l) { return ChoiceDialog(kRating, d, m, w, l); }
+BOOL MPAADLG(HWND d, UINT m, WPARAM w, LPARAM l) { return ChoiceDialog(kMpaa, d, m, w, l); }
+BOOL COLORDLG(HWND d, UINT m, WPARAM w, LPARAM l) { return ChoiceDialog(kColor, d, m, w, l); }
+BOOL SOUNDDLG(HWND d, UINT m, WPARAM w, LPARAM l) { return ChoiceDialog(kSound, d, m, w, l); }
+BOOL FORMATDLG(HWND d, UINT m, WPARAM w, LPARAM l) { return ChoiceDialog(kFormat, d, m, w, l); }
 
-BOOL COMMENTTEXTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL COMMENTTEXTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
+        KeepSession(dialog, lParam);
         SetFixedFont(dialog, IDC_COMMENT_EDIT);
         EditFitText(dialog, IDC_COMMENT_EDIT, 60, 3);
         SetDlgItemText(dialog, IDC_COMMENT_EDIT, "");
@@ -258,7 +270,8 @@ BOOL COMMENTTEXTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             // Line breaks part the comments; nothing else of the kind is kept.
             if (!RefuseControlCharacters(dialog, IDC_COMMENT_EDIT, IDS_COMMENT_TEXT_CAPTION, true))
                 return 1;
-            StoreComments(EditRecord, EditVisibleLines(dialog, IDC_COMMENT_EDIT));
+            StoreComments(SessionOf<TransactionSession>(dialog).EditRecord,
+                          EditVisibleLines(dialog, IDC_COMMENT_EDIT));
             EndDialog(dialog, 1);
             return 1;
         case IDCANCEL: EndDialog(dialog, 0); return 1;

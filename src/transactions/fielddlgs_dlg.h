@@ -2,7 +2,8 @@
 
 #include "platform/types.h"
 
-// The field entry dialogs. Each writes its field into EditRecord on OK
+// The field entry dialogs, handed the session. Each writes its field into
+// the session's EditRecord on OK
 // (result 1) and leaves it alone on Cancel (result 0).
 BOOL TITLEDLG(HWND, UINT, WPARAM, LPARAM);
 BOOL YEARDLG(HWND, UINT, WPARAM, LPARAM);

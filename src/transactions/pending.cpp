@@ -4,8 +4,6 @@
 
 #include "transactions/recordkey.h"
 
-TransactionNode* PendingTransactions = nullptr;
-
 int CompareTransactions(const TransactionNode& a, const TransactionNode& b) {
     int key = CompareRecordKeys(a.record, b.record);
     if (key != 0) return key;

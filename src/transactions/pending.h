@@ -12,9 +12,6 @@ struct TransactionNode {
     TransactionNode* next = nullptr;
 };
 
-// The pending transactions in transaction order; null when none.
-extern TransactionNode* PendingTransactions;
-
 // Record key first; for equal keys a "D" sorts before an "A"; equal code
 // and key compare equal.
 int CompareTransactions(const TransactionNode& a, const TransactionNode& b);

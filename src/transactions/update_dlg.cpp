@@ -7,6 +7,7 @@
 #include "catalog/catalog_wnd.h"
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/openfile.h"
@@ -16,6 +17,7 @@
 #include "resources/ids_update.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
+#include "transactions/transactionsession.h"
 #include "transactions/update.h"
 
 namespace {
@@ -33,22 +35,24 @@ void ShowCounters(HWND dialog, const UpdateCounters& c) {
 }
 
 void Finish(HWND dialog) {
+    TransactionSession& s = SessionOf<TransactionSession>(dialog);
     // The search and sort results were made from the old catalog.
-    ProgramFileSystem().Remove(SearchFileName);
-    ProgramFileSystem().Remove(SortFileName);
-    FreeTransactions(PendingTransactions);
-    std::string path(CurrentCatalog.Path());
-    OpenFile(path.c_str(), CurrentCatalog, OF_EXIST);
+    ProgramFileSystem().Remove(s.SearchFileName);
+    ProgramFileSystem().Remove(s.SortFileName);
+    FreeTransactions(s.PendingTransactions);
+    std::string path(s.CurrentCatalog.Path());
+    OpenFile(path.c_str(), s.CurrentCatalog, OF_EXIST);
     // Save As leaves the catalog as it was, whoever changed it meanwhile.
     if (!g_names.toTarget) CatalogRewritten(GetParent(dialog));
     // The records the view holds are of a file now replaced or deleted:
     // none of them is painted again before the reload.
-    TheRecordWindow.Drop();
+    s.TheRecordWindow.Drop();
     PostMessage(GetParent(dialog), UM_SHOWCATALOG, IDM_VIEW_TITLE, 0);
 }
 
 void OnOk(HWND dialog) {
-    if (!PendingTransactions && SaveAsTarget.Empty()) {
+    TransactionSession& s = SessionOf<TransactionSession>(dialog);
+    if (!s.PendingTransactions && s.SaveAsTarget.Empty()) {
         ErrorBox(dialog, IDS_UPD_NOTHING, IDS_UPDATE_CAPTION, MB_ICONASTERISK);
         EndDialog(dialog, 0);
         return;
@@ -64,7 +68,7 @@ void OnOk(HWND dialog) {
     // The pass reports every step; the clock is read at every 64th.
     ProgressPace pace(dialog, 64);
     bool ok = RunUpdate(
-        ProgramFileSystem(), g_names, PendingTransactions,
+        ProgramFileSystem(), g_names, s.PendingTransactions,
         [dialog, &pace](const UpdateCounters& c) {
             if (!pace.Due()) return;
             ShowCounters(dialog, c);
@@ -89,12 +93,14 @@ void OnOk(HWND dialog) {
 
 }  // namespace
 
-BOOL UPDATEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL UPDATEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        g_names =
-            UpdateFileNames(std::string(CurrentCatalog.Path()), std::string(SaveAsTarget.Path()));
-        g_names.asOpened = CatalogAsOpened;
+        KeepSession(dialog, lParam);
+        TransactionSession& s = SessionOf<TransactionSession>(dialog);
+        g_names = UpdateFileNames(std::string(s.CurrentCatalog.Path()),
+                                  std::string(s.SaveAsTarget.Path()));
+        g_names.asOpened = s.CatalogAsOpened;
         SetDlgItemText(dialog, IDC_UPD_OLD_FILE, g_names.oldFile);
         SetDlgItemText(dialog, IDC_UPD_NEW_FILE, g_names.newFile);
         UpdateCounters c;
@@ -104,7 +110,7 @@ BOOL UPDATEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
                        probe.errorCode == ENOENT;
         // A catalog the pass cannot use is told once, by the pass.
         c.oldRecords = missing ? 0 : FileRecordsQuietly(g_names.oldFile, kRecordSize);
-        c.transactions = CountTransactions(PendingTransactions);
+        c.transactions = CountTransactions(s.PendingTransactions);
         ShowCounters(dialog, c);
         return 1;
     }
@@ -130,6 +136,7 @@ std::string ReviewLine(const TransactionNode& n) {
 }
 
 void ReviewOk(HWND dialog) {
+    TransactionSession& s = SessionOf<TransactionSession>(dialog);
     std::vector<int> selected = ListGetSelItems(dialog, IDC_REVIEW_LIST);
     if (!selected.empty()) {
         switch (ErrorBox(dialog, IDS_REVIEW_REMOVE, IDS_REVIEW_CAPTION,
@@ -140,21 +147,23 @@ void ReviewOk(HWND dialog) {
         }
     }
     int i = 0;
-    for (TransactionNode* n = PendingTransactions; n; n = n->next, ++i)
+    for (TransactionNode* n = s.PendingTransactions; n; n = n->next, ++i)
         if (ListGetSel(dialog, IDC_REVIEW_LIST, i)) n->code = 0;
-    PendingTransactions = RemoveMarkedTransactions(PendingTransactions);
+    s.PendingTransactions = RemoveMarkedTransactions(s.PendingTransactions);
     EndDialog(dialog, 1);
 }
 
 }  // namespace
 
-BOOL REVIEWDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL REVIEWDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
+        KeepSession(dialog, lParam);
+        TransactionSession& s = SessionOf<TransactionSession>(dialog);
         ListSetTabStops(dialog, IDC_REVIEW_LIST, {8, 40, 240});
         ListSetHorizontalExtent(dialog, IDC_REVIEW_LIST, 1000);
         int index = 0;
-        for (const TransactionNode* n = PendingTransactions; n; n = n->next) {
+        for (const TransactionNode* n = s.PendingTransactions; n; n = n->next) {
             if (n->code != 'A' && n->code != 'D')
                 ErrorBox(dialog, IDS_REVIEW_BAD_CODE, IDS_REVIEW_CAPTION, MB_ICONEXCLAMATION);
             ListInsertString(dialog, IDC_REVIEW_LIST, index++, ReviewLine(*n));

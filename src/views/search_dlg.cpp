@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalog/catalogfiles.h"
+#include "catalog/catalogsession_wnd.h"
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
@@ -19,8 +20,8 @@
 #include "storage/filenames.h"
 #include "storage/filesystem.h"
 #include "storage/workfiles.h"
-#include "transactions/editrecord.h"
 #include "transactions/fielddlgs_dlg.h"
+#include "transactions/transactionsession.h"
 #include "views/search.h"
 #include "views/sort_wnd.h"
 
@@ -75,8 +76,8 @@ std::string DisplayName(const char* field) {
 }
 
 // What a set key's box says.
-std::string KeyText(const KeyBox& k) {
-    const CatalogRecord& r = EditRecord;
+std::string KeyText(const TransactionSession& s, const KeyBox& k) {
+    const CatalogRecord& r = s.EditRecord;
     std::string text = k.prefix;
     switch (k.key) {
     case SearchKey::Title: text += FieldText(r.title); break;
@@ -90,7 +91,7 @@ std::string KeyText(const KeyBox& k) {
         if (code == 0)
             text += "[none]";
         else
-            text += DescriptionLookup(k.list, code, k.positions);
+            text += DescriptionLookup(s.DescriptionLists, k.list, code, k.positions);
         break;
     }
     }
@@ -104,15 +105,16 @@ std::string KeyText(const KeyBox& k) {
 }
 
 void OnKeyBox(HWND dialog, const KeyBox& k) {
+    TransactionSession& s = SessionOf<TransactionSession>(dialog);
     if (IsDlgButtonChecked(dialog, k.box) == BST_CHECKED) {
-        ClearKey(EditRecord, k.key);
+        ClearKey(s.EditRecord, k.key);
         CheckDlgButton(dialog, k.box, BST_UNCHECKED);
         SetDlgItemText(dialog, k.box, k.cleared);
         return;
     }
-    if (RunDialog(k.dialog, dialog, k.proc) != 1) return;
+    if (RunDialog(k.dialog, dialog, k.proc, SessionParam(s)) != 1) return;
     CheckDlgButton(dialog, k.box, BST_CHECKED);
-    SetDlgItemText(dialog, k.box, KeyText(k));
+    SetDlgItemText(dialog, k.box, KeyText(s, k));
 }
 
 void ShowCount(HWND dialog, int id, unsigned value) {
@@ -144,23 +146,24 @@ std::string SearchWorkName() {
     return std::string(parsed.Path());
 }
 
-std::string SearchResultPath() {
+std::string SearchResultPath(CatalogSession& s) {
     std::string path = SearchWorkName();
-    if (path.empty()) return SearchFileName;
-    if (path != SearchFileName) {
+    if (path.empty()) return s.SearchFileName;
+    if (path != s.SearchFileName) {
         // The work folder has changed since: the result left there is
         // stale.
-        ProgramFileSystem().Remove(SearchFileName);
-        std::snprintf(SearchFileName, kNameSize, "%s", path.c_str());
+        ProgramFileSystem().Remove(s.SearchFileName);
+        std::snprintf(s.SearchFileName, kNameSize, "%s", path.c_str());
     }
     return path;
 }
 
-int MwpSearchFile(const std::string& result, const std::string& catalog, HWND dialog) {
+int MwpSearchFile(const TransactionSession& s, const std::string& result,
+                  const std::string& catalog, HWND dialog) {
     SearchJob job;
     job.catalog = catalog;
     job.result = result;
-    job.keys = EditRecord;
+    job.keys = s.EditRecord;
     // The pass shows the counters whenever this value moves on: once for
     // each beat of the pace, with the clock read at every 64th record. The
     // pass asks once before its first record, which is no record.
@@ -190,9 +193,10 @@ int MwpSearchFile(const std::string& result, const std::string& catalog, HWND di
     return static_cast<int>(counters.recordsOut);
 }
 
-BOOL SEARCHDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL SEARCHDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
+        KeepSession(dialog, lParam);
         SetDialogFormat(dialog,
                         static_cast<int>(SendMessage(GetParent(dialog), UM_GETFORMAT, 0, 0)));
         for (const KeyBox& k : kKeys) CheckDlgButton(dialog, k.box, BST_UNCHECKED);

@@ -141,6 +141,7 @@ struct Sorter {
     SortCounters& counters;
     Failures& failures;
     std::deque<std::string> queue;
+    unsigned nextName = 0;
 
     void Show() {
         if (job.progress) job.progress(counters);
@@ -153,7 +154,7 @@ struct Sorter {
     }
 
     bool WriteRun(SortTree<CatalogRecord>& tree) {
-        std::string name = NewTempName(fs, job.tempFolder);
+        std::string name = NewTempName(fs, job.tempFolder, nextName);
         int fd = -1;
         if (fs.Open(name, FileSystem::Mode::CreateWork, fd) != 0)
             return Fail(IDS_SF_OPEN_RUN, IDS_SORTFILE_CAPTION);
@@ -320,7 +321,7 @@ struct Sorter {
             runs.push_back(std::move(into));
         }
 
-        std::string name = NewTempName(fs, job.tempFolder);
+        std::string name = NewTempName(fs, job.tempFolder, nextName);
         int out = -1;
         if (fs.Open(name, FileSystem::Mode::CreateWork, out) != 0)
             return merged ? Fail(IDS_MERGE_OPEN_3, IDS_MERGE_CAPTION)
@@ -392,7 +393,7 @@ struct Sorter {
         while (queue.size() > 1) {
             counters.tempFiles = static_cast<unsigned>(queue.size());
             Show();
-            std::string merged = NewTempName(fs, job.tempFolder);
+            std::string merged = NewTempName(fs, job.tempFolder, nextName);
             std::string first = queue[0], second = queue[1];
             if (!Merge(first, second, merged)) return false;
             queue.pop_front();
@@ -418,10 +419,7 @@ int CompareSortKeys(const CatalogRecord& a, const CatalogRecord& b, char key) {
     return c != 0 ? c : CompareField(a.title, b.title, sizeof a.title);
 }
 
-std::string NewTempName(FileSystem& fs, const std::string& folder) {
-    // Numbers go on from the last name made, so a long sort does not test
-    // every name it made before.
-    static unsigned next = 0;
+std::string NewTempName(FileSystem& fs, const std::string& folder, unsigned& next) {
     std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     for (unsigned tries = 0; tries < 1000000; ++tries) {
         // The process's number tells whose it is, should a run that ended

@@ -64,8 +64,10 @@ struct SortJob {
 
 // The start of the sort's work names.
 inline constexpr const char* kSortWorkPrefix = "lx";
-// A free name "lx<process>-<number>" in `folder`.
-std::string NewTempName(FileSystem& fs, const std::string& folder);
+// A free name "lx<process>-<number>" in `folder`, trying numbers from
+// `next` on, which is left after the one taken: a sort that makes many
+// names does not test every name it made before.
+std::string NewTempName(FileSystem& fs, const std::string& folder, unsigned& next);
 
 // Sorts the records of job.input into a new temporary file, whose name goes
 // to `output`. An input that ends in part of a record is sorted in every

@@ -61,21 +61,21 @@ std::string WorkFileFolder() {
 
 namespace {
 
-void SetSortFileName(const std::string& name) {
+void SetSortFileName(CatalogSession& s, const std::string& name) {
     OpenedFile qualified;
     OpenFile(name.c_str(), qualified, OF_EXIST);
     std::string path(qualified.Path());
-    std::snprintf(SortFileName, kNameSize, "%s", path.c_str());
+    std::snprintf(s.SortFileName, kNameSize, "%s", path.c_str());
 }
 
 }  // namespace
 
-int SortFile(const std::string& input, char key, HWND dialog) {
+int SortFile(CatalogSession& s, const std::string& input, char key, HWND dialog) {
     std::string folder = WorkFileFolder();
     FileSystem& fs = ProgramFileSystem();
     // The previous sort and any search result are stale from here on.
-    fs.Remove(SortFileName);
-    fs.Remove(SearchFileName);
+    fs.Remove(s.SortFileName);
+    fs.Remove(s.SearchFileName);
     if (folder.empty()) {
         ErrorBox(dialog, IDS_SF_NO_FOLDER, IDS_SORTFILE_CAPTION, MB_ICONEXCLAMATION);
         return 0;
@@ -88,10 +88,11 @@ int SortFile(const std::string& input, char key, HWND dialog) {
     bool fragmentOnly = counted == Failures{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}};
     if (records == 0 && !fragmentOnly) {
         ShowFailures(dialog, counted, MB_ICONEXCLAMATION);
-        std::string name = NewTempName(fs, folder);
+        unsigned first = 0;
+        std::string name = NewTempName(fs, folder, first);
         int fd = -1;
         if (fs.Open(name, FileSystem::Mode::CreateWork, fd) == 0) fs.Close(fd);
-        SetSortFileName(name);
+        SetSortFileName(s, name);
         return 1;
     }
 
@@ -128,7 +129,7 @@ int SortFile(const std::string& input, char key, HWND dialog) {
     }
     ShowFailures(dialog, failures, MB_ICONEXCLAMATION);
     if (!ok) return 0;
-    SetSortFileName(output);
+    SetSortFileName(s, output);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalog/catalogfiles.h"
 #include "platform/types.h"
 
 // The cassette range of label printing, widened by every location sort.
@@ -14,9 +15,9 @@ extern char RangeEnd[5];
 std::string WorkFileFolder();
 
 // Sorts `input` by `key` into a temporary file whose full name goes to
-// SortFileName; the counters show in `dialog`, which owns the messages.
+// the session's SortFileName; the counters show in `dialog`, which owns the messages.
 // 1 on success, 0 after a reported failure.
-int SortFile(const std::string& input, char key, HWND dialog);
+int SortFile(CatalogSession& session, const std::string& input, char key, HWND dialog);
 
 // The display format chosen in a dialog: the main window takes it (command
 // 700 or 701) and is redrawn at once, and the dialog's radio buttons show it.

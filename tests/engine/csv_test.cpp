@@ -25,7 +25,7 @@ class CsvTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Failure failure;
-        ASSERT_TRUE(InitDescLists(PosixFileSystem(), failure));
+        ASSERT_TRUE(InitDescLists(Lists(), PosixFileSystem(), failure));
     }
     TempFolder folder;
 };
@@ -44,7 +44,7 @@ TEST_F(CsvTest, ExportWritesEveryFieldAsAUserReadsIt) {
     StoreLeft(r.comment1, "Says \"hello\"");
     StoreLeft(r.comment2, "Caf\xE9 \x80 5");
     std::memcpy(r.entryDate, "19900412", 9);
-    EXPECT_EQ(CatalogToCsv({r}),
+    EXPECT_EQ(CatalogToCsv(Lists(), {r}),
               kHeader +
                   "\"Paris, Texas\",1984,Harry Dean Stanton,,,Wim Wenders,Western,,,12,3,"
                   "MPAA PG Rated,Color,[code 9],,145,\"Says \"\"hello\"\"\",Caf\xC3\xA9 "
@@ -118,8 +118,8 @@ TEST_F(CsvTest, AwkwardRows) {
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.name);
         CsvImport import;
-        ASSERT_TRUE(
-            ImportCsvText("Title,Year,Actor 1,Subject,Comment 1\r\n" + c.csv, "20261222", import));
+        ASSERT_TRUE(ImportCsvText(Lists(), "Title,Year,Actor 1,Subject,Comment 1\r\n" + c.csv,
+                                  "20261222", import));
         ASSERT_EQ(import.problems.size(), c.problems.size());
         for (std::size_t i = 0; i < c.problems.size(); ++i) {
             EXPECT_EQ(import.problems[i].line, c.problems[i].line);
@@ -150,9 +150,9 @@ TEST_F(CsvTest, AwkwardRows) {
 
 TEST_F(CsvTest, ColumnsAreMatchedByNameInAnyOrder) {
     CsvImport import;
-    ASSERT_TRUE(
-        ImportCsvText("year,Notes,TITLE,ActOr 1,Title\r\n1950,x,Rope,James Stewart,Other\r\n",
-                      "20261222", import));
+    ASSERT_TRUE(ImportCsvText(
+        Lists(), "year,Notes,TITLE,ActOr 1,Title\r\n1950,x,Rope,James Stewart,Other\r\n",
+        "20261222", import));
     EXPECT_EQ(import.mapping, (std::vector<int>{static_cast<int>(CsvColumn::Year), -1,
                                                 static_cast<int>(CsvColumn::Title),
                                                 static_cast<int>(CsvColumn::Actor1), -1}));
@@ -160,20 +160,20 @@ TEST_F(CsvTest, ColumnsAreMatchedByNameInAnyOrder) {
     EXPECT_EQ(FieldText(import.records[0].title), std::string("Rope") + std::string(36, ' '));
     EXPECT_EQ(FieldText(import.records[0].actor1).substr(0, 14), "Stewart,James ");
 
-    EXPECT_FALSE(ImportCsvText("Year,Actor 1\r\n1950,x\r\n", "20261222", import));
-    EXPECT_FALSE(ImportCsvText("", "20261222", import));
+    EXPECT_FALSE(ImportCsvText(Lists(), "Year,Actor 1\r\n1950,x\r\n", "20261222", import));
+    EXPECT_FALSE(ImportCsvText(Lists(), "", "20261222", import));
 }
 
 TEST_F(CsvTest, FileThatCannotBeReadIsReported) {
     CsvImport import;
     Failure failure;
-    EXPECT_FALSE(
-        ImportCsvFile(PosixFileSystem(), folder.File("none.csv"), "20261222", import, failure));
+    EXPECT_FALSE(ImportCsvFile(Lists(), PosixFileSystem(), folder.File("none.csv"), "20261222",
+                               import, failure));
     EXPECT_EQ(failure, Failure(IDS_CSV_READ_FAILED, IDS_CSV_IMPORT_CAPTION, folder.File("none.csv"),
                                ENOENT));
     folder.Write("years.csv", "Year\r\n1950\r\n");
-    EXPECT_FALSE(
-        ImportCsvFile(PosixFileSystem(), folder.File("years.csv"), "20261222", import, failure));
+    EXPECT_FALSE(ImportCsvFile(Lists(), PosixFileSystem(), folder.File("years.csv"), "20261222",
+                               import, failure));
     EXPECT_EQ(failure.message, IDS_CSV_NO_TITLE);
 }
 
@@ -187,12 +187,12 @@ TEST_F(CsvTest, NamesComeBackFromAnExportAsStored) {
     StoreLeft(r.director, "Lloyd Webber,Andrew");
     std::memcpy(r.entryDate, "20041210", 9);
     CsvImport import;
-    ASSERT_TRUE(ImportCsvText(CatalogToCsv({r}), "20261222", import));
+    ASSERT_TRUE(ImportCsvText(Lists(), CatalogToCsv(Lists(), {r}), "20261222", import));
     EXPECT_TRUE(import.problems.empty());
     ASSERT_EQ(import.records.size(), 1u);
     EXPECT_EQ(Bytes(import.records[0]), Bytes(r));
-    EXPECT_EQ(RecordToCsvRow(r)[2], "Bonham Carter, Helena");
-    EXPECT_EQ(RecordToCsvRow(r)[4], "Gerard Butler");
+    EXPECT_EQ(RecordToCsvRow(Lists(), r)[2], "Bonham Carter, Helena");
+    EXPECT_EQ(RecordToCsvRow(Lists(), r)[4], "Gerard Butler");
 }
 
 // The full benchmark catalog goes out as CSV and comes back through the
@@ -203,14 +203,15 @@ TEST_F(CsvTest, FullCatalogRoundTripsThroughExportImportAndUpdate) {
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     Failure failure;
-    ASSERT_EQ(ExportCsvFile(PosixFileSystem(), source, folder.File("out.csv"), failure), 32767)
+    ASSERT_EQ(ExportCsvFile(Lists(), PosixFileSystem(), source, folder.File("out.csv"), failure),
+              32767)
         << failure.message;
     const std::string csv = folder.Read("out.csv");
     EXPECT_EQ(csv.substr(0, kHeader.size()), kHeader);
 
     CsvImport import;
-    ASSERT_TRUE(
-        ImportCsvFile(PosixFileSystem(), folder.File("out.csv"), "20261222", import, failure));
+    ASSERT_TRUE(ImportCsvFile(Lists(), PosixFileSystem(), folder.File("out.csv"), "20261222",
+                              import, failure));
     EXPECT_TRUE(import.problems.empty());
     ASSERT_EQ(import.records.size(), 32767u);
     std::vector<TransactionNode*> nodes;
@@ -231,11 +232,13 @@ TEST_F(CsvTest, ExportThatCannotBeWrittenIsReportedAndLeavesNothing) {
     folder.Write("lumidata.dat", Bytes(Titled("Rope")));
     Failure failure;
     const std::string target = folder.File("gone/out.csv");
-    EXPECT_EQ(ExportCsvFile(PosixFileSystem(), folder.File("lumidata.dat"), target, failure), -1);
-    EXPECT_EQ(failure, Failure(IDS_CSV_EXPORT_FAILED, IDS_CSV_EXPORT_CAPTION, target, ENOENT));
     EXPECT_EQ(
-        ExportCsvFile(PosixFileSystem(), folder.File("none.dat"), folder.File("out.csv"), failure),
+        ExportCsvFile(Lists(), PosixFileSystem(), folder.File("lumidata.dat"), target, failure),
         -1);
+    EXPECT_EQ(failure, Failure(IDS_CSV_EXPORT_FAILED, IDS_CSV_EXPORT_CAPTION, target, ENOENT));
+    EXPECT_EQ(ExportCsvFile(Lists(), PosixFileSystem(), folder.File("none.dat"),
+                            folder.File("out.csv"), failure),
+              -1);
     EXPECT_EQ(failure.message, IDS_CSV_EXPORT_SOURCE);
     EXPECT_FALSE(std::filesystem::exists(folder.File("out.csv")));
 }

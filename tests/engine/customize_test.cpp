@@ -19,7 +19,7 @@ std::string DefaultColors() {
 
 void LoadLists() {
     Failure failure;
-    ASSERT_TRUE(InitDescLists(PosixFileSystem(), failure));
+    ASSERT_TRUE(InitDescLists(Lists(), PosixFileSystem(), failure));
 }
 
 }  // namespace
@@ -50,11 +50,11 @@ TEST(Customize, CommandsNameTheirLists) {
 TEST(Customize, SetAndDefaultsAsStored) {
     TempFolder folder;
     LoadLists();
-    std::vector<std::string> set = CurrentDescriptionSet(ListId::Subjects);
+    std::vector<std::string> set = CurrentDescriptionSet(Lists(), ListId::Subjects);
     ASSERT_EQ(set.size(), 42u);
     EXPECT_EQ(set[0], Padded("Action"));
     EXPECT_EQ(set[39], Padded("Western"));
-    EXPECT_EQ(CurrentDescriptionSet(ListId::ColorTypes).size(), 4u);
+    EXPECT_EQ(CurrentDescriptionSet(Lists(), ListId::ColorTypes).size(), 4u);
     EXPECT_EQ(DefaultDescription(ListId::Formats, 6), Padded("3/4 inch Video"));
     EXPECT_EQ(DefaultDescription(ListId::Subjects, 31), "Science-Fiction");
     EXPECT_EQ(DefaultDescription(ListId::ColorTypes, 4), "");
@@ -74,23 +74,23 @@ TEST(Customize, ConfigurationBytesOfAChangedSet) {
 TEST(Customize, WritingASetIsReadBackByInitDescLists) {
     TempFolder folder;
     LoadLists();
-    std::vector<std::string> set = CurrentDescriptionSet(ListId::ColorTypes);
+    std::vector<std::string> set = CurrentDescriptionSet(Lists(), ListId::ColorTypes);
     set[2] = "Sepia";
     ASSERT_EQ(WriteDescriptionSet(PosixFileSystem(), ListId::ColorTypes, set), 0);
     EXPECT_EQ(folder.Read("lumicolr.cfg"), Padded("Color") + Padded("Black and White") +
                                                Padded("Sepia") + Padded("Color/B+W Mix"));
     EXPECT_FALSE(std::filesystem::exists(TemporaryConfigurationName(ListId::ColorTypes)));
     // Only the file changed so far.
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'C'), Padded("Colorized B+W"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'C'), Padded("Colorized B+W"));
     LoadLists();
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'C'), Padded("Sepia"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'C'), Padded("Sepia"));
 }
 
 TEST(Customize, AnUnchangedSetWritesTheDefaults) {
     TempFolder folder;
     LoadLists();
     ASSERT_EQ(WriteDescriptionSet(PosixFileSystem(), ListId::Subjects,
-                                  CurrentDescriptionSet(ListId::Subjects)),
+                                  CurrentDescriptionSet(Lists(), ListId::Subjects)),
               0);
     std::string bytes = folder.Read("lumisubj.cfg");
     ASSERT_EQ(bytes.size(), 630u);
@@ -116,7 +116,7 @@ TEST(Customize, RestoreDeletesTheFile) {
     // Without a file there is nothing to delete, and that is no error.
     EXPECT_EQ(RestoreDefaultSet(PosixFileSystem(), ListId::ColorTypes), 0);
     LoadLists();
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Color"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'A'), Padded("Color"));
 }
 
 // Every call of the write failing in turn, once or for good, or the power
@@ -153,7 +153,7 @@ TEST(Customize, FailedWritesLeaveTheOldFile) {
                 }
                 // Whatever is left there, the next start can read it.
                 Failure failure;
-                EXPECT_TRUE(InitDescLists(PosixFileSystem(), failure));
+                EXPECT_TRUE(InitDescLists(Lists(), PosixFileSystem(), failure));
             }
             EXPECT_TRUE(completed);
         }

@@ -10,7 +10,7 @@ namespace {
 
 std::string Padded(const std::string& s) { return s + std::string(15 - s.size(), ' '); }
 
-bool Init(FileSystem& fs, Failure& failure) { return InitDescLists(fs, failure); }
+bool Init(FileSystem& fs, Failure& failure) { return InitDescLists(Lists(), fs, failure); }
 
 }  // namespace
 
@@ -36,12 +36,13 @@ TEST(DescLists, DefaultsWithoutConfigurationFiles) {
         {ListId::Formats, 'G', "3/4 inch Video"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DescriptionLookup(c.list, c.code), Padded(c.text)) << c.text;
+        EXPECT_EQ(DescriptionLookup(Lists(), c.list, c.code), Padded(c.text)) << c.text;
     for (ListId id : {ListId::Subjects, ListId::Forms, ListId::Ratings, ListId::Formats,
                       ListId::ColorTypes, ListId::SoundTypes, ListId::MpaaCodes}) {
         const ListInfo& info = InfoOf(id);
         for (int i = 0; i < kDescSlots; ++i)
-            EXPECT_EQ(ListOf(id).Slot(i).size(), i < info.entries ? 15u : 0u) << info.configFile;
+            EXPECT_EQ(ListOf(Lists(), id).Slot(i).size(), i < info.entries ? 15u : 0u)
+                << info.configFile;
     }
 }
 
@@ -49,10 +50,10 @@ TEST(DescLists, CodesOutsideAListHaveNoDescription) {
     TempFolder folder;
     Failure failure;
     ASSERT_TRUE(Init(PosixFileSystem(), failure));
-    EXPECT_EQ(DescriptionLookup(ListId::Ratings, 'I'), "");
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, '&'), "");
-    EXPECT_EQ(DescriptionLookup(ListId::Subjects, 0), "");
-    EXPECT_EQ(DescriptionLookup(ListId::Subjects, 'a'), "");
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::Ratings, 'I'), "");
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, '&'), "");
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::Subjects, 0), "");
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::Subjects, 'a'), "");
 }
 
 TEST(DescLists, ConfigurationFileReplacesASet) {
@@ -62,11 +63,11 @@ TEST(DescLists, ConfigurationFileReplacesASet) {
     folder.Write("lumicolr.cfg", colors + "trailing bytes are never read");
     Failure failure;
     ASSERT_TRUE(Init(PosixFileSystem(), failure));
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Technicolor"));
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'C'), Padded("Sepia"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'A'), Padded("Technicolor"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'C'), Padded("Sepia"));
     // An entry holding a NUL ends there.
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'D'), "Hand");
-    EXPECT_EQ(ListOf(ListId::ColorTypes).Slot(4), "");
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'D'), "Hand");
+    EXPECT_EQ(ListOf(Lists(), ListId::ColorTypes).Slot(4), "");
 }
 
 TEST(DescLists, ShortFileStopsTheCallAndSparesLaterLists) {
@@ -74,15 +75,15 @@ TEST(DescLists, ShortFileStopsTheCallAndSparesLaterLists) {
     Failure failure;
     ASSERT_TRUE(Init(PosixFileSystem(), failure));
     // Mark a list after Color Types in the processing order.
-    ListOf(ListId::Forms).slots[0] = 'Q';
+    ListOf(Lists(), ListId::Forms).slotBytes[0] = 'Q';
     folder.Write("lumisubj.cfg", std::string(630, 's'));
     folder.Write("lumicolr.cfg", std::string(59, 'c'));
     EXPECT_FALSE(Init(PosixFileSystem(), failure));
     // The file is named, so the user knows which one to delete.
     EXPECT_EQ(failure, (Failure{IDS_ID_SHORT, IDS_INITDESC_CAPTION, folder.File("lumicolr.cfg")}));
-    EXPECT_EQ(DescriptionLookup(ListId::Subjects, 'A'), std::string(15, 's'));
-    EXPECT_EQ(ListOf(ListId::Forms).slots[0], 'Q');
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Color"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::Subjects, 'A'), std::string(15, 's'));
+    EXPECT_EQ(ListOf(Lists(), ListId::Forms).slotBytes[0], 'Q');
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'A'), Padded("Color"));
 }
 
 TEST(DescLists, FileFailures) {
@@ -103,7 +104,7 @@ TEST(DescLists, FileFailures) {
     EXPECT_EQ(failure, (Failure{IDS_ID_CLOSE_FAILED, IDS_INITDESC_CAPTION, file, EIO}));
     faulty.FailAt(0, 0);
     EXPECT_TRUE(Init(faulty, failure));
-    EXPECT_EQ(DescriptionLookup(ListId::Ratings, 'H'), std::string(15, 'r'));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::Ratings, 'H'), std::string(15, 'r'));
 }
 
 TEST(DescLists, ScanLimitOfALookup) {
@@ -111,7 +112,7 @@ TEST(DescLists, ScanLimitOfALookup) {
     Failure failure;
     ASSERT_TRUE(Init(PosixFileSystem(), failure));
     // Scanning all 42 positions of a short list finds its empty slots.
-    EXPECT_EQ(DescriptionLookup(ListId::Ratings, 'Z', 42), "");
-    EXPECT_EQ(DescriptionLookup(ListId::Forms, 'X', 23), "");
-    EXPECT_EQ(DescriptionLookup(ListId::Forms, 'X', 24), Padded("Variety"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::Ratings, 'Z', 42), "");
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::Forms, 'X', 23), "");
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::Forms, 'X', 24), Padded("Variety"));
 }

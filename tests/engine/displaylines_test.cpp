@@ -12,7 +12,7 @@ class DisplayLines : public ::testing::Test {
 protected:
     void SetUp() override {
         Failure failure;
-        ASSERT_TRUE(InitDescLists(PosixFileSystem(), failure));
+        ASSERT_TRUE(InitDescLists(Lists(), PosixFileSystem(), failure));
     }
     TempFolder folder_;  // no configuration files: the defaults
 };
@@ -57,11 +57,11 @@ TEST_F(DisplayLines, BlankRecordLongFormat) {
     };
     for (int i = 0; i < 8; ++i) {
         std::string line;
-        ASSERT_TRUE(FormatDataLine(r, i, true, line));
+        ASSERT_TRUE(FormatDataLine(Lists(), r, i, true, line));
         EXPECT_EQ(line, expected[i]) << "line " << i;
     }
     std::string line;
-    EXPECT_FALSE(FormatDataLine(r, 8, true, line));
+    EXPECT_FALSE(FormatDataLine(Lists(), r, 8, true, line));
 }
 
 TEST_F(DisplayLines, FullRecordBothVariants) {
@@ -79,8 +79,8 @@ TEST_F(DisplayLines, FullRecordBothVariants) {
     };
     for (const Case& c : cases) {
         std::string plain, indented;
-        ASSERT_TRUE(FormatDataLine(r, c.line, false, plain));
-        ASSERT_TRUE(FormatDataLine(r, c.line, true, indented));
+        ASSERT_TRUE(FormatDataLine(Lists(), r, c.line, false, plain));
+        ASSERT_TRUE(FormatDataLine(Lists(), r, c.line, true, indented));
         EXPECT_EQ(plain, c.plain);
         EXPECT_EQ(indented, "        " + std::string(c.plain));
     }
@@ -89,13 +89,13 @@ TEST_F(DisplayLines, FullRecordBothVariants) {
 TEST_F(DisplayLines, TitleLineWithoutLength) {
     CatalogRecord r = Casablanca();
     StoreRight(r.length, "");
-    EXPECT_EQ(FormatTitleLine(r, false), "Casablanca [1942] VHS Video ");
+    EXPECT_EQ(FormatTitleLine(Lists(), r, false), "Casablanca [1942] VHS Video ");
 }
 
 TEST_F(DisplayLines, DirectorLineWithoutDirector) {
     CatalogRecord r = Casablanca();
     StoreLeft(r.director, " , ");
-    EXPECT_EQ(FormatDirectorLine(r, false), "MPAA PG Rated  Cassette: 12 Index: 3");
+    EXPECT_EQ(FormatDirectorLine(Lists(), r, false), "MPAA PG Rated  Cassette: 12 Index: 3");
 }
 
 TEST_F(DisplayLines, CodesOutsideTheirScannedPositions) {
@@ -103,7 +103,7 @@ TEST_F(DisplayLines, CodesOutsideTheirScannedPositions) {
     r.rating = 'I';  // position 8: past the eight ratings
     r.subject = 0;
     r.color = 'E';
-    EXPECT_EQ(FormatCodesLine(r, false), " Drama      Mono Sound");
+    EXPECT_EQ(FormatCodesLine(Lists(), r, false), " Drama      Mono Sound");
 }
 
 TEST_F(DisplayLines, LongStarringLineIsCutAt80) {
@@ -131,7 +131,7 @@ TEST_F(DisplayLines, UnterminatedFieldsStayWithinTheirWidth) {
     std::memset(&r, 'x', sizeof r);
     std::string line;
     for (int i = 0; i < 8; ++i) {
-        ASSERT_TRUE(FormatDataLine(r, i, true, line));
+        ASSERT_TRUE(FormatDataLine(Lists(), r, i, true, line));
         EXPECT_LE(line.size(), 80u);
     }
     EXPECT_EQ(FormatShortLine(r, false), std::string(4, 'x') + " " + std::string(4, 'x') + "  " +

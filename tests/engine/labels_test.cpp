@@ -24,7 +24,8 @@ std::string Cut(const std::string& text, std::size_t width) { return text.substr
 // closing page end.
 std::string DirectText(const LabelStock& stock, int format,
                        const std::vector<CatalogRecord>& records) {
-    LabelLayout layout(stock, format, false, records.empty() ? "   0" : records.front().cassette);
+    LabelLayout layout(Lists(), stock, format, false,
+                       records.empty() ? "   0" : records.front().cassette);
     std::string text;
     for (const CatalogRecord& r : records)
         for (const LabelOp& op : layout.Record(r))
@@ -87,14 +88,15 @@ TEST(LabelLayouts, OneTitlePerLabelDirectOnEveryStock) {
                            std::to_string(i + 1)));
             for (int line = 0; line < 4; ++line) {
                 std::string text;
-                FormatDataLine(records.back(), line, false, text);
+                FormatDataLine(Lists(), records.back(), line, false, text);
                 expected += c.margin + Cut(text, stock.charsPerLine) + "\r\n";
             }
             expected += Blanks(stock.linesPerLabel - 4 + stock.gapLines);
             if (i + 1 == c.perPage) expected += "\f\r";
         }
         EXPECT_EQ(DirectText(stock, IDC_LABEL_SINGLE, records), expected) << c.row;
-        EXPECT_EQ(LabelLayout(stock, IDC_LABEL_SINGLE, false, "   1").LabelsPerPage(), c.perPage);
+        EXPECT_EQ(LabelLayout(Lists(), stock, IDC_LABEL_SINGLE, false, "   1").LabelsPerPage(),
+                  c.perPage);
     }
 }
 
@@ -114,7 +116,7 @@ TEST(LabelLayouts, SeveralTitlesFillALabelPerCassette) {
 
 TEST(LabelLayouts, SeveralTitlesPageEndsWhenTheNextCassetteDiffers) {
     // Face labels through the printer: eleven one-title cassettes.
-    LabelLayout layout(kLabelStocks[2], IDC_LABEL_MULTIPLE, true, "   1");
+    LabelLayout layout(Lists(), kLabelStocks[2], IDC_LABEL_MULTIPLE, true, "   1");
     std::vector<std::vector<LabelOp>> steps;
     for (int i = 0; i < 11; ++i)
         steps.push_back(layout.Record(OnCassette("T", std::to_string(i + 1))));
@@ -136,7 +138,7 @@ TEST(LabelLayouts, SeveralTitlesPageEndsWhenTheNextCassetteDiffers) {
 }
 
 TEST(LabelLayouts, FaceLabelsFillTwoColumnsThroughThePrinter) {
-    LabelLayout layout(kLabelStocks[2], IDC_LABEL_SINGLE, true, "   1");
+    LabelLayout layout(Lists(), kLabelStocks[2], IDC_LABEL_SINGLE, true, "   1");
     std::vector<TextAt> firstLines;
     int pages = 0;
     for (int i = 0; i < 11; ++i) {
@@ -180,7 +182,8 @@ TEST(LabelLayouts, APageHoldsOnlyTheLabelsThatFitOnIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << ", " << c.pageLines << " lines");
-        LabelLayout layout(kLabelStocks[c.row], IDC_LABEL_SINGLE, true, "   1", 1, c.pageLines);
+        LabelLayout layout(Lists(), kLabelStocks[c.row], IDC_LABEL_SINGLE, true, "   1", 1,
+                           c.pageLines);
         std::vector<TextAt> firstLines;
         for (int i = 0; i < 11; ++i) {
             bool first = true;

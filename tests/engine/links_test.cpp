@@ -178,7 +178,8 @@ TEST_F(Links, SortWorkFilesAreNeverWrittenThroughALink) {
     folder_.Write("cat.dat", File({kBrazil, kAlien}));
     fs::remove(folder_.File("disk/victim.dat"));
     // The names come in turn; the next few are all taken by links.
-    std::string taken = NewTempName(PosixFileSystem(), folder_.File("disk"));
+    unsigned from = 0;
+    std::string taken = NewTempName(PosixFileSystem(), folder_.File("disk"), from);
     const std::size_t dash = taken.rfind('-');
     unsigned next = static_cast<unsigned>(std::stoul(taken.substr(dash + 1))) + 1;
     for (unsigned i = 0; i < 4; ++i)
@@ -322,8 +323,8 @@ TEST_F(Links, WritesRefuseLinksToNowhereAndLinksOfOtherUsers) {
         {"csv export",
          [&](FileSystem& f) {
              Failure failure;
-             return ExportCsvFile(f, folder_.File("cat.dat"), folder_.File("out.csv"), failure) >=
-                    0;
+             return ExportCsvFile(Lists(), f, folder_.File("cat.dat"), folder_.File("out.csv"),
+                                  failure) >= 0;
          },
          "out.csv"},
         {"conversion",

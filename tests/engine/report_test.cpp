@@ -41,7 +41,7 @@ std::string DisplayLinesText(const std::vector<CatalogRecord>& records, bool lon
             text += PortText(ReportHeaderLine(0, page, start, title) + "\n" +
                              ReportHeaderLine(1, page, start, title) + "\n" +
                              ReportHeaderLine(2, page, start, title) + "\n\n");
-        for (const std::string& line : ReportRecordLines(r, longFormat))
+        for (const std::string& line : ReportRecordLines(Lists(), r, longFormat))
             text += PortText(line) + (longFormat ? "\r\n" : "");
         if (++onPage < perPage) {
             text += "\r\n";
@@ -58,7 +58,7 @@ class ReportLines : public ::testing::Test {
 protected:
     void SetUp() override {
         Failure failure;
-        ASSERT_TRUE(InitDescLists(PosixFileSystem(), failure));
+        ASSERT_TRUE(InitDescLists(Lists(), PosixFileSystem(), failure));
     }
     TempFolder folder_;
 };
@@ -97,18 +97,19 @@ TEST(ReportLayout, RecordsPerPage) {
 
 TEST_F(ReportLines, RecordLinesAreTheIndentedDisplayLines) {
     CatalogRecord r = Film("Casablanca");
-    std::vector<std::string> lines = ReportRecordLines(r, true);
+    std::vector<std::string> lines = ReportRecordLines(Lists(), r, true);
     ASSERT_EQ(lines.size(), 7u);
     for (int i = 0; i < 7; ++i) {
         std::string expected;
-        FormatDataLine(r, i, true, expected);
+        FormatDataLine(Lists(), r, i, true, expected);
         EXPECT_EQ(lines[i], expected) << i;
     }
-    EXPECT_EQ(ReportRecordLines(r, false), std::vector<std::string>{FormatShortLine(r, true)});
+    EXPECT_EQ(ReportRecordLines(Lists(), r, false),
+              std::vector<std::string>{FormatShortLine(r, true)});
 }
 
 TEST_F(ReportLines, DirectShortPageEndsWithTheFiftySixthLine) {
-    DirectReportText text(false, Time(1992, 3, 5, 14, 7, 9), "T");
+    DirectReportText text(Lists(), false, Time(1992, 3, 5, 14, 7, 9), "T");
     std::string header =
         "     LUMITAPE Version 7.2.1W                                       Page 1\r\n"
         "     03-05-1992 at 14:07:09\r\n"
@@ -130,13 +131,13 @@ TEST_F(ReportLines, DirectShortPageEndsWithTheFiftySixthLine) {
 }
 
 TEST_F(ReportLines, DirectLongRecordIsSevenLinesAndABlankOne) {
-    DirectReportText text(true, Time(1992, 3, 5, 14, 7, 9), "T");
+    DirectReportText text(Lists(), true, Time(1992, 3, 5, 14, 7, 9), "T");
     CatalogRecord r = Film("Alien");
     text.Add(r);
     text.Clear();
     EXPECT_FALSE(text.Add(r));
     std::string expected;
-    for (const std::string& l : ReportRecordLines(r, true)) expected += l + "\r\n";
+    for (const std::string& l : ReportRecordLines(Lists(), r, true)) expected += l + "\r\n";
     EXPECT_EQ(text.Text(), expected + "\r\n");
 }
 
@@ -222,7 +223,7 @@ TEST_F(ReportLines, DirectTextIsTheDisplayLinesText) {
     for (bool longFormat : {true, false}) {
         SCOPED_TRACE(longFormat ? "long" : "short");
         for (const std::string title : {"Lumitape Report", "Two\nLines"}) {
-            DirectReportText text(longFormat, start, title);
+            DirectReportText text(Lists(), longFormat, start, title);
             std::string got;
             for (std::size_t i = 0; i < records.size(); ++i) {
                 text.Add(records[i]);

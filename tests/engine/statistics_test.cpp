@@ -20,7 +20,7 @@ class StatisticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Failure failure;
-        ASSERT_TRUE(DefaultDescLists(failure));
+        ASSERT_TRUE(DefaultDescLists(Lists(), failure));
     }
     TempFolder folder;
 };
@@ -56,7 +56,7 @@ CatalogRecord Film(const char* year, const char* cassette, const char* length, c
 CollectionStatistics CountOf(const std::vector<CatalogRecord>& records) {
     StatisticsCounter counter;
     for (const CatalogRecord& r : records) counter.Add(r);
-    return counter.Result();
+    return counter.Result(Lists());
 }
 
 }  // namespace
@@ -85,7 +85,8 @@ TEST_F(StatisticsTest, BenchmarkCatalogMatchesAnIndependentCount) {
 
     CollectionStatistics s;
     Failure failure;
-    ASSERT_TRUE(CountCollection(PosixFileSystem(), catalog, s, failure)) << failure.message;
+    ASSERT_TRUE(CountCollection(PosixFileSystem(), catalog, Lists(), s, failure))
+        << failure.message;
     EXPECT_EQ(s.titles, expected["titles"][""]);
     EXPECT_EQ(s.cassettes, expected["cassettes"][""]);
     EXPECT_EQ(s.totalMinutes, expected["minutes"][""]);
@@ -107,7 +108,7 @@ TEST_F(StatisticsTest, BenchmarkCatalogMatchesAnIndependentCount) {
         for (const auto& [k, count] : expected[c.script])
             want[k == "none"    ? "None"
                  : k == "other" ? "Unknown code"
-                                : Trimmed(DescriptionLookup(c.list, k[0]))] += count;
+                                : Trimmed(DescriptionLookup(Lists(), c.list, k[0]))] += count;
         EXPECT_EQ(Bars(s, c.title), want) << c.title;
     }
 
@@ -140,11 +141,11 @@ TEST_F(StatisticsTest, EmptyAndStrayFieldsAreCountedApart) {
     EXPECT_EQ(s.totalMinutes, 120);
     EXPECT_EQ(s.untimed, 2);
     EXPECT_EQ(Bars(s, "Decade"), (Counts{{"1990s", 1}, {"2000s", 1}, {"No year", 2}}));
-    const std::string drama = Trimmed(DescriptionLookup(ListId::Subjects, 'A'));
+    const std::string drama = Trimmed(DescriptionLookup(Lists(), ListId::Subjects, 'A'));
     EXPECT_EQ(Bars(s, "Subject"), (Counts{{drama, 2}, {"None", 2}}));
     EXPECT_EQ(Bars(s, "Rating"), (Counts{{"None", 4}}));
     EXPECT_EQ(Bars(s, "MPAA code"), (Counts{{"Unknown code", 1}, {"None", 3}}));
-    const std::string star = Trimmed(DescriptionLookup(ListId::Formats, '*'));
+    const std::string star = Trimmed(DescriptionLookup(Lists(), ListId::Formats, '*'));
     EXPECT_EQ(Bars(s, "Format"), (Counts{{star.empty() ? "Code *" : star, 1}, {"None", 3}}));
     // "None" comes last, after the codes in the lists' order.
     EXPECT_EQ(Labels(s, "Subject").back(), "None");
@@ -188,7 +189,7 @@ TEST_F(StatisticsTest, CassettesFallIntoTheirSteps) {
 TEST_F(StatisticsTest, MissingCutAndUnreadableCatalogs) {
     CollectionStatistics s;
     Failure failure;
-    ASSERT_TRUE(CountCollection(PosixFileSystem(), folder.File("none.dat"), s, failure));
+    ASSERT_TRUE(CountCollection(PosixFileSystem(), folder.File("none.dat"), Lists(), s, failure));
     EXPECT_EQ(s.titles, 0);
     EXPECT_EQ(s.cassettes, 0);
     EXPECT_FALSE(s.loansOut.has_value());
@@ -198,14 +199,14 @@ TEST_F(StatisticsTest, MissingCutAndUnreadableCatalogs) {
 
     // A catalog cut in a record: its complete titles count, and that is told.
     folder.Write("cut.dat", Bytes(Film("1990", "1", "90")) + "short");
-    EXPECT_TRUE(CountCollection(PosixFileSystem(), folder.File("cut.dat"), s, failure));
+    EXPECT_TRUE(CountCollection(PosixFileSystem(), folder.File("cut.dat"), Lists(), s, failure));
     EXPECT_EQ(s.titles, 1);
     EXPECT_EQ(failure, Failure(IDS_STATS_FRACTION, IDS_STATS_CAPTION, folder.File("cut.dat")));
 
     folder.Write("ok.dat", Bytes(Film("1990", "1", "90")));
     FaultyFileSystem faulty(PosixFileSystem());
     faulty.FailAt(2, EIO);  // the read after the open
-    EXPECT_FALSE(CountCollection(faulty, folder.File("ok.dat"), s, failure));
+    EXPECT_FALSE(CountCollection(faulty, folder.File("ok.dat"), Lists(), s, failure));
     EXPECT_EQ(failure.message, IDS_STATS_READ_FAILED);
     EXPECT_EQ(failure.error, EIO);
 }

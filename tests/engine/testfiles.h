@@ -9,8 +9,16 @@
 #include <string>
 
 #include "catalog/record.h"
+#include "descriptions/desclists.h"
 #include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
+
+// The description lists the records of a test are shown by, as a session
+// holds them; each test fills them as it needs.
+inline DescLists& Lists() {
+    static DescLists lists;
+    return lists;
+}
 
 // A fresh folder for one test's files, removed afterwards.
 class TempFolder {

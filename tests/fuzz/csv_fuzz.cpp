@@ -8,11 +8,19 @@
 #include "fuzz.h"
 #include "memoryfs.h"
 
+namespace {
+// The lists every input is shown by.
+DescLists& Lists() {
+    static DescLists lists;
+    return lists;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool lists = [] {
         MemoryFileSystem fs;
         Failure failure;
-        return InitDescLists(fs, failure);
+        return InitDescLists(Lists(), fs, failure);
     }();
     FUZZ_CHECK(lists);
     std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -57,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rows.clear();
     ParseCsv(text, rows, errorLine);
     CsvImport import;
-    bool ok = ImportCsvText(text, "20260101", import);
+    bool ok = ImportCsvText(Lists(), text, "20260101", import);
     FUZZ_CHECK(import.records.size() == import.lines.size());
     FUZZ_CHECK(static_cast<long>(import.records.size()) <= import.rows);
     FUZZ_CHECK(import.preview.size() <= kCsvPreviewRows);
@@ -68,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // What an export of the records writes, an import reads back the same.
     CsvImport again;
-    FUZZ_CHECK(ImportCsvText(CatalogToCsv(import.records), "20260101", again));
+    FUZZ_CHECK(ImportCsvText(Lists(), CatalogToCsv(Lists(), import.records), "20260101", again));
     FUZZ_CHECK(again.problems.empty());
     FUZZ_CHECK(again.records.size() == import.records.size());
     for (std::size_t i = 0; i < again.records.size(); ++i)

@@ -7,6 +7,14 @@
 #include "fuzz.h"
 #include "memoryfs.h"
 
+namespace {
+// The lists every input is shown by.
+DescLists& Lists() {
+    static DescLists lists;
+    return lists;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput in(data, size);
     MemoryFileSystem fs;
@@ -18,22 +26,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fs.Put(InfoOf(static_cast<ListId>(i)).configFile, std::string(in.Bytes(length)));
     }
     Failure failure;
-    bool ok = InitDescLists(fs, failure);
+    bool ok = InitDescLists(Lists(), fs, failure);
     FUZZ_CHECK(ok == failure.Ok());
     FUZZ_CHECK(fs.OpenDescriptors() == 0);
     for (int i = 0; i < kListCount; ++i) {
         auto list = static_cast<ListId>(i);
         for (char code : CodeAlphabet) {
-            std::string_view d = DescriptionLookup(list, code);
+            std::string_view d = DescriptionLookup(Lists(), list, code);
             FUZZ_CHECK(d.size() <= static_cast<std::size_t>(kDescTextMax));
         }
         for (int slot = 0; slot < kDescSlots; ++slot)
-            FUZZ_CHECK(ListOf(list).Slot(slot).size() <= static_cast<std::size_t>(kDescTextMax));
+            FUZZ_CHECK(ListOf(Lists(), list).Slot(slot).size() <=
+                       static_cast<std::size_t>(kDescTextMax));
     }
     CatalogRecord r = in.Record();
     for (int n = 0; n < kDataLines; ++n) {
         std::string line;
-        FUZZ_CHECK(FormatDataLine(r, n, true, line));
+        FUZZ_CHECK(FormatDataLine(Lists(), r, n, true, line));
         FUZZ_CHECK(line.size() <= kLineCut);
     }
     return 0;

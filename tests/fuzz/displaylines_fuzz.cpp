@@ -7,6 +7,14 @@
 #include "memoryfs.h"
 
 namespace {
+// The lists every input is shown by.
+DescLists& Lists() {
+    static DescLists lists;
+    return lists;
+}
+}  // namespace
+
+namespace {
 
 void CheckLine(const std::string& line) {
     FUZZ_CHECK(line.size() <= kLineCut);
@@ -19,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool lists = [] {
         MemoryFileSystem fs;  // no configuration files: the defaults
         Failure failure;
-        return InitDescLists(fs, failure);
+        return InitDescLists(Lists(), fs, failure);
     }();
     FUZZ_CHECK(lists);
     FuzzInput in(data, size);
@@ -28,11 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckLine(FormatShortLine(r, indented));
         for (int n = 0; n < kDataLines; ++n) {
             std::string line;
-            FUZZ_CHECK(FormatDataLine(r, n, indented, line));
+            FUZZ_CHECK(FormatDataLine(Lists(), r, n, indented, line));
             CheckLine(line);
         }
         std::string line;
-        FUZZ_CHECK(!FormatDataLine(r, kDataLines, indented, line));
+        FUZZ_CHECK(!FormatDataLine(Lists(), r, kDataLines, indented, line));
     }
     return 0;
 }

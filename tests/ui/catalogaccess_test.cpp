@@ -42,7 +42,7 @@ protected:
         auto* n = new TransactionNode;
         n->code = code;
         n->record = r;
-        PendingTransactions = InsertTransaction(PendingTransactions, n);
+        TestSession().PendingTransactions = InsertTransaction(TestSession().PendingTransactions, n);
     }
     void OpenByKeys(const std::string& name) {
         TestDriver::OnDialog("OpenBox", [name](HWND box) {
@@ -153,8 +153,9 @@ TEST_F(CatalogAccessTest, OpeningACatalogHeldElsewhereAsksFirst) {
     TestDriver::AnswerMessageBoxes({IDCANCEL});
     OpenByKeys("films.dat");
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{Held("films.dat")});
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
-    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
     EXPECT_TRUE(WindowHolds("lumidata.dat"));
     EXPECT_EQ(GetMenuState(GetMenu(window_), IDM_UPDATE), MF_ENABLED);
 
@@ -166,7 +167,7 @@ TEST_F(CatalogAccessTest, OpeningACatalogHeldElsewhereAsksFirst) {
     ASSERT_EQ(MessageTexts().size(), 2u);
     EXPECT_EQ(MessageTexts()[1], "Save current changes : " + (folder_ / "lumidata.dat").string());
     EXPECT_EQ(ReadFile("lumidata.dat"), RecordBytes(MakeRecord("Alien", "1979")));
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "films.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()), (folder_ / "films.dat").string());
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
     EXPECT_FALSE(WindowHolds("lumidata.dat"));
     EXPECT_EQ(GetMenuState(GetMenu(window_), IDM_UPDATE), MF_GRAYED);
@@ -199,7 +200,7 @@ TEST_F(CatalogAccessTest, UpdateStopsWhenTheCatalogChangedOnDisk) {
     EXPECT_EQ(ReadFile("lumidata.dat"), theirs);
     EXPECT_FALSE(Exists("lumidata.bak"));
     EXPECT_FALSE(Exists("lumidata.new"));
-    ASSERT_EQ(CountTransactions(PendingTransactions), 1);
+    ASSERT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
 
     // The case translation stops too.
@@ -231,5 +232,5 @@ TEST_F(CatalogAccessTest, UpdateStopsWhenTheCatalogChangedOnDisk) {
                                         RecordBytes(MakeRecord("Brazil", "1985")) +
                                         RecordBytes(MakeRecord("Heat", "1995")));
     EXPECT_EQ(ReadFile("lumidata.dat"), theirs);
-    EXPECT_EQ(PendingTransactions, nullptr);
+    EXPECT_EQ(TestSession().PendingTransactions, nullptr);
 }

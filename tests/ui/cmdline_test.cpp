@@ -69,7 +69,7 @@ protected:
         }
     }
     void TearDown() override {
-        NamedCatalog.clear();
+        TestSession().NamedCatalog.clear();
         for (const auto& [name, value] : saved_)
             value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
         UiTest::TearDown();
@@ -80,7 +80,7 @@ protected:
         CommandLine line;
         std::string error;
         EXPECT_TRUE(ParseCommandLine(args, line, error)) << error;
-        return EnterWorkFolder(line, module);
+        return EnterWorkFolder(line, module, TestSession().NamedCatalog);
     }
     static std::string Here() { return std::filesystem::current_path().string(); }
     void MakeFolder(const std::string& name) {
@@ -104,10 +104,11 @@ TEST_F(CommandLineStartTest, CatalogFileOpensInItsOwnFolder) {
     EXPECT_EQ(Here(), (folder_ / "films").string());
     ASSERT_NE(Start(), nullptr);
     EXPECT_TRUE(MessageTexts().empty());
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), path);
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()), path);
     EXPECT_NE(GetWindowText(window_).find(path), std::string::npos) << GetWindowText(window_);
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), "Technicolor    ");
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'A'),
+              "Technicolor    ");
 }
 
 TEST_F(CommandLineStartTest, RelativeCatalogAndFolderAndNoArgument) {
@@ -131,11 +132,11 @@ TEST_F(CommandLineStartTest, RelativeCatalogAndFolderAndNoArgument) {
         ASSERT_EQ(Enter(c.args), -1);
         EXPECT_TRUE(std::filesystem::equivalent(Here(), folder_ / c.folder)) << Here();
         ASSERT_NE(Start(), nullptr);
-        EXPECT_EQ(std::string(CurrentCatalog.Path()),
+        EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
                   ((folder_ / c.folder).lexically_normal() / c.catalog).string());
         EXPECT_TRUE(MessageTexts().empty());
         Stop();
-        NamedCatalog.clear();
+        TestSession().NamedCatalog.clear();
     }
 }
 
@@ -191,11 +192,11 @@ TEST_F(CommandLineStartTest, NamedCatalogWithAPathTooLongIsToldWhole) {
         TestDriver::ClearMessageBoxes();
         ASSERT_NE(Start(), nullptr);
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The path " + path + tooLong});
-        EXPECT_TRUE(CurrentCatalog.Empty());
+        EXPECT_TRUE(TestSession().CurrentCatalog.Empty());
         EXPECT_EQ(GetWindowText(window_).find(std::string(100, 'd')), std::string::npos);
         EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
         Stop();
-        NamedCatalog.clear();
+        TestSession().NamedCatalog.clear();
     }
     EXPECT_FALSE(std::filesystem::exists(deep / "new.dat"));
     EXPECT_EQ(ReadFile((deep / "films.dat").string()), RecordBytes(MakeRecord("Heat", "1995")));
@@ -297,7 +298,7 @@ TEST_F(CommandLineStartTest, DesktopStartWorksInTheDataFolder) {
               std::filesystem::perms::owner_all);
     ASSERT_NE(Start(), nullptr);
     EXPECT_TRUE(MessageTexts().empty());
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (data / "lumidemo.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()), (data / "lumidemo.dat").string());
     EXPECT_EQ(ReadFile("home/.local/share/lumitape/lumidemo.dat"), demo);
     EXPECT_FALSE(Exists("home/.local/share/lumitape/lumidemo.dat.new"));
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");

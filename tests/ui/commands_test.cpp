@@ -33,10 +33,10 @@ class CommandsTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        HelpMode = 0;
+        TestSession().HelpMode = 0;
     }
     void TearDown() override {
-        HelpMode = 0;
+        TestSession().HelpMode = 0;
         UiTest::TearDown();
     }
     std::string Prefix() const {
@@ -108,21 +108,21 @@ TEST_F(CommandsTest, MinimizedTitleStaysUntilRestored) {
 TEST_F(CommandsTest, HelpModeOnCommands) {
     ASSERT_NE(Start(), nullptr);
     TestDriver::PressKey(window_, Qt::Key_F1, Qt::ShiftModifier);
-    ASSERT_EQ(HelpMode, 1);
+    ASSERT_EQ(TestSession().HelpMode, 1);
     // Edit, Delete has no topic: the mode stays.
     SendMessage(window_, WM_COMMAND, IDM_DELETE, 0);
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "Help not available for Help Menu item");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "Help Example");
-    EXPECT_EQ(HelpMode, 1);
+    EXPECT_EQ(TestSession().HelpMode, 1);
     // Edit, Add opens its topic and leaves help mode, without adding.
     PostMessage(window_, WM_COMMAND, IDM_ADD, 0);
     TestDriver::DrainPostedMessages();
-    EXPECT_EQ(HelpMode, 0);
+    EXPECT_EQ(TestSession().HelpMode, 0);
     ASSERT_FALSE(TestDriver::HelpRequests().empty());
     EXPECT_EQ(TestDriver::HelpRequests().back().command, static_cast<UINT>(HELP_CONTEXT));
     EXPECT_EQ(TestDriver::HelpRequests().back().data, 300ul);
-    EXPECT_EQ(TestDriver::HelpRequests().back().file, HelpFilePath);
+    EXPECT_EQ(TestDriver::HelpRequests().back().file, TestSession().HelpFilePath);
     EXPECT_TRUE(TestDriver::OpenedDialogs().empty());
 }
 
@@ -138,24 +138,24 @@ TEST_F(CommandsTest, HelpModeOnTheWindow) {
         {WM_NCLBUTTONDOWN, HTCAPTION, 201}, {WM_NCLBUTTONDOWN, 12, 208},
     };
     for (const Case& c : cases) {
-        HelpMode = 1;
+        TestSession().HelpMode = 1;
         SendMessage(window_, c.message, c.hitTest, 0);
-        EXPECT_EQ(HelpMode, 0);
+        EXPECT_EQ(TestSession().HelpMode, 0);
         ASSERT_FALSE(TestDriver::HelpRequests().empty());
         EXPECT_EQ(TestDriver::HelpRequests().back().data, c.context);
     }
     // Outside help mode a click on a scroll bar is the bar's own.
     EXPECT_EQ(SendMessage(window_, WM_NCLBUTTONDOWN, HTVSCROLL, 0), 1);
-    HelpMode = 1;
+    TestSession().HelpMode = 1;
     EXPECT_EQ(SendMessage(window_, WM_NCLBUTTONDOWN, HTCLIENT, 0), 1);
-    EXPECT_EQ(HelpMode, 1);
+    EXPECT_EQ(TestSession().HelpMode, 1);
 }
 
 TEST_F(CommandsTest, EscapeLeavesHelpModeAndF1OpensTheIndex) {
     ASSERT_NE(Start(), nullptr);
-    HelpMode = 1;
+    TestSession().HelpMode = 1;
     TestDriver::PressKey(window_, Qt::Key_Escape);
-    EXPECT_EQ(HelpMode, 0);
+    EXPECT_EQ(TestSession().HelpMode, 0);
     TestDriver::PressKey(window_, Qt::Key_F1);
     ASSERT_FALSE(TestDriver::HelpRequests().empty());
     EXPECT_EQ(TestDriver::HelpRequests().back().command, static_cast<UINT>(HELP_INDEX));
@@ -168,7 +168,7 @@ TEST_F(CommandsTest, F1InAnOpenMenuChoosesHelpOnTheItem) {
     SetKeyDown(VK_F1, true);
     SendMessage(window_, WM_ENTERIDLE, MSGF_MENU, 0);
     SetKeyDown(VK_F1, false);
-    EXPECT_EQ(HelpMode, 1);
+    EXPECT_EQ(TestSession().HelpMode, 1);
 }
 
 // F1 in a dialog opens the help topic of that dialog, also in one opened
@@ -181,7 +181,7 @@ TEST_F(CommandsTest, F1InADialogOpensItsTopic) {
         const auto& requests = TestDriver::HelpRequests();
         if (!requests.empty() && requests.back().command == HELP_CONTEXT) {
             contexts.push_back(requests.back().data);
-            EXPECT_EQ(requests.back().file, HelpFilePath);
+            EXPECT_EQ(requests.back().file, TestSession().HelpFilePath);
         }
         EXPECT_TRUE(IsWindow(box));
     };

@@ -137,8 +137,9 @@ TEST_F(ConvertTest, ConvertsAVersion5FileAndLeavesTheCatalogOpen) {
               (std::vector<std::string>{"FileConvertOldFileBox", "FileConvertNewFileBox",
                                         "FileConvertBox"}));
     // The catalog that was open stays open.
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
-    EXPECT_EQ(std::string(DisplayedFile.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()), (folder_ / "lumidata.dat").string());
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
     EXPECT_EQ(ReadFile("lumidata.dat"), catalog_);
 }
@@ -212,11 +213,12 @@ TEST_F(ConvertTest, CancelInTheNewFileBoxEndsTheCommand) {
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "lumidata.dat");
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_FOLDER), folder_.string());
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(box, IDOK)));
-        EXPECT_EQ(std::string(PendingCatalog.Path()), (folder_ / "lumidata.dat").string());
+        EXPECT_EQ(std::string(TestSession().PendingCatalog.Path()),
+                  (folder_ / "lumidata.dat").string());
         TestDriver::Click(box, IDCANCEL);
     });
     SendMessage(window_, WM_COMMAND, IDM_CONVERT, 0);
-    EXPECT_TRUE(PendingCatalog.Empty());
+    EXPECT_TRUE(TestSession().PendingCatalog.Empty());
     EXPECT_FALSE(Exists("lumidata.dat"));
     EXPECT_EQ(TestDriver::OpenedDialogs(),
               (std::vector<std::string>{"FileConvertOldFileBox", "FileConvertNewFileBox"}));
@@ -276,7 +278,7 @@ TEST_F(ConvertTest, NewFileCannotBeTheOpenCatalog) {
     std::filesystem::create_directory(folder_ / "sub");
     std::filesystem::create_symlink(folder_ / "lumidata.dat", folder_ / "link.dat");
     ASSERT_NE(Start(), nullptr);
-    SaveAsTarget.SetPath((folder_ / "copy.dat").string());
+    TestSession().SaveAsTarget.SetPath((folder_ / "copy.dat").string());
     ConvertRefusingNewNames({"lumidata", "sub/../lumidata.dat", "link.dat", "copy"});
     const std::string open =
         " is the catalog that is open.\nThe converted file needs another name.";
@@ -293,7 +295,8 @@ TEST_F(ConvertTest, NewFileCannotBeTheOpenCatalog) {
     EXPECT_EQ(ReadFile("copy.dat"), "");
     EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "link.dat"));
     EXPECT_EQ(ReadFile("new.dat").size(), 3 * kRecordSize);
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "lumidata.dat").string());
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
 }
 

@@ -172,7 +172,7 @@ TEST_F(CsvUiTest, ImportPreviewsTheRowsAndQueuesThemAsAdditions) {
               "1 row repeats a title already in the catalog or pending.\nAdd it anyway?");
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "2");
     std::string queued;
-    for (const TransactionNode* n = PendingTransactions; n; n = n->next)
+    for (const TransactionNode* n = TestSession().PendingTransactions; n; n = n->next)
         queued += std::string(1, n->code) + Trimmed(FieldText(n->record.title)) + " ";
     EXPECT_EQ(queued, "A2001: A Space Odyssey AVertigo ");
 
@@ -250,7 +250,7 @@ TEST_F(CsvUiTest, AddAsksBeforeAddingATitleThatIsThere) {
         TestDriver::MessageBoxes()[0].text,
         "\"rOPE\" (1948) is already in the catalog,\non cassette 12, index 3.\nAdd it anyway?");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
-    EXPECT_EQ(PendingTransactions, nullptr);
+    EXPECT_EQ(TestSession().PendingTransactions, nullptr);
 
     // Another year is another title; a pending one is named as pending, and
     // Yes adds the second beside it.
@@ -271,7 +271,7 @@ TEST_F(CsvUiTest, RepeatsWithNoCassetteSaySo) {
     auto* heat = new TransactionNode;
     heat->code = 'A';
     heat->record = MakeRecord("Heat", "1995");
-    PendingTransactions = InsertTransaction(PendingTransactions, heat);
+    TestSession().PendingTransactions = InsertTransaction(TestSession().PendingTransactions, heat);
     WriteFile("films.csv", "Title,Year\r\nHeat,1995\r\nRan,1985\r\n");
     std::vector<std::string> problems;
     ChooseImportFile("films.csv");
@@ -282,8 +282,8 @@ TEST_F(CsvUiTest, RepeatsWithNoCassetteSaySo) {
     ChooseMenu(Qt::Key_F, Qt::Key_I);
     EXPECT_EQ(problems,
               (std::vector<std::string>{"Line 2: already there, with no cassette number"}));
-    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
-    FreeTransactions(PendingTransactions);
+    EXPECT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
+    FreeTransactions(TestSession().PendingTransactions);
 }
 
 TEST_F(CsvUiTest, FindDuplicatesShowsTitlesThatShareTitleAndYear) {
@@ -295,11 +295,12 @@ TEST_F(CsvUiTest, FindDuplicatesShowsTitlesThatShareTitleAndYear) {
                                   RecordBytes(Film("Vertigo", "1958", "2", "1")));
     ASSERT_NE(Start(), nullptr);
     ChooseMenu(Qt::Key_V, Qt::Key_D);
-    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(SearchFileName));
-    EXPECT_EQ(ReadFile(std::filesystem::path(SearchFileName).filename()),
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().SearchFileName));
+    EXPECT_EQ(ReadFile(std::filesystem::path(TestSession().SearchFileName).filename()),
               RecordBytes(Film("Rope", "1948", "12", "3")) +
                   RecordBytes(Film("ROPE ", "1948", "40", "1")));
-    EXPECT_EQ(TheRecordWindow.recordsInBuffer, 2);
+    EXPECT_EQ(TestSession().TheRecordWindow.recordsInBuffer, 2);
     EXPECT_TRUE(TestDriver::MessageBoxes().empty());
 
     Stop();
@@ -308,7 +309,8 @@ TEST_F(CsvUiTest, FindDuplicatesShowsTitlesThatShareTitleAndYear) {
     ChooseMenu(Qt::Key_V, Qt::Key_D);
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "No titles share a title and year.");
-    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
 }
 
 // An export onto a link asks about the file it leads to, and writes there

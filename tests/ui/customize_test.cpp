@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -6,17 +7,13 @@
 #include "descriptions/customize_dlg.h"
 #include "descriptions/desclists.h"
 #include "platform/dialog.h"
+#include "platform/window_p.h"
 #include "resources/commandids.h"
 #include "resources/ids_customize.h"
 #include "resources/strings.h"
 #include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
 #include "uitest.h"
-// Qt's headers last: its "slots" keyword would rename DescriptionList's
-// member.
-#include <QLabel>
-
-#include "platform/window_p.h"
 
 namespace {
 
@@ -59,7 +56,10 @@ protected:
     }
     int Customize(int command, TestDriver::Script script) {
         TestDriver::OnDialog("CustomizeDescsBox", std::move(script));
-        return DialogBox("CustomizeDescsBox", window_, CUSTOMIZEDESCSDLG, command);
+        CustomizeParam param{&TestSession().DescriptionLists, &TestSession().DescFilesBuilt,
+                             command};
+        return DialogBox("CustomizeDescsBox", window_, CUSTOMIZEDESCSDLG,
+                         reinterpret_cast<LPARAM>(&param));
     }
     // The long-format line under the title: the record's coded fields.
     std::string CodesLine() {
@@ -130,7 +130,8 @@ TEST_F(CustomizeTest, ChangedDescriptionIsWrittenAndShown) {
         EXPECT_EQ(GetDlgItemText(box, IDC_CUST_ITEM_NUMBER), "39");
         EXPECT_EQ(GetFocus(), GetDlgItem(box, IDC_CUST_DESCRIPTION));
         // Nothing is written before the set is accepted.
-        EXPECT_EQ(DescriptionLookup(ListId::Subjects, '&'), Padded("Western"));
+        EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::Subjects, '&'),
+                  Padded("Western"));
         TestDriver::ChooseListLine(box, IDC_CUST_LIST, 1);
         EXPECT_EQ(GetDlgItemText(box, IDC_CUST_RECORD_CODE), "B");
         EXPECT_EQ(Shown(box, IDC_CUST_RECORD_CODE), "B");
@@ -144,8 +145,10 @@ TEST_F(CustomizeTest, ChangedDescriptionIsWrittenAndShown) {
         expected += i == 39 ? Padded("Cowboy") : std::string(StringText(256 + i));
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(bytes.substr(38 * 15, 45), Padded("War") + Padded("Cowboy") + Padded("Youth"));
-    EXPECT_EQ(DescriptionLookup(ListId::Subjects, '&'), Padded("Cowboy"));
-    EXPECT_EQ(DescriptionLookup(ListId::Subjects, '%'), Padded("War"));
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::Subjects, '&'),
+              Padded("Cowboy"));
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::Subjects, '%'),
+              Padded("War"));
     EXPECT_EQ(CodesLine(), "        Cowboy Adventure    Color  ");
     EXPECT_TRUE(MessageTexts().empty());
 }
@@ -161,7 +164,8 @@ TEST_F(CustomizeTest, FifteenCharactersAndNoMore) {
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ReadFile("lumicolr.cfg"), "Technicolor 3-s" + kDefaultColors.substr(15));
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), "Technicolor 3-s");
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'A'),
+              "Technicolor 3-s");
 }
 
 TEST_F(CustomizeTest, RecalledDefaultJoinsTheCustomSet) {
@@ -183,8 +187,10 @@ TEST_F(CustomizeTest, RecalledDefaultJoinsTheCustomSet) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ReadFile("lumicolr.cfg"),
               Entries({"Technicolor", "Black and White", "Sepia", "Tinted"}));
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'B'), "Black and White");
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'D'), Padded("Tinted"));
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'B'),
+              "Black and White");
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'D'),
+              Padded("Tinted"));
 }
 
 TEST_F(CustomizeTest, RestoreDeletesTheSetAndDiscardsEdits) {
@@ -201,7 +207,8 @@ TEST_F(CustomizeTest, RestoreDeletesTheSetAndDiscardsEdits) {
     EXPECT_FALSE(Exists("lumicolr.cfg"));
     EXPECT_FALSE(Exists("lumicolr.new"));
     EXPECT_EQ(ReadFile("lumiform.cfg"), std::string(360, 'f'));
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Color"));
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'A'),
+              Padded("Color"));
     EXPECT_EQ(CodesLine(), "        Western fffffffffffffff    Color  ");
     EXPECT_TRUE(MessageTexts().empty());
 
@@ -210,7 +217,8 @@ TEST_F(CustomizeTest, RestoreDeletesTheSetAndDiscardsEdits) {
         Customize(IDM_CUST_COLORS, [](HWND box) { TestDriver::Click(box, IDC_CUST_RESTORE_SET); });
     EXPECT_EQ(result, 1);
     EXPECT_FALSE(Exists("lumicolr.cfg"));
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'D'), Padded("Color/B+W Mix"));
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'D'),
+              Padded("Color/B+W Mix"));
     EXPECT_TRUE(MessageTexts().empty());
 }
 
@@ -229,8 +237,10 @@ TEST_F(CustomizeTest, CancelChangesNothing) {
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFile("lumicolr.cfg"), custom);
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Technicolor"));
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'C'), Padded("Sepia"));
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'A'),
+              Padded("Technicolor"));
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'C'),
+              Padded("Sepia"));
 
     // Cancel with no file leaves none behind.
     result = Customize(IDM_CUST_RATINGS, [](HWND box) {
@@ -287,7 +297,8 @@ TEST_F(CustomizeTest, SetThatCannotBeChangedIsReportedAndKeptInTheBox) {
         EXPECT_EQ(faulty.Failures(), 1);
         EXPECT_EQ(ReadFile("lumicolr.cfg"), custom);
         EXPECT_FALSE(Exists("lumicolr.new"));
-        EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Technicolor"));
+        EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'A'),
+                  Padded("Technicolor"));
         ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
         char expected[400];
         std::snprintf(expected, sizeof expected, c.text, file.c_str());
@@ -318,6 +329,8 @@ TEST_F(CustomizeTest, RebuildingShowsTheMessagesOfInitDescLists) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK,
               static_cast<UINT>(MB_ICONEXCLAMATION));
     // Color Types comes before Forms in the rebuild.
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), Padded("Kodachrome"));
-    EXPECT_EQ(DescriptionLookup(ListId::Forms, 'A'), Padded("Adventure"));
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'A'),
+              Padded("Kodachrome"));
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::Forms, 'A'),
+              Padded("Adventure"));
 }

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QClipboard>
 #include <cstring>
 
 #include "app/viewstate.h"
@@ -8,14 +10,10 @@
 #include "resources/commandids.h"
 #include "resources/ids_acd.h"
 #include "resources/ids_fields.h"
-#include "transactions/editrecord.h"
 #include "transactions/fielddlgs_dlg.h"
 #include "transactions/pending.h"
+#include "transactions/transactionsession.h"
 #include "uitest.h"
-
-// Qt last: its `slots` would clash with the description lists.
-#include <QApplication>
-#include <QClipboard>
 
 namespace {
 
@@ -42,11 +40,12 @@ protected:
         TestDriver::SetClock(Day(2026, 12, 22));
     }
     void SelectRecord(int index) {
-        SendMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(2, index * 8 * TheView.lineHeight + 1));
+        SendMessage(window_, WM_LBUTTONDOWN, 0,
+                    MAKELPARAM(2, index * 8 * TestSession().TheView.lineHeight + 1));
     }
     std::vector<std::string> Queue() const {
         std::vector<std::string> out;
-        for (const TransactionNode* n = PendingTransactions; n; n = n->next)
+        for (const TransactionNode* n = TestSession().PendingTransactions; n; n = n->next)
             out.push_back(std::string(1, n->code) + " " + Trimmed(FieldText(n->record.title)) +
                           " " + std::string(FieldText(n->record.entryDate)));
         return out;
@@ -56,10 +55,10 @@ protected:
 // Runs one field dialog on its own with EditRecord blank, as a caller does.
 template <typename Script>
 int RunField(const char* name, DLGPROC proc, Script script) {
-    std::memset(&EditRecord, ' ', sizeof EditRecord);
-    BlankRecord(EditRecord);
+    std::memset(&TestSession().EditRecord, ' ', sizeof TestSession().EditRecord);
+    BlankRecord(TestSession().EditRecord);
     TestDriver::OnDialog(name, script);
-    return DialogBox(name, nullptr, proc, 0);
+    return DialogBox(name, nullptr, proc, SessionParam(TestSession()));
 }
 
 // Pastes `text` into an edit as a user does, through the clipboard and
@@ -100,7 +99,7 @@ TEST_F(EditTest, AddByKeyboardAlone) {
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
     CatalogRecord expected = MakeRecord("Casablanca", "1942");
     std::memcpy(expected.entryDate, "20261222", 9);
-    EXPECT_EQ(RecordBytes(PendingTransactions->record), RecordBytes(expected));
+    EXPECT_EQ(RecordBytes(TestSession().PendingTransactions->record), RecordBytes(expected));
 }
 
 // The plain letter of a field opens its box, as Alt and the letter do,
@@ -170,23 +169,23 @@ TEST_F(EditTest, SecondChangeOfTheSameKeyReplacesTheFirst) {
         SendMessage(window_, WM_COMMAND, IDM_CHANGE, 0);
     }
     ASSERT_EQ(Queue(), (std::vector<std::string>{"D Heat 19960301", "A Heat 20261222"}));
-    EXPECT_EQ(std::string(PendingTransactions->record.length), "170");
-    EXPECT_EQ(std::string(PendingTransactions->next->record.length), "172");
+    EXPECT_EQ(std::string(TestSession().PendingTransactions->record.length), "170");
+    EXPECT_EQ(std::string(TestSession().PendingTransactions->next->record.length), "172");
 }
 
 TEST_F(EditTest, DeleteQueuesTheSelectedRecordAsItIs) {
     StartWithCatalog();
     SelectRecord(1);
-    CatalogRecord selected = SelectedRecord;
+    CatalogRecord selected = TestSession().SelectedRecord;
     TestDriver::OnDialog("ACDBox", [](HWND acd) {
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(acd, IDC_ACD_TITLE_CHECK)));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(acd, IDC_ACD_COMMENT_CHECK)));
         TestDriver::Click(acd, IDOK);
     });
     SendMessage(window_, WM_COMMAND, IDM_DELETE, 0);
-    ASSERT_EQ(CountTransactions(PendingTransactions), 1);
-    EXPECT_EQ(PendingTransactions->code, 'D');
-    EXPECT_EQ(RecordBytes(PendingTransactions->record), RecordBytes(selected));
+    ASSERT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
+    EXPECT_EQ(TestSession().PendingTransactions->code, 'D');
+    EXPECT_EQ(RecordBytes(TestSession().PendingTransactions->record), RecordBytes(selected));
 }
 
 TEST_F(EditTest, ClickingASetBoxRevertsTheField) {
@@ -205,15 +204,15 @@ TEST_F(EditTest, ClickingASetBoxRevertsTheField) {
         TestDriver::Click(acd, IDOK);
     });
     SendMessage(window_, WM_COMMAND, IDM_ADD, 0);
-    ASSERT_NE(PendingTransactions, nullptr);
-    EXPECT_EQ(PendingTransactions->record.actor1[0], '\0');
+    ASSERT_NE(TestSession().PendingTransactions, nullptr);
+    EXPECT_EQ(TestSession().PendingTransactions->record.actor1[0], '\0');
 }
 
 TEST_F(EditTest, CancelQueuesNothing) {
     StartWithCatalog();
     TestDriver::OnDialog("ACDBox", [](HWND acd) { TestDriver::PressKey(acd, Qt::Key_Escape); });
     SendMessage(window_, WM_COMMAND, IDM_ADD, 0);
-    EXPECT_EQ(PendingTransactions, nullptr);
+    EXPECT_EQ(TestSession().PendingTransactions, nullptr);
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
 }
 
@@ -249,7 +248,8 @@ TEST_F(EditTest, TextFieldRules) {
             TestDriver::Click(box, IDOK);
         });
         EXPECT_EQ(result, 1);
-        EXPECT_EQ(std::string(c.field(EditRecord), c.width), c.stored + '\0') << c.typed;
+        EXPECT_EQ(std::string(c.field(TestSession().EditRecord), c.width), c.stored + '\0')
+            << c.typed;
     }
 }
 
@@ -265,7 +265,7 @@ TEST_F(EditTest, NameDialogReturnWalksToOk) {
         TestDriver::PressKey(box, Qt::Key_Return);
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(std::string(EditRecord.director, 31),
+    EXPECT_EQ(std::string(TestSession().EditRecord.director, 31),
               "van  Gogh,Vincent" + std::string(13, ' ') + '\0');
 }
 
@@ -279,12 +279,12 @@ TEST_F(EditTest, CommentWrapsIntoTheNextComments) {
         TestDriver::Click(box, IDOK);
     });
     EXPECT_EQ(result, 1);
-    std::string c1 = Trimmed(FieldText(EditRecord.comment1));
-    std::string c2 = Trimmed(FieldText(EditRecord.comment2));
+    std::string c1 = Trimmed(FieldText(TestSession().EditRecord.comment1));
+    std::string c2 = Trimmed(FieldText(TestSession().EditRecord.comment2));
     // The first line breaks before the word that no longer fits in 60.
     EXPECT_EQ(c1, "tape0 tape1 tape2 tape3 tape4 tape5 tape6 tape7 tape8 tape9");
     EXPECT_EQ(c2, "tape10 tape11 tape12 tape13");
-    EXPECT_EQ(Trimmed(FieldText(EditRecord.comment3)), "last line more");
+    EXPECT_EQ(Trimmed(FieldText(TestSession().EditRecord.comment3)), "last line more");
 }
 
 TEST_F(EditTest, ChoiceDialogs) {
@@ -302,26 +302,26 @@ TEST_F(EditTest, ChoiceDialogs) {
         TestDriver::Click(box, IDOK);
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(EditRecord.mpaa, 'C');
+    EXPECT_EQ(TestSession().EditRecord.mpaa, 'C');
     EXPECT_EQ(labels[0], "MPAA G Rated   ");
     EXPECT_EQ(labels[6], "MPAA NC17 Rated");
 
-    EditRecord.subject = '&';
+    TestSession().EditRecord.subject = '&';
     TestDriver::OnDialog("SubjectBox", [](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_CHOICE_FIRST + 39), "Western        ");
         TestDriver::Click(box, IDOK);
     });
-    EXPECT_EQ(DialogBox("SubjectBox", nullptr, SUBJECTDLG, 0), 1);
-    EXPECT_EQ(EditRecord.subject, 0);
+    EXPECT_EQ(DialogBox("SubjectBox", nullptr, SUBJECTDLG, SessionParam(TestSession())), 1);
+    EXPECT_EQ(TestSession().EditRecord.subject, 0);
 
-    EditRecord.color = 'B';
+    TestSession().EditRecord.color = 'B';
     TestDriver::OnDialog("ColorBox", [](HWND box) {
         TestDriver::Click(box, IDC_CHOICE_FIRST + 3);
         TestDriver::Click(box, IDC_CHOICE_NONE);
         TestDriver::Click(box, IDOK);
     });
-    DialogBox("ColorBox", nullptr, COLORDLG, 0);
-    EXPECT_EQ(EditRecord.color, 0);
+    DialogBox("ColorBox", nullptr, COLORDLG, SessionParam(TestSession()));
+    EXPECT_EQ(TestSession().EditRecord.color, 0);
 }
 
 // Arrow keys choose in every code box of the Add dialog: Down twice from
@@ -365,11 +365,12 @@ TEST_F(EditTest, CodeBoxesChooseByArrowKeys) {
         TestDriver::Click(acd, IDOK);
     });
     TestDriver::PressKey(window_, Qt::Key_A, Qt::ControlModifier);
-    ASSERT_NE(PendingTransactions, nullptr);
+    ASSERT_NE(TestSession().PendingTransactions, nullptr);
     for (std::size_t i = 0; i < std::size(boxes); ++i) {
-        EXPECT_EQ(PendingTransactions->record.*boxes[i].code, 'B') << boxes[i].name;
+        EXPECT_EQ(TestSession().PendingTransactions->record.*boxes[i].code, 'B') << boxes[i].name;
         ASSERT_LT(i, shown.size());
-        EXPECT_EQ(shown[i], ListOf(boxes[i].list).Slot(1)) << boxes[i].name;
+        EXPECT_EQ(shown[i], ListOf(TestSession().DescriptionLists, boxes[i].list).Slot(1))
+            << boxes[i].name;
     }
 }
 
@@ -381,8 +382,8 @@ TEST_F(EditTest, TypedTextIsStoredAsSingleBytes) {
         TestDriver::Click(box, IDOK);
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(std::string(EditRecord.title, 8), "Am\xE9lie \x80");
-    EXPECT_EQ(EditRecord.title[8], ' ');
+    EXPECT_EQ(std::string(TestSession().EditRecord.title, 8), "Am\xE9lie \x80");
+    EXPECT_EQ(TestSession().EditRecord.title[8], ' ');
 }
 
 // An addition that would take the catalog, with what is pending, past
@@ -403,7 +404,7 @@ TEST_F(EditTest, FullCatalogRefusesAnAddition) {
             TestDriver::PressKey(acd, Qt::Key_Return);
             // A refused title stays in the open box until the user cancels.
             if (!TestDriver::MessageBoxes().empty()) {
-                EXPECT_EQ(Trimmed(FieldText(EditRecord.title)), title);
+                EXPECT_EQ(Trimmed(FieldText(TestSession().EditRecord.title)), title);
                 TestDriver::PressKey(acd, Qt::Key_Escape);
             }
         });
@@ -411,7 +412,7 @@ TEST_F(EditTest, FullCatalogRefusesAnAddition) {
     };
     auto queued = [this] {
         std::string codes;
-        for (const TransactionNode* n = PendingTransactions; n; n = n->next)
+        for (const TransactionNode* n = TestSession().PendingTransactions; n; n = n->next)
             codes += std::string(1, n->code) + Trimmed(FieldText(n->record.title)) + " ";
         return codes;
     };
@@ -483,7 +484,7 @@ TEST_F(EditTest, FieldBoxesRefuseControlCharacters) {
         TestDriver::ClearMessageBoxes();
         CatalogRecord before{};
         int result = RunField(c.dialog, c.proc, [&](HWND box) {
-            before = EditRecord;
+            before = TestSession().EditRecord;
             const int ok =
                 c.proc == DIRECTORDLG || c.proc == ACTORDLG ? int{IDC_NAME_OK} : int{IDOK};
             Paste(box, c.edit, c.pasted);
@@ -492,7 +493,7 @@ TEST_F(EditTest, FieldBoxesRefuseControlCharacters) {
             EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
                       "Tab, line breaks and other control characters cannot be stored.");
             EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, c.caption);
-            EXPECT_EQ(RecordBytes(EditRecord), RecordBytes(before));
+            EXPECT_EQ(RecordBytes(TestSession().EditRecord), RecordBytes(before));
             // Still open: what the user types now is stored.
             EXPECT_EQ(GetFocus(), GetDlgItem(box, c.edit));
             TestDriver::Type(box, c.edit, "12");
@@ -500,7 +501,7 @@ TEST_F(EditTest, FieldBoxesRefuseControlCharacters) {
         });
         EXPECT_EQ(result, 1);
         EXPECT_EQ(TestDriver::MessageBoxes().size(), 1u);
-        EXPECT_NE(RecordBytes(EditRecord), RecordBytes(before));
+        EXPECT_NE(RecordBytes(TestSession().EditRecord), RecordBytes(before));
     }
 }
 
@@ -537,7 +538,7 @@ TEST_F(EditTest, NumberBoxesRefuseAPastedNumberTooLong) {
             Paste(box, c.edit, c.pasted);
             shown = GetDlgItemText(box, c.edit);
             TestDriver::Click(box, IDOK);
-            stored = c.field(EditRecord);
+            stored = c.field(TestSession().EditRecord);
             ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
             EXPECT_EQ(TestDriver::MessageBoxes()[0].text, c.message);
             EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, c.caption);
@@ -548,6 +549,7 @@ TEST_F(EditTest, NumberBoxesRefuseAPastedNumberTooLong) {
         EXPECT_EQ(shown, c.pasted);
         EXPECT_EQ(Trimmed(stored), "");
         EXPECT_EQ(result, 1);
-        EXPECT_EQ(std::string(c.field(EditRecord)), c.proc == LENGTHDLG ? "123" : "1234");
+        EXPECT_EQ(std::string(c.field(TestSession().EditRecord)),
+                  c.proc == LENGTHDLG ? "123" : "1234");
     }
 }

@@ -30,9 +30,10 @@ TEST_F(FileDialogTest, NewProposesTheDefaultCatalogAndSwitchesToIt) {
     });
     TestDriver::PressKey(window_, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(ReadFile("lumidata.dat"), "");
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "lumidata.dat").string());
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
-    EXPECT_EQ(TheRecordWindow.recordsInBuffer, 0);
+    EXPECT_EQ(TestSession().TheRecordWindow.recordsInBuffer, 0);
 }
 
 TEST_F(FileDialogTest, NewWithTheDefaultTakenAsksForAName) {
@@ -56,7 +57,8 @@ TEST_F(FileDialogTest, NewWithTheDefaultTakenAsksForAName) {
               (std::vector<std::string>{"Replace existing old.dat?", "Wildcards not allowed"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "EditFile");
     EXPECT_TRUE(Exists("westerns.dat"));
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "westerns.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "westerns.dat").string());
 }
 
 // New may take an existing file as it is; one that is no catalog is told
@@ -74,9 +76,9 @@ TEST_F(FileDialogTest, NewOnAnInvalidFileReportsItOnce) {
               (std::vector<std::string>{
                   "Replace existing broken.dat?",
                   "Found fractional record\nFile cannot be valid Lumitape data file"}));
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "broken.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()), (folder_ / "broken.dat").string());
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
-    EXPECT_EQ(TheRecordWindow.recordsInBuffer, 0);
+    EXPECT_EQ(TestSession().TheRecordWindow.recordsInBuffer, 0);
     EXPECT_EQ(ReadFile("broken.dat").size(), 385u);
 }
 
@@ -109,7 +111,8 @@ TEST_F(FileDialogTest, OpenListsFoldersAndRejectsABadFile) {
     EXPECT_EQ(second, (std::vector<std::string>{"broken.dat", "films.dat", "[..]"}));
     EXPECT_EQ(MessageTexts(),
               (std::vector<std::string>{"broken.dat is not a valid Lumitape data file."}));
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "more" / "films.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "more" / "films.dat").string());
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
     std::filesystem::current_path(folder_);
 }
@@ -120,7 +123,7 @@ TEST_F(FileDialogTest, SaveAsWritesTheTargetAndLeavesTheCatalog) {
     auto* n = new TransactionNode;
     n->code = 'A';
     n->record = MakeRecord("Heat", "1995");
-    PendingTransactions = InsertTransaction(PendingTransactions, n);
+    TestSession().PendingTransactions = InsertTransaction(TestSession().PendingTransactions, n);
     TestDriver::OnDialog("SaveAsBox", [](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_FILE_NAME), "lumidata.dat");
         TestDriver::Type(box, IDC_FILE_NAME, "copy");
@@ -136,8 +139,9 @@ TEST_F(FileDialogTest, SaveAsWritesTheTargetAndLeavesTheCatalog) {
     EXPECT_EQ(ReadFile("copy.dat"),
               RecordBytes(MakeRecord("Heat", "1995")) + RecordBytes(MakeRecord("Ran", "1985")));
     EXPECT_EQ(ReadFile("lumidata.dat"), RecordBytes(MakeRecord("Ran", "1985")));
-    EXPECT_TRUE(SaveAsTarget.Empty());
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_TRUE(TestSession().SaveAsTarget.Empty());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "lumidata.dat").string());
 }
 
 TEST_F(FileDialogTest, SaveAsCancelledLeavesNoTarget) {
@@ -145,7 +149,7 @@ TEST_F(FileDialogTest, SaveAsCancelledLeavesNoTarget) {
     ASSERT_NE(Start(), nullptr);
     TestDriver::OnDialog("SaveAsBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
     SendMessage(window_, WM_COMMAND, IDM_SAVEAS, 0);
-    EXPECT_TRUE(SaveAsTarget.Empty());
+    EXPECT_TRUE(TestSession().SaveAsTarget.Empty());
     EXPECT_EQ(TestDriver::OpenedDialogs(), (std::vector<std::string>{"SaveAsBox"}));
 }
 
@@ -182,8 +186,9 @@ TEST_F(FileDialogTest, FoldersAreRefusedAsFileNames) {
         EXPECT_EQ(MessageTexts(), expected);
         for (const auto& shown : TestDriver::MessageBoxes())
             EXPECT_EQ(shown.style & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
-        EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
-        EXPECT_TRUE(SaveAsTarget.Empty());
+        EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+                  (folder_ / "lumidata.dat").string());
+        EXPECT_TRUE(TestSession().SaveAsTarget.Empty());
         EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
     }
     EXPECT_EQ(TestDriver::OpenedDialogs(),
@@ -218,10 +223,10 @@ TEST_F(FileDialogTest, NamesKeepTheirBlanks) {
     };
     openListed("*.dat", " old.dat");
     EXPECT_EQ(listed, (std::vector<std::string>{" old.dat", "lumidata.dat", "[..]"}));
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / " old.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()), (folder_ / " old.dat").string());
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
     openListed("*", "tail.dat ");
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "tail.dat ").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()), (folder_ / "tail.dat ").string());
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
     // Save As proposes the catalog's own name, blanks and all.
     std::string newFile;
@@ -240,14 +245,15 @@ TEST_F(FileDialogTest, NamesKeepTheirBlanks) {
         TestDriver::PressKey(box, Qt::Key_Return);
     });
     TestDriver::PressKey(window_, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / " old.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()), (folder_ / " old.dat").string());
 
     TestDriver::OnDialog("NewFileBox", [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "  westerns\t ");
         TestDriver::PressKey(box, Qt::Key_Return);
     });
     TestDriver::PressKey(window_, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "  westerns.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "  westerns.dat").string());
     EXPECT_TRUE(Exists("  westerns.dat"));
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
 }
@@ -275,7 +281,8 @@ TEST_F(FileDialogTest, PathsTooLongAreToldWholeAndNotUsed) {
         });
         SendMessage(window_, WM_COMMAND, command, 0);
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The path " + films + tooLong});
-        EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+        EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+                  (folder_ / "lumidata.dat").string());
         TestDriver::ClearMessageBoxes();
     }
 
@@ -294,8 +301,9 @@ TEST_F(FileDialogTest, PathsTooLongAreToldWholeAndNotUsed) {
                                       "The path " + (deep / "westerns.dat").string() + tooLong});
         TestDriver::ClearMessageBoxes();
         EXPECT_FALSE(std::filesystem::exists(deep / "westerns.dat"));
-        EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
-        EXPECT_TRUE(SaveAsTarget.Empty());
+        EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+                  (folder_ / "lumidata.dat").string());
+        EXPECT_TRUE(TestSession().SaveAsTarget.Empty());
     }
 
     // In a folder that deep, New proposes no default catalog.
@@ -321,7 +329,7 @@ TEST_F(FileDialogTest, SaveAsTheCatalogByAnotherNameKeepsTheBackup) {
         auto* n = new TransactionNode;
         n->code = 'A';
         n->record = MakeRecord(name, "2000");
-        PendingTransactions = InsertTransaction(PendingTransactions, n);
+        TestSession().PendingTransactions = InsertTransaction(TestSession().PendingTransactions, n);
         TestDriver::AnswerMessageBoxes({IDOK});
         TestDriver::OnDialog("SaveAsBox", [name](HWND box) {
             TestDriver::Type(box, IDC_FILE_NAME, name);
@@ -338,7 +346,8 @@ TEST_F(FileDialogTest, SaveAsTheCatalogByAnotherNameKeepsTheBackup) {
         catalog = ReadFile("lumidata.dat");
         EXPECT_EQ(catalog.size(), (name[0] == 's' ? 2 : 3) * kRecordSize);
         EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "link.dat"));
-        EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+        EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+                  (folder_ / "lumidata.dat").string());
     }
 }
 
@@ -397,7 +406,8 @@ TEST_F(FileDialogTest, ACatalogElsewhereTakesTheProgramToItsFolder) {
         TestDriver::PressKey(d, Qt::Key_Return);
     });
     SendMessage(window_, WM_COMMAND, IDM_OPEN, 0);
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "more" / "films.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "more" / "films.dat").string());
     EXPECT_EQ(std::filesystem::current_path(), folder_ / "more");
 
     TestDriver::OnDialog("SaveAsBox", [](HWND d) { TestDriver::Click(d, IDCANCEL); });
@@ -414,7 +424,8 @@ TEST_F(FileDialogTest, ACatalogElsewhereTakesTheProgramToItsFolder) {
         TestDriver::PressKey(d, Qt::Key_Return);
     });
     SendMessage(window_, WM_COMMAND, IDM_NEW, 0);
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "more/../fresh.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "more/../fresh.dat").string());
     EXPECT_TRUE(Exists("fresh.dat"));
     EXPECT_EQ(std::filesystem::current_path(), folder_);
 }
@@ -442,7 +453,8 @@ TEST_F(FileDialogTest, SearchResultsStayInTheWorkFolder) {
         TestDriver::PressKey(d, Qt::Key_Return);
     });
     SendMessage(window_, WM_COMMAND, IDM_OPEN, 0);
-    ASSERT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "more" / "films.dat").string());
+    ASSERT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "more" / "films.dat").string());
     search();
     EXPECT_EQ(ReadFile(result), films);
     Stop();
@@ -475,13 +487,14 @@ TEST_F(FileDialogTest, NewAndSaveAsMakeNoFileThroughALinkNorOnAFullDisk) {
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{refusal});
         EXPECT_FALSE(Exists("elsewhere.dat"));
-        EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+        EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+                  (folder_ / "lumidata.dat").string());
     }
 
     auto* n = new TransactionNode;
     n->code = 'A';
     n->record = MakeRecord("Heat", "1995");
-    PendingTransactions = InsertTransaction(PendingTransactions, n);
+    TestSession().PendingTransactions = InsertTransaction(TestSession().PendingTransactions, n);
     TestDriver::ClearMessageBoxes();
     TestDriver::OnDialog("SaveAsBox", [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "copy");

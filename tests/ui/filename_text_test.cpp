@@ -83,7 +83,7 @@ TEST_F(FileNameTextTest, OpenShowsNamesAsUtf8AndOpensTheirBytes) {
     SendMessage(window_, WM_COMMAND, IDM_OPEN, 0);
     EXPECT_EQ(listed, (std::vector<QString>{QString::fromUtf8("bad\xef\xbf\xbd.dat"), Utf8(kCafe),
                                             "lumidata.dat", "[..]", "[" + Utf8(kEte) + "]"}));
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / kNotUtf8).string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()), (folder_ / kNotUtf8).string());
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
 
     TestDriver::OnDialog("OpenBox", [&](HWND box) {
@@ -93,7 +93,7 @@ TEST_F(FileNameTextTest, OpenShowsNamesAsUtf8AndOpensTheirBytes) {
         TestDriver::PressKey(box, Qt::Key_Return);
     });
     SendMessage(window_, WM_COMMAND, IDM_OPEN, 0);
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / kCafe).string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()), (folder_ / kCafe).string());
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
     EXPECT_TRUE(window_->widget->windowTitle().contains(Utf8((folder_ / kCafe).string())))
         << window_->widget->windowTitle().toStdString();
@@ -129,7 +129,7 @@ TEST_F(FileNameTextTest, NewCreatesTheTypedNameInUtf8) {
         });
         SendMessage(window_, WM_COMMAND, IDM_NEW, 0);
         EXPECT_TRUE(Exists(c.created)) << c.created;
-        EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / c.created).string());
+        EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()), (folder_ / c.created).string());
     }
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
 
@@ -236,7 +236,7 @@ TEST_F(FileNameTextTest, ConversionAndUpdateBoxesShowPathsAsUtf8) {
     auto* n = new TransactionNode;
     n->code = 'A';
     n->record = MakeRecord("Heat", "1995");
-    PendingTransactions = InsertTransaction(PendingTransactions, n);
+    TestSession().PendingTransactions = InsertTransaction(TestSession().PendingTransactions, n);
     QString catalogShown;
     TestDriver::OnDialog("UpdateBox", [&](HWND box) {
         catalogShown = StaticShown(box, IDC_UPD_OLD_FILE);

@@ -29,7 +29,7 @@ class LabelsTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        ThePrinterChoice = PrinterChoice{};
+        TestSession().ThePrinterChoice = PrinterChoice{};
         CurrentStock = kNoLabelStock;
         LabelFormat = IDC_LABEL_MULTIPLE;
         FirstLabel = 1;
@@ -46,7 +46,7 @@ protected:
     void TearDown() override {
         unsetenv("LUMITAPE_LPT1");
         unsetenv("LUMITAPE_LPT2");
-        ThePrinterChoice = PrinterChoice{};
+        TestSession().ThePrinterChoice = PrinterChoice{};
         UiTest::TearDown();
     }
     // A catalog whose title order is also its cassette order.
@@ -79,7 +79,7 @@ protected:
         std::string text;
         for (int line = 0; line < 4; ++line) {
             std::string t;
-            FormatDataLine(records_[i], line, false, t);
+            FormatDataLine(TestSession().DescriptionLists, records_[i], line, false, t);
             text += margin + t.substr(0, width) + "\r\n";
         }
         return text;
@@ -115,7 +115,7 @@ TEST_F(LabelsTest, FirstOpeningChoosesTheFirstStockAndEditsTheRange) {
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_LABEL_MULTIPLE), static_cast<UINT>(BST_UNCHECKED));
         TestDriver::Click(box, IDCANCEL);
     });
-    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 0);
+    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, SessionParam(TestSession())), 0);
     EXPECT_EQ(shown, (Lines{"  10", "  12", "Laser", "PS.DRV", "LPT2:"}));
     EXPECT_EQ(stocks, kLabelStockCount);
     EXPECT_EQ(selected, 0);
@@ -131,7 +131,7 @@ TEST_F(LabelsTest, FirstOpeningChoosesTheFirstStockAndEditsTheRange) {
         several = IsDlgButtonChecked(box, IDC_LABEL_MULTIPLE) == BST_CHECKED;
         TestDriver::Click(box, IDCANCEL);
     });
-    DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0);
+    DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, SessionParam(TestSession()));
     EXPECT_EQ(selected, 2);
     EXPECT_FALSE(several);
     TestDriver::DrainPostedMessages();
@@ -158,7 +158,7 @@ TEST_F(LabelsTest, OkPrintsThroughTheChangedPrinter) {
     std::string jobName;
     TestDriver::OnDialog("AbortBox",
                          [&](HWND box) { jobName = GetDlgItemText(box, IDC_ABORT_TITLE); });
-    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 1);
+    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, SessionParam(TestSession())), 1);
     TestDriver::DrainPostedMessages();
     EXPECT_EQ(shown, (Lines{"Direct to LPT2:", "ASCII", "LPT2:"}));
     EXPECT_EQ(jobName, "Lumitape Labels");
@@ -193,7 +193,7 @@ TEST_F(LabelsTest, ChangePrinterKeepsTheFocusWhenTheSetupCloses) {
             }
             TestDriver::PressKey(box, Qt::Key_Escape);
         });
-        EXPECT_EQ(DialogBox(c.box, window_, c.proc, 0), 0);
+        EXPECT_EQ(DialogBox(c.box, window_, c.proc, SessionParam(TestSession())), 0);
         EXPECT_EQ(setups, 2);
     }
     EXPECT_TRUE(TestDriver::Problems().empty());
@@ -202,7 +202,7 @@ TEST_F(LabelsTest, ChangePrinterKeepsTheFocusWhenTheSetupCloses) {
 TEST_F(LabelsTest, DirectJobPrintsOnlyTheRange) {
     StartWith({9, 10, 10, 11, 12, 13, 12});
     Use(0, IDC_LABEL_MULTIPLE, "  10", "  12");
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     PrintLabels();
     // The first title above the range ends the job: the last 12 is not read.
     EXPECT_EQ(ReadFile("lpt1"), Short(1, 55) + Short(2, 55) + Blanks(2 + 2) + Short(3, 55) +
@@ -212,10 +212,10 @@ TEST_F(LabelsTest, DirectJobPrintsOnlyTheRange) {
 TEST_F(LabelsTest, EmptyRangeStillEndsThePage) {
     StartWith({1, 2});
     Use(0, IDC_LABEL_SINGLE, "   2", "   1");
-    ThePrinterChoice.DirectPort = 2;
+    TestSession().ThePrinterChoice.DirectPort = 2;
     PrintLabels();
     EXPECT_EQ(ReadFile("lpt2"), "\f\r");
-    ThePrinterChoice.DirectPort = 0;
+    TestSession().ThePrinterChoice.DirectPort = 0;
     PrintLabels();
     ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
     const TestDriver::PrintJob& job = TestDriver::PrintJobs()[0];
@@ -230,7 +230,7 @@ TEST_F(LabelsTest, DirectSpineSheetsAreIndentedFifteenLabelsAPage) {
     for (int i = 1; i <= 16; ++i) cassettes.push_back(i);
     StartWith(cassettes);
     Use(1, IDC_LABEL_SINGLE, "   1", "  16");
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     PrintLabels();
     std::string expected;
     for (int i = 0; i < 16; ++i) {
@@ -253,7 +253,7 @@ TEST_F(LabelsTest, PrinterJobDrawsFaceLabelsInTwoColumns) {
     ASSERT_EQ(job.pages[0].size(), 40u);
     ASSERT_EQ(job.pages[1].size(), 4u);
 
-    HDC dc = GetPrinterDC();
+    HDC dc = GetPrinterDC(TestSession().ThePrinterChoice);
     ASSERT_NE(dc, nullptr);
     LabelGeometry at = LabelPlacement(
         kLabelStocks[2], GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY),
@@ -269,7 +269,7 @@ TEST_F(LabelsTest, PrinterJobDrawsFaceLabelsInTwoColumns) {
         // Four texts, then seven empty lines of the eleven-line label.
         EXPECT_EQ(first.y, at.topY + label % 5 * 11 * lineHeight) << label;
         std::string title;
-        FormatDataLine(records_[label], 0, false, title);
+        FormatDataLine(TestSession().DescriptionLists, records_[label], 0, false, title);
         EXPECT_EQ(first.text, title.substr(0, 30));
     }
     EXPECT_EQ(job.pages[1][0].x, at.column1X);
@@ -278,7 +278,7 @@ TEST_F(LabelsTest, PrinterJobDrawsFaceLabelsInTwoColumns) {
 
 TEST_F(LabelsTest, LabelsCommandInLocationOrderOpensThePrintBoxAtOnce) {
     StartWith({5, 6});
-    TheRecordWindow.viewKind = VIEW_CASSETTE;
+    TestSession().TheRecordWindow.viewKind = VIEW_CASSETTE;
     TestDriver::ClearOpenedDialogs();
     TestDriver::OnDialog("PrintLabelsBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
     TestDriver::PressKey(window_, Qt::Key_L, Qt::ControlModifier);
@@ -287,7 +287,7 @@ TEST_F(LabelsTest, LabelsCommandInLocationOrderOpensThePrintBoxAtOnce) {
 
 TEST_F(LabelsTest, LabelsCommandSortsIntoLocationOrderFirst) {
     StartWith({7, 3, 9});
-    ASSERT_NE(TheRecordWindow.viewKind, VIEW_CASSETTE);
+    ASSERT_NE(TestSession().TheRecordWindow.viewKind, VIEW_CASSETTE);
     TestDriver::ClearOpenedDialogs();
     std::string recordsIn;
     Lines range;
@@ -302,7 +302,7 @@ TEST_F(LabelsTest, LabelsCommandSortsIntoLocationOrderFirst) {
     SendMessage(window_, WM_COMMAND, IDM_LABELS, 0);
     EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{"LabelSortBox", "PrintLabelsBox"}));
     EXPECT_EQ(recordsIn, "3");
-    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_CASSETTE);
+    EXPECT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_CASSETTE);
     EXPECT_EQ(range, (Lines{RangeStart, RangeEnd}));
     EXPECT_STREQ(RangeStart, "   3");
     EXPECT_TRUE(TestDriver::Problems().empty());
@@ -310,12 +310,12 @@ TEST_F(LabelsTest, LabelsCommandSortsIntoLocationOrderFirst) {
 
 TEST_F(LabelsTest, CancelInTheSortBoxStopsTheCommand) {
     StartWith({7, 3});
-    const int kind = TheRecordWindow.viewKind;
+    const int kind = TestSession().TheRecordWindow.viewKind;
     TestDriver::ClearOpenedDialogs();
     TestDriver::OnDialog("LabelSortBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
     SendMessage(window_, WM_COMMAND, IDM_LABELS, 0);
     EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{"LabelSortBox"}));
-    EXPECT_EQ(TheRecordWindow.viewKind, kind);
+    EXPECT_EQ(TestSession().TheRecordWindow.viewKind, kind);
 }
 
 namespace {
@@ -363,7 +363,7 @@ TEST_F(LabelsTest, FailedSortStopsTheCommand) {
         SCOPED_TRACE(c.report);
         StartWith({7, 3});
         Use(0, IDC_LABEL_MULTIPLE, "   3", "   7");
-        ThePrinterChoice.DirectPort = 1;
+        TestSession().ThePrinterChoice.DirectPort = 1;
         const std::filesystem::path tmp = folder_ / "tmp";
         std::filesystem::create_directories(tmp);
         setenv("TMP", tmp.c_str(), 1);
@@ -386,7 +386,7 @@ TEST_F(LabelsTest, FailedSortStopsTheCommand) {
         EXPECT_EQ(texts.back(), "Sort Error");
         EXPECT_EQ(ReadFile("lpt1"), "");
         EXPECT_TRUE(TestDriver::PrintJobs().empty());
-        EXPECT_NE(TheRecordWindow.viewKind, VIEW_CASSETTE);
+        EXPECT_NE(TestSession().TheRecordWindow.viewKind, VIEW_CASSETTE);
         EXPECT_TRUE(IsWindowEnabled(window_));
         Stop();
     }
@@ -399,7 +399,7 @@ TEST_F(LabelsTest, CancelByKeyOrClickStopsTheRunningJobAtThePageEnd) {
     for (int i = 1; i <= 50; ++i) cassettes.push_back(i);
     StartWith(cassettes);
     Use(1, IDC_LABEL_SINGLE, "   1", "  50");
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     CancelSeen seen;
     CancelJobAt(20, CancelBy::Click, seen);
     PrintLabels();
@@ -411,7 +411,7 @@ TEST_F(LabelsTest, CancelByKeyOrClickStopsTheRunningJobAtThePageEnd) {
     EXPECT_EQ(ReadFile("lpt1"), expected);
     EXPECT_TRUE(IsWindowEnabled(window_));
 
-    ThePrinterChoice.DirectPort = 0;
+    TestSession().ThePrinterChoice.DirectPort = 0;
     CancelSeen byKey;
     CancelJobAt(20, CancelBy::Space, byKey);
     PrintLabels();
@@ -435,7 +435,7 @@ TEST_F(LabelsTest, CancelledDirectJobEndsAtAPageEnd) {
     std::vector<int> cassettes;
     for (int i = 1; i <= 200; ++i) cassettes.push_back(i);
     StartWith(cassettes);
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     // Spine sheets, 15 labels a page.
     auto labels = [&](int n, bool lastPageEnd) {
         std::string text;
@@ -488,7 +488,7 @@ TEST_F(LabelsTest, FailuresAreReported) {
     EXPECT_FALSE(TestDriver::PrintJobs()[0].ended);
 
     TestDriver::ClearMessageBoxes();
-    ThePrinterChoice.DeviceName = "Gone";
+    TestSession().ThePrinterChoice.DeviceName = "Gone";
     PrintLabels();
     EXPECT_EQ(MessageTexts(), (Lines{"GetPrinterDC() failed"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpPrintFile()");
@@ -496,7 +496,7 @@ TEST_F(LabelsTest, FailuresAreReported) {
 
     TestDriver::ClearMessageBoxes();
     setenv("LUMITAPE_LPT1", (folder_ / "missing" / "lpt1").c_str(), 1);
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     PrintLabels();
     EXPECT_EQ(MessageTexts(),
               (Lines{"Cannot open printer handle " + (folder_ / "missing" / "lpt1").string() +
@@ -514,21 +514,21 @@ TEST_F(LabelsTest, DirectPortNeedsNoWorkingPrinter) {
     TestDriver::SetPrinterProfile(profile);
     StartWith({1});
     Use(0, IDC_LABEL_SINGLE, "   1", "   1");
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     Lines shown;
     TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
         for (int id : {IDC_PRINTFILE_PRINTER, IDC_PRINTFILE_DRIVER, IDC_PRINTFILE_PORT})
             shown.push_back(GetDlgItemText(box, id));
         TestDriver::Click(box, IDOK);
     });
-    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 1);
+    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, SessionParam(TestSession())), 1);
     TestDriver::DrainPostedMessages();
     EXPECT_EQ(shown, (Lines{"Direct to LPT1:", "ASCII", "LPT1:"}));
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_EQ(ReadFile("lpt1"), Long(0, "", 55) + Blanks(2) + "\f\r");
 
-    ThePrinterChoice.DirectPort = 0;
-    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 0);
+    TestSession().ThePrinterChoice.DirectPort = 0;
+    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, SessionParam(TestSession())), 0);
     EXPECT_EQ(MessageTexts(), (Lines{"GetPrinterDC() failed"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrintLabelsDlg()");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
@@ -567,7 +567,7 @@ TEST_F(LabelsTest, LabelsLieWhereTheStockPutsThemOnLetterAndA4) {
                 TestDriver::Click(box, IDC_PRINT_PREVIEW);
                 TestDriver::Click(box, IDCANCEL);
             });
-            DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0);
+            DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, SessionParam(TestSession()));
             const std::vector<QImage> shown = TestDriver::PreviewImages();
             const std::string pdf = (folder_ / ("labels.pdf")).string();
             TestDriver::AnswerPrintFiles({pdf});
@@ -641,11 +641,12 @@ TEST_F(LabelsTest, SheetsStartAtTheLabelGiven) {
             TestDriver::Type(box, IDC_LABEL_FIRST, first);
             TestDriver::Click(box, IDOK);
         });
-        EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 1);
+        EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, SessionParam(TestSession())),
+                  1);
         TestDriver::DrainPostedMessages();
     };
     // Direct: three used spine labels of four lines are left empty.
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     printFrom(1, "4");
     std::string expected = Blanks(3 * 4);
     for (int i = 0; i < 16; ++i) {
@@ -695,7 +696,7 @@ TEST_F(LabelsTest, StartAtLabelIsForSheetsAndWithinTheSheet) {
         TestDriver::Type(box, IDC_LABEL_FIRST, "10");
         TestDriver::Click(box, IDOK);
     });
-    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 1);
+    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, SessionParam(TestSession())), 1);
     EXPECT_EQ(enabled, (std::vector<bool>{false, true, true, false, false}));
     EXPECT_TRUE(openAfterBadLabel);
     EXPECT_EQ(MessageTexts().size(), 4u);
@@ -705,7 +706,7 @@ TEST_F(LabelsTest, StartAtLabelIsForSheetsAndWithinTheSheet) {
     TestDriver::DrainPostedMessages();
 
     // Straight to a port a face sheet is one column of five.
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     TestDriver::ClearMessageBoxes();
     TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
         EXPECT_EQ(GetDlgItemText(box, IDC_LABEL_FIRST), "1");
@@ -713,7 +714,7 @@ TEST_F(LabelsTest, StartAtLabelIsForSheetsAndWithinTheSheet) {
         TestDriver::Click(box, IDOK);
         TestDriver::Click(box, IDCANCEL);
     });
-    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0), 0);
+    EXPECT_EQ(DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, SessionParam(TestSession())), 0);
     EXPECT_EQ(MessageTexts().size(), 1u);
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
@@ -729,7 +730,7 @@ TEST_F(LabelsTest, PreviewShowsTheLabelsAsTheyPrint) {
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
         TestDriver::Click(box, IDCANCEL);
     });
-    DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0);
+    DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, SessionParam(TestSession()));
     PrintLabels();
     ASSERT_EQ(TestDriver::PrintJobs().size(), 2u);
     EXPECT_EQ(TestDriver::PrintJobs()[0].title, "Lumitape Labels");
@@ -739,20 +740,20 @@ TEST_F(LabelsTest, PreviewShowsTheLabelsAsTheyPrint) {
               (std::vector<int>{static_cast<int>(TestDriver::PrintJobs()[1].pages.size())}));
 
     // Twenty spine labels for a port: fifteen on the first page.
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     Use(1, IDC_LABEL_SINGLE, "   1", "  11");
     TestDriver::OnDialog("PrintLabelsBox", [](HWND box) {
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
         TestDriver::Click(box, IDCANCEL);
     });
-    DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, 0);
+    DialogBox("PrintLabelsBox", window_, PRINTLABELSDLG, SessionParam(TestSession()));
     EXPECT_EQ(ReadFile("lpt1"), "");
     ASSERT_EQ(TestDriver::PrintJobs().size(), 3u);
     const auto& pages = TestDriver::PrintJobs()[2].pages;
     ASSERT_EQ(pages.size(), 1u);
     ASSERT_EQ(pages[0].size(), 11u * 4u);
     std::string first;
-    FormatDataLine(records_[0], 0, false, first);
+    FormatDataLine(TestSession().DescriptionLists, records_[0], 0, false, first);
     EXPECT_EQ(pages[0][0].text, std::string(14, ' ') + first.substr(0, 54));
     EXPECT_EQ(pages[0][4].y, 4 * (pages[0][1].y - pages[0][0].y));
 }

@@ -199,5 +199,5 @@ inline void ChoosePdfPrinter(HWND owner, int paper) {
         TestDriver::Click(box, IDC_PRSETUP_SETUP);
         TestDriver::Click(box, IDC_PRSETUP_OK);
     });
-    DialogBox(kPrinterSetupTemplate, owner, PRSETUPDLG, 0);
+    DialogBox(kPrinterSetupTemplate, owner, PRSETUPDLG, SessionParam(TestSession()));
 }

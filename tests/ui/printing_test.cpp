@@ -40,7 +40,7 @@ class PrintingTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        ThePrinterChoice = PrinterChoice{};
+        TestSession().ThePrinterChoice = PrinterChoice{};
         std::strcpy(ReportTitle, "Lumitape Report");
         TestDriver::PrinterProfile profile;
         profile.defaultDevice = "Laser,PS,LPT2:";
@@ -65,7 +65,7 @@ protected:
     void TearDown() override {
         unsetenv("LUMITAPE_LPT1");
         unsetenv("LUMITAPE_LPT2");
-        ThePrinterChoice = PrinterChoice{};
+        TestSession().ThePrinterChoice = PrinterChoice{};
         UiTest::TearDown();
     }
     // A catalog of `count` titles, shown in `format`.
@@ -102,7 +102,7 @@ protected:
         std::string text;
         for (int i = 0; i < 7; ++i) {
             std::string line;
-            FormatDataLine(r, i, true, line);
+            FormatDataLine(TestSession().DescriptionLists, r, i, true, line);
             text += line + "\r\n";
         }
         return text;
@@ -115,7 +115,7 @@ protected:
             TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, i);
             TestDriver::Click(box, IDC_PRSETUP_OK);
         });
-        DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+        DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, SessionParam(TestSession()));
     }
 };
 
@@ -131,16 +131,16 @@ TEST_F(PrintingTest, SetupBoxListsEveryPortAndPreselectsTheDefault) {
         TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, 1);
         TestDriver::Click(box, IDC_PRSETUP_OK);
     });
-    DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+    DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, SessionParam(TestSession()));
     EXPECT_EQ(lines,
               (Lines{"Office Jet on LPT1:", "Office Jet on COM1:", "Laser on LPT2:",
                      "Ghost on LPT1:", "PDF file on FILE:", "Direct to LPT1:", "Direct to LPT2:"}));
     EXPECT_EQ(selected, "Laser on LPT2:");
-    EXPECT_EQ(ThePrinterChoice.DeviceName, "Office Jet");
-    EXPECT_EQ(ThePrinterChoice.DriverName, "PRNDRV.DRV");
-    EXPECT_EQ(ThePrinterChoice.PortName, "COM1:");
-    EXPECT_EQ(ThePrinterChoice.DirectPort, 0);
-    EXPECT_EQ(std::string(ThePrinterChoice.SavedDevMode.data()), "Office Jet");
+    EXPECT_EQ(TestSession().ThePrinterChoice.DeviceName, "Office Jet");
+    EXPECT_EQ(TestSession().ThePrinterChoice.DriverName, "PRNDRV.DRV");
+    EXPECT_EQ(TestSession().ThePrinterChoice.PortName, "COM1:");
+    EXPECT_EQ(TestSession().ThePrinterChoice.DirectPort, 0);
+    EXPECT_EQ(std::string(TestSession().ThePrinterChoice.SavedDevMode.data()), "Office Jet");
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
 
@@ -154,7 +154,7 @@ TEST_F(PrintingTest, WithoutPrintersThePdfFilePrinterIsTheDefault) {
         selected = ListGetCurSel(box, IDC_PRSETUP_LIST);
         TestDriver::Click(box, IDC_PRSETUP_CANCEL);
     });
-    DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+    DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, SessionParam(TestSession()));
     EXPECT_EQ(lines, (Lines{"PDF file on FILE:", "Direct to LPT1:", "Direct to LPT2:"}));
     EXPECT_EQ(selected, 0);
     Lines shown;
@@ -163,7 +163,7 @@ TEST_F(PrintingTest, WithoutPrintersThePdfFilePrinterIsTheDefault) {
             shown.push_back(GetDlgItemText(box, id));
         TestDriver::Click(box, IDCANCEL);
     });
-    DialogBox("PrintFileBox", window_, PRINTFILEDLG, 0);
+    DialogBox("PrintFileBox", window_, PRINTFILEDLG, SessionParam(TestSession()));
     EXPECT_EQ(shown, (Lines{"PDF file", "PDF.DRV", "FILE:"}));
     EXPECT_TRUE(MessageTexts().empty());
 }
@@ -172,7 +172,7 @@ TEST_F(PrintingTest, WithoutPrintersThePdfFilePrinterIsTheDefault) {
 // Title: the report goes out under the title the box showed.
 TEST_F(PrintingTest, AnAltLetterIsNoTextInReportTitle) {
     StartWith(1, IDM_SHORTFORMAT);
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     std::string shown;
     TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
         ASSERT_EQ(GetFocus(), GetDlgItem(box, IDC_PRINTFILE_TITLE));
@@ -204,9 +204,9 @@ TEST_F(PrintingTest, TheKeysChooseTheLineTheyHighlight) {
                           {{Qt::Key_End, Qt::Key_Up, Qt::Key_Home, Qt::Key_Return}, "PDF file"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys.size());
-        ThePrinterChoice = PrinterChoice{};
-        ThePrinterChoice.DeviceName = "Gone";
-        ThePrinterChoice.PortName = "LPT9:";
+        TestSession().ThePrinterChoice = PrinterChoice{};
+        TestSession().ThePrinterChoice.DeviceName = "Gone";
+        TestSession().ThePrinterChoice.PortName = "LPT9:";
         int selected = 0;
         TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND box) {
             selected = ListGetCurSel(box, IDC_PRSETUP_LIST);
@@ -217,14 +217,14 @@ TEST_F(PrintingTest, TheKeysChooseTheLineTheyHighlight) {
         TestDriver::PressKey(window_, Qt::Key_F7);
         // Highlighted as it took the focus, and so chosen.
         EXPECT_EQ(selected, 0);
-        const PrinterChoice& now = ThePrinterChoice;
+        const PrinterChoice& now = TestSession().ThePrinterChoice;
         EXPECT_EQ(now.DirectPort == 1   ? "LPT1"
                   : now.DirectPort == 2 ? "LPT2"
                                         : now.DeviceName,
                   c.chosen);
     }
     // A report then goes to the port chosen, the Print File box showing it.
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     Lines shown;
     TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
         for (int id : {IDC_PRINTFILE_PRINTER, IDC_PRINTFILE_DRIVER, IDC_PRINTFILE_PORT})
@@ -245,7 +245,7 @@ TEST_F(PrintingTest, APrinterThatFailsClosesThePrintFileBox) {
     profile.devices = {{"Ghost", "GONE,LPT1:"}};
     TestDriver::SetPrinterProfile(profile);
     ASSERT_NE(Start(), nullptr);
-    EXPECT_EQ(DialogBox("PrintFileBox", window_, PRINTFILEDLG, 0), 0);
+    EXPECT_EQ(DialogBox("PrintFileBox", window_, PRINTFILEDLG, SessionParam(TestSession())), 0);
     EXPECT_EQ(MessageTexts(), (Lines{"GetPrinterDC() failed"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrintFileDlg()");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
@@ -255,16 +255,16 @@ TEST_F(PrintingTest, DirectPortKeepsTheLastPrinterForTheNextVisit) {
     ASSERT_NE(Start(), nullptr);
     ChooseInSetupBox("Office Jet on COM1:");
     ChooseInSetupBox("Direct to LPT2:");
-    EXPECT_EQ(ThePrinterChoice.DirectPort, 2);
-    EXPECT_EQ(ThePrinterChoice.DeviceName, "Office Jet");
+    EXPECT_EQ(TestSession().ThePrinterChoice.DirectPort, 2);
+    EXPECT_EQ(TestSession().ThePrinterChoice.DeviceName, "Office Jet");
     std::string selected;
     TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND box) {
         selected = ListGetText(box, IDC_PRSETUP_LIST, ListGetCurSel(box, IDC_PRSETUP_LIST));
         TestDriver::Click(box, IDC_PRSETUP_CANCEL);
     });
-    DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+    DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, SessionParam(TestSession()));
     EXPECT_EQ(selected, "Office Jet on COM1:");
-    EXPECT_EQ(ThePrinterChoice.DirectPort, 2);
+    EXPECT_EQ(TestSession().ThePrinterChoice.DirectPort, 2);
 
     Lines shown;
     TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
@@ -272,13 +272,13 @@ TEST_F(PrintingTest, DirectPortKeepsTheLastPrinterForTheNextVisit) {
             shown.push_back(GetDlgItemText(box, id));
         TestDriver::Click(box, IDCANCEL);
     });
-    DialogBox("PrintFileBox", window_, PRINTFILEDLG, 0);
+    DialogBox("PrintFileBox", window_, PRINTFILEDLG, SessionParam(TestSession()));
     EXPECT_EQ(shown, (Lines{"Direct to LPT2:", "ASCII", "LPT2:"}));
 }
 
 TEST_F(PrintingTest, MissingDriverIsReportedAndTheBoxStaysOpen) {
     ASSERT_NE(Start(), nullptr);
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND box) {
         TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, 3);  // Ghost: no driver file
         TestDriver::Click(box, IDC_PRSETUP_OK);
@@ -286,13 +286,13 @@ TEST_F(PrintingTest, MissingDriverIsReportedAndTheBoxStaysOpen) {
         TestDriver::Click(box, IDC_PRSETUP_SETUP);
         TestDriver::Click(box, IDC_PRSETUP_CANCEL);
     });
-    DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+    DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, SessionParam(TestSession()));
     EXPECT_EQ(MessageTexts(),
               (Lines{"Cannot access specified driver", "Cannot access specified driver"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrSetupDlg()");
     // The failed Ok already chose the driver path.
-    EXPECT_EQ(ThePrinterChoice.DirectPort, 0);
-    EXPECT_TRUE(ThePrinterChoice.DeviceName.empty());
+    EXPECT_EQ(TestSession().ThePrinterChoice.DirectPort, 0);
+    EXPECT_TRUE(TestSession().ThePrinterChoice.DeviceName.empty());
 }
 
 TEST_F(PrintingTest, SetupOpensTheDriversSettingsAndChangesNoPrinter) {
@@ -302,7 +302,7 @@ TEST_F(PrintingTest, SetupOpensTheDriversSettingsAndChangesNoPrinter) {
     profile.driversWithoutSetup = {"PLAIN"};
     TestDriver::SetPrinterProfile(profile);
     ASSERT_NE(Start(), nullptr);
-    ThePrinterChoice.DirectPort = 2;
+    TestSession().ThePrinterChoice.DirectPort = 2;
     int pageSetups = 0;
     for (int i = 0; i < 2; ++i)
         TestDriver::OnDialog(kPageSetupTemplate, [&](HWND page) {
@@ -317,20 +317,20 @@ TEST_F(PrintingTest, SetupOpensTheDriversSettingsAndChangesNoPrinter) {
         TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST,
                                    ListFindString(box, IDC_PRSETUP_LIST, -1, "Direct to LPT1:"));
         TestDriver::Click(box, IDC_PRSETUP_SETUP);
-        ThePrinterChoice.DirectPort = 2;
+        TestSession().ThePrinterChoice.DirectPort = 2;
         TestDriver::ChooseListLine(box, IDC_PRSETUP_LIST, 0);
         TestDriver::Click(box, IDC_PRSETUP_SETUP);
         TestDriver::Click(box, IDC_PRSETUP_CANCEL);
     });
-    DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+    DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, SessionParam(TestSession()));
     EXPECT_EQ(TestDriver::PrinterSetupRequests(),
               (Lines{"Office Jet,PRNDRV.DRV,LPT1:", "Office Jet,PRNDRV.DRV,LPT1:"}));
     EXPECT_EQ(pageSetups, 2);
     EXPECT_EQ(MessageTexts(),
               (Lines{"Error in setting up printer", "Error in setting up printer"}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrSetupCallDriver()");
-    EXPECT_EQ(ThePrinterChoice.DirectPort, 0);
-    EXPECT_TRUE(ThePrinterChoice.DeviceName.empty());
+    EXPECT_EQ(TestSession().ThePrinterChoice.DirectPort, 0);
+    EXPECT_TRUE(TestSession().ThePrinterChoice.DeviceName.empty());
 }
 
 TEST_F(PrintingTest, PrinterContextComesFromTheDefaultPrinter) {
@@ -339,20 +339,20 @@ TEST_F(PrintingTest, PrinterContextComesFromTheDefaultPrinter) {
     profile.devices = {{"Office Jet", "PRNDRV,LPT1:"}};
     profile.drivers = {"PRNDRV"};
     TestDriver::SetPrinterProfile(profile);
-    HDC dc = GetPrinterDC();
+    HDC dc = GetPrinterDC(TestSession().ThePrinterChoice);
     ASSERT_NE(dc, nullptr);
     DeleteDC(dc);
-    EXPECT_EQ(ThePrinterChoice.DeviceName, "Office Jet");
-    EXPECT_EQ(ThePrinterChoice.DriverName, "PRNDRV.DRV");
-    EXPECT_EQ(ThePrinterChoice.PortName, "LPT1:");
-    dc = GetPrinterDC();  // from the stored names now
+    EXPECT_EQ(TestSession().ThePrinterChoice.DeviceName, "Office Jet");
+    EXPECT_EQ(TestSession().ThePrinterChoice.DriverName, "PRNDRV.DRV");
+    EXPECT_EQ(TestSession().ThePrinterChoice.PortName, "LPT1:");
+    dc = GetPrinterDC(TestSession().ThePrinterChoice);  // from the stored names now
     EXPECT_NE(dc, nullptr);
     DeleteDC(dc);
-    ThePrinterChoice = PrinterChoice{};
+    TestSession().ThePrinterChoice = PrinterChoice{};
     profile.defaultDevice = "Office Jet,PRNDRV";
     TestDriver::SetPrinterProfile(profile);
-    EXPECT_EQ(GetPrinterDC(), nullptr);
-    EXPECT_TRUE(ThePrinterChoice.DeviceName.empty());
+    EXPECT_EQ(GetPrinterDC(TestSession().ThePrinterChoice), nullptr);
+    EXPECT_TRUE(TestSession().ThePrinterChoice.DeviceName.empty());
 }
 
 // The default printer's entry keeps any name whole, commas, quotes and
@@ -370,20 +370,20 @@ TEST_F(PrintingTest, DefaultPrinterOfAnyNameIsFoundWhole) {
         profile.devices = {{name, "PRNDRV,LPT1:"}, {"Other", "PRNDRV,LPT1:"}};
         profile.drivers = {"PRNDRV"};
         TestDriver::SetPrinterProfile(profile);
-        ThePrinterChoice = PrinterChoice{};
+        TestSession().ThePrinterChoice = PrinterChoice{};
         std::string selected;
         TestDriver::OnDialog(kPrinterSetupTemplate, [&](HWND box) {
             selected = ListGetText(box, IDC_PRSETUP_LIST, ListGetCurSel(box, IDC_PRSETUP_LIST));
             TestDriver::Click(box, IDC_PRSETUP_CANCEL);
         });
-        DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+        DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, SessionParam(TestSession()));
         EXPECT_EQ(selected, std::string(name) + " on LPT1:");
-        HDC dc = GetPrinterDC();
+        HDC dc = GetPrinterDC(TestSession().ThePrinterChoice);
         EXPECT_NE(dc, nullptr);
         if (dc) DeleteDC(dc);
-        EXPECT_EQ(ThePrinterChoice.DeviceName, name);
-        EXPECT_EQ(ThePrinterChoice.DriverName, "PRNDRV.DRV");
-        EXPECT_EQ(ThePrinterChoice.PortName, "LPT1:");
+        EXPECT_EQ(TestSession().ThePrinterChoice.DeviceName, name);
+        EXPECT_EQ(TestSession().ThePrinterChoice.DriverName, "PRNDRV.DRV");
+        EXPECT_EQ(TestSession().ThePrinterChoice.PortName, "LPT1:");
     }
 }
 
@@ -415,8 +415,8 @@ TEST_F(PrintingTest, DirectShortReportAcrossBufferWindowsAndPages) {
     for (int count : {171, 16 * 170 * 2 + 1}) {
         SCOPED_TRACE(count);
         StartWith(count, IDM_SHORTFORMAT);
-        int firstBefore = TheRecordWindow.firstRecord;
-        ThePrinterChoice.DirectPort = 2;
+        int firstBefore = TestSession().TheRecordWindow.firstRecord;
+        TestSession().ThePrinterChoice.DirectPort = 2;
         RunPrintCommand();
         std::string expected;
         for (int i = 0; i < count; ++i) {
@@ -426,8 +426,8 @@ TEST_F(PrintingTest, DirectShortReportAcrossBufferWindowsAndPages) {
         }
         expected += "\f\r";
         EXPECT_EQ(ReadFile("lpt2"), expected);
-        EXPECT_EQ(TheRecordWindow.firstRecord, firstBefore);
-        EXPECT_EQ(std::string(TheRecordWindow.buffer[0].title, 8), "Film 000");
+        EXPECT_EQ(TestSession().TheRecordWindow.firstRecord, firstBefore);
+        EXPECT_EQ(std::string(TestSession().TheRecordWindow.buffer[0].title, 8), "Film 000");
         Stop();
     }
 }
@@ -444,7 +444,7 @@ TEST_F(PrintingTest, DirectReportCountersFollowTheClock) {
                  {ProgressPace::kIntervalMs / 2, {"112", "171"}, {"3", "4"}},
                  {ProgressPace::kIntervalMs, {"56", "112", "168", "171"}, {"2", "3", "4"}}};
     StartWith(171, IDM_SHORTFORMAT);
-    ThePrinterChoice.DirectPort = 2;
+    TestSession().ThePrinterChoice.DirectPort = 2;
     // What the job of the case showed, after those before it.
     auto shown = [](int id, std::size_t before) {
         const Texts& all = TestDriver::TextsShown("AbortBox", id);
@@ -463,7 +463,7 @@ TEST_F(PrintingTest, DirectReportCountersFollowTheClock) {
 
 TEST_F(PrintingTest, DirectReportOfAnEmptyFileIsOnePageEnd) {
     StartWith(0, IDM_LONGFORMAT);
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     RunPrintCommand();
     EXPECT_EQ(ReadFile("lpt1"), "\f\r");
 }
@@ -485,7 +485,7 @@ TEST_F(PrintingTest, CancelByKeyOrClickStopsTheRunningJobAtThePageEnd) {
                                                        {CancelBy::Click, "click"}};
     for (const auto& [by, name] : inputs) {
         SCOPED_TRACE(name);
-        ThePrinterChoice.DirectPort = 1;
+        TestSession().ThePrinterChoice.DirectPort = 1;
         WriteFile("lpt1", "");
         CancelSeen seen;
         CancelJobAt(10, by, seen);
@@ -499,7 +499,7 @@ TEST_F(PrintingTest, CancelByKeyOrClickStopsTheRunningJobAtThePageEnd) {
     SendMessage(window_, WM_COMMAND, IDM_SHORTFORMAT, 0);
     for (const auto& [by, name] : inputs) {
         SCOPED_TRACE(name);
-        ThePrinterChoice.DirectPort = 0;
+        TestSession().ThePrinterChoice.DirectPort = 0;
         CancelSeen seen;
         // The printer's job lets input through while a page goes out.
         CancelJobAt(60, by, seen);
@@ -521,7 +521,7 @@ TEST_F(PrintingTest, CancelByKeyOrClickStopsTheRunningJobAtThePageEnd) {
     }
     // A job let run to its end goes to the queue as one file of all its
     // pages.
-    ThePrinterChoice.DirectPort = 0;
+    TestSession().ThePrinterChoice.DirectPort = 0;
     RunPrintCommand();
     ASSERT_TRUE(TestDriver::PrintJobs().back().ended);
     EXPECT_EQ(TestDriver::PrintJobs().back().pages.size(), 4u);
@@ -539,7 +539,7 @@ TEST_F(PrintingTest, DirectReportLeavesOnlyItsTextInThePortFile) {
         if (i == 13) twoPages = all;
     }
     all += "\f\r";
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     const std::string before(100000, 'x');
     WriteFile("lpt1", before);
     RunPrintCommand();
@@ -571,7 +571,7 @@ TEST_F(PrintingTest, ProgressBoxCancelSaysItIsAborting) {
 TEST_F(PrintingTest, DirectPortThatCannotBeOpenedIsReported) {
     StartWith(1, IDM_LONGFORMAT);
     setenv("LUMITAPE_LPT1", (folder_ / "missing" / "lpt1").c_str(), 1);
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     RunPrintCommand();
     EXPECT_EQ(MessageTexts(),
               (Lines{"Cannot open printer handle " + (folder_ / "missing" / "lpt1").string() +
@@ -583,7 +583,7 @@ TEST_F(PrintingTest, DirectPortThatCannotBeOpenedIsReported) {
     // The second port, which is a folder here.
     TestDriver::ClearMessageBoxes();
     setenv("LUMITAPE_LPT2", folder_.c_str(), 1);
-    ThePrinterChoice.DirectPort = 2;
+    TestSession().ThePrinterChoice.DirectPort = 2;
     RunPrintCommand();
     EXPECT_EQ(MessageTexts(), (Lines{"Cannot open printer handle " + folder_.string() +
                                      ":\nIs a directory.\nNothing was printed."}));
@@ -617,7 +617,7 @@ TEST_F(PrintingTest, PrinterReportLinesAndPageBreaks) {
     EXPECT_EQ(job.pages[1][0].text,
               "     LUMITAPE Version 7.2.1W                                       Page 2");
     EXPECT_EQ(job.pages[1][3].text, FormatShortLine(Film(59), true));
-    EXPECT_EQ(ThePrinterChoice.DeviceName, "Laser");
+    EXPECT_EQ(TestSession().ThePrinterChoice.DeviceName, "Laser");
 }
 
 TEST_F(PrintingTest, PrinterReportInTheLongFormat) {
@@ -632,7 +632,7 @@ TEST_F(PrintingTest, PrinterReportInTheLongFormat) {
     // Record 2 starts after record 1's seven lines and a blank line.
     EXPECT_EQ(page[3 + 7].y, (5 + 8) * lineHeight);
     std::string line;
-    FormatDataLine(Film(1), 0, true, line);
+    FormatDataLine(TestSession().DescriptionLists, Film(1), 0, true, line);
     EXPECT_EQ(page[3 + 7].text, line);
     EXPECT_EQ(job.pages[1].size(), 3u + 7u);
 }
@@ -653,9 +653,10 @@ TEST_F(PrintingTest, PrinterJobFailures) {
     EXPECT_EQ(TestDriver::PrintJobs()[0].pages.size(), 1u);
 
     TestDriver::ClearMessageBoxes();
-    ThePrinterChoice.DeviceName = "Gone";
+    TestSession().ThePrinterChoice.DeviceName = "Gone";
     RunPrintCommand();
-    EXPECT_EQ(MessageTexts(), (Lines{"Cannot print - " + std::string(DisplayedFile.Path())}));
+    EXPECT_EQ(MessageTexts(),
+              (Lines{"Cannot print - " + std::string(TestSession().DisplayedFile.Path())}));
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
 }
 
@@ -721,7 +722,7 @@ TEST_F(PrintingTest, DirectPortThatRefusesTheTextIsReported) {
     StartWith(3, IDM_LONGFORMAT);
     // A device that is always full.
     setenv("LUMITAPE_LPT1", "/dev/full", 1);
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     RunPrintCommand();
     ASSERT_EQ(MessageTexts().size(), 1u);
     EXPECT_EQ(MessageTexts()[0],
@@ -747,7 +748,7 @@ TEST_F(PrintingTest, DirectReportToADeviceThatCannotSeek) {
         close(fd);
     });
     setenv("LUMITAPE_LPT1", fifo.c_str(), 1);
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     RunPrintCommand();
     reader.join();
     std::string expected = Header(1, "Lumitape Report");
@@ -780,7 +781,7 @@ TEST_F(PrintingTest, SlowPortLetsTheBoxAnswerAndStopsWithinThePage) {
         return text;
     };
     const std::string all = upTo(pages.size()) + "\f\r";
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     struct Case {
         const char* name;
         CancelBy by;
@@ -838,7 +839,7 @@ TEST_F(PrintingTest, SlowPortLetsTheBoxAnswerAndStopsWithinThePage) {
 // of its page, and gives up, saying so.
 TEST_F(PrintingTest, StalledPortEndsTheJobSomeTimeAfterCancel) {
     StartWith(30, IDM_LONGFORMAT);
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     const std::size_t stallAt = 1500;
     SlowPort port(stallAt, true);
     SetProgramFileSystem(&port);
@@ -887,7 +888,7 @@ TEST_F(PrintingTest, PageSetupIsKeptForTheRunPrinterByPrinter) {
             TestDriver::Click(box, IDC_PRSETUP_SETUP);
             TestDriver::Click(box, IDC_PRSETUP_CANCEL);
         });
-        DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, 0);
+        DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, SessionParam(TestSession()));
         return shown;
     };
     EXPECT_EQ(setup("Laser on LPT2:", 1), 0);  // Letter
@@ -898,8 +899,8 @@ TEST_F(PrintingTest, PageSetupIsKeptForTheRunPrinterByPrinter) {
     ASSERT_EQ(TestDriver::PrintJobs().size(), 2u);
     EXPECT_EQ(TestDriver::PrintJobs()[0].paper, "Letter");
     EXPECT_EQ(TestDriver::PrintJobs()[1].paper, "Letter");
-    ThePrinterChoice.DeviceName = "Office Jet";
-    ThePrinterChoice.DriverName = "PRNDRV.DRV";
+    TestSession().ThePrinterChoice.DeviceName = "Office Jet";
+    TestSession().ThePrinterChoice.DriverName = "PRNDRV.DRV";
     RunPrintCommand();
     EXPECT_EQ(TestDriver::PrintJobs()[2].paper, "A4");
     EXPECT_TRUE(TestDriver::Problems().empty());
@@ -915,7 +916,7 @@ TEST_F(PrintingTest, PdfReportHoldsTheDirectJobsPagesAsText) {
     };
     for (const Case& c : {Case{178, IDM_LONGFORMAT, 26}, Case{120, IDM_SHORTFORMAT, 3}}) {
         StartWith(c.records, c.format);
-        ThePrinterChoice.DirectPort = 1;
+        TestSession().ThePrinterChoice.DirectPort = 1;
         RunPrintCommand();
         std::vector<std::string> direct;
         const std::string text = ReadFile("lpt1");
@@ -1034,7 +1035,7 @@ TEST_F(PrintingTest, PreviewShowsThePagesThePrinterJobPrints) {
         TestDriver::Click(box, IDCANCEL);
     });
     SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
-    EXPECT_EQ(std::string(TheRecordWindow.buffer[0].title, 8), "Film 000");
+    EXPECT_EQ(std::string(TestSession().TheRecordWindow.buffer[0].title, 8), "Film 000");
     ASSERT_EQ(TestDriver::PrintJobs().size(), 3u);  // two previews, one print from there
     RunPrintCommand();
     ASSERT_EQ(TestDriver::PrintJobs().size(), 4u);
@@ -1084,7 +1085,7 @@ TEST_F(PrintingTest, PreviewThroughAQueueHandsItNothing) {
 // sends nothing to the port.
 TEST_F(PrintingTest, PreviewOfADirectJobShowsThePortsPages) {
     StartWith(10, IDM_LONGFORMAT);
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     QWidget* activeAfter = nullptr;
     QWidget* boxWidget = nullptr;
     TestDriver::OnDialog("PrintFileBox", [&](HWND box) {
@@ -1204,7 +1205,7 @@ TEST_F(PrintingTest, PrintInThePreviewOfThePdfFilePrinterWritesTheFileNamed) {
 // page end leaves an empty page, which the preview shows as the paper has it.
 TEST_F(PrintingTest, PreviewOfAFullLastPortPageShowsTheEmptyPageAfterIt) {
     StartWith(14, IDM_LONGFORMAT);
-    ThePrinterChoice.DirectPort = 2;
+    TestSession().ThePrinterChoice.DirectPort = 2;
     TestDriver::OnDialog("PrintFileBox", [](HWND box) {
         TestDriver::Click(box, IDC_PRINT_PREVIEW);
         TestDriver::Click(box, IDCANCEL);
@@ -1258,7 +1259,7 @@ protected:
 TEST_F(RealQueueTest, APreviewCreatesNoJobAndAPrintedJobOne) {
     StartWith(120, IDM_SHORTFORMAT);
     ChooseInSetupBox(queue_ + " on CUPS:");
-    ASSERT_EQ(ThePrinterChoice.DeviceName, queue_);
+    ASSERT_EQ(TestSession().ThePrinterChoice.DeviceName, queue_);
     for (int i = 0; i < 2; ++i) {
         TestDriver::OnDialog("PrintFileBox", [](HWND box) {
             TestDriver::Click(box, IDC_PRINT_PREVIEW);

@@ -10,8 +10,8 @@
 #include "resources/commandids.h"
 #include "resources/ids_fields.h"
 #include "resources/ids_search.h"
-#include "transactions/editrecord.h"
 #include "transactions/fieldrules.h"
+#include "transactions/transactionsession.h"
 #include "uitest.h"
 #include "views/search_dlg.h"
 #include "views/sort_wnd.h"
@@ -65,8 +65,8 @@ protected:
     }
     std::string Shown() const {
         std::string titles;
-        for (int i = 0; i < TheRecordWindow.recordsInBuffer; ++i)
-            titles += Trimmed(FieldText(TheRecordWindow.buffer[i].title)) + ";";
+        for (int i = 0; i < TestSession().TheRecordWindow.recordsInBuffer; ++i)
+            titles += Trimmed(FieldText(TestSession().TheRecordWindow.buffer[i].title)) + ";";
         return titles;
     }
     std::string Bytes(std::initializer_list<int> which) const {
@@ -87,7 +87,7 @@ protected:
 
 TEST_F(SearchTest, TitleKeyByKeyboardShowsTheResult) {
     SendMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 1));
-    ASSERT_EQ(TheView.recordSelected, 1);
+    ASSERT_EQ(TestSession().TheView.recordSelected, 1);
     std::string shown;
     Search([&](HWND box) {
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_LONGFORMAT), BST_CHECKED);
@@ -104,16 +104,16 @@ TEST_F(SearchTest, TitleKeyByKeyboardShowsTheResult) {
 
     // Any case, at the start, the end or inside a word; in catalog order.
     EXPECT_EQ(ReadFile(ResultName()), Bytes({1, 2, 3}));
-    EXPECT_EQ(std::string(DisplayedFile.Path()), ResultPath());
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()), ResultPath());
     EXPECT_EQ(Shown(), "Colonel Mustard;Lone Star;Star Wars;");
-    EXPECT_EQ(TheRecordWindow.totalRecords, 3);
-    EXPECT_EQ(TheRecordWindow.firstRecord, 0);
-    EXPECT_EQ(TheRecordWindow.recordsInView, 3);
-    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_TITLE);
+    EXPECT_EQ(TestSession().TheRecordWindow.totalRecords, 3);
+    EXPECT_EQ(TestSession().TheRecordWindow.firstRecord, 0);
+    EXPECT_EQ(TestSession().TheRecordWindow.recordsInView, 3);
+    EXPECT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_TITLE);
     // The catalog's own count stays in the menu bar; the selection goes.
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "5");
     EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
-    EXPECT_EQ(TheView.recordSelected, 0);
+    EXPECT_EQ(TestSession().TheView.recordSelected, 0);
     EXPECT_EQ(ReadFile("lumidata.dat"), catalog_);
     EXPECT_TRUE(MessageTexts().empty());
 
@@ -129,7 +129,7 @@ TEST_F(SearchTest, ResultGoesToTheWorkFolder) {
     setenv("TMPDIR", (folder_ / "work").c_str(), 1);
     Search([](HWND box) { TypeTitle(box, "star"); });
     const std::string result = (folder_ / "work" / ResultName()).string();
-    EXPECT_EQ(std::string(DisplayedFile.Path()), result);
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()), result);
     EXPECT_EQ(ReadFile("work/" + ResultName()), Bytes({1, 2, 3}));
     EXPECT_FALSE(Exists(ResultName()));
 
@@ -245,9 +245,10 @@ TEST_F(SearchTest, NoMatchIsSaidAndLeavesTheView) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpSearchFile()");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONINFORMATION);
     EXPECT_EQ(ReadFile(ResultName()), "");
-    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
     EXPECT_EQ(Shown(), "Alien;Colonel Mustard;Lone Star;Star Wars;Vertigo;");
-    EXPECT_EQ(TheRecordWindow.totalRecords, 5);
+    EXPECT_EQ(TestSession().TheRecordWindow.totalRecords, 5);
 
     // A search that could not read the catalog found nothing, but says why
     // instead.
@@ -263,14 +264,15 @@ TEST_F(SearchTest, NoMatchIsSaidAndLeavesTheView) {
 
 TEST_F(SearchTest, NoMatchAfterAResultShowsTheCatalogAgain) {
     Search([](HWND box) { TypeTitle(box, "star"); });
-    ASSERT_EQ(TheRecordWindow.totalRecords, 3);
+    ASSERT_EQ(TestSession().TheRecordWindow.totalRecords, 3);
     // The earlier result is overwritten, so the view cannot go on showing it.
     Search([](HWND box) { TypeTitle(box, "zebra"); });
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"No titles match the search keys."}));
     EXPECT_EQ(ReadFile(ResultName()), "");
-    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
     EXPECT_EQ(Shown(), "Alien;Colonel Mustard;Lone Star;Star Wars;Vertigo;");
-    EXPECT_EQ(TheRecordWindow.totalRecords, 5);
+    EXPECT_EQ(TestSession().TheRecordWindow.totalRecords, 5);
 }
 
 TEST_F(SearchTest, CatalogEndingInAFractionIsSearchedWholeAndReported) {
@@ -282,7 +284,7 @@ TEST_F(SearchTest, CatalogEndingInAFractionIsSearchedWholeAndReported) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
               "Found fractional record\nFile cannot be valid Lumitape data file");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "FileRecords()");
-    EXPECT_EQ(std::string(DisplayedFile.Path()), ResultPath());
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()), ResultPath());
     EXPECT_EQ(Shown(), "Colonel Mustard;Lone Star;Star Wars;");
     EXPECT_EQ(ReadFile("lumidata.dat"), catalog_ + std::string(100, 'x'));
 }
@@ -291,28 +293,29 @@ TEST_F(SearchTest, NewSearchStartsWithoutKeysAndReadsTheCatalogNotTheView) {
     SendMessage(window_, WM_COMMAND, IDM_VIEW_YEAR, 0);
     ASSERT_EQ(Shown(), "Vertigo;Star Wars;Alien;Colonel Mustard;Lone Star;");
     // Left over from an edit: not a key of the next search.
-    StoreLeft(EditRecord.title, "Alien");
-    EditRecord.subject = 'T';
+    StoreLeft(TestSession().EditRecord.title, "Alien");
+    TestSession().EditRecord.subject = 'T';
     Search([](HWND) {});
     EXPECT_EQ(counters_, (std::vector<std::string>{"5", "5"}));
     EXPECT_EQ(ReadFile(ResultName()), catalog_);
     EXPECT_EQ(Shown(), "Alien;Colonel Mustard;Lone Star;Star Wars;Vertigo;");
-    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_YEAR);
+    EXPECT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_YEAR);
 }
 
 TEST_F(SearchTest, CancelSearchesNothingAndKeepsTheFormat) {
     TestDriver::OnDialog("SearchBox", [](HWND box) {
         TypeTitle(box, "star");
         TestDriver::PressKey(box, Qt::Key_Minus, Qt::AltModifier);
-        EXPECT_EQ(TheView.format, IDM_SHORTFORMAT);
+        EXPECT_EQ(TestSession().TheView.format, IDM_SHORTFORMAT);
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_SHORTFORMAT), BST_CHECKED);
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_LONGFORMAT), BST_UNCHECKED);
         TestDriver::PressKey(box, Qt::Key_Escape);
     });
     TestDriver::PressKey(window_, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(TheView.format, IDM_SHORTFORMAT);
+    EXPECT_EQ(TestSession().TheView.format, IDM_SHORTFORMAT);
     EXPECT_FALSE(Exists(ResultName()));
-    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
 
     // The next search box starts in the format now shown.
     TestDriver::OnDialog("SearchBox", [](HWND box) {
@@ -325,7 +328,7 @@ TEST_F(SearchTest, CancelSearchesNothingAndKeepsTheFormat) {
 TEST_F(SearchTest, MissingCatalogIsReportedAndAnEarlierResultShownAgain) {
     Search([](HWND box) { TypeTitle(box, "star"); });
     SendMessage(window_, WM_COMMAND, IDM_VIEW_TITLE, 0);
-    ASSERT_EQ(TheRecordWindow.totalRecords, 5);
+    ASSERT_EQ(TestSession().TheRecordWindow.totalRecords, 5);
     std::filesystem::remove(folder_ / "lumidata.dat");
     Search([](HWND box) { TypeTitle(box, "alien"); });
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
@@ -333,7 +336,7 @@ TEST_F(SearchTest, MissingCatalogIsReportedAndAnEarlierResultShownAgain) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MwpSearchFile()");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONEXCLAMATION);
     EXPECT_EQ(ReadFile(ResultName()), Bytes({1, 2, 3}));
-    EXPECT_EQ(std::string(DisplayedFile.Path()), ResultPath());
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()), ResultPath());
     EXPECT_EQ(Shown(), "Colonel Mustard;Lone Star;Star Wars;");
 }
 
@@ -354,7 +357,8 @@ TEST_F(SearchTest, SharedMnemonicMovesBetweenFormatAndCancel) {
                     std::string(name) == "SearchBox" ? IDM_SEARCH : IDM_WHOLECATALOG, 0);
         EXPECT_EQ(focused, (std::vector<int>{IDM_LONGFORMAT, IDCANCEL, IDM_LONGFORMAT, IDCANCEL}));
         EXPECT_FALSE(Exists(ResultName()));
-        EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+        EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+                  std::string(TestSession().CurrentCatalog.Path()));
     }
 }
 

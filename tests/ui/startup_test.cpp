@@ -23,8 +23,10 @@ TEST_F(StartupTest, EmptyFolderCreatesEmptyCatalogSilently) {
     EXPECT_EQ(ReadFile("lumidata.dat"), "");
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
     EXPECT_TRUE(MessageTexts().empty());
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
-    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
 }
 
 TEST_F(StartupTest, DemonstrationCatalogWhenNoDataFile) {
@@ -34,7 +36,8 @@ TEST_F(StartupTest, DemonstrationCatalogWhenNoDataFile) {
     ASSERT_NE(Start(), nullptr);
     EXPECT_FALSE(Exists("lumidata.dat"));
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidemo.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "lumidemo.dat").string());
     EXPECT_NE(GetWindowText(window_).find((folder_ / "lumidemo.dat").string()), std::string::npos);
 }
 
@@ -43,7 +46,8 @@ TEST_F(StartupTest, DataFileWinsOverDemonstration) {
     WriteFile("lumidemo.dat", "");
     ASSERT_NE(Start(), nullptr);
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "lumidata.dat").string());
 }
 
 // Each problem of the catalog is told once, though both the record count
@@ -72,7 +76,7 @@ TEST_F(StartupTest, InvalidCatalogIsReportedOnceAndCountsZero) {
         EXPECT_EQ(boxes[0].style & MB_ICONMASK, MB_ICONHAND);
         EXPECT_EQ(boxes[1].caption, "FileRecords()");
         EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
-        EXPECT_EQ(TheRecordWindow.recordsInBuffer, 0);
+        EXPECT_EQ(TestSession().TheRecordWindow.recordsInBuffer, 0);
         // The program goes on, and the file is left as it was.
         EXPECT_TRUE(IsWindow(window_));
         EXPECT_EQ(ReadFile(c.name).size(), c.size);
@@ -110,8 +114,8 @@ TEST_F(StartupTest, CatalogPathTooLongIsToldAndNeverCut) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style & MB_ICONMASK, MB_ICONHAND);
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
     // No catalog is open, and no part of the path stands for one.
-    EXPECT_TRUE(CurrentCatalog.Empty());
-    EXPECT_TRUE(DisplayedFile.Empty());
+    EXPECT_TRUE(TestSession().CurrentCatalog.Empty());
+    EXPECT_TRUE(TestSession().DisplayedFile.Empty());
     EXPECT_EQ(GetWindowText(window_).find(std::string(100, 'd')), std::string::npos);
     EXPECT_TRUE(IsWindow(window_));
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -121,14 +125,14 @@ TEST_F(StartupTest, CatalogPathTooLongIsToldAndNeverCut) {
     auto* added = new TransactionNode;
     added->code = 'A';
     added->record = MakeRecord("Alien", "1979");
-    PendingTransactions = InsertTransaction(PendingTransactions, added);
+    TestSession().PendingTransactions = InsertTransaction(TestSession().PendingTransactions, added);
     TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
     TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>{"No catalog is open: open one or make a new one first."});
-    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    EXPECT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
     EXPECT_TRUE(std::filesystem::is_empty(deep));
-    FreeTransactions(PendingTransactions);
+    FreeTransactions(TestSession().PendingTransactions);
     std::filesystem::current_path(folder_);
 }
 
@@ -152,9 +156,12 @@ TEST_F(StartupTest, ColorConfigurationReplacesDescriptions) {
     WriteFile("lumicolr.cfg", cfg);
     ASSERT_NE(Start(), nullptr);
     EXPECT_TRUE(MessageTexts().empty());
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'A'), "Technicolor    ");
-    EXPECT_EQ(DescriptionLookup(ListId::ColorTypes, 'D'), "Hand-coloured  ");
-    EXPECT_EQ(DescriptionLookup(ListId::Formats, 'A'), "VHS Video      ");
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'A'),
+              "Technicolor    ");
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'D'),
+              "Hand-coloured  ");
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::Formats, 'A'),
+              "VHS Video      ");
 }
 
 TEST_F(StartupTest, ClockTimerAndMetrics) {
@@ -164,9 +171,9 @@ TEST_F(StartupTest, ClockTimerAndMetrics) {
     ASSERT_TRUE(TimerInfo(window_, kClockTimer, ms, callback));
     EXPECT_EQ(ms, 60000u);
     EXPECT_FALSE(callback);
-    EXPECT_GT(TheView.lineHeight, 0);
-    EXPECT_EQ(TheView.lineWidth, 68 * TheView.capitalWidth);
-    EXPECT_EQ(TheView.format, IDM_LONGFORMAT);
+    EXPECT_GT(TestSession().TheView.lineHeight, 0);
+    EXPECT_EQ(TestSession().TheView.lineWidth, 68 * TestSession().TheView.capitalWidth);
+    EXPECT_EQ(TestSession().TheView.format, IDM_LONGFORMAT);
 }
 
 TEST_F(StartupTest, TimerFailureIsReportedAndStartGoesOn) {
@@ -207,7 +214,8 @@ TEST_F(StartupTest, ExitWithoutPendingTransactionsClosesAtOnce) {
 
 TEST_F(StartupTest, ExitWithPendingTransactionsAsksAndCancelStays) {
     ASSERT_NE(Start(), nullptr);
-    PendingTransactions = new TransactionNode{'A', MakeRecord("Heat", "1995"), nullptr};
+    TestSession().PendingTransactions =
+        new TransactionNode{'A', MakeRecord("Heat", "1995"), nullptr};
     TestDriver::AnswerMessageBoxes({IDCANCEL});
     SendMessage(window_, WM_COMMAND, IDM_EXIT, 0);
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
@@ -215,7 +223,7 @@ TEST_F(StartupTest, ExitWithPendingTransactionsAsksAndCancelStays) {
               "Unprocessed Transactions Pending\nProcess before exiting program?");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style, MB_ICONQUESTION | MB_YESNOCANCEL);
     EXPECT_TRUE(IsWindow(window_));
-    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    EXPECT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
 }
 
 TEST(HelpPath, DirectoryOfTheProgramOrUnusable) {

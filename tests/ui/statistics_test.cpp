@@ -50,7 +50,7 @@ class StatisticsUiTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        ThePrinterChoice = PrinterChoice{};
+        TestSession().ThePrinterChoice = PrinterChoice{};
         // Two titles on cassette 1, one on cassette 2, "Rope" twice.
         WriteFile("lumidata.dat", RecordBytes(Film("Alien", "1979", "1", "117", 'A')) +
                                       RecordBytes(Film("Rope", "1948", "1", "80", 'B')) +
@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override {
         unsetenv("LUMITAPE_LPT1");
-        ThePrinterChoice = PrinterChoice{};
+        TestSession().ThePrinterChoice = PrinterChoice{};
         UiTest::TearDown();
     }
     // View > Statistics from the keyboard, with `script` run in the box.
@@ -172,7 +172,8 @@ TEST_F(StatisticsUiTest, ChartFollowsTheDesktopsColorsAsTheyChange) {
 TEST_F(StatisticsUiTest, CountsTheDisplayedViewOrTheWholeCatalog) {
     SendMessage(window_, WM_COMMAND, IDM_FINDDUPLICATES, 0);
     TestDriver::DrainPostedMessages();
-    ASSERT_NE(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    ASSERT_NE(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
     std::string view, whole;
     bool viewChecked = false;
     OpenByKeys([&](HWND box) {
@@ -244,7 +245,7 @@ TEST_F(StatisticsUiTest, PreviewShowsThePagesAndPrintsNothing) {
 
 // Straight to a port the statistics go as text, the last page ended.
 TEST_F(StatisticsUiTest, PrintedToAPortAsText) {
-    ThePrinterChoice.DirectPort = 1;
+    TestSession().ThePrinterChoice.DirectPort = 1;
     OpenByKeys([](HWND box) {
         TestDriver::Click(box, IDC_STAT_PRINT);
         TestDriver::Click(box, IDCANCEL);

@@ -70,7 +70,7 @@ TEST_F(TopLevelTest, WindowsFitTheScreen) {
         subject = box->widget->frameGeometry();
         TestDriver::Click(box, IDCANCEL);
     });
-    EXPECT_EQ(DialogBox("SubjectBox", window_, SUBJECTDLG, 0), 0);
+    EXPECT_EQ(DialogBox("SubjectBox", window_, SUBJECTDLG, SessionParam(TestSession())), 0);
     EXPECT_TRUE(OnScreen(subject));
 
     TestDriver::Uninstall();  // the help window appears only without the driver

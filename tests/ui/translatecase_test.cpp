@@ -46,9 +46,12 @@ protected:
     }
     int RunDialog(TestDriver::Script script) {
         TestDriver::OnDialog("TranslateCaseBox", std::move(script));
-        return DialogBox("TranslateCaseBox", window_, TRANSLATECASEDLG, 0);
+        return DialogBox("TranslateCaseBox", window_, TRANSLATECASEDLG,
+                         SessionParam(TestSession()));
     }
-    std::string Shown(int i) const { return Trimmed(FieldText(TheRecordWindow.buffer[i].title)); }
+    std::string Shown(int i) const {
+        return Trimmed(FieldText(TestSession().TheRecordWindow.buffer[i].title));
+    }
     std::string old_;
 };
 
@@ -67,8 +70,9 @@ const CatalogRecord kTower = Film("the last tower iv: the end", "o'hara,dan", "1
 
 TEST_F(TranslateCaseTest, F8TranslatesTitlesAndNamesAndShowsTheNewCatalog) {
     StartWith({kAlien, kFox, kTower});
-    SendMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 8 * TheView.lineHeight + 1));
-    ASSERT_EQ(TheView.recordSelected, 1);
+    SendMessage(window_, WM_LBUTTONDOWN, 0,
+                MAKELPARAM(2, 8 * TestSession().TheView.lineHeight + 1));
+    ASSERT_EQ(TestSession().TheView.recordSelected, 1);
 
     std::vector<std::vector<int>> states;
     std::string counter;
@@ -96,9 +100,9 @@ TEST_F(TranslateCaseTest, F8TranslatesTitlesAndNamesAndShowsTheNewCatalog) {
     // The view reads the rewritten file, and the selection made from the
     // old one is gone.
     EXPECT_EQ(Shown(1), "Return Of The Fox II");
-    EXPECT_EQ(TheView.recordSelected, 0);
+    EXPECT_EQ(TestSession().TheView.recordSelected, 0);
     EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
-    EXPECT_EQ(std::string(DisplayedFile.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()), (folder_ / "lumidata.dat").string());
 }
 
 TEST_F(TranslateCaseTest, CancelLeavesEverything) {
@@ -213,18 +217,19 @@ TEST_F(TranslateCaseTest, ACatalogInPlaceButNotConfirmedIsShownAsTranslated) {
 TEST_F(TranslateCaseTest, ASortedViewGivesWayToTheCatalog) {
     StartWith({kAlien, kFox, kTower});
     SendMessage(window_, WM_COMMAND, IDM_VIEW_CASSETTE, 0);
-    ASSERT_EQ(TheRecordWindow.viewKind, VIEW_CASSETTE);
+    ASSERT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_CASSETTE);
     ASSERT_EQ(Shown(0), "RETURN OF THE FOX II");
     EXPECT_EQ(RunDialog([](HWND box) {
                   TestDriver::Click(box, IDC_TC_TITLES_NORMAL);
                   TestDriver::Click(box, IDOK);
               }),
               1);
-    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_TITLE);
-    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_TITLE);
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
     EXPECT_EQ(Shown(0) + "|" + Shown(1) + "|" + Shown(2),
               "Alien|Return Of The Fox II|The Last Tower IV: The End");
-    EXPECT_EQ(TheView.vertPos, 0);
+    EXPECT_EQ(TestSession().TheView.vertPos, 0);
 }
 
 // Two tapes of one title and year: a deletion queued before the translation
@@ -236,7 +241,7 @@ TEST_F(TranslateCaseTest, PendingDeletionStillFindsItsRecord) {
     auto* node = new TransactionNode;
     node->code = 'D';
     node->record = second;
-    PendingTransactions = InsertTransaction(PendingTransactions, node);
+    TestSession().PendingTransactions = InsertTransaction(TestSession().PendingTransactions, node);
 
     EXPECT_EQ(RunDialog([](HWND box) {
                   TestDriver::Click(box, IDC_TC_TITLES_NORMAL);
@@ -244,12 +249,12 @@ TEST_F(TranslateCaseTest, PendingDeletionStillFindsItsRecord) {
                   TestDriver::Click(box, IDOK);
               }),
               1);
-    ASSERT_EQ(CountTransactions(PendingTransactions), 1);
+    ASSERT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
     TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
     SendMessage(window_, WM_COMMAND, IDM_UPDATE, 0);
     TestDriver::DrainPostedMessages();
 
-    EXPECT_EQ(PendingTransactions, nullptr);
+    EXPECT_EQ(TestSession().PendingTransactions, nullptr);
     EXPECT_EQ(ReadFile("lumidata.dat"),
               RecordBytes(Film("Heat", "Pacino,Al", "1", "first tape")) +
                   RecordBytes(Film("The Last Tower IV: The End", "O'Hara,Dan", "12")));

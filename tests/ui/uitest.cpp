@@ -127,7 +127,15 @@ std::vector<std::vector<std::string>> PageTexts(const TestDriver::PrintJob& job)
     return pages;
 }
 
+namespace {
+Session* g_running = nullptr;
+}  // namespace
+
+Session& TestSession() { return *g_running; }
+
 void UiTest::SetUp() {
+    session_ = std::make_shared<Session>();
+    g_running = session_.get();
     // Work files go where the test's TMP says, whatever TMPDIR the run has.
     if (const char* tmpdir = std::getenv("TMPDIR")) tmpdir_ = tmpdir;
     unsetenv("TMPDIR");
@@ -145,7 +153,8 @@ void UiTest::SetUp() {
 
 void UiTest::TearDown() {
     Stop();
-    FreeTransactions(PendingTransactions);
+    session_.reset();
+    g_running = nullptr;
     EXPECT_TRUE(TestDriver::Problems().empty())
         << "test driver: " << (TestDriver::Problems().empty() ? "" : TestDriver::Problems()[0]);
     std::filesystem::current_path(previous_);
@@ -160,7 +169,7 @@ void UiTest::TearDown() {
 HWND UiTest::Start() {
     // The About box greets every start.
     TestDriver::OnDialog("AboutBox", [](HWND box) { TestDriver::Click(box, IDOK); });
-    window_ = CreateMainWindow(true, SW_SHOWNORMAL);
+    window_ = CreateMainWindow(true, SW_SHOWNORMAL, session_);
     startupDialogs_ = TestDriver::OpenedDialogs();
     TestDriver::ClearOpenedDialogs();
     LoadAccelerators("MyAccelerators");

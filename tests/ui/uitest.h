@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/session.h"
+#include "catalog/catalogsession_wnd.h"
 #include "catalog/record.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
@@ -41,9 +43,15 @@ protected:
     std::filesystem::path previous_;
     std::optional<std::string> tmpdir_;
     HWND window_ = nullptr;
+    // The session of the test, which the window it starts owns too.
+    std::shared_ptr<Session> session_;
     // The dialogs shown while the window was created.
     std::vector<std::string> startupDialogs_;
 };
+
+// The session of the running test: the one its main window owns, or the
+// one its dialogs are handed when it starts none.
+Session& TestSession();
 
 // How a user cancels a running print job in its progress box.
 enum class CancelBy { Space, Escape, Return, Click };

@@ -42,7 +42,7 @@ protected:
         auto* n = new TransactionNode;
         n->code = code;
         n->record = r;
-        PendingTransactions = InsertTransaction(PendingTransactions, n);
+        TestSession().PendingTransactions = InsertTransaction(TestSession().PendingTransactions, n);
     }
     std::string old_;
 };
@@ -99,11 +99,11 @@ TEST_F(UpdateTest, WholeCycleByKeyboard) {
     EXPECT_FALSE(Exists("lumidata.new"));
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "3");
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
-    EXPECT_EQ(PendingTransactions, nullptr);
+    EXPECT_EQ(TestSession().PendingTransactions, nullptr);
     // The view shows the new catalog from its first record.
-    EXPECT_EQ(TheView.vertPos, 0);
-    EXPECT_EQ(TheRecordWindow.recordsInBuffer, 3);
-    EXPECT_EQ(std::string(TheRecordWindow.buffer[1].title, 10), "Casablanca");
+    EXPECT_EQ(TestSession().TheView.vertPos, 0);
+    EXPECT_EQ(TestSession().TheRecordWindow.recordsInBuffer, 3);
+    EXPECT_EQ(std::string(TestSession().TheRecordWindow.buffer[1].title, 10), "Casablanca");
     EXPECT_TRUE(MessageTexts().empty());
 }
 
@@ -155,13 +155,13 @@ TEST_F(UpdateTest, InvalidCatalogKeepsEverything) {
         TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
         SendMessage(window_, WM_COMMAND, IDM_UPDATE, 0);
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.atUpdate});
-        EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+        EXPECT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
         EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
         if (!c.folder) {
             EXPECT_EQ(ReadFile("lumidata.dat"), std::string(385, 'x'));
         }
         EXPECT_FALSE(Exists("lumidata.bak"));
-        FreeTransactions(PendingTransactions);
+        FreeTransactions(TestSession().PendingTransactions);
         Stop();
         std::filesystem::remove_all(folder_ / "lumidata.dat");
     }
@@ -191,7 +191,7 @@ TEST_F(UpdateTest, ReviewWithdrawsTheChosenLines) {
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 2u);
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "Remove selected transactions from list?");
     std::vector<std::string> left;
-    for (TransactionNode* n = PendingTransactions; n; n = n->next)
+    for (TransactionNode* n = TestSession().PendingTransactions; n; n = n->next)
         left.push_back(std::string(1, n->code) + std::string(n->record.title, 5));
     EXPECT_EQ(left, (std::vector<std::string>{"DHeat ", "AZardo"}));
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "2");
@@ -206,7 +206,7 @@ TEST_F(UpdateTest, ReviewCancelOfTheQuestionRemovesNothing) {
         TestDriver::Click(box, IDOK);
     });
     SendMessage(window_, WM_COMMAND, IDM_REVIEW, 0);
-    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    EXPECT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
 }
 
 TEST_F(UpdateTest, ClosingTheWindowAsksLikeExit) {
@@ -238,7 +238,7 @@ TEST_F(UpdateTest, ExitStaysOpenWhenTheUpdateFails) {
     TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
     SendMessage(window_, WM_COMMAND, IDM_EXIT, 0);
     EXPECT_TRUE(IsWindow(window_));
-    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    EXPECT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
     EXPECT_EQ(ReadFile("lumidata.dat"), old_);
     ASSERT_EQ(MessageTexts().size(), 2u);
     EXPECT_EQ(MessageTexts()[1], "Could not create the new catalog " +
@@ -252,7 +252,7 @@ TEST_F(UpdateTest, FileChangeWithPendingEditsAsksFirst) {
     WriteFile("other.dat",
               RecordBytes(MakeRecord("Heat", "1995")) + RecordBytes(MakeRecord("Ran", "1985")));
     Queue('A', MakeRecord("Vertigo", "1958"));
-    PendingCatalog.SetPath((folder_ / "other.dat").string());
+    TestSession().PendingCatalog.SetPath((folder_ / "other.dat").string());
 
     // Cancel: nothing changes.
     TestDriver::AnswerMessageBoxes({IDCANCEL});
@@ -261,19 +261,20 @@ TEST_F(UpdateTest, FileChangeWithPendingEditsAsksFirst) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
               "Save current changes : " + (folder_ / "lumidata.dat").string());
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "File Change Requested");
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
-    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
-    EXPECT_FALSE(PendingCatalog.Empty());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
+    EXPECT_FALSE(TestSession().PendingCatalog.Empty());
 
     // No: the edits are dropped and the other catalog is shown.
     TestDriver::AnswerMessageBoxes({IDNO});
     SendMessage(window_, UM_FILECHANGE, 0, 0);
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "other.dat").string());
-    EXPECT_EQ(PendingTransactions, nullptr);
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()), (folder_ / "other.dat").string());
+    EXPECT_EQ(TestSession().PendingTransactions, nullptr);
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
-    EXPECT_EQ(TheRecordWindow.recordsInBuffer, 2);
-    EXPECT_TRUE(PendingCatalog.Empty());
+    EXPECT_EQ(TestSession().TheRecordWindow.recordsInBuffer, 2);
+    EXPECT_TRUE(TestSession().PendingCatalog.Empty());
     EXPECT_EQ(ReadFile("lumidata.dat"), old_);
 }
 
@@ -281,12 +282,13 @@ TEST_F(UpdateTest, FileChangeKeepsTheCatalogWhenItsUpdateDoesNotRun) {
     StartWith({MakeRecord("Alien", "1979")});
     WriteFile("other.dat", "");
     Queue('A', MakeRecord("Vertigo", "1958"));
-    PendingCatalog.SetPath((folder_ / "other.dat").string());
+    TestSession().PendingCatalog.SetPath((folder_ / "other.dat").string());
     TestDriver::AnswerMessageBoxes({IDYES});
     TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDCANCEL); });
     SendMessage(window_, UM_FILECHANGE, 0, 0);
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
-    EXPECT_EQ(CountTransactions(PendingTransactions), 1);
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
     EXPECT_EQ(ReadFile("other.dat"), "");
 }
 
@@ -296,22 +298,22 @@ TEST_F(UpdateTest, FileChangeAfterTheUpdateShowsTheNewCatalogOnce) {
     StartWith({MakeRecord("Alien", "1979")});
     WriteFile("broken.dat", std::string(385, 'x'));
     Queue('A', MakeRecord("Vertigo", "1958"));
-    PendingCatalog.SetPath((folder_ / "broken.dat").string());
+    TestSession().PendingCatalog.SetPath((folder_ / "broken.dat").string());
     TestDriver::AnswerMessageBoxes({IDYES});
     TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::Click(box, IDOK); });
     SendMessage(window_, UM_FILECHANGE, 0, 0);
     TestDriver::DrainPostedMessages();
     EXPECT_EQ(ReadFile("lumidata.dat"), RecordBytes(MakeRecord("Alien", "1979")) +
                                             RecordBytes(MakeRecord("Vertigo", "1958")));
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "broken.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()), (folder_ / "broken.dat").string());
     EXPECT_EQ(MessageTexts(),
               (std::vector<std::string>{
                   "Save current changes : " + (folder_ / "lumidata.dat").string(),
                   "Found fractional record\nFile cannot be valid Lumitape data file"}));
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
-    EXPECT_EQ(TheRecordWindow.recordsInBuffer, 0);
-    EXPECT_TRUE(PendingCatalog.Empty());
+    EXPECT_EQ(TestSession().TheRecordWindow.recordsInBuffer, 0);
+    EXPECT_TRUE(TestSession().PendingCatalog.Empty());
 }
 
 // The catalog deleted while the program runs is an empty one: Update and
@@ -345,7 +347,7 @@ TEST_F(UpdateTest, CatalogDeletedWhileRunningTakesTheAdditions) {
         EXPECT_EQ(ReadFile(written), RecordBytes(MakeRecord("Heat", "1995")));
         EXPECT_EQ(Exists("lumidata.dat"), !saveAs);
         EXPECT_FALSE(Exists("lumidata.bak"));
-        EXPECT_EQ(PendingTransactions, nullptr);
+        EXPECT_EQ(TestSession().PendingTransactions, nullptr);
         EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
         // Only the catalog that stays missing after Save As is reported,
         // once, though the view and the record count both look for it.
@@ -375,7 +377,7 @@ TEST_F(UpdateTest, AfterThePassTheViewShowsTheCatalogAsItIsNow) {
         SCOPED_TRACE(std::string(c.saveAs ? "Save As" : "Update") + (c.deleted ? ", deleted" : ""));
         StartWith({MakeRecord("Alien", "1979"), MakeRecord("Vertigo", "1958"),
                    MakeRecord("Zardoz", "1974")});
-        TestDriver::SetClientSize(window_, 700, 16 * TheView.lineHeight);
+        TestDriver::SetClientSize(window_, 700, 16 * TestSession().TheView.lineHeight);
         TestDriver::PressKey(window_, Qt::Key_Down);
         TestDriver::Paint(window_);
         if (c.deleted) std::filesystem::remove(folder_ / "lumidata.dat");
@@ -390,7 +392,8 @@ TEST_F(UpdateTest, AfterThePassTheViewShowsTheCatalogAsItIsNow) {
             std::vector<std::string> titles;
             for (const auto& t : TestDriver::Paint(window_)) {
                 auto bracket = t.text.find(" [");
-                if (t.y % (8 * TheView.lineHeight) == 0 && bracket != std::string::npos)
+                if (t.y % (8 * TestSession().TheView.lineHeight) == 0 &&
+                    bracket != std::string::npos)
                     titles.push_back(t.text.substr(8, bracket - 8));
             }
             return titles;
@@ -409,7 +412,7 @@ TEST_F(UpdateTest, AfterThePassTheViewShowsTheCatalogAsItIsNow) {
         TestDriver::DrainPostedMessages();
         EXPECT_EQ(beforeReload, std::vector<std::string>{});
         EXPECT_EQ(titlesShown(), c.shown);
-        EXPECT_EQ(TheView.vertPos, 0);
+        EXPECT_EQ(TestSession().TheView.vertPos, 0);
         EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), c.records);
         std::vector<std::string> told;
         if (c.saveAs && c.deleted) told.assign(1, "Could not open file");
@@ -508,8 +511,8 @@ TEST_F(UpdateTest, FullCatalogTakesNoMoreRecords) {
         if (saveAs) {
             EXPECT_EQ(ReadFile("copy.dat"), "");
         }
-        ASSERT_EQ(CountTransactions(PendingTransactions), 1);
-        EXPECT_EQ(std::string(PendingTransactions->record.title, 6), "Zardoz");
+        ASSERT_EQ(CountTransactions(TestSession().PendingTransactions), 1);
+        EXPECT_EQ(std::string(TestSession().PendingTransactions->record.title, 6), "Zardoz");
         EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
         EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "32767");
     }
@@ -542,7 +545,7 @@ TEST_F(UpdateTest, ACatalogInPlaceButNotConfirmedEndsThePass) {
     EXPECT_EQ(ReadFile("lumidata.dat"),
               RecordBytes(MakeRecord("Alien", "1979")) + RecordBytes(MakeRecord("Heat", "1995")));
     EXPECT_EQ(ReadFile("lumidata.bak"), old_);
-    EXPECT_EQ(PendingTransactions, nullptr);
+    EXPECT_EQ(TestSession().PendingTransactions, nullptr);
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
 }
 
@@ -567,7 +570,8 @@ TEST_F(UpdateTest, ACatalogBehindALinkStaysALink) {
     EXPECT_FALSE(Exists("lumidata.new"));
     EXPECT_FALSE(Exists("disk/films.new"));
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "lumidata.dat").string());
 }
 
 // Setting the counters at every step of the pass would cost more than the
@@ -615,7 +619,7 @@ TEST_F(UpdateTest, AfterThePassTheViewIsPaintedOnce) {
     // stays, and so does the view's width.
     StartWith(
         {MakeRecord("Alien", "1979"), MakeRecord("Vertigo", "1958"), MakeRecord("Zardoz", "1974")});
-    TestDriver::SetClientSize(window_, 700, 16 * TheView.lineHeight);
+    TestDriver::SetClientSize(window_, 700, 16 * TestSession().TheView.lineHeight);
     QWidget* main = window_->widget.data();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     QApplication::processEvents();
@@ -627,12 +631,12 @@ TEST_F(UpdateTest, AfterThePassTheViewIsPaintedOnce) {
     TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
     TestDriver::DrainPostedMessages();
     QApplication::processEvents();
-    EXPECT_EQ(paints.rects,
-              std::vector<QRect>{QRect(0, 0, TheView.clientWidth, 16 * TheView.lineHeight)});
+    EXPECT_EQ(paints.rects, std::vector<QRect>{QRect(0, 0, TestSession().TheView.clientWidth,
+                                                     16 * TestSession().TheView.lineHeight)});
     std::vector<std::string> titles;
     for (const auto& t : TestDriver::Paint(window_)) {
         auto bracket = t.text.find(" [");
-        if (t.y % (8 * TheView.lineHeight) == 0 && bracket != std::string::npos)
+        if (t.y % (8 * TestSession().TheView.lineHeight) == 0 && bracket != std::string::npos)
             titles.push_back(t.text.substr(8, bracket - 8));
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"Alien", "Heat"}));

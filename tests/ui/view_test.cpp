@@ -38,8 +38,8 @@ protected:
         WriteFile("lumidata.dat", bytes);
         ASSERT_NE(Start(), nullptr);
         SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(format), 0);
-        TestDriver::SetClientSize(window_, 700, visibleLines * TheView.lineHeight);
-        ASSERT_EQ(TheView.visibleLines, visibleLines);
+        TestDriver::SetClientSize(window_, 700, visibleLines * TestSession().TheView.lineHeight);
+        ASSERT_EQ(TestSession().TheView.visibleLines, visibleLines);
     }
 
     // Titles drawn at the left margin of each long-format title line or in
@@ -47,7 +47,7 @@ protected:
     std::vector<std::string> TitlesDrawn() {
         std::vector<std::string> titles;
         for (const auto& t : TestDriver::Paint(window_)) {
-            if (TheView.format == IDM_LONGFORMAT) {
+            if (TestSession().TheView.format == IDM_LONGFORMAT) {
                 auto bracket = t.text.find(" [");
                 if (t.text.rfind("        Film ", 0) == 0 && bracket != std::string::npos)
                     titles.push_back(t.text.substr(8, bracket - 8));
@@ -96,12 +96,12 @@ TEST_F(ViewTest, OneRecordScrollPaintsOnlyTheRowsItUncovers) {
         TestDriver::PressKey(window_, Qt::Key_Down);
         TestDriver::DrainPostedMessages();
         QApplication::processEvents();
-        EXPECT_EQ(TheView.vertPos, 2);
+        EXPECT_EQ(TestSession().TheView.vertPos, 2);
         int rows = format == IDM_LONGFORMAT ? 8 : 1;
         QRect painted;
         for (const QRect& r : log.rects) painted |= r;
-        EXPECT_EQ(painted,
-                  QRect(0, (16 - rows) * TheView.lineHeight, 700, rows * TheView.lineHeight));
+        EXPECT_EQ(painted, QRect(0, (16 - rows) * TestSession().TheView.lineHeight, 700,
+                                 rows * TestSession().TheView.lineHeight));
         // What is on the screen is what a whole paint draws.
         QWidget* main = window_->widget.data();
         auto onScreen = [main] { return main->screen()->grabWindow(main->winId()).toImage(); };
@@ -118,10 +118,10 @@ TEST_F(ViewTest, EmptyCatalogPaintsNothing) {
     for (int format : {IDM_LONGFORMAT, IDM_SHORTFORMAT}) {
         SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(format), 0);
         EXPECT_TRUE(TestDriver::Paint(window_).empty());
-        EXPECT_EQ(TheView.vertMax, 0);
-        EXPECT_EQ(TheView.vertPos, 0);
+        EXPECT_EQ(TestSession().TheView.vertMax, 0);
+        EXPECT_EQ(TestSession().TheView.vertPos, 0);
         SendMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
-        EXPECT_EQ(TheView.recordSelected, 0);
+        EXPECT_EQ(TestSession().TheView.recordSelected, 0);
     }
     EXPECT_TRUE(MessageTexts().empty());
 }
@@ -129,9 +129,9 @@ TEST_F(ViewTest, EmptyCatalogPaintsNothing) {
 TEST_F(ViewTest, LongFormatRangeAndLastPage) {
     StartWith(10, 40);
     TestDriver::Paint(window_);
-    EXPECT_EQ(TheView.vertMax, 5);
+    EXPECT_EQ(TestSession().TheView.vertMax, 5);
     Scroll(SB_BOTTOM);
-    EXPECT_EQ(TheView.vertPos, 5);
+    EXPECT_EQ(TestSession().TheView.vertPos, 5);
     EXPECT_EQ(TitlesDrawn(),
               (std::vector<std::string>{"Film 5", "Film 6", "Film 7", "Film 8", "Film 9"}));
 }
@@ -145,19 +145,19 @@ TEST_F(ViewTest, LongFormatDrawsEightLinesPerRecord) {
     EXPECT_EQ(drawn[7].text, std::string(40, ' '));
     EXPECT_EQ(drawn[8].text, "        Film 1 [1901]  ");
     for (std::size_t i = 0; i < drawn.size(); ++i) {
-        EXPECT_EQ(drawn[i].y, static_cast<int>(i) * TheView.lineHeight);
-        EXPECT_EQ(drawn[i].x, TheView.averageCharWidth);
+        EXPECT_EQ(drawn[i].y, static_cast<int>(i) * TestSession().TheView.lineHeight);
+        EXPECT_EQ(drawn[i].x, TestSession().TheView.averageCharWidth);
     }
 }
 
 TEST_F(ViewTest, ShortFormatLeavesRowZeroEmptyAtTheStart) {
     StartWith(10, 20, IDM_SHORTFORMAT);
     auto drawn = TestDriver::Paint(window_);
-    EXPECT_EQ(TheView.vertMax, 0);
+    EXPECT_EQ(TestSession().TheView.vertMax, 0);
     // Four columns per record: cassette and index right-aligned, title and
     // year left-aligned.
     ASSERT_EQ(drawn.size(), 40u);
-    int cap = TheView.capitalWidth, x = TheView.averageCharWidth;
+    int cap = TestSession().TheView.capitalWidth, x = TestSession().TheView.averageCharWidth;
     EXPECT_EQ(drawn[0].align, static_cast<UINT>(TA_RIGHT));
     EXPECT_EQ(drawn[0].x, x + 4 * cap);
     EXPECT_EQ(drawn[0].text, "    ");
@@ -167,8 +167,8 @@ TEST_F(ViewTest, ShortFormatLeavesRowZeroEmptyAtTheStart) {
     EXPECT_EQ(drawn[2].text, "Film 0" + std::string(34, ' '));
     EXPECT_EQ(drawn[3].x, x + 54 * cap);
     EXPECT_EQ(drawn[3].text, "[1900]");
-    EXPECT_EQ(drawn[0].y, TheView.lineHeight);
-    EXPECT_EQ(drawn[39].y, 10 * TheView.lineHeight);
+    EXPECT_EQ(drawn[0].y, TestSession().TheView.lineHeight);
+    EXPECT_EQ(drawn[39].y, 10 * TestSession().TheView.lineHeight);
 }
 
 TEST_F(ViewTest, SpaceAndEnterTakeTheRecordOnTheTopRow) {
@@ -196,7 +196,8 @@ TEST_F(ViewTest, SpaceAndEnterTakeTheRecordOnTheTopRow) {
         std::string title = film + " [" + std::to_string(1900 + c.record) + "]";
         TestDriver::PressKey(window_, Qt::Key_Space);
         EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), title) << c.format << " " << c.code;
-        EXPECT_EQ(Trimmed(FieldText(SelectedRecord.title)), film) << c.format << " " << c.code;
+        EXPECT_EQ(Trimmed(FieldText(TestSession().SelectedRecord.title)), film)
+            << c.format << " " << c.code;
         std::string shown;
         TestDriver::OnDialog("ShowRecordBox", [&](HWND dialog) {
             shown = GetDlgItemText(dialog, IDC_SHOWRECORD_FIRST);
@@ -247,7 +248,8 @@ TEST_F(ViewTest, ClickOnARowWithoutARecordTakesNothing) {
         TestDriver::Paint(window_);
         Scroll(c.code, c.thumb);
         TestDriver::Paint(window_);
-        QPoint at(30, c.row * TheView.lineHeight + TheView.lineHeight / 2);
+        QPoint at(30,
+                  c.row * TestSession().TheView.lineHeight + TestSession().TheView.lineHeight / 2);
         int expected = c.record.value_or(100);
         std::string film = "Film " + std::to_string(expected);
         std::string title = film + " [" + std::to_string(1900 + expected) + "]";
@@ -255,8 +257,8 @@ TEST_F(ViewTest, ClickOnARowWithoutARecordTakesNothing) {
         QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, at);
         TestDriver::DrainPostedMessages();
         EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), title) << trace;
-        EXPECT_EQ(Trimmed(FieldText(SelectedRecord.title)), film) << trace;
-        EXPECT_EQ(TheView.recordSelected, 1) << trace;
+        EXPECT_EQ(Trimmed(FieldText(TestSession().SelectedRecord.title)), film) << trace;
+        EXPECT_EQ(TestSession().TheView.recordSelected, 1) << trace;
 
         std::string shown;
         if (c.record)
@@ -280,7 +282,8 @@ TEST_F(ViewTest, ClickInTheSecondRecordOfTheLongFormat) {
     StartWith(10, 40);
     Scroll(SB_LINEDOWN);
     for (int row : {8, 15}) {
-        SendMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(3, row * TheView.lineHeight + 1));
+        SendMessage(window_, WM_LBUTTONDOWN, 0,
+                    MAKELPARAM(3, row * TestSession().TheView.lineHeight + 1));
         EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "Film 2 [1902]") << row;
     }
 }
@@ -288,11 +291,11 @@ TEST_F(ViewTest, ClickInTheSecondRecordOfTheLongFormat) {
 TEST_F(ViewTest, ClearingTheSelection) {
     StartWith(3, 16);
     SendMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(3, 3));
-    ASSERT_EQ(TheView.recordSelected, 1);
+    ASSERT_EQ(TestSession().TheView.recordSelected, 1);
     TestDriver::PressKey(window_, Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
-    EXPECT_EQ(TheView.recordSelected, 0);
-    EXPECT_EQ(SelectedRecord.title[0], 0);
+    EXPECT_EQ(TestSession().TheView.recordSelected, 0);
+    EXPECT_EQ(TestSession().SelectedRecord.title[0], 0);
 }
 
 TEST_F(ViewTest, ScrollingPastTheWindowMovesIt) {
@@ -302,43 +305,43 @@ TEST_F(ViewTest, ScrollingPastTheWindowMovesIt) {
         Scroll(SB_LINEDOWN);
     }
     TestDriver::Paint(window_);
-    EXPECT_EQ(TheView.vertPos, 170);
-    EXPECT_EQ(TheRecordWindow.firstRecord, 85);
+    EXPECT_EQ(TestSession().TheView.vertPos, 170);
+    EXPECT_EQ(TestSession().TheRecordWindow.firstRecord, 85);
     EXPECT_EQ(TitlesDrawn(), (std::vector<std::string>{"Film 170", "Film 171"}));
     Scroll(SB_TOP);
     TestDriver::Paint(window_);
-    EXPECT_EQ(TheRecordWindow.firstRecord, 0);
+    EXPECT_EQ(TestSession().TheRecordWindow.firstRecord, 0);
     EXPECT_TRUE(MessageTexts().empty());
 }
 
 TEST_F(ViewTest, PageKeysMoveByRecordsPerPage) {
     StartWith(100, 40, IDM_SHORTFORMAT);
     SendMessage(window_, WM_KEYDOWN, VK_NEXT, 0);
-    EXPECT_EQ(TheView.vertPos, 40);
+    EXPECT_EQ(TestSession().TheView.vertPos, 40);
     SendMessage(window_, WM_KEYDOWN, VK_PRIOR, 0);
-    EXPECT_EQ(TheView.vertPos, 0);
+    EXPECT_EQ(TestSession().TheView.vertPos, 0);
     SendMessage(window_, WM_COMMAND, IDM_LONGFORMAT, 0);
     TestDriver::Paint(window_);
     SendMessage(window_, WM_KEYDOWN, VK_NEXT, 0);
-    EXPECT_EQ(TheView.vertPos, 5);
+    EXPECT_EQ(TestSession().TheView.vertPos, 5);
     SendMessage(window_, WM_KEYDOWN, VK_END, 0);
     TestDriver::Paint(window_);
-    EXPECT_EQ(TheView.vertPos, 95);
+    EXPECT_EQ(TestSession().TheView.vertPos, 95);
     SendMessage(window_, WM_KEYDOWN, VK_HOME, 0);
-    EXPECT_EQ(TheView.vertPos, 0);
+    EXPECT_EQ(TestSession().TheView.vertPos, 0);
 }
 
 TEST_F(ViewTest, HorizontalRangeAndLeftKey) {
     StartWith(3, 16);
-    TheView.lineWidth = TheView.clientWidth + 100;
-    TheView.averageCharWidth = 8;
+    TestSession().TheView.lineWidth = TestSession().TheView.clientWidth + 100;
+    TestSession().TheView.averageCharWidth = 8;
     TestDriver::Paint(window_);
-    EXPECT_EQ(TheView.horzMax, 14);
+    EXPECT_EQ(TestSession().TheView.horzMax, 14);
     SendMessage(window_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 3), 0);
-    EXPECT_EQ(TheView.horzPos, 3);
+    EXPECT_EQ(TestSession().TheView.horzPos, 3);
     SendMessage(window_, WM_KEYDOWN, VK_LEFT, 0);
-    EXPECT_EQ(TheView.horzPos, 0);
-    EXPECT_EQ(TheView.horzStep, -3);
+    EXPECT_EQ(TestSession().TheView.horzPos, 0);
+    EXPECT_EQ(TestSession().TheView.horzStep, -3);
 }
 
 TEST_F(ViewTest, RightButtonShowsTheRecord) {
@@ -349,7 +352,7 @@ TEST_F(ViewTest, RightButtonShowsTheRecord) {
             lines.push_back(GetDlgItemText(dialog, id));
         TestDriver::Click(dialog, IDOK);
     });
-    SendMessage(window_, WM_RBUTTONDOWN, 0, MAKELPARAM(3, 8 * TheView.lineHeight));
+    SendMessage(window_, WM_RBUTTONDOWN, 0, MAKELPARAM(3, 8 * TestSession().TheView.lineHeight));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "        Film 1 [1901]  ");
     EXPECT_EQ(lines[2], "        Starring: , , ");
@@ -369,7 +372,7 @@ TEST_F(ViewTest, EnterShowsTheTopRecord) {
 
 TEST_F(ViewTest, BadFormatIsReported) {
     StartWith(3, 16);
-    TheView.format = 702;
+    TestSession().TheView.format = 702;
     TestDriver::Paint(window_);
     ASSERT_FALSE(MessageTexts().empty());
     EXPECT_EQ(MessageTexts()[0], "wFormSize has an invalid value");
@@ -383,7 +386,7 @@ TEST_F(ViewTest, EveryMoveThroughAFullCatalogReadsAtMostOneWindow) {
     ASSERT_NE(Start(), nullptr);
     for (int format : {IDM_LONGFORMAT, IDM_SHORTFORMAT}) {
         SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(format), 0);
-        TestDriver::SetClientSize(window_, 700, 48 * TheView.lineHeight);
+        TestDriver::SetClientSize(window_, 700, 48 * TestSession().TheView.lineHeight);
         TestDriver::Paint(window_);
         // Page by page to the end, then jumps back and forth.
         std::vector<std::pair<UINT, int>> moves;
@@ -396,9 +399,9 @@ TEST_F(ViewTest, EveryMoveThroughAFullCatalogReadsAtMostOneWindow) {
             SendMessage(window_, WM_VSCROLL, MAKEWPARAM(code, static_cast<UINT>(pos)), 0);
             TestDriver::Paint(window_);
             ASSERT_LE(counting.BytesRead(), 65280)
-                << "format " << format << " at " << TheView.vertPos;
+                << "format " << format << " at " << TestSession().TheView.vertPos;
         }
-        EXPECT_EQ(TheView.vertPos, TheView.vertMax);
+        EXPECT_EQ(TestSession().TheView.vertPos, TestSession().TheView.vertMax);
     }
     SetProgramFileSystem(nullptr);
     EXPECT_TRUE(MessageTexts().empty());
@@ -417,7 +420,7 @@ TEST_F(ViewTest, LongFormatDrawsEveryVisibleRecordNearTheEndOfTheWindow) {
                                                        "Film 169", "Film 170"}));
     EXPECT_LE(counting.BytesRead(), 65280);
     // Line by line on to the end, every record on the screen is drawn.
-    for (int pos = 167; pos <= TheView.vertMax; ++pos) {
+    for (int pos = 167; pos <= TestSession().TheView.vertMax; ++pos) {
         Scroll(SB_LINEDOWN);
         std::vector<std::string> expected;
         for (int r = pos; r < pos + 5 && r < 178; ++r)
@@ -432,7 +435,7 @@ TEST_F(ViewTest, FractionalCatalogShowsNothing) {
     WriteFile("lumidata.dat", RecordBytes(MakeRecord("Phantom", "1950")) + "x");
     ASSERT_NE(Start(), nullptr);
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "0");
-    TestDriver::SetClientSize(window_, 700, 16 * TheView.lineHeight);
+    TestDriver::SetClientSize(window_, 700, 16 * TestSession().TheView.lineHeight);
     for (int format : {IDM_LONGFORMAT, IDM_SHORTFORMAT}) {
         SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(format), 0);
         for (bool refilled : {false, true}) {
@@ -443,7 +446,7 @@ TEST_F(ViewTest, FractionalCatalogShowsNothing) {
             TestDriver::PressKey(window_, Qt::Key_Space);
             SendMessage(window_, WM_RBUTTONDOWN, 0, MAKELPARAM(3, 3));
             EXPECT_TRUE(TestDriver::OpenedDialogs().empty()) << format << refilled;
-            EXPECT_EQ(TheView.recordSelected, 0) << format << refilled;
+            EXPECT_EQ(TestSession().TheView.recordSelected, 0) << format << refilled;
             EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
         }
     }

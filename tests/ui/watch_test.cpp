@@ -70,7 +70,7 @@ protected:
         ASSERT_EQ(other_.Take(PosixFileSystem(), (folder_ / "lumidata.dat").string()), 0);
         TestDriver::AnswerMessageBoxes({IDOK});
         ASSERT_NE(Start(), nullptr);
-        ASSERT_TRUE(CatalogViewOnly);
+        ASSERT_TRUE(TestSession().CatalogViewOnly);
         TestDriver::ClearMessageBoxes();
     }
     // The other window's update: a new file under the name, which it locks.
@@ -113,9 +113,10 @@ TEST_F(WatchTest, ACatalogInAnotherFolderShowsThatFoldersDescriptions) {
     });
     TestDriver::PressKey(window_, Qt::Key_N, Qt::ControlModifier);
     TestDriver::DrainPostedMessages();
-    ASSERT_EQ(std::filesystem::weakly_canonical(std::string(CurrentCatalog.Path())),
+    ASSERT_EQ(std::filesystem::weakly_canonical(std::string(TestSession().CurrentCatalog.Path())),
               folder_ / "crime/more.dat");
-    EXPECT_EQ(DescriptionLookup(ListId::Subjects, 'A'), Padded("Crime Here"));
+    EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::Subjects, 'A'),
+              Padded("Crime Here"));
     EXPECT_TRUE(MessageTexts().empty());
 }
 
@@ -170,7 +171,7 @@ TEST_F(WatchTest, TheViewOnlyWindowShowsTheCatalogTheOtherWindowWrote) {
     // End, in a window one record high, shows the last title, not an
     // empty slot for the one deleted.
     SendMessage(window_, WM_COMMAND, IDM_LONGFORMAT, 0);
-    TestDriver::SetClientSize(window_, 800, 8 * TheView.lineHeight);
+    TestDriver::SetClientSize(window_, 800, 8 * TestSession().TheView.lineHeight);
     TestDriver::PressKey(window_, Qt::Key_End);
     int low = -1, high = -1;
     GetScrollRange(window_, SB_VERT, low, high);
@@ -181,7 +182,7 @@ TEST_F(WatchTest, TheViewOnlyWindowShowsTheCatalogTheOtherWindowWrote) {
     // Nothing more to do while it stays as it is; still view only.
     Tick();
     EXPECT_TRUE(MessageTexts().empty());
-    EXPECT_TRUE(CatalogViewOnly);
+    EXPECT_TRUE(TestSession().CatalogViewOnly);
     EXPECT_EQ(GetMenuState(GetMenu(window_), IDM_UPDATE), MF_GRAYED);
 }
 
@@ -204,7 +205,7 @@ TEST_F(WatchTest, WhenTheOtherWindowLetsGoEditingHereIsOffered) {
     ASSERT_EQ(MessageTexts(), std::vector<std::string>{LetGo()});
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "MainWndProc()");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].style, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
-    EXPECT_TRUE(CatalogViewOnly);
+    EXPECT_TRUE(TestSession().CatalogViewOnly);
     EXPECT_FALSE(WindowHolds("lumidata.dat"));
     Tick();
     EXPECT_EQ(MessageTexts().size(), 1u);
@@ -217,7 +218,7 @@ TEST_F(WatchTest, WhenTheOtherWindowLetsGoEditingHereIsOffered) {
     TestDriver::AnswerMessageBoxes({IDYES});
     Tick();
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{LetGo()});
-    EXPECT_FALSE(CatalogViewOnly);
+    EXPECT_FALSE(TestSession().CatalogViewOnly);
     EXPECT_TRUE(WindowHolds("lumidata.dat"));
     EXPECT_EQ(MenuText(IDM_STATUS_ACCESS), "");
     EXPECT_EQ(GetMenuState(GetMenu(window_), IDM_UPDATE), MF_ENABLED);
@@ -226,7 +227,7 @@ TEST_F(WatchTest, WhenTheOtherWindowLetsGoEditingHereIsOffered) {
     auto* n = new TransactionNode;
     n->code = 'A';
     n->record = Film("Heat", "1995");
-    PendingTransactions = InsertTransaction(PendingTransactions, n);
+    TestSession().PendingTransactions = InsertTransaction(TestSession().PendingTransactions, n);
     TestDriver::ClearMessageBoxes();
     TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
     TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
@@ -250,7 +251,7 @@ TEST_F(WatchTest, ACatalogWrittenAndLetGoIsShownBeforeEditingIsOffered) {
     TestDriver::AnswerMessageBoxes({IDYES});
     Tick();
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{LetGo()});
-    EXPECT_FALSE(CatalogViewOnly);
-    EXPECT_EQ(CatalogAsOpened,
+    EXPECT_FALSE(TestSession().CatalogViewOnly);
+    EXPECT_EQ(TestSession().CatalogAsOpened,
               IdentifyFile(PosixFileSystem(), (folder_ / "lumidata.dat").string()));
 }

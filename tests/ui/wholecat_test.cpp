@@ -37,10 +37,12 @@ protected:
         unsetenv("TMP");
         UiTest::TearDown();
     }
-    std::string Shown(int i) const { return std::string(TheRecordWindow.buffer[i].title, 4); }
+    std::string Shown(int i) const {
+        return std::string(TestSession().TheRecordWindow.buffer[i].title, 4);
+    }
     std::string ShownTitles() const {
         std::string titles;
-        for (int i = 0; i < TheRecordWindow.recordsInBuffer; ++i) titles += Shown(i);
+        for (int i = 0; i < TestSession().TheRecordWindow.recordsInBuffer; ++i) titles += Shown(i);
         return titles;
     }
     // The Whole Catalog box, an order chosen by its mnemonic and confirmed.
@@ -98,8 +100,8 @@ TEST_F(WholeCatTest, PlainMnemonicKeysChooseOrderAndFormat) {
         TestDriver::PressKey(box, Qt::Key_Return);
     });
     TestDriver::PressKey(window_, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_YEAR);
-    EXPECT_EQ(TheView.format, IDM_SHORTFORMAT);
+    EXPECT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_YEAR);
+    EXPECT_EQ(TestSession().TheView.format, IDM_SHORTFORMAT);
     EXPECT_EQ(Shown(0) + Shown(1) + Shown(2), "CasaVertAlie");
 }
 
@@ -114,39 +116,41 @@ TEST_F(WholeCatTest, YearOrderInTheShortFormat) {
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_ORDER_TITLE), BST_UNCHECKED);
         EXPECT_EQ(IsDlgButtonChecked(box, IDC_ORDER_YEAR), BST_CHECKED);
         TestDriver::Click(box, IDC_SHORTFORMAT);
-        EXPECT_EQ(TheView.format, IDM_SHORTFORMAT);
+        EXPECT_EQ(TestSession().TheView.format, IDM_SHORTFORMAT);
         TestDriver::PressKey(box, Qt::Key_Return);
         for (int id : {IDC_SORT_RECORDS_IN, IDC_SORT_RECORDS_OUT})
             counters.push_back(GetDlgItemText(box, id));
     });
     SendMessage(window_, WM_COMMAND, IDM_WHOLECATALOG, 0);
     EXPECT_EQ(counters, (std::vector<std::string>{"3", "3"}));
-    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_YEAR);
+    EXPECT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_YEAR);
     EXPECT_EQ(Shown(0) + Shown(1) + Shown(2), "CasaVertAlie");
-    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(SortFileName));
-    EXPECT_EQ(std::string(SortFileName).rfind(folder_.string() + "/lx", 0), 0u);
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().SortFileName));
+    EXPECT_EQ(std::string(TestSession().SortFileName).rfind(folder_.string() + "/lx", 0), 0u);
     EXPECT_FALSE(Exists(search));
     // The catalog itself is untouched and stays current.
     EXPECT_EQ(ReadFile("lumidata.dat").size(), 3 * 384u);
-    EXPECT_EQ(std::string(CurrentCatalog.Path()), (folder_ / "lumidata.dat").string());
+    EXPECT_EQ(std::string(TestSession().CurrentCatalog.Path()),
+              (folder_ / "lumidata.dat").string());
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "3");
     EXPECT_TRUE(MessageTexts().empty());
 
     // Closing the program removes the sorted file.
-    std::string sorted = SortFileName;
+    std::string sorted = TestSession().SortFileName;
     Stop();
     EXPECT_FALSE(std::filesystem::exists(sorted));
 }
 
 TEST_F(WholeCatTest, LocationOrderWidensTheCassetteRange) {
     SendMessage(window_, WM_COMMAND, IDM_VIEW_CASSETTE, 0);
-    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_CASSETTE);
+    EXPECT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_CASSETTE);
     EXPECT_EQ(Shown(0) + Shown(1) + Shown(2), "CasaAlieVert");
     EXPECT_EQ(std::string(RangeStart, 4), "   7");
     EXPECT_EQ(std::string(RangeEnd, 4), " 120");
     // Back to the catalog's own order.
     SendMessage(window_, WM_COMMAND, IDM_VIEW_TITLE, 0);
-    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_TITLE);
+    EXPECT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_TITLE);
     EXPECT_EQ(Shown(0), "Alie");
 }
 
@@ -156,9 +160,10 @@ TEST_F(WholeCatTest, CancelKeepsTheFormatAndTheView) {
         TestDriver::Click(box, IDCANCEL);
     });
     SendMessage(window_, WM_COMMAND, IDM_WHOLECATALOG, 0);
-    EXPECT_EQ(TheView.format, IDM_SHORTFORMAT);
-    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_TITLE);
-    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(TestSession().TheView.format, IDM_SHORTFORMAT);
+    EXPECT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_TITLE);
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
 }
 
 TEST_F(WholeCatTest, FailedSortIsReported) {
@@ -170,16 +175,18 @@ TEST_F(WholeCatTest, FailedSortIsReported) {
     SendMessage(window_, WM_COMMAND, IDM_VIEW_YEAR, 0);
     SetProgramFileSystem(nullptr);
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"fread() failed", "Sort Error"}));
-    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
     EXPECT_EQ(ReadFile("lumidata.dat").size(), 3 * 384u);
 }
 
 TEST_F(WholeCatTest, FailedSortShowsTheCatalog) {
     // The view shows a sorted file, which the next sort deletes first.
     SortBy(Qt::Key_Y);
-    ASSERT_EQ(std::string(DisplayedFile.Path()), std::string(SortFileName));
+    ASSERT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().SortFileName));
     SendMessage(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 1));
-    ASSERT_EQ(TheView.recordSelected, 1);
+    ASSERT_EQ(TestSession().TheView.recordSelected, 1);
 
     RefusingFolder readOnly(folder_.string());
     SetProgramFileSystem(&readOnly);
@@ -187,11 +194,12 @@ TEST_F(WholeCatTest, FailedSortShowsTheCatalog) {
     SetProgramFileSystem(nullptr);
     EXPECT_EQ(MessageTexts(),
               (std::vector<std::string>{"Unable to open output file for sort", "Sort Error"}));
-    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_TITLE);
-    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_TITLE);
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
     EXPECT_EQ(ShownTitles(), "AlieCasaVert");
-    EXPECT_EQ(TheRecordWindow.totalRecords, 3);
-    EXPECT_EQ(TheView.recordSelected, 0);
+    EXPECT_EQ(TestSession().TheRecordWindow.totalRecords, 3);
+    EXPECT_EQ(TestSession().TheView.recordSelected, 0);
     EXPECT_TRUE(WorkFiles().empty());
 
     // Reloading the view reads the catalog, without a word.
@@ -211,10 +219,11 @@ TEST_F(WholeCatTest, CatalogEndingInAFractionIsSortedWholeAndReported) {
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
               "Found fractional record\nFile cannot be valid Lumitape data file");
     EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "FileRecords()");
-    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_YEAR);
-    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(SortFileName));
+    EXPECT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_YEAR);
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().SortFileName));
     EXPECT_EQ(ShownTitles(), "CasaVertAlie");
-    EXPECT_EQ(TheRecordWindow.totalRecords, 3);
+    EXPECT_EQ(TestSession().TheRecordWindow.totalRecords, 3);
     EXPECT_EQ(ReadFile("lumidata.dat"), catalog);
 }
 
@@ -237,8 +246,9 @@ TEST_F(WholeCatTest, TmpTooLongForTheSortFileNameIsNotUsed) {
         EXPECT_TRUE(MessageTexts().empty());
         EXPECT_EQ(ShownTitles(), "CasaAlieVert");
         std::string used = length <= fits ? tmp.string() : folder_.string();
-        EXPECT_EQ(std::string(SortFileName).rfind(used + "/lx", 0), 0u) << SortFileName;
-        EXPECT_EQ(WorkFiles(), (std::vector<std::string>{SortFileName}));
+        EXPECT_EQ(std::string(TestSession().SortFileName).rfind(used + "/lx", 0), 0u)
+            << TestSession().SortFileName;
+        EXPECT_EQ(WorkFiles(), (std::vector<std::string>{TestSession().SortFileName}));
         std::filesystem::remove_all(tmp);
     }
     Stop();
@@ -279,9 +289,10 @@ TEST_F(WholeCatTest, WorkFilesGoToTmpdirThenTmpThenSlashTmp) {
         SetProgramFileSystem(nullptr);
         EXPECT_TRUE(MessageTexts().empty());
         EXPECT_EQ(ShownTitles(), "CasaVertAlie");
-        EXPECT_EQ(std::string(SortFileName).rfind(c.used + "/lx", 0), 0u) << SortFileName;
+        EXPECT_EQ(std::string(TestSession().SortFileName).rfind(c.used + "/lx", 0), 0u)
+            << TestSession().SortFileName;
     }
-    const std::string last = SortFileName;
+    const std::string last = TestSession().SortFileName;
     Stop();
     EXPECT_FALSE(std::filesystem::exists(last));
     unsetenv("TMPDIR");
@@ -300,8 +311,9 @@ TEST_F(WholeCatTest, NoFolderShortEnoughForTheSortIsReported) {
     EXPECT_EQ(MessageTexts(),
               (std::vector<std::string>{"TMP and current folder paths are too long for sort files",
                                         "Sort Error"}));
-    EXPECT_EQ(TheRecordWindow.viewKind, VIEW_TITLE);
-    EXPECT_EQ(std::string(DisplayedFile.Path()), std::string(CurrentCatalog.Path()));
+    EXPECT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_TITLE);
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
     EXPECT_EQ(ShownTitles(), "AlieCasaVert");
     EXPECT_TRUE(WorkFiles().empty());
 }
@@ -322,5 +334,5 @@ TEST_F(WholeCatTest, CountersFollowTheClockAndEndExact) {
               (std::vector<std::string>{"300"}));
     EXPECT_EQ(TestDriver::TextsShown("WholeCatBox", IDC_SORT_TEMP_FILES),
               (std::vector<std::string>{"2"}));
-    EXPECT_EQ(TheRecordWindow.totalRecords, 300);
+    EXPECT_EQ(TestSession().TheRecordWindow.totalRecords, 300);
 }

@@ -1,3 +1,0 @@
-#include "transactions/editrecord.h"
-
-CatalogRecord EditRecord{};

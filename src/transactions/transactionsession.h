@@ -1,0 +1,16 @@
+#pragma once
+
+#include "catalog/catalogfiles.h"
+#include "transactions/pending.h"
+
+// The open catalog's pending edits.
+struct TransactionSession : CatalogSession {
+    ~TransactionSession() override { FreeTransactions(PendingTransactions); }
+
+    // The pending transactions in transaction order; null when none.
+    TransactionNode* PendingTransactions = nullptr;
+    // The record a dialog is building: the Add/Change/Delete dialog's
+    // transaction record, or the Search dialog's keys. The field dialogs
+    // write into it.
+    CatalogRecord EditRecord{};
+};
