@@ -13,8 +13,9 @@
 
 namespace {
 
-// One bitmap box: whether its bitmap is still to be drawn in this showing,
-// and the control it goes into.
+// One bitmap box's own data, for the showing it is made for: whether its
+// bitmap is still to be drawn, and the control it goes into. The box and
+// the main window, whose timer draws it, both keep it while it is shown.
 struct BitmapBox {
     const char* bitmap;
     bool centred;
@@ -22,12 +23,12 @@ struct BitmapBox {
     HWND place = nullptr;
 };
 
-BitmapBox g_about{"Title", true};
-BitmapBox g_author{"AuthorLogo", false};
-
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) { BitBlt(dc, x, y, bitmap); }
 
-BOOL BitmapBoxProc(BitmapBox& box, HWND dialog, UINT message, WPARAM wParam) {
+BOOL BitmapBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) KeepWindowData(dialog, *reinterpret_cast<BitmapBox*>(lParam));
+    if (message != WM_INITDIALOG && message != WM_TIMER && message != WM_COMMAND) return 0;
+    BitmapBox& box = *WindowData<BitmapBox>(dialog);
     switch (message) {
     case WM_INITDIALOG: box.place = GetDlgItem(dialog, IDC_BITMAP_PLACE); return 1;
     case WM_TIMER:
@@ -82,12 +83,12 @@ void ShowNumber(HWND dialog, int id, long value) {
 
 }  // namespace
 
-BOOL ABOUTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    return BitmapBoxProc(g_about, dialog, message, wParam);
+BOOL ABOUTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return BitmapBoxProc(dialog, message, wParam, lParam);
 }
 
-BOOL AUTHORDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    return BitmapBoxProc(g_author, dialog, message, wParam);
+BOOL AUTHORDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return BitmapBoxProc(dialog, message, wParam, lParam);
 }
 
 void ShowBitmapBox(HWND window, int command) {
@@ -95,7 +96,11 @@ void ShowBitmapBox(HWND window, int command) {
     KillTimer(window, kClockTimer);
     if (!SetTimer(window, kClockTimer, 1000, about ? AboutTick : AuthorTick))
         ErrorBox(window, IDS_NO_TIMER, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
-    RunDialog(about ? "AboutBox" : "AuthorBox", window, about ? ABOUTDLG : AUTHORDLG);
+    BitmapBox box = about ? BitmapBox{"Title", true} : BitmapBox{"AuthorLogo", false};
+    KeepWindowData(window, box);
+    RunDialog(about ? "AboutBox" : "AuthorBox", window, about ? ABOUTDLG : AUTHORDLG,
+              reinterpret_cast<LPARAM>(&box));
+    SetWindowData(window, std::shared_ptr<BitmapBox>());
     KillTimer(window, kClockTimer);
     if (!SetTimer(window, kClockTimer, kClockInterval, nullptr))
         ErrorBox(window, IDS_NO_TIMER, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);

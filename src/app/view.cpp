@@ -305,8 +305,8 @@ void ShowSortedView(HWND window, char key, HWND dialog) {
     w.viewKind = key == kLocationOrder ? VIEW_CASSETTE : VIEW_YEAR;
     s.TheView.savedCursor = SetCursor(s.TheView.waitCursor);
     if (key == kLocationOrder && !w.buffer.empty()) {
-        std::memcpy(RangeStart, w.buffer[0].cassette, 5);
-        std::memcpy(RangeEnd, w.buffer[0].cassette, 5);
+        std::memcpy(s.RangeStart, w.buffer[0].cassette, 5);
+        std::memcpy(s.RangeEnd, w.buffer[0].cassette, 5);
     }
     bool sorted = SortFile(s, std::string(s.CurrentCatalog.Path()), key, dialog) == 1;
     RestoreClassCursor(window);

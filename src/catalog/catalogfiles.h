@@ -56,6 +56,10 @@ struct CatalogSession {
     // start from; all zero when none is.
     CatalogRecord SelectedRecord{};
 
+    // The cassette range of label printing, widened by every location sort.
+    char RangeStart[5] = {};
+    char RangeEnd[5] = {};
+
     // The description lists of the catalog's folder, and their files as
     // they were when the lists were built.
     DescLists DescriptionLists;

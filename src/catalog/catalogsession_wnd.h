@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "catalog/catalogfiles.h"
+#include "platform/problems.h"
 #include "platform/window.h"
 
 // How procedures reach the session: the main window keeps it (as its
@@ -24,7 +25,12 @@ T& SessionOf(HWND window) {
     return dynamic_cast<T&>(*session);
 }
 
-// A dialog keeps the session it was handed at WM_INITDIALOG.
+// A dialog keeps the session it was handed at WM_INITDIALOG; one handed
+// none is a programming error, reported.
 inline void KeepSession(HWND dialog, LPARAM param) {
+    if (!param) {
+        ReportProblem("KeepSession: the dialog was handed no session");
+        return;
+    }
     KeepWindowData<CatalogSession>(dialog, *reinterpret_cast<CatalogSession*>(param));
 }

@@ -21,9 +21,22 @@
 #include "storage/filenames.h"
 #include "storage/filesystem.h"
 
-OpenedFile OldFileChoice;
-
 namespace {
+
+// What the conversion's three boxes are handed: the session, and the old
+// file the first box chose.
+struct ConvertJob {
+    CatalogSession* session = nullptr;
+    OpenedFile oldFile;
+};
+
+// Each box keeps the job and the session.
+void KeepJob(HWND dialog, LPARAM param) {
+    auto& job = *reinterpret_cast<ConvertJob*>(param);
+    KeepSession(dialog, SessionParam(*job.session));
+    KeepWindowData(dialog, job);
+}
+OpenedFile& OldFileChoice(HWND dialog) { return DialogData<ConvertJob>(dialog).oldFile; }
 
 // Shows a plain message about `name`: `format` holds one %s.
 void Tell(HWND owner, const char* format, const std::string& name, const char* caption,
@@ -37,18 +50,12 @@ void TellOpenError(HWND owner, const OpenedFile& file, const std::string& name) 
     MessageBoxNamingFile(owner, OpenErrorText(file, name.c_str()), nullptr, MB_ICONHAND);
 }
 
-// The old-file box's folder and pattern.
-struct OldFileState {
-    std::string folder;
-    std::string pattern = "*.dat";
-};
-OldFileState g_old;
-
 void FillOldList(HWND dialog) {
-    DlgDirList(dialog, g_old.folder + g_old.pattern, IDC_FILE_LIST, IDC_FILE_FOLDER);
+    DlgDirList(dialog, FileBox(dialog).folder + FileBox(dialog).pattern, IDC_FILE_LIST,
+               IDC_FILE_FOLDER);
     // The listing moved there: a relative folder must not be applied twice.
-    g_old.folder.clear();
-    SetDlgItemText(dialog, IDC_FILE_NAME, g_old.pattern);
+    FileBox(dialog).folder.clear();
+    SetDlgItemText(dialog, IDC_FILE_NAME, FileBox(dialog).pattern);
     EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
 }
 
@@ -57,8 +64,8 @@ void OldFileChosen(HWND dialog) {
     if (HasWildcards(name)) {
         std::string folder, pattern;
         SplitPath(name, folder, pattern);
-        g_old.pattern = pattern;
-        if (!folder.empty()) g_old.folder = folder;
+        FileBox(dialog).pattern = pattern;
+        if (!folder.empty()) FileBox(dialog).folder = folder;
         FillOldList(dialog);
         return;
     }
@@ -81,22 +88,20 @@ void OldFileChosen(HWND dialog) {
         Tell(dialog, "%s is not a valid Lumitape data file.", name, nullptr, MB_ICONHAND);
         return;
     }
-    OldFileChoice = chosen;
+    OldFileChoice(dialog) = chosen;
     EndDialog(dialog, 1);
 }
-
-bool g_selectEnabled = false;
 
 // Why the new file cannot have `name`, as a message id, or 0. Under the
 // old file's name the result would replace the file being converted; under
 // the open catalog's, or where it is being saved, it would replace that
 // with no backup, behind the view and the pending edits; and a catalog
 // another window has open would change under its hands.
-int RefusedNewName(const CatalogSession& session, const std::string& name) {
+int RefusedNewName(HWND dialog, const CatalogSession& session, const std::string& name) {
     auto same = [&name](const OpenedFile& f) {
         return !f.Empty() && SameFile(name.c_str(), std::string(f.Path()).c_str());
     };
-    if (same(OldFileChoice)) return IDS_CNV_SAME_FILE;
+    if (same(OldFileChoice(dialog))) return IDS_CNV_SAME_FILE;
     if (same(session.CurrentCatalog)) return IDS_CNV_OPEN_CATALOG;
     if (same(session.SaveAsTarget)) return IDS_CNV_SAVEAS_TARGET;
     FileLock probe;
@@ -111,7 +116,7 @@ void NewFileChosen(HWND dialog) {
     std::string typed = FileNameInField(dialog);
     if (!typed.empty() && !HasWildcards(typed)) {
         const std::string name = AddExtension(typed, ".dat");
-        if (int refusal = RefusedNewName(SessionOf(dialog), name)) {
+        if (int refusal = RefusedNewName(dialog, SessionOf(dialog), name)) {
             std::string format(StringText(refusal));
             Tell(dialog, format.c_str(), name, "EditFile", MB_ICONHAND | MB_OK);
             return;
@@ -134,13 +139,14 @@ void ShowRecords(HWND dialog, int records) {
 
 void Convert(HWND dialog) {
     CatalogSession& session = SessionOf(dialog);
-    const std::string oldPath(OldFileChoice.Path());
+    OpenedFile& oldFile = OldFileChoice(dialog);
+    const std::string oldPath(oldFile.Path());
     const std::string newPath(session.PendingCatalog.Path());
     const char* kNotOld = "%s is not a valid Lumitape Version 4, 5 or 6 data file.";
     int version = OldFileVersion(oldPath);
-    int fd = OpenFile(oldPath.c_str(), OldFileChoice, OF_READ);
+    int fd = OpenFile(oldPath.c_str(), oldFile, OF_READ);
     if (fd == HFILE_ERROR) {
-        TellOpenError(dialog, OldFileChoice, oldPath);
+        TellOpenError(dialog, oldFile, oldPath);
         EndDialog(dialog, 0);
         return;
     }
@@ -187,22 +193,25 @@ void Convert(HWND dialog) {
     case ConvertOutcome::Converted:
     case ConvertOutcome::NotConfirmed: break;
     }
-    OpenFile(oldPath.c_str(), OldFileChoice, OF_PARSE);
+    OpenFile(oldPath.c_str(), oldFile, OF_PARSE);
     OpenFile(newPath.c_str(), session.PendingCatalog, OF_PARSE);
     EndDialog(dialog, 1);
 }
 
 // Runs one box of the command and returns how it ended; one that cannot be
 // created is reported and gives -1.
-int RunBox(HWND window, const char* name, DLGPROC proc) {
-    return RunDialog(name, window, proc, SessionParam(SessionOf(window)), IDS_CNV_COMMAND_CAPTION);
+int RunBox(HWND window, ConvertJob& job, const char* name, DLGPROC proc) {
+    return RunDialog(name, window, proc, reinterpret_cast<LPARAM>(&job), IDS_CNV_COMMAND_CAPTION);
 }
 
 }  // namespace
 
-BOOL FILECONVERTOLDFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL FILECONVERTOLDFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG: try { g_old = OldFileState{};
+    case WM_INITDIALOG:
+        try {
+            KeepJob(dialog, lParam);
+            OpenFileBox(dialog);
         } catch (const std::bad_alloc&) {
             ErrorBox(dialog, IDS_CNV_OLDFILE_MEMORY, IDS_CNV_OLDFILE_CAPTION, MB_ICONEXCLAMATION);
             EndDialog(dialog, 0);
@@ -213,7 +222,7 @@ BOOL FILECONVERTOLDFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDC_FILE_LIST: FileListNotice(dialog, wParam, g_old.pattern); return 1;
+        case IDC_FILE_LIST: FileListNotice(dialog, wParam, FileBox(dialog).pattern); return 1;
         case IDOK: OldFileChosen(dialog); return 1;
         case IDCANCEL: EndDialog(dialog, 0); return 1;
         }
@@ -223,27 +232,30 @@ BOOL FILECONVERTOLDFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 BOOL FILECONVERTNEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) KeepSession(dialog, lParam);
     switch (message) {
-    case WM_INITDIALOG: try { g_selectEnabled = ProposeDefaultCatalog(dialog);
+    case WM_INITDIALOG:
+        try {
+            KeepJob(dialog, lParam);
+            FileBoxData& box = OpenFileBox(dialog);
+            box.selectEnabled = ProposeDefaultCatalog(dialog);
         } catch (const std::bad_alloc&) {
             ErrorBox(dialog, IDS_CNV_NEWFILE_MEMORY, IDS_CNV_NEWFILE_CAPTION, MB_ICONEXCLAMATION);
             EndDialog(dialog, 0);
             return 0;
         }
-        EnableWindow(GetDlgItem(dialog, IDOK), g_selectEnabled);
+        EnableWindow(GetDlgItem(dialog, IDOK), FileBox(dialog).selectEnabled);
         SetFocus(GetDlgItem(dialog, IDC_FILE_NAME));
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_FILE_NAME:
-            if (HIWORD(wParam) == EN_CHANGE && !g_selectEnabled) {
-                g_selectEnabled = true;
+            if (HIWORD(wParam) == EN_CHANGE && !FileBox(dialog).selectEnabled) {
+                FileBox(dialog).selectEnabled = true;
                 EnableWindow(GetDlgItem(dialog, IDOK), true);
             }
             return 1;
         case IDOK:
-            if (g_selectEnabled) NewFileChosen(dialog);
+            if (FileBox(dialog).selectEnabled) NewFileChosen(dialog);
             return 1;
         case IDCANCEL:
             SessionOf(dialog).PendingCatalog.Clear();
@@ -258,8 +270,8 @@ BOOL FILECONVERTNEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 BOOL FILECONVERTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        KeepSession(dialog, lParam);
-        SetDlgItemText(dialog, IDC_CNV_OLD_FILE, OldFileChoice.Path());
+        KeepJob(dialog, lParam);
+        SetDlgItemText(dialog, IDC_CNV_OLD_FILE, OldFileChoice(dialog).Path());
         SetDlgItemText(dialog, IDC_CNV_NEW_FILE, SessionOf(dialog).PendingCatalog.Path());
         return 1;
     case WM_COMMAND:
@@ -276,7 +288,8 @@ void MwpFileConvert(HWND window) {
     // The new file is proposed where the old one was found; the open
     // catalog, and the program with it, stays where it is.
     KeepProgramFolder here;
-    if (RunBox(window, "FileConvertOldFileBox", FILECONVERTOLDFILEDLG) != 1) return;
-    if (RunBox(window, "FileConvertNewFileBox", FILECONVERTNEWFILEDLG) != 1) return;
-    RunBox(window, "FileConvertBox", FILECONVERTDLG);
+    ConvertJob job{&SessionOf(window), {}};
+    if (RunBox(window, job, "FileConvertOldFileBox", FILECONVERTOLDFILEDLG) != 1) return;
+    if (RunBox(window, job, "FileConvertNewFileBox", FILECONVERTNEWFILEDLG) != 1) return;
+    RunBox(window, job, "FileConvertBox", FILECONVERTDLG);
 }

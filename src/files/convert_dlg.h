@@ -3,12 +3,10 @@
 #include "platform/types.h"
 #include "storage/openedfile.h"
 
-// The old catalog file chosen for conversion (its full path once chosen).
-// The new file is held in PendingCatalog, which it does not make current.
-extern OpenedFile OldFileChoice;
-
-// The three boxes of the Convert File command: the old file, the new file,
-// and the conversion with its counter.
+// The three boxes of the Convert File command, each handed the command's
+// job: the old file (the job keeps it, fully qualified, once chosen), the
+// new file (held in the session's PendingCatalog, which it does not make
+// current), and the conversion with its counter.
 BOOL FILECONVERTOLDFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL FILECONVERTNEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL FILECONVERTDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -22,7 +22,8 @@
 
 namespace {
 
-// The file read and what it gave, while the preview is open.
+// The file read and what it gave: the preview box's data, while it is
+// open.
 struct ImportState {
     TransactionSession* session = nullptr;
     std::string file;
@@ -32,7 +33,6 @@ struct ImportState {
     std::vector<const DuplicateIndex::Entry*> repeats;
     DuplicateIndex index;
 };
-ImportState* g_state = nullptr;
 
 std::string Text(int id) { return std::string(StringText(id)); }
 
@@ -142,33 +142,37 @@ std::string Today() {
 
 void MwpExportCsv(HWND window) {
     TransactionSession& session = SessionOf<TransactionSession>(window);
+    CsvFileParam choice{&session, {}};
     {
         KeepProgramFolder here;
-        if (RunDialog("ExportCsvBox", window, EXPORTCSVDLG, SessionParam(session)) != 1) return;
+        if (RunDialog("ExportCsvBox", window, EXPORTCSVDLG, reinterpret_cast<LPARAM>(&choice)) != 1)
+            return;
     }
     std::string source(session.DisplayedFile.Path());
     if (source.empty()) source = std::string(session.CurrentCatalog.Path());
     Failure failure;
     long written = ExportCsvFile(session.DescriptionLists, ProgramFileSystem(), source,
-                                 ChosenCsvFile, failure);
+                                 choice.chosen, failure);
     if (written < 0) {
         ShowFailure(window, failure);
         return;
     }
-    ShowFailure(window, {IDS_CSV_EXPORTED, IDS_CSV_EXPORT_CAPTION, ChosenCsvFile, 0, written},
+    ShowFailure(window, {IDS_CSV_EXPORTED, IDS_CSV_EXPORT_CAPTION, choice.chosen, 0, written},
                 MB_ICONINFORMATION);
 }
 
 void MwpImportCsv(HWND window) {
     TransactionSession& session = SessionOf<TransactionSession>(window);
+    CsvFileParam choice{&session, {}};
     {
         KeepProgramFolder here;
-        if (RunDialog("ImportCsvFileBox", window, IMPORTCSVFILEDLG, SessionParam(session)) != 1)
+        if (RunDialog("ImportCsvFileBox", window, IMPORTCSVFILEDLG,
+                      reinterpret_cast<LPARAM>(&choice)) != 1)
             return;
     }
     ImportState state;
     state.session = &session;
-    state.file = ChosenCsvFile;
+    state.file = choice.chosen;
     Failure failure;
     if (!ImportCsvFile(session.DescriptionLists, ProgramFileSystem(), state.file, Today(),
                        state.import, failure)) {
@@ -184,20 +188,20 @@ void MwpImportCsv(HWND window) {
         state.repeats.push_back(state.index.Find(r));
         state.index.Add(r, true);
     }
-    g_state = &state;
-    RunDialog("ImportCsvBox", window, IMPORTCSVDLG, 0, IDS_CSV_IMPORT_CAPTION);
-    g_state = nullptr;
+    RunDialog("ImportCsvBox", window, IMPORTCSVDLG, reinterpret_cast<LPARAM>(&state),
+              IDS_CSV_IMPORT_CAPTION);
 }
 
-BOOL IMPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL IMPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        if (g_state) FillPreview(dialog, *g_state);
+        KeepWindowData(dialog, *reinterpret_cast<ImportState*>(lParam));
+        FillPreview(dialog, DialogData<ImportState>(dialog));
         return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
-            if (g_state && QueueRows(dialog, *g_state)) EndDialog(dialog, 1);
+            if (QueueRows(dialog, DialogData<ImportState>(dialog))) EndDialog(dialog, 1);
             return 1;
         case IDCANCEL: EndDialog(dialog, 0); return 1;
         }

@@ -37,15 +37,11 @@ void Tell(HWND owner, const char* format, const std::string& name, const char* c
     MessageBoxNamingFile(owner, text, caption, style);
 }
 
-// The name the box itself last put into a name field, from the file list
-// or as its proposal.
-std::string g_offered;
-
 void ProposeName(HWND dialog, const std::string& path) {
     std::string folder, name;
     SplitPath(path, folder, name);
     DlgDirList(dialog, folder, 0, IDC_FILE_FOLDER);
-    g_offered = name;
+    FileBox(dialog).offered = name;
     SetDlgItemText(dialog, IDC_FILE_NAME, name);
     EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
 }
@@ -63,38 +59,39 @@ bool AcceptName(HWND dialog, OpenedFile& target, bool isNew) {
     return true;
 }
 
-bool g_selectEnabled = false;
-
 BOOL NameDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, bool isNew) {
-    if (message == WM_INITDIALOG) KeepSession(dialog, lParam);
+    if (message == WM_INITDIALOG) {
+        KeepSession(dialog, lParam);
+        OpenFileBox(dialog);
+    }
     if (message != WM_INITDIALOG && message != WM_COMMAND) return 0;
     CatalogSession& session = SessionOf(dialog);
     OpenedFile& target = isNew ? session.PendingCatalog : session.SaveAsTarget;
     switch (message) {
     case WM_INITDIALOG:
         if (isNew) {
-            g_selectEnabled = ProposeDefaultCatalog(dialog);
+            FileBox(dialog).selectEnabled = ProposeDefaultCatalog(dialog);
         } else {
             session.SaveAsTarget = session.CurrentCatalog;
-            g_selectEnabled = !session.SaveAsTarget.Empty();
-            if (g_selectEnabled)
+            FileBox(dialog).selectEnabled = !session.SaveAsTarget.Empty();
+            if (FileBox(dialog).selectEnabled)
                 ProposeName(dialog, std::string(session.SaveAsTarget.Path()));
             else
                 DlgDirList(dialog, "", 0, IDC_FILE_FOLDER);
         }
-        EnableWindow(GetDlgItem(dialog, IDOK), g_selectEnabled);
+        EnableWindow(GetDlgItem(dialog, IDOK), FileBox(dialog).selectEnabled);
         SetFocus(GetDlgItem(dialog, IDC_FILE_NAME));
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_FILE_NAME:
-            if (HIWORD(wParam) == EN_CHANGE && !g_selectEnabled) {
-                g_selectEnabled = true;
+            if (HIWORD(wParam) == EN_CHANGE && !FileBox(dialog).selectEnabled) {
+                FileBox(dialog).selectEnabled = true;
                 EnableWindow(GetDlgItem(dialog, IDOK), true);
             }
             return 1;
         case IDOK:
-            if (!g_selectEnabled || !AcceptName(dialog, target, isNew)) return 1;
+            if (!FileBox(dialog).selectEnabled || !AcceptName(dialog, target, isNew)) return 1;
             // The catalog by another name or link is still the catalog: its
             // update keeps the backup and leaves the link in place.
             if (!isNew && SameFile(std::string(target.Path()).c_str(),
@@ -112,22 +109,13 @@ BOOL NameDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, bool is
     return 0;
 }
 
-// The Open dialog's folder, pattern and default extension.
-struct OpenState {
-    std::string folder;
-    std::string pattern = "*.dat";
-    std::string extension = ".dat";
-    bool catalog = true;  // the file chosen must be a catalog
-};
-OpenState g_open;
-
-void TakeExtension(OpenState& s) {
+void TakeExtension(FileBoxData& s) {
     std::size_t dot = s.pattern.find('.');
     if (dot != std::string::npos && !HasWildcards(s.pattern.substr(dot)))
         s.extension = s.pattern.substr(dot);
 }
 
-void FillList(HWND dialog, OpenState& s) {
+void FillList(HWND dialog, FileBoxData& s) {
     DlgDirList(dialog, s.folder + s.pattern, IDC_FILE_LIST, IDC_FILE_FOLDER);
     // The listing moved there: a relative folder must not be applied twice.
     s.folder.clear();
@@ -140,10 +128,10 @@ void OpenChosen(HWND dialog) {
     if (HasWildcards(name)) {
         std::string folder, pattern;
         SplitPath(name, folder, pattern);
-        g_open.pattern = pattern;
-        if (!folder.empty()) g_open.folder = folder;
-        TakeExtension(g_open);
-        FillList(dialog, g_open);
+        FileBox(dialog).pattern = pattern;
+        if (!folder.empty()) FileBox(dialog).folder = folder;
+        TakeExtension(FileBox(dialog));
+        FillList(dialog, FileBox(dialog));
         EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
         return;
     }
@@ -152,7 +140,7 @@ void OpenChosen(HWND dialog) {
         return;
     }
     std::string typed = name;
-    name = AddExtension(name, g_open.extension);
+    name = AddExtension(name, FileBox(dialog).extension);
     if (RefuseFolder(dialog, typed, name, nullptr)) return;
     OpenedFile chosen;
     int fd = OpenFile(name.c_str(), chosen, OF_READ);
@@ -162,8 +150,8 @@ void OpenChosen(HWND dialog) {
     }
     long long length = FileLength(fd);
     CloseFileHandle(fd);
-    if (!g_open.catalog) {
-        ChosenCsvFile = std::string(chosen.Path());
+    if (!FileBox(dialog).catalog) {
+        *FileBox(dialog).chosen = std::string(chosen.Path());
         EndDialog(dialog, 1);
         return;
     }
@@ -177,13 +165,16 @@ void OpenChosen(HWND dialog) {
 
 }  // namespace
 
+FileBoxData& OpenFileBox(HWND dialog) { return SetDialogData<FileBoxData>(dialog); }
+FileBoxData& FileBox(HWND dialog) { return DialogData<FileBoxData>(dialog); }
+
 std::string FileNameInField(HWND dialog) {
     // Taken whole: a name cut short would be another file's, and one too
     // long is refused where it is opened.
     std::string text = GetDlgItemText(dialog, IDC_FILE_NAME);
     // Blanks belong to a name: one the box offered is taken whole, and
     // only trailing white space, easily typed by mistake, is dropped.
-    if (text == g_offered) return text;
+    if (text == FileBox(dialog).offered) return text;
     text.erase(text.find_last_not_of(" \t\n\v\f\r") + 1);
     return text;
 }
@@ -192,7 +183,7 @@ void FileListNotice(HWND dialog, WPARAM wParam, const std::string& pattern) {
     if (HIWORD(wParam) == LBN_SELCHANGE) {
         std::string selected;
         if (DlgDirSelect(dialog, selected, IDC_FILE_LIST)) selected += pattern;
-        g_offered = selected;
+        FileBox(dialog).offered = selected;
         SetDlgItemText(dialog, IDC_FILE_NAME, selected);
         EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
     } else if (HIWORD(wParam) == LBN_DBLCLK) {
@@ -317,20 +308,21 @@ BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return NameDialog(dialog, message, wParam, lParam, false);
 }
 
-std::string ChosenCsvFile;
-std::string ChosenPngFile;
-
 namespace {
 
 // A box that names a file to export to, proposed as the catalog's name with
 // `extension`; never the open catalog, which would be replaced.
-BOOL ExportNameDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, std::string& chosen,
-                      const char* extension, int openCatalogText, int caption) {
-    if (message == WM_INITDIALOG) KeepSession(dialog, lParam);
+BOOL ExportNameDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                      const char* extension, int openCatalogText, int captionText) {
+    if (message == WM_INITDIALOG) {
+        auto& given = *reinterpret_cast<CsvFileParam*>(lParam);
+        KeepSession(dialog, SessionParam(*given.session));
+        OpenFileBox(dialog).chosen = &given.chosen;
+        given.chosen.clear();
+    }
     switch (message) {
     case WM_INITDIALOG: {
         CatalogSession& session = SessionOf(dialog);
-        chosen.clear();
         std::string folder, name;
         SplitPath(std::string(session.CurrentCatalog.Path()), folder, name);
         if (name.empty()) name = session.DataFileName;
@@ -349,15 +341,15 @@ BOOL ExportNameDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, s
             if (!typed.empty() && !session.CurrentCatalog.Empty() &&
                 SameFile(name.c_str(), std::string(session.CurrentCatalog.Path()).c_str())) {
                 std::string format(StringText(openCatalogText));
-                std::string title(StringText(caption));
-                Tell(dialog, format.c_str(), name, title.c_str(), MB_ICONHAND | MB_OK);
+                std::string caption(StringText(captionText));
+                Tell(dialog, format.c_str(), name, caption.c_str(), MB_ICONHAND | MB_OK);
                 return 1;
             }
             std::string accepted;
             if (!CheckFileName(dialog, accepted, typed, extension)) return 1;
             OpenedFile target;
             OpenFile(accepted.c_str(), target, OF_PARSE);
-            chosen = std::string(target.Path());
+            *FileBox(dialog).chosen = std::string(target.Path());
             EndDialog(dialog, 1);
             return 1;
         }
@@ -371,21 +363,26 @@ BOOL ExportNameDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, s
 }  // namespace
 
 BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return ExportNameDialog(dialog, message, wParam, lParam, ChosenCsvFile, ".csv",
-                            IDS_CSV_OPEN_CATALOG, IDS_CSV_EXPORT_CAPTION);
+    return ExportNameDialog(dialog, message, wParam, lParam, ".csv", IDS_CSV_OPEN_CATALOG,
+                            IDS_CSV_EXPORT_CAPTION);
 }
 
 BOOL SAVEPNGDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return ExportNameDialog(dialog, message, wParam, lParam, ChosenPngFile, ".png",
-                            IDS_PNG_OPEN_CATALOG, IDS_PNG_CAPTION);
+    return ExportNameDialog(dialog, message, wParam, lParam, ".png", IDS_PNG_OPEN_CATALOG,
+                            IDS_PNG_CAPTION);
 }
 
 BOOL IMPORTCSVFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        KeepSession(dialog, lParam);
-        ChosenCsvFile.clear();
-        g_open = OpenState{{}, "*.csv", ".csv", false};
-        FillList(dialog, g_open);
+        auto& given = *reinterpret_cast<CsvFileParam*>(lParam);
+        KeepSession(dialog, SessionParam(*given.session));
+        FileBoxData& box = OpenFileBox(dialog);
+        box.pattern = "*.csv";
+        box.extension = ".csv";
+        box.catalog = false;
+        box.chosen = &given.chosen;
+        given.chosen.clear();
+        FillList(dialog, FileBox(dialog));
         EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
         SetFocus(GetDlgItem(dialog, IDC_FILE_NAME));
         return 0;
@@ -397,14 +394,14 @@ BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
         KeepSession(dialog, lParam);
-        g_open = OpenState{};
-        FillList(dialog, g_open);
+        OpenFileBox(dialog);
+        FillList(dialog, FileBox(dialog));
         EditSetSel(dialog, IDC_FILE_NAME, 0, 32767);
         SetFocus(GetDlgItem(dialog, IDC_FILE_NAME));
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDC_FILE_LIST: FileListNotice(dialog, wParam, g_open.pattern); return 1;
+        case IDC_FILE_LIST: FileListNotice(dialog, wParam, FileBox(dialog).pattern); return 1;
         case IDOK: OpenChosen(dialog); return 1;
         case IDCANCEL: EndDialog(dialog, 0); return 1;
         }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalog/catalogfiles.h"
 #include "platform/types.h"
 #include "storage/openedfile.h"
 
@@ -11,21 +12,42 @@ BOOL NEWFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The boxes that name a CSV file: Export CSV proposes the catalog's name
-// with ".csv" and takes a new or, after a question, an existing file;
-// Import CSV lists "*.csv" files to choose one that exists. The chosen
-// file, fully qualified, goes to ChosenCsvFile. Each is handed the session.
+// What the boxes that name a CSV file are handed: the session, and where
+// the chosen file goes, fully qualified.
+struct CsvFileParam {
+    CatalogSession* session = nullptr;
+    std::string chosen;
+};
+// The boxes that name a CSV file, handed a CsvFileParam: Export CSV
+// proposes the catalog's name with ".csv" and takes a new or, after a
+// question, an existing file; Import CSV lists "*.csv" files to choose one
+// that exists.
 BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IMPORTCSVFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-extern std::string ChosenCsvFile;
 enum : int {
     IDS_PNG_CAPTION = 881,
     IDS_PNG_OPEN_CATALOG = 1363,
 };
 // Names the PNG file the statistics are saved as, proposed as the
-// catalog's name with ".png", into ChosenPngFile. Handed the session.
+// catalog's name with ".png"; handed a CsvFileParam as Export CSV is.
 BOOL SAVEPNGDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-extern std::string ChosenPngFile;
+
+// What a file box keeps while it is open, made as it opens (OpenFileBox).
+struct FileBoxData {
+    // The name the box itself last put into its name field, from its list
+    // or as its proposal.
+    std::string offered;
+    bool selectEnabled = false;
+    // The list's folder, pattern and default extension.
+    std::string folder;
+    std::string pattern = "*.dat";
+    std::string extension = ".dat";
+    bool catalog = true;  // the file chosen must be a catalog
+    // Where a CSV box's choice goes.
+    std::string* chosen = nullptr;
+};
+FileBoxData& OpenFileBox(HWND dialog);
+FileBoxData& FileBox(HWND dialog);
 
 // Checks a typed name for New and Save As, with ".dat" added when it has no
 // dot: no wildcards; an existing file only after the user agrees to use it

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
+#include "platform/window.h"
 
 // Modal dialogs built from the templates of the program's resources.
 
@@ -15,6 +19,24 @@ void EndDialog(HWND dialog, int result);
 // A modeless dialog: built, sent WM_INITDIALOG and shown; it lives until
 // DestroyWindow. Null when it cannot be created.
 HWND CreateDialog(const char* templateName, HWND owner, DLGPROC proc);
+
+// A dialog's own state: made when it opens (at WM_INITDIALOG), kept with
+// its window, and gone when it closes. A result it gives back goes to what
+// the dialog was handed, never to a variable of the program.
+template <class T, class... Args>
+T& SetDialogData(HWND dialog, Args&&... args) {
+    auto data = std::make_shared<T>(std::forward<Args>(args)...);
+    T& kept = *data;
+    SetWindowData(dialog, std::move(data));
+    return kept;
+}
+template <class T>
+T& DialogData(HWND dialog) {
+    T* data = WindowData<T>(dialog);
+    // Reported by the platform; going on would write to nothing.
+    if (!data) std::abort();
+    return *data;
+}
 
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);

@@ -297,9 +297,9 @@ void FreeRetired() {
 void Unregister(HWND window) {
     if (g_windows.erase(window)) g_retired.push_back(window);
     // Its data goes with it, not when the handle is freed at last.
-    std::shared_ptr<void> data = std::move(window->data);
-    window->dataType = nullptr;
-    data.reset();
+    auto data = std::move(window->data);
+    window->data.clear();
+    data.clear();
     FreeRetired();
 }
 MainWidget* MainOf(HWND window) {
@@ -422,17 +422,23 @@ void SetWindowData(HWND window, std::shared_ptr<void> data, const std::type_info
         ReportProblem("SetWindowData: no such window");
         return;
     }
-    std::shared_ptr<void> old = std::move(window->data);
-    window->data = std::move(data);
-    window->dataType = window->data ? &type : nullptr;
+    // The one it replaces goes once the new one is in place.
+    std::shared_ptr<void> old;
+    auto it = window->data.find(type);
+    if (it != window->data.end()) old = std::move(it->second);
+    if (data)
+        window->data[type] = std::move(data);
+    else
+        window->data.erase(type);
 }
 
 void* GetWindowData(HWND window, const std::type_info& type) {
-    if (!window || !g_windows.count(window) || !window->dataType || *window->dataType != type) {
-        ReportProblem(std::string("GetWindowData: the window keeps no ") + type.name());
-        return nullptr;
+    if (window && g_windows.count(window)) {
+        auto it = window->data.find(type);
+        if (it != window->data.end()) return it->second.get();
     }
-    return window->data.get();
+    ReportProblem(std::string("GetWindowData: the window keeps no ") + type.name());
+    return nullptr;
 }
 
 bool IsWindow(HWND window) { return window && g_windows.count(window) && !window->destroyed; }

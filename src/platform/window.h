@@ -10,8 +10,8 @@
 #include "platform/types.h"
 
 // What a window keeps for its procedures, released when the window goes:
-// the main window's session, a dialog's own data. A window keeps one at a
-// time; setting another releases the first.
+// the main window's session, a dialog's session and its own data. A window
+// keeps one of each type; setting another of the type releases the first.
 void SetWindowData(HWND window, std::shared_ptr<void> data, const std::type_info& type);
 // The data `window` keeps as `type`; null, and reported as a programming
 // problem, when it keeps none or another type.

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeinfo>
+#include <typeindex>
 #include <vector>
 
 #include "platform/toplevel.h"
@@ -32,9 +32,8 @@ struct Window {
     std::string className;
     std::string templateName;
     bool destroyed = false;
-    // What its procedures keep with it (SetWindowData).
-    std::shared_ptr<void> data;
-    const std::type_info* dataType = nullptr;
+    // What its procedures keep with it (SetWindowData), one of each type.
+    std::map<std::type_index, std::shared_ptr<void>> data;
 
     // Dialogs.
     QEventLoop* loop = nullptr;

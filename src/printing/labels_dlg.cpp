@@ -26,10 +26,6 @@
 #include "resources/strings.h"
 #include "views/sort_wnd.h"
 
-LabelStock CurrentStock = kNoLabelStock;
-int LabelFormat = IDC_LABEL_MULTIPLE;
-int FirstLabel = 1;
-
 namespace {
 
 constexpr int kRangeLimit = 4;
@@ -37,13 +33,14 @@ constexpr int kFirstLabelLimit = 2;
 
 // Only a sheet has labels to start at; a strip starts where it is.
 void ShowFirstLabel(HWND box) {
-    EnableWindow(GetDlgItem(box, IDC_LABEL_FIRST), IsSheetStock(CurrentStock));
+    PrintSession& s = SessionOf<PrintSession>(box);
+    EnableWindow(GetDlgItem(box, IDC_LABEL_FIRST), IsSheetStock(s.CurrentStock));
 }
 
 // The labels a page of the chosen output holds: a direct port prints one
 // column.
 int LabelsOnAPage(const PrintSession& s) {
-    return LabelLayout(s.DescriptionLists, CurrentStock, LabelFormat,
+    return LabelLayout(s.DescriptionLists, s.CurrentStock, s.LabelFormat,
                        s.ThePrinterChoice.DirectPort == 0, "   0")
         .LabelsPerPage();
 }
@@ -51,8 +48,9 @@ int LabelsOnAPage(const PrintSession& s) {
 // Takes the first label typed for a sheet stock; false after telling the
 // user that it is not a label of the sheet.
 bool ReadFirstLabel(HWND box) {
-    FirstLabel = 1;
-    if (!IsSheetStock(CurrentStock)) return true;
+    PrintSession& s = SessionOf<PrintSession>(box);
+    s.FirstLabel = 1;
+    if (!IsSheetStock(s.CurrentStock)) return true;
     std::string text = GetDlgItemText(box, IDC_LABEL_FIRST);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     while (!text.empty() && text.front() == ' ') text.erase(text.begin());
@@ -67,7 +65,7 @@ bool ReadFirstLabel(HWND box) {
         SetFocus(GetDlgItem(box, IDC_LABEL_FIRST));
         return false;
     }
-    FirstLabel = value;
+    s.FirstLabel = value;
     return true;
 }
 
@@ -106,40 +104,42 @@ void ReadRange(HWND box, int id, char (&range)[5]) {
 }
 
 void InitLabelBox(HWND box) {
+    PrintSession& s = SessionOf<PrintSession>(box);
     ListSetTabStops(box, IDC_LABEL_STOCKS, {4, 50, 130});
     ListSetHorizontalExtent(box, IDC_LABEL_STOCKS, 1000);
     // Both texts are copied first: filling one edit reads it back.
-    const std::string start = RangeText(RangeStart), end = RangeText(RangeEnd);
+    const std::string start = RangeText(s.RangeStart), end = RangeText(s.RangeEnd);
     for (int id : {IDC_LABEL_START, IDC_LABEL_END}) {
         SetFixedFont(box, id);
         EditLimitText(box, id, kRangeLimit);
     }
     SetDlgItemText(box, IDC_LABEL_START, start);
     SetDlgItemText(box, IDC_LABEL_END, end);
-    CheckRadioButton(box, IDC_LABEL_SINGLE, IDC_LABEL_MULTIPLE, LabelFormat);
+    CheckRadioButton(box, IDC_LABEL_SINGLE, IDC_LABEL_MULTIPLE, s.LabelFormat);
     SetFixedFont(box, IDC_LABEL_FIRST);
     EditLimitText(box, IDC_LABEL_FIRST, kFirstLabelLimit);
-    FirstLabel = 1;
+    s.FirstLabel = 1;
     SetDlgItemText(box, IDC_LABEL_FIRST, "1");
 }
 
 void FillStocks(HWND box) {
+    PrintSession& s = SessionOf<PrintSession>(box);
     int selected = LB_ERR;
     for (int i = 0; i < kLabelStockCount; ++i) {
         ListAddString(box, IDC_LABEL_STOCKS, kLabelStocks[i].listText);
-        if (std::strcmp(kLabelStocks[i].listText, CurrentStock.listText) == 0) selected = i;
+        if (std::strcmp(kLabelStocks[i].listText, s.CurrentStock.listText) == 0) selected = i;
     }
     if (selected == LB_ERR) {
         selected = 0;
-        CurrentStock = kLabelStocks[0];
+        s.CurrentStock = kLabelStocks[0];
     }
     ListSetCurSel(box, IDC_LABEL_STOCKS, selected);
 }
 
 void PreviewLabels(HWND box);
 
-bool InRange(const CatalogRecord& r, bool& ended) {
-    int test = CassetteRangeTest(r, RangeStart, RangeEnd);
+bool InRange(const PrintSession& s, const CatalogRecord& r, bool& ended) {
+    int test = CassetteRangeTest(r, s.RangeStart, s.RangeEnd);
     ended = test > 0;
     return test == 0;
 }
@@ -158,25 +158,26 @@ BOOL PRINTLABELSDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
         FillStocks(box);
         ShowFirstLabel(box);
         return 1;
-    case WM_COMMAND:
+    case WM_COMMAND: {
+        PrintSession& s = SessionOf<PrintSession>(box);
         switch (LOWORD(wParam)) {
         case IDC_LABEL_START:
-            if (HIWORD(wParam) == EN_CHANGE) ReadRange(box, IDC_LABEL_START, RangeStart);
+            if (HIWORD(wParam) == EN_CHANGE) ReadRange(box, IDC_LABEL_START, s.RangeStart);
             return 1;
         case IDC_LABEL_END:
-            if (HIWORD(wParam) == EN_CHANGE) ReadRange(box, IDC_LABEL_END, RangeEnd);
+            if (HIWORD(wParam) == EN_CHANGE) ReadRange(box, IDC_LABEL_END, s.RangeEnd);
             return 1;
         case IDC_LABEL_STOCKS:
             if (HIWORD(wParam) == LBN_SELCHANGE) {
                 int i = ListGetCurSel(box, IDC_LABEL_STOCKS);
-                if (i >= 0 && i < kLabelStockCount) CurrentStock = kLabelStocks[i];
+                if (i >= 0 && i < kLabelStockCount) s.CurrentStock = kLabelStocks[i];
                 ShowFirstLabel(box);
             }
             return 1;
         case IDC_LABEL_SINGLE:
         case IDC_LABEL_MULTIPLE:
-            LabelFormat = LOWORD(wParam);
-            CheckRadioButton(box, IDC_LABEL_SINGLE, IDC_LABEL_MULTIPLE, LabelFormat);
+            s.LabelFormat = LOWORD(wParam);
+            CheckRadioButton(box, IDC_LABEL_SINGLE, IDC_LABEL_MULTIPLE, s.LabelFormat);
             return 1;
         case IDC_CHANGE_PRINTER:
             EnableWindow(box, false);
@@ -193,6 +194,7 @@ BOOL PRINTLABELSDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
         case IDCANCEL: EndDialog(box, 0); return 1;
         default: return 0;
         }
+    }
     default: return 0;
     }
 }
@@ -217,25 +219,26 @@ namespace {
 // the last ends with a page break. Its last result, negative once a page
 // break failed; it stops also when the user cancels.
 int LabelPages(HWND main, HDC dc) {
+    PrintSession& s = SessionOf<PrintSession>(main);
     TEXTMETRIC tm;
     GetTextMetrics(dc, tm);
     const int lineHeight = tm.tmHeight + tm.tmExternalLeading;
     // Sheets are placed on the paper the printer holds, not on a page of
     // an assumed size with its printable area taken as centred.
     const LabelGeometry at =
-        LabelPlacement(CurrentStock, GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY),
+        LabelPlacement(s.CurrentStock, GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY),
                        GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, PHYSICALOFFSETY));
     // A strip of labels longer than the printable page would lose its
     // last lines at the page's foot.
     const int pageLines = lineHeight > 0 ? (GetDeviceCaps(dc, VERTRES) - at.topY) / lineHeight : 0;
-    LabelLayout layout(SessionOf(main).DescriptionLists, CurrentStock, LabelFormat, true,
-                       RangeStart, FirstLabel, std::max(1, pageLines));
+    LabelLayout layout(SessionOf(main).DescriptionLists, s.CurrentStock, s.LabelFormat, true,
+                       s.RangeStart, s.FirstLabel, std::max(1, pageLines));
     int printed = 0, result = 0;
     ForEachRecord(
         main,
         [&](const CatalogRecord& r) {
             bool ended = false;
-            if (!InRange(r, ended)) return !ended;
+            if (!InRange(s, r, ended)) return !ended;
             for (const LabelOp& op : layout.Record(r)) {
                 switch (op.kind) {
                 case LabelOp::Text:
@@ -263,16 +266,17 @@ int LabelPages(HWND main, HDC dc) {
 // went out; false once a write failed or the user cancelled. The final page
 // end is the caller's.
 bool LabelPortText(HWND main, const std::function<bool(const std::string&)>& write) {
-    LabelLayout layout(SessionOf(main).DescriptionLists, CurrentStock, LabelFormat, false,
-                       RangeStart, FirstLabel);
-    const int margin = DirectLabelMargin(CurrentStock);
+    PrintSession& s = SessionOf<PrintSession>(main);
+    LabelLayout layout(SessionOf(main).DescriptionLists, s.CurrentStock, s.LabelFormat, false,
+                       s.RangeStart, s.FirstLabel);
+    const int margin = DirectLabelMargin(s.CurrentStock);
     int printed = 0;
     bool ok = true;
     ForEachRecord(
         main,
         [&](const CatalogRecord& r) {
             bool ended = false;
-            if (!InRange(r, ended)) return !ended;
+            if (!InRange(s, r, ended)) return !ended;
             for (const LabelOp& op : layout.Record(r)) {
                 if (op.kind == LabelOp::LabelDone)
                     SetItemNumber(AbortDialog, IDC_ABORT_PAGE, op.number);

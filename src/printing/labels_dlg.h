@@ -17,14 +17,6 @@ enum : int {
     IDS_LABELJOB_NAME = 513,
 };
 
-// The label settings of the run; the cassette range is shared with the
-// location sort.
-extern LabelStock CurrentStock;
-extern int LabelFormat;
-// The label of the first sheet the next job begins at; the box sets it,
-// 1 unless the user gives another.
-extern int FirstLabel;
-
 BOOL PRINTLABELSDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
 // Offers the location sort that label printing needs; 1 after the sort,
 // 2 when refused.

@@ -24,8 +24,6 @@
 #include "resources/commandids.h"
 #include "resources/ids_printing.h"
 
-char ReportTitle[32] = "Lumitape Report";
-
 namespace {
 
 constexpr int kTitleLimit = 31;
@@ -40,7 +38,7 @@ bool ShowPrinter(HWND box) {
     const PrinterChoice& c = s.ThePrinterChoice;
     if (c.DirectPort == 1 || c.DirectPort == 2) {
         bool one = c.DirectPort == 1;
-        SetDlgItemText(box, IDC_PRINTFILE_TITLE, ReportTitle);
+        SetDlgItemText(box, IDC_PRINTFILE_TITLE, s.ReportTitle);
         SetDlgItemText(box, IDC_PRINTFILE_PRINTER, one ? kDirectLpt1 : kDirectLpt2);
         SetDlgItemText(box, IDC_PRINTFILE_DRIVER, "ASCII");
         SetDlgItemText(box, IDC_PRINTFILE_PORT, one ? "LPT1:" : "LPT2:");
@@ -52,7 +50,7 @@ bool ShowPrinter(HWND box) {
         return false;
     }
     DeleteDC(dc);
-    SetDlgItemText(box, IDC_PRINTFILE_TITLE, ReportTitle);
+    SetDlgItemText(box, IDC_PRINTFILE_TITLE, s.ReportTitle);
     SetDlgItemText(box, IDC_PRINTFILE_PRINTER, c.DeviceName);
     SetDlgItemText(box, IDC_PRINTFILE_DRIVER, c.DriverName);
     SetDlgItemText(box, IDC_PRINTFILE_PORT, c.PortName);
@@ -74,9 +72,10 @@ BOOL PRINTFILEDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
         case IDC_PRINTFILE_TITLE:
             if (HIWORD(wParam) == EN_CHANGE) {
                 std::string text = GetDlgItemText(box, IDC_PRINTFILE_TITLE).substr(0, kTitleLimit);
-                std::memset(ReportTitle, 0, sizeof ReportTitle);
-                std::memcpy(ReportTitle, text.data(), text.size());
-                LeftJustify(ReportTitle);
+                PrintSession& s = SessionOf<PrintSession>(box);
+                std::memset(s.ReportTitle, 0, sizeof s.ReportTitle);
+                std::memcpy(s.ReportTitle, text.data(), text.size());
+                LeftJustify(s.ReportTitle);
             }
             return 1;
         case IDC_CHANGE_PRINTER:
@@ -204,15 +203,15 @@ bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
     return ok;
 }
 
-void SetJobTitle() {
-    PrintJobTitle = std::string(ReportTitle, strnlen(ReportTitle, sizeof ReportTitle));
+void SetJobTitle(const PrintSession& s) {
+    PrintJobTitle = std::string(s.ReportTitle, strnlen(s.ReportTitle, sizeof s.ReportTitle));
 }
 
 // The job's pages as it would print them now, through the printer or for
 // the port.
 void PreviewReport(HWND box) {
     HWND main = GetParent(box);
-    SetJobTitle();
+    SetJobTitle(SessionOf<PrintSession>(main));
     bool longFormat = LongFormat(main);
     const std::tm start = LocalTime();
     PreviewJob(
@@ -226,7 +225,7 @@ void PreviewReport(HWND box) {
 
 void ReportJob(HWND main) {
     PrintSession& s = SessionOf<PrintSession>(main);
-    SetJobTitle();
+    SetJobTitle(SessionOf<PrintSession>(main));
     SetCursor(LoadWaitCursor());
     bool longFormat = LongFormat(main);
     HDC dc = GetPrinterDC(s.ThePrinterChoice);
@@ -247,7 +246,7 @@ void ReportJob(HWND main) {
 }
 
 void DirectReportJob(HWND main) {
-    SetJobTitle();
+    SetJobTitle(SessionOf<PrintSession>(main));
     SetCursor(LoadWaitCursor());
     bool longFormat = LongFormat(main);
     PortWriter port;

@@ -7,9 +7,6 @@ enum : int {
     IDS_PRINTFILE_NO_DC = 433,
 };
 
-// The report's title: 31 characters, blank-padded once the user typed it.
-extern char ReportTitle[32];
-
 BOOL PRINTFILEDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The report of the displayed file, through the printer driver or as

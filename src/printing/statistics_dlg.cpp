@@ -195,18 +195,19 @@ void PreviewStatistics(HWND dialog, const StatisticsState& state) {
 }
 
 void SavePicture(HWND dialog, const StatisticsState& state) {
+    CsvFileParam file{state.session, {}};
     {
         KeepProgramFolder here;
-        if (RunDialog("SavePngBox", dialog, SAVEPNGDLG, SessionParam(*state.session)) != 1) return;
+        if (RunDialog("SavePngBox", dialog, SAVEPNGDLG, reinterpret_cast<LPARAM>(&file)) != 1)
+            return;
     }
     Failure failure;
-    if (!WritePictureFile(ProgramFileSystem(), ChosenPngFile,
+    if (!WritePictureFile(ProgramFileSystem(), file.chosen,
                           StatisticsPicture(state.stats, state.source), failure)) {
         ShowFailure(dialog, failure);
         return;
     }
-    ShowFailure(dialog, {IDS_STATS_PNG_SAVED, IDS_STATS_CAPTION, ChosenPngFile},
-                MB_ICONINFORMATION);
+    ShowFailure(dialog, {IDS_STATS_PNG_SAVED, IDS_STATS_CAPTION, file.chosen}, MB_ICONINFORMATION);
 }
 
 }  // namespace

@@ -83,8 +83,11 @@ const FieldRow kFields[] = {
 #undef AT
 
 // State of the open dialog (it never nests).
-int g_command = 0;
-char g_entryDate[9] = {};
+// The dialog's own data: its command and the entry date of what it adds.
+struct AcdData {
+    int command = 0;
+    char entryDate[9] = {};
+};
 
 char* Bytes(CatalogRecord& r) { return reinterpret_cast<char*>(&r); }
 
@@ -135,9 +138,9 @@ void ShowField(HWND dialog, const FieldRow& f, bool justReverted = false) {
 }
 
 // Reverts a field: blank in Add mode, the selected record's otherwise.
-void RevertField(TransactionSession& s, const FieldRow& f) {
+void RevertField(HWND dialog, TransactionSession& s, const FieldRow& f) {
     char* field = Bytes(s.EditRecord) + f.offset;
-    if (g_command != IDM_ADD) {
+    if (DialogData<AcdData>(dialog).command != IDM_ADD) {
         std::memcpy(field, reinterpret_cast<const char*>(&s.SelectedRecord) + f.offset, f.width);
         return;
     }
@@ -160,10 +163,11 @@ void OnInit(HWND dialog, LPARAM param) {
     char date[16];
     std::snprintf(date, sizeof date, "%04d%02d%02d", (today.tm_year + 1900) % 10000,
                   (today.tm_mon + 1) % 100, today.tm_mday % 100);
-    std::memcpy(g_entryDate, date, 8);
-    g_entryDate[8] = '\0';
-    g_command = static_cast<int>(command);
-    switch (g_command) {
+    AcdData& data = SetDialogData<AcdData>(dialog);
+    std::memcpy(data.entryDate, date, 8);
+    data.entryDate[8] = '\0';
+    data.command = command;
+    switch (data.command) {
     case IDM_DELETE:
         CheckDlgButton(dialog, IDC_ACD_DELETE, BST_CHECKED);
         EnableWindow(GetDlgItem(dialog, IDC_ACD_CHANGE), false);
@@ -183,7 +187,7 @@ void OnInit(HWND dialog, LPARAM param) {
         break;
     default: ErrorBox(dialog, IDS_ACD_BAD_CODE, IDS_ACD_CAPTION, MB_ICONEXCLAMATION); break;
     }
-    if (g_command == IDM_CHANGE || g_command == IDM_DELETE) {
+    if (data.command == IDM_CHANGE || data.command == IDM_DELETE) {
         s.EditRecord = s.SelectedRecord;
         for (const FieldRow& f : kFields) ShowField(dialog, f);
     }
@@ -208,9 +212,10 @@ TransactionNode* NewNode(HWND dialog, char code, const CatalogRecord& record) {
 bool RoomForAddition(HWND dialog) {
     TransactionSession& s = SessionOf<TransactionSession>(dialog);
     // An addition never replaces a listed one.
-    int change =
-        g_command == IDM_ADD ? 1 : ProjectedChange(s.PendingTransactions, 'A', s.EditRecord);
-    if (g_command == IDM_CHANGE)
+    int change = DialogData<AcdData>(dialog).command == IDM_ADD
+                     ? 1
+                     : ProjectedChange(s.PendingTransactions, 'A', s.EditRecord);
+    if (DialogData<AcdData>(dialog).command == IDM_CHANGE)
         change += ProjectedChange(s.PendingTransactions, 'D', s.SelectedRecord);
     if (change <= 0) return true;
     const std::string catalog(s.CurrentCatalog.Path());
@@ -250,12 +255,14 @@ bool AddAnyway(HWND dialog) {
 
 void OnOk(HWND dialog) {
     TransactionSession& s = SessionOf<TransactionSession>(dialog);
-    if (g_command != IDM_ADD && g_command != IDM_CHANGE && g_command != IDM_DELETE) {
+    if (DialogData<AcdData>(dialog).command != IDM_ADD &&
+        DialogData<AcdData>(dialog).command != IDM_CHANGE &&
+        DialogData<AcdData>(dialog).command != IDM_DELETE) {
         ErrorBox(dialog, IDS_ACD_BAD_CODE, IDS_ACD_CAPTION, MB_ICONEXCLAMATION);
         EndDialog(dialog, 1);
         return;
     }
-    if (g_command == IDM_DELETE) {
+    if (DialogData<AcdData>(dialog).command == IDM_DELETE) {
         TransactionNode* node = NewNode(dialog, 'D', s.EditRecord);
         if (!node) return EndDialog(dialog, 0);
         s.PendingTransactions = InsertTransaction(s.PendingTransactions, node);
@@ -264,18 +271,19 @@ void OnOk(HWND dialog) {
     }
     // A refused addition keeps the box open, so what was typed is not lost
     // until the user cancels.
-    if (g_command == IDM_ADD && !AddAnyway(dialog)) return;
+    if (DialogData<AcdData>(dialog).command == IDM_ADD && !AddAnyway(dialog)) return;
     if (!RoomForAddition(dialog)) return;
-    std::memcpy(s.EditRecord.entryDate, g_entryDate, sizeof s.EditRecord.entryDate);
+    std::memcpy(s.EditRecord.entryDate, DialogData<AcdData>(dialog).entryDate,
+                sizeof s.EditRecord.entryDate);
     TransactionNode* added = NewNode(dialog, 'A', s.EditRecord);
     if (!added) return EndDialog(dialog, 0);
     // An addition the user made knowing its title is there already stands
     // beside the other; a change replaces an earlier change of its key.
-    if (g_command == IDM_ADD)
+    if (DialogData<AcdData>(dialog).command == IDM_ADD)
         s.PendingTransactions = AddTransactions(s.PendingTransactions, {added});
     else
         s.PendingTransactions = InsertTransaction(s.PendingTransactions, added);
-    if (g_command == IDM_CHANGE) {
+    if (DialogData<AcdData>(dialog).command == IDM_CHANGE) {
         TransactionNode* removed = NewNode(dialog, 'D', s.SelectedRecord);
         if (!removed) return EndDialog(dialog, 0);
         s.PendingTransactions = InsertTransaction(s.PendingTransactions, removed);
@@ -285,7 +293,7 @@ void OnOk(HWND dialog) {
 
 void OnFieldBox(HWND dialog, const FieldRow& f) {
     if (IsDlgButtonChecked(dialog, f.box) == BST_CHECKED) {
-        RevertField(SessionOf<TransactionSession>(dialog), f);
+        RevertField(dialog, SessionOf<TransactionSession>(dialog), f);
         ShowField(dialog, f, true);
         CheckDlgButton(dialog, f.box, BST_UNCHECKED);
         return;

@@ -185,9 +185,10 @@ const ChoiceField kColor{ListId::ColorTypes, 4, &CatalogRecord::color};
 const ChoiceField kSound{ListId::SoundTypes, 8, &CatalogRecord::sound};
 const ChoiceField kFormat{ListId::Formats, 14, &CatalogRecord::format};
 
-// The current choice of the open choice dialog (dialogs of this kind do
-// not nest).
-char g_choice = 0;
+// A choice dialog's own data: the code chosen, 0 for none.
+struct ChoiceData {
+    char choice = 0;
+};
 
 void MarkChoice(HWND dialog, const ChoiceField& f, int id) {
     CheckDlgButton(dialog, IDC_CHOICE_NONE, id == IDC_CHOICE_NONE ? BST_CHECKED : BST_UNCHECKED);
@@ -205,12 +206,13 @@ BOOL ChoiceDialog(const ChoiceField& f, HWND dialog, UINT message, WPARAM wParam
             SetDlgItemText(dialog, IDC_CHOICE_FIRST + i,
                            ListOf(SessionOf(dialog).DescriptionLists, f.list).Slot(i));
         MarkChoice(dialog, f, IDC_CHOICE_NONE);
-        g_choice = 0;
+        SetDialogData<ChoiceData>(dialog);
         return 1;
     case WM_COMMAND: {
         int id = static_cast<int>(LOWORD(wParam));
         if (id == IDOK) {
-            SessionOf<TransactionSession>(dialog).EditRecord.*f.code = g_choice;
+            SessionOf<TransactionSession>(dialog).EditRecord.*f.code =
+                DialogData<ChoiceData>(dialog).choice;
             EndDialog(dialog, 1);
             return 1;
         }
@@ -220,12 +222,12 @@ BOOL ChoiceDialog(const ChoiceField& f, HWND dialog, UINT message, WPARAM wParam
         }
         if (id == IDC_CHOICE_NONE) {
             MarkChoice(dialog, f, id);
-            g_choice = 0;
+            DialogData<ChoiceData>(dialog).choice = 0;
             return 1;
         }
         if (id >= IDC_CHOICE_FIRST && id < IDC_CHOICE_FIRST + f.buttons) {
             MarkChoice(dialog, f, id);
-            g_choice = CodeAlphabet[id - IDC_CHOICE_FIRST];
+            DialogData<ChoiceData>(dialog).choice = CodeAlphabet[id - IDC_CHOICE_FIRST];
             return 1;
         }
         return 0;

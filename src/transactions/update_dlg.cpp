@@ -22,7 +22,10 @@
 
 namespace {
 
-UpdateNames g_names;
+// The dialog's own data: the files of its pass.
+struct UpdateData {
+    UpdateNames names;
+};
 
 void ShowCounters(HWND dialog, const UpdateCounters& c) {
     char text[16];
@@ -43,7 +46,7 @@ void Finish(HWND dialog) {
     std::string path(s.CurrentCatalog.Path());
     OpenFile(path.c_str(), s.CurrentCatalog, OF_EXIST);
     // Save As leaves the catalog as it was, whoever changed it meanwhile.
-    if (!g_names.toTarget) CatalogRewritten(GetParent(dialog));
+    if (!DialogData<UpdateData>(dialog).names.toTarget) CatalogRewritten(GetParent(dialog));
     // The records the view holds are of a file now replaced or deleted:
     // none of them is painted again before the reload.
     s.TheRecordWindow.Drop();
@@ -58,7 +61,8 @@ void OnOk(HWND dialog) {
         return;
     }
     // Neither a catalog nor a Save As target: there is no file to write.
-    if (g_names.newFile.empty()) {
+    const UpdateNames& names = DialogData<UpdateData>(dialog).names;
+    if (names.newFile.empty()) {
         ErrorBox(dialog, IDS_UPD_NO_CATALOG, IDS_UPDATE_CAPTION, MB_ICONEXCLAMATION);
         EndDialog(dialog, 0);
         return;
@@ -68,7 +72,7 @@ void OnOk(HWND dialog) {
     // The pass reports every step; the clock is read at every 64th.
     ProgressPace pace(dialog, 64);
     bool ok = RunUpdate(
-        ProgramFileSystem(), g_names, s.PendingTransactions,
+        ProgramFileSystem(), names, s.PendingTransactions,
         [dialog, &pace](const UpdateCounters& c) {
             if (!pace.Due()) return;
             ShowCounters(dialog, c);
@@ -98,18 +102,19 @@ BOOL UPDATEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: {
         KeepSession(dialog, lParam);
         TransactionSession& s = SessionOf<TransactionSession>(dialog);
-        g_names = UpdateFileNames(std::string(s.CurrentCatalog.Path()),
-                                  std::string(s.SaveAsTarget.Path()));
-        g_names.asOpened = s.CatalogAsOpened;
-        SetDlgItemText(dialog, IDC_UPD_OLD_FILE, g_names.oldFile);
-        SetDlgItemText(dialog, IDC_UPD_NEW_FILE, g_names.newFile);
+        UpdateNames& names = SetDialogData<UpdateData>(dialog).names;
+        names = UpdateFileNames(std::string(s.CurrentCatalog.Path()),
+                                std::string(s.SaveAsTarget.Path()));
+        names.asOpened = s.CatalogAsOpened;
+        SetDlgItemText(dialog, IDC_UPD_OLD_FILE, names.oldFile);
+        SetDlgItemText(dialog, IDC_UPD_NEW_FILE, names.newFile);
         UpdateCounters c;
         // A catalog that is not there is an empty one to the pass.
         OpenedFile probe;
-        bool missing = OpenFile(g_names.oldFile.c_str(), probe, OF_EXIST) == HFILE_ERROR &&
+        bool missing = OpenFile(names.oldFile.c_str(), probe, OF_EXIST) == HFILE_ERROR &&
                        probe.errorCode == ENOENT;
         // A catalog the pass cannot use is told once, by the pass.
-        c.oldRecords = missing ? 0 : FileRecordsQuietly(g_names.oldFile, kRecordSize);
+        c.oldRecords = missing ? 0 : FileRecordsQuietly(names.oldFile, kRecordSize);
         c.transactions = CountTransactions(s.PendingTransactions);
         ShowCounters(dialog, c);
         return 1;

@@ -19,9 +19,6 @@
 #include "storage/workfiles.h"
 #include "views/sort.h"
 
-char RangeStart[5] = {};
-char RangeEnd[5] = {};
-
 namespace {
 
 void ShowCount(HWND dialog, int id, unsigned value) {
@@ -101,8 +98,8 @@ int SortFile(CatalogSession& s, const std::string& input, char key, HWND dialog)
     job.key = key;
     job.tempFolder = folder;
     CassetteRange range;
-    std::memcpy(range.start, RangeStart, 5);
-    std::memcpy(range.end, RangeEnd, 5);
+    std::memcpy(range.start, s.RangeStart, 5);
+    std::memcpy(range.end, s.RangeEnd, 5);
     if (key == kLocationOrder) job.range = &range;
     auto show = [dialog](const SortCounters& c) {
         ShowCount(dialog, IDC_SORT_RECORDS_IN, c.recordsIn);
@@ -124,8 +121,8 @@ int SortFile(CatalogSession& s, const std::string& input, char key, HWND dialog)
     bool ok = SortRecords(fs, job, counters, failures, output);
     show(counters);
     if (job.range) {
-        std::memcpy(RangeStart, range.start, 5);
-        std::memcpy(RangeEnd, range.end, 5);
+        std::memcpy(s.RangeStart, range.start, 5);
+        std::memcpy(s.RangeEnd, range.end, 5);
     }
     ShowFailures(dialog, failures, MB_ICONEXCLAMATION);
     if (!ok) return 0;
@@ -146,13 +143,15 @@ void SetDialogFormat(HWND dialog, int format) {
 
 namespace {
 
-// The dialog's state; it never nests.
-int g_order = IDC_ORDER_TITLE;
+// The dialog's own data: the order chosen.
+struct WholeCatData {
+    int order = IDC_ORDER_TITLE;
+};
 
 void CheckOrder(HWND dialog, int order) {
     for (int id : {IDC_ORDER_TITLE, IDC_ORDER_YEAR, IDC_ORDER_CASSETTE})
         CheckDlgButton(dialog, id, id == order ? BST_CHECKED : BST_UNCHECKED);
-    g_order = order;
+    DialogData<WholeCatData>(dialog).order = order;
 }
 
 }  // namespace
@@ -160,6 +159,7 @@ void CheckOrder(HWND dialog, int order) {
 BOOL WHOLECATDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: {
+        SetDialogData<WholeCatData>(dialog);
         int format = static_cast<int>(SendMessage(GetParent(dialog), UM_GETFORMAT, 0, 0));
         SetDialogFormat(dialog, format);
         CheckOrder(dialog, IDC_ORDER_TITLE);
@@ -175,7 +175,8 @@ BOOL WHOLECATDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         case IDC_SHORTFORMAT: SetDialogFormat(dialog, id); return 1;
         case IDOK:
             // The order's button is the command of its view.
-            SendMessage(GetParent(dialog), WM_COMMAND, static_cast<WPARAM>(g_order),
+            SendMessage(GetParent(dialog), WM_COMMAND,
+                        static_cast<WPARAM>(DialogData<WholeCatData>(dialog).order),
                         reinterpret_cast<LPARAM>(dialog));
             EndDialog(dialog, 1);
             return 1;

@@ -5,10 +5,6 @@
 #include "catalog/catalogfiles.h"
 #include "platform/types.h"
 
-// The cassette range of label printing, widened by every location sort.
-extern char RangeStart[5];
-extern char RangeEnd[5];
-
 // Where the sort's and the search's work files go: the first of TMPDIR, TMP
 // and /tmp that is a folder, else the current one; only a folder whose
 // work names fit the sort file's name, and empty when none does.

@@ -30,9 +30,9 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         TestSession().ThePrinterChoice = PrinterChoice{};
-        CurrentStock = kNoLabelStock;
-        LabelFormat = IDC_LABEL_MULTIPLE;
-        FirstLabel = 1;
+        TestSession().CurrentStock = kNoLabelStock;
+        TestSession().LabelFormat = IDC_LABEL_MULTIPLE;
+        TestSession().FirstLabel = 1;
         TestDriver::PrinterProfile profile;
         profile.defaultDevice = "Laser,PS,LPT2:";
         profile.devices = {{"Laser", "PS,LPT2:"}};
@@ -66,10 +66,10 @@ protected:
         ASSERT_NE(Start(), nullptr);
     }
     void Use(int row, int format, const char* start, const char* end) {
-        CurrentStock = kLabelStocks[row];
-        LabelFormat = format;
-        std::memcpy(RangeStart, start, 5);
-        std::memcpy(RangeEnd, end, 5);
+        TestSession().CurrentStock = kLabelStocks[row];
+        TestSession().LabelFormat = format;
+        std::memcpy(TestSession().RangeStart, start, 5);
+        std::memcpy(TestSession().RangeEnd, end, 5);
     }
     void PrintLabels() { SendMessage(window_, UM_PRINTLABELS, 0, 0); }
     std::string Short(int i, std::size_t width) const {
@@ -96,8 +96,8 @@ protected:
 
 TEST_F(LabelsTest, FirstOpeningChoosesTheFirstStockAndEditsTheRange) {
     StartWith({1});
-    std::memcpy(RangeStart, "  10", 5);
-    std::memcpy(RangeEnd, "  12", 5);
+    std::memcpy(TestSession().RangeStart, "  10", 5);
+    std::memcpy(TestSession().RangeEnd, "  12", 5);
     Lines shown;
     int stocks = 0, selected = -1;
     bool several = false;
@@ -120,10 +120,10 @@ TEST_F(LabelsTest, FirstOpeningChoosesTheFirstStockAndEditsTheRange) {
     EXPECT_EQ(stocks, kLabelStockCount);
     EXPECT_EQ(selected, 0);
     EXPECT_TRUE(several);
-    EXPECT_STREQ(RangeStart, "   7");
-    EXPECT_STREQ(RangeEnd, "  42");
-    EXPECT_STREQ(CurrentStock.listText, kLabelStocks[2].listText);
-    EXPECT_EQ(LabelFormat, IDC_LABEL_SINGLE);
+    EXPECT_STREQ(TestSession().RangeStart, "   7");
+    EXPECT_STREQ(TestSession().RangeEnd, "  42");
+    EXPECT_STREQ(TestSession().CurrentStock.listText, kLabelStocks[2].listText);
+    EXPECT_EQ(TestSession().LabelFormat, IDC_LABEL_SINGLE);
 
     // The next opening keeps the choices.
     TestDriver::OnDialog("PrintLabelsBox", [&](HWND box) {
@@ -303,8 +303,8 @@ TEST_F(LabelsTest, LabelsCommandSortsIntoLocationOrderFirst) {
     EXPECT_EQ(TestDriver::OpenedDialogs(), (Lines{"LabelSortBox", "PrintLabelsBox"}));
     EXPECT_EQ(recordsIn, "3");
     EXPECT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_CASSETTE);
-    EXPECT_EQ(range, (Lines{RangeStart, RangeEnd}));
-    EXPECT_STREQ(RangeStart, "   3");
+    EXPECT_EQ(range, (Lines{TestSession().RangeStart, TestSession().RangeEnd}));
+    EXPECT_STREQ(TestSession().RangeStart, "   3");
     EXPECT_TRUE(TestDriver::Problems().empty());
 }
 
@@ -631,8 +631,8 @@ TEST_F(LabelsTest, SheetsStartAtTheLabelGiven) {
     std::vector<int> cassettes;
     for (int i = 1; i <= 16; ++i) cassettes.push_back(i);
     StartWith(cassettes);
-    std::memcpy(RangeStart, "   1", 5);
-    std::memcpy(RangeEnd, "  16", 5);
+    std::memcpy(TestSession().RangeStart, "   1", 5);
+    std::memcpy(TestSession().RangeEnd, "  16", 5);
     auto printFrom = [&](int stockRow, const std::string& first) {
         TestDriver::OnDialog("PrintLabelsBox", [stockRow, first](HWND box) {
             TestDriver::ChooseListLine(box, IDC_LABEL_STOCKS, stockRow);
@@ -657,7 +657,7 @@ TEST_F(LabelsTest, SheetsStartAtTheLabelGiven) {
 
     // Through a printer: face label 7 is the second of the second column.
     ChoosePdfPrinter(window_, 1);
-    std::memcpy(RangeEnd, "   5", 5);
+    std::memcpy(TestSession().RangeEnd, "   5", 5);
     TestDriver::AnswerPrintFiles({(folder_ / "face.pdf").string()});
     printFrom(2, "7");
     ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
@@ -702,7 +702,7 @@ TEST_F(LabelsTest, StartAtLabelIsForSheetsAndWithinTheSheet) {
     EXPECT_EQ(MessageTexts().size(), 4u);
     EXPECT_EQ(MessageTexts()[0],
               "Start at label must be a label of the sheet, from 1 to the labels it holds.");
-    EXPECT_EQ(FirstLabel, 10);
+    EXPECT_EQ(TestSession().FirstLabel, 10);
     TestDriver::DrainPostedMessages();
 
     // Straight to a port a face sheet is one column of five.

@@ -374,3 +374,63 @@ TEST(PlatformPrintLibrary, OpenedOnlyWhenThereAndItsCallsWork) {
     calls.freeOptions(count, options);
     EXPECT_NE(platform_internal::SystemCups(), nullptr);
 }
+
+namespace {
+
+// Counts how many of it are alive, so that a test sees when one goes.
+struct Tracked {
+    static inline int alive = 0;
+    int value = 0;
+    Tracked() { ++alive; }
+    ~Tracked() { --alive; }
+};
+
+// Keeps what it is handed beside data of its own, and gives back through
+// the handed one what the data held.
+BOOL DataProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        KeepWindowData(dialog, *reinterpret_cast<int*>(lParam));
+        SetDialogData<Tracked>(dialog).value = 7;
+        return 1;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == 1) {
+        *WindowData<int>(dialog) = DialogData<Tracked>(dialog).value;
+        EndDialog(dialog, 1);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(PlatformDialogData, MadeAtTheStartKeptBesideWhatItIsHandedAndGoneAtTheEnd) {
+    AddDialogTemplate(&kListTest);
+    TestDriver::Install();
+    int handed = 0;
+    int aliveWhileOpen = -1;
+    TestDriver::OnDialog("PlatformListTest", [&](HWND d) {
+        aliveWhileOpen = Tracked::alive;
+        TestDriver::Click(d, 1);
+    });
+    EXPECT_EQ(DialogBox("PlatformListTest", nullptr, DataProc, reinterpret_cast<LPARAM>(&handed)),
+              1);
+    EXPECT_EQ(aliveWhileOpen, 1);
+    EXPECT_EQ(handed, 7);
+    EXPECT_EQ(Tracked::alive, 0);
+    EXPECT_TRUE(TestDriver::Problems().empty());
+    TestDriver::Uninstall();
+}
+
+TEST(PlatformDialogData, DataOfATypeTheWindowDoesNotKeepIsReported) {
+    AddDialogTemplate(&kListTest);
+    TestDriver::Install();
+    TestDriver::OnDialog("PlatformListTest", [](HWND d) {
+        EXPECT_EQ(WindowData<Tracked>(d), nullptr);
+        EndDialog(d, 1);
+    });
+    DialogBox("PlatformListTest", nullptr, nullptr, 0);
+    const std::vector<std::string> problems = TakeProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("GetWindowData: the window keeps no"), std::string::npos);
+    TestDriver::Uninstall();
+}

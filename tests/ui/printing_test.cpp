@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         TestSession().ThePrinterChoice = PrinterChoice{};
-        std::strcpy(ReportTitle, "Lumitape Report");
+        std::strcpy(TestSession().ReportTitle, "Lumitape Report");
         TestDriver::PrinterProfile profile;
         profile.defaultDevice = "Laser,PS,LPT2:";
         profile.devices = {

@@ -146,8 +146,8 @@ TEST_F(WholeCatTest, LocationOrderWidensTheCassetteRange) {
     SendMessage(window_, WM_COMMAND, IDM_VIEW_CASSETTE, 0);
     EXPECT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_CASSETTE);
     EXPECT_EQ(Shown(0) + Shown(1) + Shown(2), "CasaAlieVert");
-    EXPECT_EQ(std::string(RangeStart, 4), "   7");
-    EXPECT_EQ(std::string(RangeEnd, 4), " 120");
+    EXPECT_EQ(std::string(TestSession().RangeStart, 4), "   7");
+    EXPECT_EQ(std::string(TestSession().RangeEnd, 4), " 120");
     // Back to the catalog's own order.
     SendMessage(window_, WM_COMMAND, IDM_VIEW_TITLE, 0);
     EXPECT_EQ(TestSession().TheRecordWindow.viewKind, VIEW_TITLE);
