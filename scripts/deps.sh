@@ -5,11 +5,17 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth fonts-dejavu-core poppler-utils libcups2-dev)
-# The install test validates the desktop files, reads the file types, draws
-# the scalable icon and builds the Debian package.
-packages+=(desktop-file-utils appstream shared-mime-info librsvg2-bin dpkg-dev)
+# The install test validates the desktop files, reads the file types as a
+# file manager does (gio), reads the window's class on a display, draws the
+# scalable icon and builds the Debian package.
+packages+=(desktop-file-utils appstream shared-mime-info libglib2.0-bin xdotool x11-utils
+           librsvg2-bin dpkg-dev)
 # The corpus test runs the fuzz corpus's Python writer.
 packages+=(python3)
+# The screen reader test reads the program through its own accessibility
+# bus (at-spi2-core, in a D-Bus session of its own) with the AT-SPI client
+# library for Python.
+packages+=(at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
 # CI also checks the formatting, runs the static checks and fuzzes with
 # clang's libFuzzer and sanitizers (their runtimes are in libclang-rt), and
 # prints through a print scheduler of its own (cups).

@@ -1,6 +1,9 @@
 // Takes the screenshots of the README: the main window on the
 // demonstration catalog in both display formats, and the Show Record box.
 // Usage: docshots <lumidemo.dat> <output folder>
+// With --look it takes the main window, a field box and a message box on a
+// desktop with a dark palette and an 18 pt font into the folder:
+//        docshots --look <lumidemo.dat> <output folder>
 // With --dialogs it takes every dialog as the program opens it and a few
 // message boxes with long texts, at scale 1 into the folder and at scale 2
 // into its x2 folder:
@@ -33,6 +36,7 @@
 #include "resources/ids_acd.h"
 #include "resources/ids_fields.h"
 #include "resources/ids_files.h"
+#include "tools/darkpalette.h"
 #include "tools/dialogtour.h"
 
 namespace fs = std::filesystem;
@@ -146,14 +150,46 @@ bool DialogShots(HWND window, const fs::path& out) {
     return ok;
 }
 
+// The desktop's look: a dark palette and a large font.
+bool LookShots(const fs::path& out) {
+    TestDriver::OnDialog("AboutBox", [](HWND box) { EndDialog(box, 1); });
+    HWND window = CreateMainWindow(true, SW_SHOWNORMAL);
+    if (!window) return false;
+    TestDriver::DrainPostedMessages();
+    TestDriver::SetClientSize(window, 1180, 18 * SessionOf<Session>(window).TheView.lineHeight);
+    SendMessage(window, WM_LBUTTONDOWN, 0,
+                MAKELPARAM(10, 8 * SessionOf<Session>(window).TheView.lineHeight + 2));
+    bool ok = TestDriver::SaveScreenshot(window, (out / "main-dark-18pt.png").string());
+    TestDriver::OnDialog("ACDBox", [&](HWND dialog) {
+        TestDriver::OnDialog("SubjectBox", [&](HWND box) {
+            TestDriver::Click(box, IDC_CHOICE_FIRST + 3);
+            ok = SaveFramed(box->widget, out / "field-dark-18pt.png") && ok;
+            EndDialog(box, 0);
+        });
+        TestDriver::Click(dialog, IDC_ACD_SUBJECT_CHECK);
+        EndDialog(dialog, 0);
+    });
+    SendMessage(window, WM_COMMAND, IDM_CHANGE, 0);
+    TestDriver::DrainPostedMessages();
+    ok = SaveMessageBox("Save current changes : " + (fs::current_path() / "lumidata.dat").string(),
+                        "File Change Requested", MB_ICONQUESTION | MB_YESNOCANCEL,
+                        out / "msgbox-dark-18pt.png") &&
+         ok;
+    DestroyWindow(window);
+    TestDriver::DrainPostedMessages();
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool dialogs = argc == 4 && std::string(argv[1]) == "--dialogs";
-    if (argc != 3 && !dialogs) {
+    bool look = argc == 4 && std::string(argv[1]) == "--look";
+    if (argc != 3 && !dialogs && !look) {
         std::fprintf(stderr,
                      "usage: docshots <lumidemo.dat> <output folder>\n"
-                     "       docshots --dialogs <lumidemo.dat> <output folder>\n");
+                     "       docshots --dialogs <lumidemo.dat> <output folder>\n"
+                     "       docshots --look <lumidemo.dat> <output folder>\n");
         return 2;
     }
     fs::path demo = fs::absolute(argv[argc - 2]);
@@ -178,6 +214,17 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     TestDriver::Install();
+    if (look) {
+        QApplication::setPalette(DarkDesktopPalette());
+        QFont font = QApplication::font();
+        font.setPointSize(18);
+        QApplication::setFont(font);
+        bool ok = LookShots(out);
+        fs::current_path(out);
+        fs::remove_all(work);
+        if (!ok) std::fprintf(stderr, "docshots: a screenshot could not be written\n");
+        return ok ? 0 : 1;
+    }
     if (dialogs) {
         TestDriver::OnDialog("AboutBox", [](HWND box) { EndDialog(box, 1); });
         HWND window = CreateMainWindow(true, SW_SHOWNORMAL);

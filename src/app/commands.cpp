@@ -19,6 +19,7 @@
 #include "files/csv_dlg.h"
 #include "files/filedlgs_dlg.h"
 #include "files/translatecase_dlg.h"
+#include "platform/accessible.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/help.h"
@@ -49,6 +50,7 @@ void ClearSelection(HWND window) {
                "[none]");
     DrawMenuBar(window);
     s.TheView.recordSelected = 0;
+    NotifyAccessibleRows(window);
 }
 
 void Update(HWND window) {

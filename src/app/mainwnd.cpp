@@ -95,6 +95,7 @@ LRESULT OnCreate(HWND window, LPARAM param) {
     Session& s = *owned;
     // Everything from here on may show text.
     WaitForFontConfiguration();
+    ViewExpose(window);
     LoadString(IDS_DATA_FILE, s.DataFileName, kNameSize);
     LoadString(IDS_DEMO_FILE, s.DemoFileName, kNameSize);
     LoadString(IDS_SEARCH_FILE, s.SearchFileName, kNameSize);

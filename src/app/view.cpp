@@ -11,6 +11,7 @@
 #include "catalog/catalogsession_wnd.h"
 #include "catalog/displaylines.h"
 #include "catalog/displaylines_wnd.h"
+#include "platform/accessible.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
@@ -107,7 +108,68 @@ int TopRecordY(const Session& s) {
     return 0;
 }
 
+// A display line as read aloud: its columns' padding is no text.
+std::string Spoken(const std::string& line) {
+    std::string out;
+    for (char c : line) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// The records on the screen, top first, for the screen reader: the short
+// format's display line, or the long format's lines joined.
+std::vector<AccessibleRow> VisibleRecords(const Session& s) {
+    std::vector<AccessibleRow> rows;
+    const RecordWindow& w = s.TheRecordWindow;
+    int lineHeight = s.TheView.lineHeight > 0 ? s.TheView.lineHeight : 1;
+    auto add = [&](int record, int top, int height) {
+        int index = record - w.firstRecord;
+        if (record < 0 || record >= w.recordsInView || index < 0 || index >= w.recordsInBuffer)
+            return;
+        const CatalogRecord& r = w.buffer[static_cast<std::size_t>(index)];
+        AccessibleRow row;
+        row.key = record;
+        row.top = top;
+        row.height = height;
+        row.selected =
+            s.TheView.recordSelected && std::memcmp(&r, &s.SelectedRecord, sizeof r) == 0;
+        if (LongFormat(s)) {
+            for (int line = 0; line < kDataLines; ++line) {
+                std::string text;
+                if (!FormatDataLine(s.DescriptionLists, r, line, true, text) ||
+                    Spoken(text).empty())
+                    continue;
+                if (!row.text.empty()) row.text += '\n';
+                row.text += Spoken(text);
+            }
+        } else {
+            row.text = Spoken(FormatShortLine(r, true));
+        }
+        rows.push_back(row);
+    };
+    if (LongFormat(s)) {
+        for (int i = 0; i * 8 < s.TheView.visibleLines; ++i)
+            add(s.TheView.vertPos + i, i * 8 * lineHeight, 8 * lineHeight);
+    } else if (s.TheView.format == IDM_SHORTFORMAT) {
+        for (int row = s.TheView.vertPos == 0 ? 1 : 0; row < s.TheView.visibleLines; ++row)
+            add(s.TheView.vertPos + row - 1, row * lineHeight, lineHeight);
+    }
+    return rows;
+}
+
 }  // namespace
+
+void ViewExpose(HWND window) {
+    // Asked by the screen reader at any time, also while the window goes.
+    SetAccessibleRows(window, [window] {
+        const auto* session = IsWindow(window) ? WindowData<CatalogSession>(window) : nullptr;
+        const auto* s = dynamic_cast<const Session*>(session);
+        return s ? VisibleRecords(*s) : std::vector<AccessibleRow>{};
+    });
+}
 
 void ViewSize(HWND window, int width, int height) {
     Session& s = SessionOf<Session>(window);
@@ -158,6 +220,7 @@ void ViewPaint(HWND window) {
         ReportFormat(window);
     }
     EndPaint(window, ps);
+    NotifyAccessibleRows(window);
 }
 
 void ViewVScroll(HWND window, UINT code, int thumb) {
@@ -245,6 +308,7 @@ void ViewSelect(HWND window, int y) {
                text);
     DrawMenuBar(window);
     s.TheView.recordSelected = 1;
+    NotifyAccessibleRows(window);
 }
 
 void ViewShowRecord(HWND window, int y) {

@@ -7,6 +7,8 @@
 struct Session;
 
 // The catalog view of the main window's client area.
+// Offers the records on the screen to the screen reader.
+void ViewExpose(HWND window);
 void ViewSize(HWND window, int width, int height);
 void ViewPaint(HWND window);
 void ViewVScroll(HWND window, UINT code, int thumb);

@@ -60,6 +60,8 @@ HDC GetDC(HWND window) {
         dc->picture = QPixmap(label->size());
         dc->picture.fill(label->palette().color(QPalette::Window));
         dc->own = std::make_unique<QPainter>(&dc->picture);
+        // Text drawn there is in the label's own colour, light or dark.
+        dc->own->setPen(label->palette().color(label->foregroundRole()));
         dc->painter = dc->own.get();
         dc->painter->setPen(label->palette().color(QPalette::WindowText));
     }

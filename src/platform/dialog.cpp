@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/accessible_p.h"
 #include "platform/cp1252.h"
 #include "platform/dc_p.h"
 #include "platform/dialog_p.h"
@@ -632,12 +633,26 @@ QWidget* BuildEdit(HWND dialog, QWidget* parent, const ControlTemplate& t) {
     return edit;
 }
 
+// The font size the templates' pictures were drawn beside.
+constexpr qreal kDrawnForPoints = 10;
+
 QWidget* BuildStatic(HWND dialog, QWidget* parent, const ControlTemplate& t) {
     auto* label = new QLabel(parent);
     unsigned type = t.style & SS_TYPEMASK;
     if (type == SS_ICON) {
         int size = static_cast<int>(std::lround(32 * FontScale(dialog)));
-        label->setPixmap(IconPixmap(t.text.c_str(), size));
+        // In a desktop font larger than the dialogs were drawn for, the
+        // pictures grow with the text, within their place in the template.
+        const qreal points = QFontInfo(parent->font()).pointSizeF();
+        if (points > kDrawnForPoints) {
+            DialogUnits units(parent->font());
+            int room = std::min(units.X(t.cx), units.Y(t.cy));
+            size = std::max(
+                size,
+                std::min(room, static_cast<int>(std::lround(size * points / kDrawnForPoints))));
+        }
+        label->setPixmap(LegibleOn(IconPixmap(t.text.c_str(), size),
+                                   label->palette().color(label->backgroundRole())));
         label->setFixedSize(size, size);
         return label;
     }
@@ -849,6 +864,7 @@ HWND BuildDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, DialogWidget
             pendingBuddy = label;
         }
     }
+    platform_internal::ExposeDialogControls(window);
 
     return window;
 }
@@ -960,9 +976,10 @@ void SetDlgItemText(HWND dialog, int id, std::string_view text) {
         m->setProperty("unbounded", true);
         m->setPlainText(s);
         m->setProperty("unbounded", false);
-    } else if (auto* l = qobject_cast<QLabel*>(w))
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
         SetLabelText(l, s, c->controlStyle);
-    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        platform_internal::AnnounceCounter(l);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w))
         b->setText(s);
     else if (auto* g = qobject_cast<QGroupBox*>(w))
         g->setTitle(s);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -93,6 +94,27 @@ void ReportNoTopic(HWND owner, const std::string& path, unsigned long context) {
 
 void ShowTopic(int context, bool remember);
 
+// The topics' look: headings and links in a blue that reads on the
+// desktop's page colour, light or dark, the text in its text colour.
+QString StyleSheet(const QPalette& palette) {
+    const bool dark = palette.color(QPalette::Base).lightnessF() < 0.5;
+    const QString text = palette.color(QPalette::Text).name();
+    const QString heading = dark ? "#9cc4f4" : "#18406e";
+    const QString link = dark ? "#8ab8ff" : "#0b5cad";
+    return QString(
+               "body { font-size: 11pt; color: %1; }"
+               "h1 { font-size: 16pt; font-weight: 600; color: %2; margin-bottom: 8px; }"
+               "h2 { font-size: 13pt; font-weight: 600; color: %2; margin-top: 12px;"
+               " margin-bottom: 4px; }"
+               "p { margin-top: 0px; margin-bottom: 8px; line-height: 120%; }"
+               "li { margin-bottom: 3px; line-height: 115%; }"
+               "a { color: %3; }"
+               "table { margin-top: 2px; margin-bottom: 8px; }"
+               "td { padding: 2px 10px 2px 0px; vertical-align: top; }"
+               "td.first { font-weight: 600; }")
+        .arg(text, heading, link);
+}
+
 class HelpWindow : public QWidget {
 public:
     HelpWindow() {
@@ -114,17 +136,6 @@ public:
         browser_ = new QTextBrowser;
         browser_->setOpenLinks(false);
         browser_->document()->setDocumentMargin(18);
-        browser_->document()->setDefaultStyleSheet(
-            "body { font-size: 11pt; color: #1e1e1e; }"
-            "h1 { font-size: 16pt; font-weight: 600; color: #18406e; margin-bottom: 8px; }"
-            "h2 { font-size: 13pt; font-weight: 600; color: #18406e; margin-top: 12px;"
-            " margin-bottom: 4px; }"
-            "p { margin-top: 0px; margin-bottom: 8px; line-height: 120%; }"
-            "li { margin-bottom: 3px; line-height: 115%; }"
-            "a { color: #0b5cad; }"
-            "table { margin-top: 2px; margin-bottom: 8px; }"
-            "td { padding: 2px 10px 2px 0px; vertical-align: top; }"
-            "td.first { font-weight: 600; }");
 
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(8, 8, 8, 8);
@@ -152,6 +163,8 @@ public:
         const HelpTopic* topic = g_state.file.Find(g_state.context);
         if (!topic) return;
         setWindowTitle(QString("Lumitape Help - ") + FromCp1252(topic->title));
+        // The desktop's colours may have changed since the last topic.
+        browser_->document()->setDefaultStyleSheet(StyleSheet(browser_->palette()));
         browser_->setHtml(FromCp1252(TopicHtml(g_state.file, *topic)));
         back_->setEnabled(!g_state.back.empty());
     }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <map>
@@ -115,6 +116,28 @@ QPixmap IconPixmap(const char* name, int size) {
     pixmap = DrawnPixmap(name, size);
     QPixmapCache::insert(key, pixmap);
     return pixmap;
+}
+
+QPixmap LegibleOn(const QPixmap& icon, const QColor& background) {
+    if (icon.isNull() || background.lightnessF() >= 0.5) return icon;
+    const qreal ratio = icon.devicePixelRatio();
+    const int ring = std::max(1, qRound(icon.width() / (16.0 * ratio)));
+    QImage shape = icon.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage edge(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    edge.fill(Qt::transparent);
+    {
+        QPainter p(&edge);
+        for (int dy = -ring; dy <= ring; ++dy)
+            for (int dx = -ring; dx <= ring; ++dx) p.drawImage(dx, dy, shape);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(edge.rect(), QColor(236, 236, 230));
+    }
+    QPainter p(&edge);
+    p.drawImage(0, 0, shape);
+    p.end();
+    QPixmap ringed = QPixmap::fromImage(edge);
+    ringed.setDevicePixelRatio(ratio);
+    return ringed;
 }
 
 QIcon LoadIconResource(const char* name) {

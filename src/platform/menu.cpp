@@ -3,6 +3,7 @@
 #include <QAction>
 #include <map>
 
+#include "platform/accessible_p.h"
 #include "platform/cp1252.h"
 #include "platform/window.h"
 #include "platform/window_p.h"
@@ -21,7 +22,9 @@ bool ModifyMenu(HMENU menu, UINT id, UINT, UINT newId, std::string_view text) {
     if (id >= 602 && id <= 604) shown.replace("&", "&&");
     action->setText(shown);
     // A status text without text is not there at all.
-    if (action->property(kStatusTextProperty).toBool()) action->setVisible(!text.empty());
+    bool status = action->property(kStatusTextProperty).toBool();
+    if (status) action->setVisible(!text.empty());
+    if (status || (id >= 602 && id <= 604)) platform_internal::AnnounceActionText(action);
     menu->menuTexts[static_cast<int>(newId)] = std::string(text);
     if (newId != id) {
         menu->menuItems.erase(it);

@@ -10,10 +10,13 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/accessible_p.h"
 #include "platform/cp1252.h"
+#include "platform/icons.h"
 #include "platform/msgbox_p.h"
 #include "platform/toplevel.h"
 #include "platform/window.h"
@@ -83,6 +86,10 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        platform_internal::AnnounceAlert(this);
+    }
     // A button's letter alone presses it, as in every message box.
     void keyPressEvent(QKeyEvent* event) override {
         if (!(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)))
@@ -147,22 +154,30 @@ std::unique_ptr<QDialog> platform_internal::BuildMessageBox(HWND owner, const QS
     QStyle* look = box->style();
 
     QStyle::StandardPixmap pixmap = QStyle::SP_CustomBase;
+    // What the icon means, for a screen reader.
+    QString meaning;
     switch (style & MB_ICONMASK) {
-    case MB_ICONHAND: pixmap = QStyle::SP_MessageBoxCritical; break;
-    case MB_ICONQUESTION: pixmap = QStyle::SP_MessageBoxQuestion; break;
-    case MB_ICONEXCLAMATION: pixmap = QStyle::SP_MessageBoxWarning; break;
-    case MB_ICONASTERISK: pixmap = QStyle::SP_MessageBoxInformation; break;
+    case MB_ICONHAND: pixmap = QStyle::SP_MessageBoxCritical, meaning = "Error"; break;
+    case MB_ICONQUESTION: pixmap = QStyle::SP_MessageBoxQuestion, meaning = "Question"; break;
+    case MB_ICONEXCLAMATION: pixmap = QStyle::SP_MessageBoxWarning, meaning = "Warning"; break;
+    case MB_ICONASTERISK: pixmap = QStyle::SP_MessageBoxInformation, meaning = "Information"; break;
     default: break;
     }
+    platform_internal::MarkAsAlert(box.get());
+    box->setAccessibleDescription(meaning.isEmpty() ? text : meaning + ": " + text);
     auto* layout = new QGridLayout(box.get());
     layout->setSizeConstraint(QLayout::SetFixedSize);
     int iconSpace = 0;
     if (pixmap != QStyle::SP_CustomBase) {
         int size = look->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
         auto* icon = new QLabel(box.get());
-        icon->setPixmap(look->standardIcon(pixmap, nullptr, box.get()).pixmap(size, size));
+        QPixmap picture = look->standardIcon(pixmap, nullptr, box.get()).pixmap(size, size);
+        icon->setPixmap(LegibleOn(picture, icon->palette().color(icon->backgroundRole())));
+        icon->setAccessibleName(meaning);
         layout->addWidget(icon, 0, 0, Qt::AlignTop);
-        iconSpace = size + layout->horizontalSpacing();
+        // An icon is not drawn larger than its largest picture, which a
+        // large font's icon size can exceed: the room is what it takes.
+        iconSpace = qCeil(picture.deviceIndependentSize().width()) + layout->horizontalSpacing();
     }
 
     // The text runs some sixty characters wide at most, and never so wide
@@ -176,6 +191,7 @@ std::unique_ptr<QDialog> platform_internal::BuildMessageBox(HWND owner, const QS
     QFontMetrics fm(box->font());
     int measure = std::max(fm.height(), std::min(fm.horizontalAdvance(QString(64, 'x')), room));
     auto* message = new MessageText(text, measure, box.get());
+    platform_internal::MarkAsText(message, text);
     // A line or two stands level with the icon.
     layout->addWidget(message, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
 

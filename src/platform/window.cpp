@@ -26,6 +26,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/accessible_p.h"
 #include "platform/cp1252.h"
 #include "platform/icons.h"
 #include "platform/keys.h"
@@ -725,17 +726,17 @@ std::string GetModuleFileName() {
 
 ClientArea::ClientArea(HWND window, QWidget* parent) : QWidget(parent), window_(window) {
     setFocusPolicy(Qt::StrongFocus);
+    // The view is a list: it takes the desktop's colours for lists, light
+    // or dark, and follows them when they change.
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
+    setBackgroundRole(QPalette::Base);
+    setForegroundRole(QPalette::Text);
 }
 
 void ClientArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(Qt::black);
+    painter.setPen(palette().color(QPalette::Text));
     QPainter* previous = CurrentPainter();
     SetCurrentPainter(&painter);
     SendMessage(window_, WM_PAINT, 0, 0);
@@ -777,6 +778,7 @@ void ClientArea::focusInEvent(QFocusEvent* event) {
 }
 
 MainWidget::MainWidget(HWND window, unsigned style) : QWidget(nullptr), window_(window) {
+    platform_internal::MarkAsFrame(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

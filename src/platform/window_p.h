@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/accessible.h"
 #include "platform/toplevel.h"
 #include "platform/types.h"
 
@@ -48,6 +49,8 @@ struct Window {
     std::map<int, QAction*> menuItems;
     std::map<int, std::string> menuTexts;
     std::vector<QMenuBar*> menuRows;
+    // What the client area paints, as a screen reader reads it.
+    AccessibleRows accessibleRows;
     int scrollPos[2] = {0, 0};
     int scrollMin[2] = {0, 0};
     int scrollMax[2] = {0, 0};

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -32,6 +33,9 @@
 #include "files/translatecase.h"
 #include "storage/filelock.h"
 #include "storage/filesystem.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
 
@@ -45,18 +49,6 @@ long Setting(const char* name, long fallback) {
     char* end = nullptr;
     long value = std::strtol(text, &end, 10);
     return *end == '\0' && value >= 0 ? value : fallback;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::set<std::string> Names(const fs::path& folder) {
@@ -140,13 +132,6 @@ private:
     long points_ = 0;
 };
 
-std::vector<CatalogRecord> Records(const std::string& bytes) {
-    std::vector<CatalogRecord> records(bytes.size() / sizeof(CatalogRecord));
-    std::copy(bytes.begin(), bytes.begin() + static_cast<long>(records.size() * kRecordSize),
-              reinterpret_cast<char*>(records.data()));
-    return records;
-}
-
 void Queue(TransactionNode*& list, char code, const CatalogRecord& r) {
     auto* n = new TransactionNode;
     n->code = code;
@@ -189,8 +174,8 @@ struct Pass {
 class CrashTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        char tmpl[] = "/tmp/lumitape-crash-XXXXXX";
-        top_ = ::mkdtemp(tmpl);
+        folder_.emplace("/tmp", "lumitape-crash-");
+        top_ = folder_->Path();
         const long records = Setting("LUMITAPE_CRASH_RECORDS", 1500);
         chosenRecords_ = std::getenv("LUMITAPE_CRASH_RECORDS") != nullptr;
         const fs::path source = top_ / "source.dat";
@@ -199,17 +184,13 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         full_ = ReadBytes(source);
         ASSERT_EQ(full_.size(), static_cast<std::size_t>(records) * kRecordSize);
-        list_ = ThousandTransactions(Records(full_));
-        CatalogRecord extra;
-        BlankRecord(extra);
-        StoreLeft(extra.title, "Zz Added After The Crash");
-        StoreRight(extra.year, "1999");
-        Queue(followUp_, 'A', extra);
+        list_ = ThousandTransactions(CatalogRecords(full_));
+        Queue(followUp_, 'A', MakeRecord("Zz Added After The Crash", "1999"));
     }
     static void TearDownTestSuite() {
         FreeTransactions(list_);
         FreeTransactions(followUp_);
-        fs::remove_all(top_);
+        folder_.reset();
     }
 
     // As the program runs them: on the catalog it opened and locked, held
@@ -354,6 +335,7 @@ protected:
     }
 
     static inline const std::string kOlderBackup = "an older backup, not a catalog";
+    static inline std::optional<TempFolder> folder_;
     static inline fs::path top_;
     static inline std::string full_;
     static inline bool chosenRecords_ = false;

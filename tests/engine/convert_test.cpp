@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "testfiles.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/tempfolder.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
 
@@ -189,14 +191,14 @@ TEST(ConvertRecord, OldRecordsByteForByte) {
         std::string bytes = c.version == 4 ? V4(c.old) : V5(c.old);
         ASSERT_EQ(bytes.size(), OldRecordSize(c.version)) << c.what;
         CatalogRecord got = ConvertOldRecord(c.version, bytes.data());
-        EXPECT_EQ(Bytes(got), Bytes(Expected(c.expected))) << c.what;
+        EXPECT_EQ(RecordBytes(got), RecordBytes(Expected(c.expected))) << c.what;
     }
 }
 
 TEST(ConvertRecord, EverythingTheOldFormatsLackStaysBlank) {
     std::string bytes = V5(kCasablanca);
     CatalogRecord r = ConvertOldRecord(5, bytes.data());
-    std::string b = Bytes(r);
+    std::string b = RecordBytes(r);
     EXPECT_EQ(b.substr(184, 3), std::string(3, '\0'));       // color, sound, format
     EXPECT_EQ(b.substr(187, 5), std::string("   \0\0", 5));  // length, reserved byte
     for (std::size_t at : {192u, 253u, 314u}) EXPECT_EQ(b.substr(at, 61), Pad("", 60) + '\0');
@@ -268,7 +270,7 @@ TEST_F(ConvertFileTest, Version5FileInRecordKeyOrder) {
     folder_.Write("new.dat", "");
     auto conv = [](const Old& o) {
         std::string b = V5(o);
-        return Bytes(ConvertOldRecord(5, b.data()));
+        return RecordBytes(ConvertOldRecord(5, b.data()));
     };
     const int order[] = {1, 4, 6, 5, 3, 7, 9, 8, 0, 2};
     std::string expected;
@@ -299,7 +301,7 @@ TEST_F(ConvertFileTest, Version4FileOfManyChunksKeepsEqualKeysInOrder) {
         o.cassette = std::to_string(i);
         std::string b = V4(o);
         file += b;
-        byKey[static_cast<std::size_t>(49 - i % 50)] += Bytes(ConvertOldRecord(4, b.data()));
+        byKey[static_cast<std::size_t>(49 - i % 50)] += RecordBytes(ConvertOldRecord(4, b.data()));
     }
     std::string expected;
     for (const std::string& run : byKey) expected += run;
@@ -377,7 +379,7 @@ TEST_F(ConvertFileTest, AFileBesideTheNewNameIsLeftAlone) {
     ConvertOutcome r = Convert(PosixFileSystem(), "BASEFILE.DAT");
     EXPECT_EQ(r, ConvertOutcome::Converted);
     EXPECT_EQ(folder_.Read("new.dat.cnv"), "mine");
-    EXPECT_EQ(folder_.Read("new.dat"), Bytes(Expected(kCasablancaNew)));
+    EXPECT_EQ(folder_.Read("new.dat"), RecordBytes(Expected(kCasablancaNew)));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("new.dat.cnv1")));
 }
 
@@ -421,53 +423,50 @@ TEST_F(ConvertFileTest, FaultAtEveryStepLeavesNoPartialFile) {
     result = folder_.Read("new.dat");
     ASSERT_EQ(result.size(), 700 * kRecordSize);
 
-    const std::string prior = Bytes(Expected(kCasablancaNew));
-    struct Mode {
-        FaultyFileSystem::Kind kind;
-        int error;
-    } modes[] = {
+    const std::string prior = RecordBytes(Expected(kCasablancaNew));
+    // No second names here: the old file stays under its own name.
+    const FaultMode modes[] = {
         {FaultyFileSystem::Kind::Once, EIO},
         {FaultyFileSystem::Kind::FromThenOn, ENOSPC},
         {FaultyFileSystem::Kind::PowerCut, EIO},
     };
-    for (const Mode& mode : modes) {
-        for (long n = 1;; ++n) {
-            folder_.Write("new.dat", prior);
-            FaultyFileSystem faulty(PosixFileSystem());
-            faulty.FailAt(n, mode.error, mode.kind);
-            ConvertOutcome r = Convert(faulty, "BASEFIL5.DAT");
-            std::string now = folder_.Read("new.dat");
-            EXPECT_EQ(folder_.Read("BASEFIL5.DAT"), file) << "n=" << n;
-            if (faulty.Failures() == 0) {
-                EXPECT_EQ(r, ConvertOutcome::Converted);
-                EXPECT_EQ(now, result);
-                break;
-            }
-            switch (r) {
-            case ConvertOutcome::Failed:
-                EXPECT_FALSE(failures_.empty()) << "n=" << n;
-                EXPECT_EQ(now, prior) << "n=" << n;
-                break;
-            case ConvertOutcome::NotConfirmed:
-                EXPECT_EQ(failures_, (Failures{{IDS_CNV_NOT_CONFIRMED, IDS_CNV_COMMAND_CAPTION,
-                                                folder_.File("new.dat"), mode.error}}));
-                // In place but not flushed when the power went: either
-                // may be on the disk.
-                if (mode.kind == FaultyFileSystem::Kind::PowerCut) {
-                    EXPECT_TRUE(now == result || now == prior) << "n=" << n;
-                } else {
-                    EXPECT_EQ(now, result) << "n=" << n;
+    for (const FaultMode& mode : modes) {
+        ForEachFailingCall(
+            mode, [&] { folder_.Write("new.dat", prior); },
+            [&](FaultyFileSystem& faulty) { return Convert(faulty, "BASEFIL5.DAT"); },
+            [&](ConvertOutcome r, FaultyFileSystem&, bool completed) {
+                std::string now = folder_.Read("new.dat");
+                EXPECT_EQ(folder_.Read("BASEFIL5.DAT"), file);
+                if (completed) {
+                    EXPECT_EQ(r, ConvertOutcome::Converted);
+                    EXPECT_EQ(now, result);
+                    return;
                 }
-                break;
-            default: ADD_FAILURE() << "a failed step was not reported, n=" << n;
-            }
-            // (With every later call failing, not even the clean-up can run.)
-            if (mode.kind == FaultyFileSystem::Kind::Once) {
-                EXPECT_FALSE(std::filesystem::exists(folder_.File("new.dat.cnv"))) << "n=" << n;
-            }
-            std::filesystem::remove(folder_.File("new.dat.cnv"));
-            ASSERT_LT(n, 100);
-        }
+                switch (r) {
+                case ConvertOutcome::Failed:
+                    EXPECT_FALSE(failures_.empty());
+                    EXPECT_EQ(now, prior);
+                    break;
+                case ConvertOutcome::NotConfirmed:
+                    EXPECT_EQ(failures_, (Failures{{IDS_CNV_NOT_CONFIRMED, IDS_CNV_COMMAND_CAPTION,
+                                                    folder_.File("new.dat"), mode.error}}));
+                    // In place but not flushed when the power went: either
+                    // may be on the disk.
+                    if (mode.kind == FaultyFileSystem::Kind::PowerCut) {
+                        EXPECT_TRUE(now == result || now == prior);
+                    } else {
+                        EXPECT_EQ(now, result);
+                    }
+                    break;
+                default: ADD_FAILURE() << "a failed step was not reported";
+                }
+                // (With every later call failing, not even the clean-up can run.)
+                if (mode.kind == FaultyFileSystem::Kind::Once) {
+                    EXPECT_FALSE(std::filesystem::exists(folder_.File("new.dat.cnv")));
+                }
+                std::filesystem::remove(folder_.File("new.dat.cnv"));
+            },
+            100);
     }
 }
 
@@ -521,5 +520,5 @@ TEST_F(ConvertFileTest, StreamFailuresAndTheirMessages) {
     EXPECT_EQ(
         failures_,
         (Failures{{IDS_CNV_NOT_CONFIRMED, IDS_CNV_COMMAND_CAPTION, folder_.File("new.dat"), EIO}}));
-    EXPECT_EQ(folder_.Read("new.dat"), Bytes(Expected(kCasablancaNew)));
+    EXPECT_EQ(folder_.Read("new.dat"), RecordBytes(Expected(kCasablancaNew)));
 }

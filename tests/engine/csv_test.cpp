@@ -10,7 +10,10 @@
 #include "descriptions/desclists.h"
 #include "files/csvrecords.h"
 #include "storage/filesystem.h"
-#include "testfiles.h"
+#include "support/files.h"
+#include "support/lists.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 #include "transactions/duplicates.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
@@ -31,7 +34,7 @@ protected:
 };
 
 TEST_F(CsvTest, ExportWritesEveryFieldAsAUserReadsIt) {
-    CatalogRecord r = Titled("Paris, Texas", "1984");
+    CatalogRecord r = MakeRecord("Paris, Texas", "1984");
     StoreLeft(r.actor1, "Stanton,Harry Dean");
     StoreLeft(r.director, "Wenders,Wim");
     r.subject = '&';  // Western
@@ -137,7 +140,7 @@ TEST_F(CsvTest, AwkwardRows) {
             StoreLeft(want.comment1, c.comment1);
             want.subject = c.subject;
             std::memcpy(want.entryDate, "20261222", 9);
-            EXPECT_EQ(Bytes(r), Bytes(want));
+            EXPECT_EQ(RecordBytes(r), RecordBytes(want));
         }
         // Every row is queued or refused, never both.
         std::size_t refused = 0;
@@ -180,7 +183,7 @@ TEST_F(CsvTest, FileThatCannotBeReadIsReported) {
 // A surname of more than one word, which "First Last" would not tell
 // apart, comes back from an export as it was stored.
 TEST_F(CsvTest, NamesComeBackFromAnExportAsStored) {
-    CatalogRecord r = Titled("The Phantom of the Opera", "2004");
+    CatalogRecord r = MakeRecord("The Phantom of the Opera", "2004");
     StoreLeft(r.actor1, "Bonham Carter,Helena");
     StoreLeft(r.actor2, "van der Berg,Mary Ellen");
     StoreLeft(r.actor3, "Butler,Gerard");
@@ -190,7 +193,7 @@ TEST_F(CsvTest, NamesComeBackFromAnExportAsStored) {
     ASSERT_TRUE(ImportCsvText(Lists(), CatalogToCsv(Lists(), {r}), "20261222", import));
     EXPECT_TRUE(import.problems.empty());
     ASSERT_EQ(import.records.size(), 1u);
-    EXPECT_EQ(Bytes(import.records[0]), Bytes(r));
+    EXPECT_EQ(RecordBytes(import.records[0]), RecordBytes(r));
     EXPECT_EQ(RecordToCsvRow(Lists(), r)[2], "Bonham Carter, Helena");
     EXPECT_EQ(RecordToCsvRow(Lists(), r)[4], "Gerard Butler");
 }
@@ -229,7 +232,7 @@ TEST_F(CsvTest, FullCatalogRoundTripsThroughExportImportAndUpdate) {
 }
 
 TEST_F(CsvTest, ExportThatCannotBeWrittenIsReportedAndLeavesNothing) {
-    folder.Write("lumidata.dat", Bytes(Titled("Rope")));
+    folder.Write("lumidata.dat", RecordBytes(MakeRecord("Rope")));
     Failure failure;
     const std::string target = folder.File("gone/out.csv");
     EXPECT_EQ(
@@ -248,36 +251,36 @@ TEST_F(CsvTest, ExportThatCannotBeWrittenIsReportedAndLeavesNothing) {
 // sort between them.
 TEST(FindDuplicateTitles, GroupsTitlesOfOneKeyWhereTheFirstStands) {
     TempFolder folder;
-    const std::vector<CatalogRecord> catalog = {Titled("A B"), Titled("Aa"),
-                                                Titled("AB"),  Titled("AB", "1951"),
-                                                Titled("Zed"), Titled("zed  ")};
+    const std::vector<CatalogRecord> catalog = {MakeRecord("A B"), MakeRecord("Aa"),
+                                                MakeRecord("AB"),  MakeRecord("AB", "1951"),
+                                                MakeRecord("Zed"), MakeRecord("zed  ")};
     std::string bytes;
-    for (const CatalogRecord& r : catalog) bytes += Bytes(r);
+    for (const CatalogRecord& r : catalog) bytes += RecordBytes(r);
     folder.Write("lumidata.dat", bytes);
     Failures failures;
     EXPECT_EQ(FindDuplicateTitles(PosixFileSystem(), folder.File("lumidata.dat"),
                                   folder.File("dups.dat"), failures),
               4);
     EXPECT_TRUE(failures.empty());
-    EXPECT_TRUE(folder.Read("dups.dat") ==
-                Bytes(catalog[0]) + Bytes(catalog[2]) + Bytes(catalog[4]) + Bytes(catalog[5]));
+    EXPECT_TRUE(folder.Read("dups.dat") == RecordBytes(catalog[0]) + RecordBytes(catalog[2]) +
+                                               RecordBytes(catalog[4]) + RecordBytes(catalog[5]));
 
     DuplicateIndex index;
     index.AddCatalog(PosixFileSystem(), folder.File("lumidata.dat"), failures);
-    TransactionNode pending{'A', Titled("Vertigo", "1958")};
-    TransactionNode deleted{'D', Titled("Psycho", "1960"), &pending};
+    TransactionNode pending{'A', MakeRecord("Vertigo", "1958")};
+    TransactionNode deleted{'D', MakeRecord("Psycho", "1960"), &pending};
     index.AddPending(&deleted);
-    ASSERT_NE(index.Find(Titled(" a  b ")), nullptr);
-    EXPECT_FALSE(index.Find(Titled(" a  b "))->pending);
-    ASSERT_NE(index.Find(Titled("VERTIGO", "1958")), nullptr);
-    EXPECT_TRUE(index.Find(Titled("VERTIGO", "1958"))->pending);
-    EXPECT_EQ(index.Find(Titled("Psycho", "1960")), nullptr);
-    EXPECT_EQ(index.Find(Titled("AB", "1952")), nullptr);
+    ASSERT_NE(index.Find(MakeRecord(" a  b ")), nullptr);
+    EXPECT_FALSE(index.Find(MakeRecord(" a  b "))->pending);
+    ASSERT_NE(index.Find(MakeRecord("VERTIGO", "1958")), nullptr);
+    EXPECT_TRUE(index.Find(MakeRecord("VERTIGO", "1958"))->pending);
+    EXPECT_EQ(index.Find(MakeRecord("Psycho", "1960")), nullptr);
+    EXPECT_EQ(index.Find(MakeRecord("AB", "1952")), nullptr);
 }
 
 TEST(AddTransactions, EqualKeysAreKeptInTheirOrderAfterThoseListed) {
     auto node = [](char code, const char* title, const char* comment) {
-        auto* n = new TransactionNode{code, Titled(title)};
+        auto* n = new TransactionNode{code, MakeRecord(title)};
         StoreLeft(n->record.comment1, comment);
         return n;
     };

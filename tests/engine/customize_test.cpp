@@ -6,15 +6,16 @@
 #include <filesystem>
 
 #include "descriptions/desclists.h"
-#include "testfiles.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/lists.h"
+#include "support/tempfolder.h"
 
 namespace {
 
-std::string Padded(const std::string& s) { return s + std::string(15 - s.size(), ' '); }
-
 std::string DefaultColors() {
-    return Padded("Color") + Padded("Black and White") + Padded("Colorized B+W") +
-           Padded("Color/B+W Mix");
+    return DescriptionEntry("Color") + DescriptionEntry("Black and White") +
+           DescriptionEntry("Colorized B+W") + DescriptionEntry("Color/B+W Mix");
 }
 
 void LoadLists() {
@@ -52,10 +53,10 @@ TEST(Customize, SetAndDefaultsAsStored) {
     LoadLists();
     std::vector<std::string> set = CurrentDescriptionSet(Lists(), ListId::Subjects);
     ASSERT_EQ(set.size(), 42u);
-    EXPECT_EQ(set[0], Padded("Action"));
-    EXPECT_EQ(set[39], Padded("Western"));
+    EXPECT_EQ(set[0], DescriptionEntry("Action"));
+    EXPECT_EQ(set[39], DescriptionEntry("Western"));
     EXPECT_EQ(CurrentDescriptionSet(Lists(), ListId::ColorTypes).size(), 4u);
-    EXPECT_EQ(DefaultDescription(ListId::Formats, 6), Padded("3/4 inch Video"));
+    EXPECT_EQ(DefaultDescription(ListId::Formats, 6), DescriptionEntry("3/4 inch Video"));
     EXPECT_EQ(DefaultDescription(ListId::Subjects, 31), "Science-Fiction");
     EXPECT_EQ(DefaultDescription(ListId::ColorTypes, 4), "");
 }
@@ -67,7 +68,7 @@ TEST(Customize, ConfigurationBytesOfAChangedSet) {
               "Technicolor    Monochrome     exactly15chars!more than fifte");
     // Nothing but blanks, no NUL, whatever the lines hold.
     std::string bytes = ConfigurationBytes(ListId::ColorTypes, {std::string("Sep\0ia", 6), "\t"});
-    EXPECT_EQ(bytes, Padded("Sep") + std::string(45, ' '));
+    EXPECT_EQ(bytes, DescriptionEntry("Sep") + std::string(45, ' '));
     EXPECT_EQ(bytes.find('\0'), std::string::npos);
 }
 
@@ -77,13 +78,15 @@ TEST(Customize, WritingASetIsReadBackByInitDescLists) {
     std::vector<std::string> set = CurrentDescriptionSet(Lists(), ListId::ColorTypes);
     set[2] = "Sepia";
     ASSERT_EQ(WriteDescriptionSet(PosixFileSystem(), ListId::ColorTypes, set), 0);
-    EXPECT_EQ(folder.Read("lumicolr.cfg"), Padded("Color") + Padded("Black and White") +
-                                               Padded("Sepia") + Padded("Color/B+W Mix"));
+    EXPECT_EQ(folder.Read("lumicolr.cfg"),
+              DescriptionEntry("Color") + DescriptionEntry("Black and White") +
+                  DescriptionEntry("Sepia") + DescriptionEntry("Color/B+W Mix"));
     EXPECT_FALSE(std::filesystem::exists(TemporaryConfigurationName(ListId::ColorTypes)));
     // Only the file changed so far.
-    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'C'), Padded("Colorized B+W"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'C'),
+              DescriptionEntry("Colorized B+W"));
     LoadLists();
-    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'C'), Padded("Sepia"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'C'), DescriptionEntry("Sepia"));
 }
 
 TEST(Customize, AnUnchangedSetWritesTheDefaults) {
@@ -94,16 +97,17 @@ TEST(Customize, AnUnchangedSetWritesTheDefaults) {
               0);
     std::string bytes = folder.Read("lumisubj.cfg");
     ASSERT_EQ(bytes.size(), 630u);
-    EXPECT_EQ(bytes.substr(0, 15), Padded("Action"));
-    EXPECT_EQ(bytes.substr(39 * 15, 15), Padded("Western"));
-    EXPECT_EQ(bytes.substr(41 * 15), Padded("Miscellaneous"));
+    EXPECT_EQ(bytes.substr(0, 15), DescriptionEntry("Action"));
+    EXPECT_EQ(bytes.substr(39 * 15, 15), DescriptionEntry("Western"));
+    EXPECT_EQ(bytes.substr(41 * 15), DescriptionEntry("Miscellaneous"));
 }
 
 TEST(Customize, ANewSetReplacesALongerFileWhole) {
     TempFolder folder;
     folder.Write("lumicolr.cfg", std::string(100, 'x'));
     ASSERT_EQ(WriteDescriptionSet(PosixFileSystem(), ListId::ColorTypes, {"A", "B", "C", "D"}), 0);
-    EXPECT_EQ(folder.Read("lumicolr.cfg"), Padded("A") + Padded("B") + Padded("C") + Padded("D"));
+    EXPECT_EQ(folder.Read("lumicolr.cfg"), DescriptionEntry("A") + DescriptionEntry("B") +
+                                               DescriptionEntry("C") + DescriptionEntry("D"));
 }
 
 TEST(Customize, RestoreDeletesTheFile) {
@@ -116,46 +120,50 @@ TEST(Customize, RestoreDeletesTheFile) {
     // Without a file there is nothing to delete, and that is no error.
     EXPECT_EQ(RestoreDefaultSet(PosixFileSystem(), ListId::ColorTypes), 0);
     LoadLists();
-    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'A'), Padded("Color"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'A'), DescriptionEntry("Color"));
 }
 
 // Every call of the write failing in turn, once or for good, or the power
 // going: the configuration file is the old one or the whole new one, and
 // the old one whenever the write reports a failure before the rename.
 TEST(Customize, FailedWritesLeaveTheOldFile) {
-    const std::string old = Padded("Red") + Padded("Green") + Padded("Blue") + Padded("Gray");
-    const std::string fresh = Padded("Sepia") + Padded("Tinted") + Padded("Toned") + Padded("Hand");
+    const std::string old = DescriptionEntry("Red") + DescriptionEntry("Green") +
+                            DescriptionEntry("Blue") + DescriptionEntry("Gray");
+    const std::string fresh = DescriptionEntry("Sepia") + DescriptionEntry("Tinted") +
+                              DescriptionEntry("Toned") + DescriptionEntry("Hand");
     const std::vector<std::string> set = {"Sepia", "Tinted", "Toned", "Hand"};
+    TempFolder folder;
     for (auto kind : {FaultyFileSystem::Kind::Once, FaultyFileSystem::Kind::FromThenOn,
                       FaultyFileSystem::Kind::PowerCut}) {
         for (int error : {EIO, ENOSPC}) {
-            bool completed = false;
-            for (long n = 1; n < 50 && !completed; ++n) {
-                TempFolder folder;
-                folder.Write("lumicolr.cfg", old);
-                FaultyFileSystem faulty(PosixFileSystem());
-                faulty.FailAt(n, error, kind);
-                int result = WriteDescriptionSet(faulty, ListId::ColorTypes, set);
-                std::string now = folder.Read("lumicolr.cfg");
-                SCOPED_TRACE("call " + std::to_string(n) + " error " + std::to_string(error));
-                if (faulty.Failures() == 0) {
-                    EXPECT_EQ(result, 0);
-                    EXPECT_EQ(now, fresh);
-                    completed = true;
-                    continue;
-                }
-                EXPECT_NE(result, 0);
-                EXPECT_TRUE(now == old || now == fresh);
-                // The temporary file goes again, unless its removal fails too.
-                if (now == old && kind == FaultyFileSystem::Kind::Once) {
-                    EXPECT_FALSE(
-                        std::filesystem::exists(TemporaryConfigurationName(ListId::ColorTypes)));
-                }
-                // Whatever is left there, the next start can read it.
-                Failure failure;
-                EXPECT_TRUE(InitDescLists(Lists(), PosixFileSystem(), failure));
-            }
-            EXPECT_TRUE(completed);
+            ForEachFailingCall(
+                {kind, error},
+                [&] {
+                    folder.Clear();
+                    folder.Write("lumicolr.cfg", old);
+                },
+                [&](FaultyFileSystem& faulty) {
+                    return WriteDescriptionSet(faulty, ListId::ColorTypes, set);
+                },
+                [&](int result, FaultyFileSystem&, bool completed) {
+                    std::string now = folder.Read("lumicolr.cfg");
+                    if (completed) {
+                        EXPECT_EQ(result, 0);
+                        EXPECT_EQ(now, fresh);
+                        return;
+                    }
+                    EXPECT_NE(result, 0);
+                    EXPECT_TRUE(now == old || now == fresh);
+                    // The temporary file goes again, unless its removal fails too.
+                    if (now == old && kind == FaultyFileSystem::Kind::Once) {
+                        EXPECT_FALSE(std::filesystem::exists(
+                            TemporaryConfigurationName(ListId::ColorTypes)));
+                    }
+                    // Whatever is left there, the next start can read it.
+                    Failure failure;
+                    EXPECT_TRUE(InitDescLists(Lists(), PosixFileSystem(), failure));
+                },
+                50);
         }
     }
 }

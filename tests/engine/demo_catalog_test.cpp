@@ -15,24 +15,13 @@
 
 #include "catalog/record.h"
 #include "descriptions/desclists.h"
+#include "support/files.h"
+#include "support/tempfolder.h"
 #include "transactions/recordkey.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<CatalogRecord> ReadRecords(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<CatalogRecord> records(bytes.size() / sizeof(CatalogRecord));
-    std::memcpy(records.data(), bytes.data(), records.size() * sizeof(CatalogRecord));
-    return records;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // A code with a description in its list.
 bool IsCode(char code, ListId list) {
@@ -63,7 +52,7 @@ TEST(DemoCatalog, IsAWholeCatalogInKeyOrder) {
     ASSERT_TRUE(fs::exists(kDemoCatalog));
     std::uintmax_t size = fs::file_size(kDemoCatalog);
     EXPECT_EQ(size % kRecordSize, 0u);
-    std::vector<CatalogRecord> records = ReadRecords(kDemoCatalog);
+    std::vector<CatalogRecord> records = CatalogRecords(ReadBytes(kDemoCatalog));
     EXPECT_GE(records.size(), 150u);
     for (std::size_t i = 1; i < records.size(); ++i)
         EXPECT_LE(CompareRecordKeys(records[i - 1], records[i]), 0)
@@ -71,7 +60,7 @@ TEST(DemoCatalog, IsAWholeCatalogInKeyOrder) {
 }
 
 TEST(DemoCatalog, EveryTitleIsFullyCatalogued) {
-    std::vector<CatalogRecord> records = ReadRecords(kDemoCatalog);
+    std::vector<CatalogRecord> records = CatalogRecords(ReadBytes(kDemoCatalog));
     ASSERT_FALSE(records.empty());
     std::set<std::pair<std::string, std::string>> places;
     for (const CatalogRecord& r : records) {
@@ -109,29 +98,19 @@ TEST(DemoCatalog, EveryTitleIsFullyCatalogued) {
 // Runs the real tool on a source written into a fresh folder.
 class Mkcatalog : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("mkcatalog_test_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Exit status of the tool, or -1 if it did not exit normally.
     int Run(const std::string& source) {
-        std::ofstream(dir_ / "source.txt", std::ios::binary) << source;
+        folder_.Write("source.txt", source);
         fs::remove(out());
-        std::string command = "'" LUMITAPE_BINARY_DIR "/mkcatalog' '" +
-                              (dir_ / "source.txt").string() + "' '" + out().string() + "' 2>'" +
-                              (dir_ / "stderr.txt").string() + "'";
+        std::string command = "'" LUMITAPE_BINARY_DIR "/mkcatalog' '" + folder_.File("source.txt") +
+                              "' '" + out().string() + "' 2>'" + folder_.File("stderr.txt") + "'";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    fs::path out() const { return dir_ / "out.dat"; }
-    std::string errors() const { return ReadText(dir_ / "stderr.txt"); }
+    fs::path out() const { return folder_.File("out.dat"); }
+    std::string errors() const { return folder_.Read("stderr.txt"); }
 
-    fs::path dir_;
+    TempFolder folder_;
 };
 
 TEST_F(Mkcatalog, StoresEachFieldByItsRule) {
@@ -150,7 +129,7 @@ TEST_F(Mkcatalog, StoresEachFieldByItsRule) {
                   "entered:  19890314\n"),
               0)
         << errors();
-    std::vector<CatalogRecord> records = ReadRecords(out());
+    std::vector<CatalogRecord> records = CatalogRecords(ReadBytes(out()));
     ASSERT_EQ(fs::file_size(out()), kRecordSize);
     const CatalogRecord& r = records[0];
     EXPECT_EQ(std::string(r.title, 41), "Casablanca" + std::string(30, ' ') + '\0');
@@ -185,7 +164,7 @@ TEST_F(Mkcatalog, SortsByKeyAndKeepsSourceOrderForEqualKeys) {
     }
     ASSERT_EQ(Run(source), 0) << errors();
     std::vector<std::string> order;
-    for (const CatalogRecord& r : ReadRecords(out()))
+    for (const CatalogRecord& r : CatalogRecords(ReadBytes(out())))
         order.push_back(Trimmed(FieldText(r.title)) + "/" + Trimmed(FieldText(r.cassette)));
     EXPECT_EQ(order, expected);
 }
@@ -225,7 +204,7 @@ TEST_F(Mkcatalog, RejectsWhatDoesNotFitWithTheLineNumber) {
         EXPECT_FALSE(fs::exists(out()));
     }
     // A failed run leaves no temporary file behind either.
-    for (const fs::directory_entry& e : fs::directory_iterator(dir_))
+    for (const fs::directory_entry& e : fs::directory_iterator(folder_.Path()))
         EXPECT_TRUE(e.path().filename() == "source.txt" || e.path().filename() == "stderr.txt")
             << e.path();
 }

@@ -4,11 +4,12 @@
 
 #include <cerrno>
 
-#include "testfiles.h"
+#include "storage/faultyfilesystem.h"
+#include "support/files.h"
+#include "support/lists.h"
+#include "support/tempfolder.h"
 
 namespace {
-
-std::string Padded(const std::string& s) { return s + std::string(15 - s.size(), ' '); }
 
 bool Init(FileSystem& fs, Failure& failure) { return InitDescLists(Lists(), fs, failure); }
 
@@ -36,7 +37,7 @@ TEST(DescLists, DefaultsWithoutConfigurationFiles) {
         {ListId::Formats, 'G', "3/4 inch Video"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DescriptionLookup(Lists(), c.list, c.code), Padded(c.text)) << c.text;
+        EXPECT_EQ(DescriptionLookup(Lists(), c.list, c.code), DescriptionEntry(c.text)) << c.text;
     for (ListId id : {ListId::Subjects, ListId::Forms, ListId::Ratings, ListId::Formats,
                       ListId::ColorTypes, ListId::SoundTypes, ListId::MpaaCodes}) {
         const ListInfo& info = InfoOf(id);
@@ -58,13 +59,13 @@ TEST(DescLists, CodesOutsideAListHaveNoDescription) {
 
 TEST(DescLists, ConfigurationFileReplacesASet) {
     TempFolder folder;
-    std::string colors = Padded("Technicolor") + Padded("Monochrome") + Padded("Sepia") +
-                         std::string("Hand\0colored   ", 15);
+    std::string colors = DescriptionEntry("Technicolor") + DescriptionEntry("Monochrome") +
+                         DescriptionEntry("Sepia") + std::string("Hand\0colored   ", 15);
     folder.Write("lumicolr.cfg", colors + "trailing bytes are never read");
     Failure failure;
     ASSERT_TRUE(Init(PosixFileSystem(), failure));
-    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'A'), Padded("Technicolor"));
-    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'C'), Padded("Sepia"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'A'), DescriptionEntry("Technicolor"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'C'), DescriptionEntry("Sepia"));
     // An entry holding a NUL ends there.
     EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'D'), "Hand");
     EXPECT_EQ(ListOf(Lists(), ListId::ColorTypes).Slot(4), "");
@@ -83,7 +84,7 @@ TEST(DescLists, ShortFileStopsTheCallAndSparesLaterLists) {
     EXPECT_EQ(failure, (Failure{IDS_ID_SHORT, IDS_INITDESC_CAPTION, folder.File("lumicolr.cfg")}));
     EXPECT_EQ(DescriptionLookup(Lists(), ListId::Subjects, 'A'), std::string(15, 's'));
     EXPECT_EQ(ListOf(Lists(), ListId::Forms).slotBytes[0], 'Q');
-    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'A'), Padded("Color"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::ColorTypes, 'A'), DescriptionEntry("Color"));
 }
 
 TEST(DescLists, FileFailures) {
@@ -114,5 +115,5 @@ TEST(DescLists, ScanLimitOfALookup) {
     // Scanning all 42 positions of a short list finds its empty slots.
     EXPECT_EQ(DescriptionLookup(Lists(), ListId::Ratings, 'Z', 42), "");
     EXPECT_EQ(DescriptionLookup(Lists(), ListId::Forms, 'X', 23), "");
-    EXPECT_EQ(DescriptionLookup(Lists(), ListId::Forms, 'X', 24), Padded("Variety"));
+    EXPECT_EQ(DescriptionLookup(Lists(), ListId::Forms, 'X', 24), DescriptionEntry("Variety"));
 }

@@ -4,7 +4,10 @@
 
 #include <cstring>
 
-#include "testfiles.h"
+#include "storage/filesystem.h"
+#include "support/lists.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 
 namespace {
 
@@ -18,20 +21,17 @@ protected:
 };
 
 CatalogRecord Casablanca() {
-    CatalogRecord r;
-    BlankRecord(r);
-    StoreLeft(r.title, "Casablanca");
-    StoreRight(r.year, "1942");
-    StoreLeft(r.actor1, "Bogart,Humphrey");
-    StoreLeft(r.actor2, "Bergman,Ingrid");
-    StoreLeft(r.actor3, "Henreid,Paul");
-    StoreLeft(r.director, "Curtiz,Michael");
-    StoreRight(r.cassette, "12");
-    StoreRight(r.index, "3");
+    CatalogRecord r = MakeRecord("Casablanca", "1942",
+                                 {.actor1 = "Bogart,Humphrey",
+                                  .actor2 = "Bergman,Ingrid",
+                                  .actor3 = "Henreid,Paul",
+                                  .director = "Curtiz,Michael",
+                                  .cassette = "12",
+                                  .index = "3",
+                                  .comment1 = "Recorded from a good broadcast",
+                                  .subject = '4'});  // Romantic
     StoreRight(r.length, "102");
-    StoreLeft(r.comment1, "Recorded from a good broadcast");
-    r.subject = '4';  // Romantic
-    r.form = 'I';     // Drama
+    r.form = 'I';  // Drama
     r.rating = 'A';
     r.mpaa = 'B';
     r.color = 'B';

@@ -6,7 +6,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "testfiles.h"
+#include "storage/filesystem.h"
+#include "support/tempfolder.h"
 
 namespace {
 

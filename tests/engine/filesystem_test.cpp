@@ -12,7 +12,9 @@
 
 #include "storage/faultyfilesystem.h"
 #include "storage/recordstream.h"
-#include "testfiles.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -248,8 +250,8 @@ TEST(RecordWriter, SendsWhatItWroteToTheDiskStretchByStretch) {
         {
             RecordWriter<CatalogRecord> out(log, fd, c.writeAhead);
             for (int i = 0; i < 2000; ++i) {
-                CatalogRecord r = Titled("Film " + std::to_string(i));
-                expected += Bytes(r);
+                CatalogRecord r = MakeRecord("Film " + std::to_string(i));
+                expected += RecordBytes(r);
                 ASSERT_EQ(out.Write(r), 0);
             }
             ASSERT_EQ(out.Flush(), 0);

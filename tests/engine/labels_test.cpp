@@ -6,16 +6,15 @@
 
 #include "catalog/displaylines.h"
 #include "printing/report.h"
-#include "testfiles.h"
+#include "support/lists.h"
+#include "support/records.h"
 
 namespace {
 
 CatalogRecord OnCassette(const std::string& title, const std::string& cassette) {
-    CatalogRecord r = Titled(title);
-    StoreRight(r.cassette, cassette);
-    StoreLeft(r.actor1, "Star " + title);
-    StoreLeft(r.director, "Maker " + title);
-    return r;
+    return MakeRecord(
+        title, "1950",
+        {.actor1 = "Star " + title, .director = "Maker " + title, .cassette = cassette});
 }
 
 std::string Cut(const std::string& text, std::size_t width) { return text.substr(0, width); }

@@ -10,7 +10,12 @@
 #include "files/convert.h"
 #include "files/csvrecords.h"
 #include "files/translatecase.h"
-#include "testfiles.h"
+#include "storage/filesystem.h"
+#include "support/files.h"
+#include "support/filesystems.h"
+#include "support/lists.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 #include "transactions/duplicates.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
@@ -21,22 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string File(std::initializer_list<CatalogRecord> records) {
-    std::string bytes;
-    for (const CatalogRecord& r : records) bytes += Bytes(r);
-    return bytes;
-}
-
-const CatalogRecord kAlien = Titled("Alien", "1979");
-const CatalogRecord kBrazil = Titled("Brazil", "1985");
-
-// One version 5 record of the conversion, and what it becomes.
-std::string OldRecord() {
-    std::string bytes(kVersion5Size, '\0');
-    std::memcpy(bytes.data(), "ALIEN", 5);
-    std::memcpy(bytes.data() + 41, "1979", 4);
-    return bytes;
-}
+const CatalogRecord kAlien = MakeRecord("Alien", "1979");
+const CatalogRecord kBrazil = MakeRecord("Brazil", "1985");
 
 // Where links lead in these tests: a file of the user's that no rewrite
 // may change, and a name that none may create.
@@ -84,8 +75,8 @@ protected:
         for (auto& e : fs::directory_iterator(folder_.File(""))) fs::remove_all(e.path());
         fs::create_directory(folder_.File("disk"));
         folder_.Write("disk/victim.dat", kPrecious);
-        folder_.Write("cat.dat", File({kAlien}));
-        folder_.Write("BASEFIL5.DAT", OldRecord());
+        folder_.Write("cat.dat", CatalogBytes({kAlien}));
+        folder_.Write("BASEFIL5.DAT", Version5Alien());
         FreeTransactions(list_);
         Queue('A', kBrazil);
     }
@@ -109,7 +100,7 @@ public:
     int Link(const std::string&, const std::string&) override { return EPERM; }
 };
 
-const std::string kConverted = Bytes(ConvertOldRecord(5, OldRecord().data()));
+const std::string kConverted = RecordBytes(ConvertOldRecord(5, Version5Alien().data()));
 const std::string kColors = std::string("Sepia") + std::string(10, ' ') + "Tinted" +
                             std::string(9, ' ') + "Toned" + std::string(10, ' ') + "Hand" +
                             std::string(11, ' ');
@@ -130,14 +121,14 @@ TEST_F(Links, NewFilesAreNeverWrittenThroughALink) {
     NoLinks noLinks;
     const Case cases[] = {
         {"update", "cat.new", [&] { return Update(PosixFileSystem(), "cat.dat"); }, "cat.dat",
-         File({kAlien, kBrazil})},
+         CatalogBytes({kAlien, kBrazil})},
         {"save as", "copy.dat.new",
          [&] { return Update(PosixFileSystem(), "cat.dat", "copy.dat"); }, "copy.dat",
-         File({kAlien, kBrazil})},
+         CatalogBytes({kAlien, kBrazil})},
         {"backup copied", "cat.bak.tmp", [&] { return Update(noLinks, "cat.dat"); }, "cat.bak",
-         File({kAlien})},
+         CatalogBytes({kAlien})},
         {"case translation", "cat.new", [&] { return TranslateCase("cat.dat"); }, "cat.dat",
-         File({Titled("ALIEN", "1979")})},
+         CatalogBytes({MakeRecord("ALIEN", "1979")})},
         {"conversion", "new.dat.cnv", [&] { return ConvertTo("new.dat"); }, "new.dat", kConverted},
         {"description file", "lumicolr.new",
          [] {
@@ -156,7 +147,7 @@ TEST_F(Links, NewFilesAreNeverWrittenThroughALink) {
              SearchRecords(PosixFileSystem(), job, counters, failures);
              return failures.empty();
          },
-         "lumisrch.dat", File({kAlien})},
+         "lumisrch.dat", CatalogBytes({kAlien})},
     };
     for (const Case& c : cases) {
         for (const char* to : {"disk/victim.dat", "disk/absent.dat"}) {
@@ -175,7 +166,7 @@ TEST_F(Links, NewFilesAreNeverWrittenThroughALink) {
 // The sort's work files in the work folder: a name taken by a link to
 // nowhere is passed over, not created through.
 TEST_F(Links, SortWorkFilesAreNeverWrittenThroughALink) {
-    folder_.Write("cat.dat", File({kBrazil, kAlien}));
+    folder_.Write("cat.dat", CatalogBytes({kBrazil, kAlien}));
     fs::remove(folder_.File("disk/victim.dat"));
     // The names come in turn; the next few are all taken by links.
     unsigned from = 0;
@@ -196,7 +187,7 @@ TEST_F(Links, SortWorkFilesAreNeverWrittenThroughALink) {
     EXPECT_FALSE(fs::exists(folder_.File("disk/absent.dat")));
     EXPECT_FALSE(fs::is_symlink(output));
     EXPECT_EQ(folder_.Read(fs::relative(output, folder_.File("")).string()),
-              File({kAlien, kBrazil}));
+              CatalogBytes({kAlien, kBrazil}));
 }
 
 // A catalog kept elsewhere behind a link (on another disk, say) stays a
@@ -212,19 +203,19 @@ TEST_F(Links, ALinkedFileIsRewrittenWhereItLeads) {
         const char* backup;  // beside the target, or none
     };
     NoLinks noLinks;
-    const std::string old = File({kAlien});
+    const std::string old = CatalogBytes({kAlien});
     const Case cases[] = {
         {"update", "cat.dat", "disk/films.dat",
-         [&] { return Update(PosixFileSystem(), "cat.dat"); }, old, File({kAlien, kBrazil}),
+         [&] { return Update(PosixFileSystem(), "cat.dat"); }, old, CatalogBytes({kAlien, kBrazil}),
          "disk/films.bak"},
         {"update, backup copied", "cat.dat", "disk/films.dat",
-         [&] { return Update(noLinks, "cat.dat"); }, old, File({kAlien, kBrazil}),
+         [&] { return Update(noLinks, "cat.dat"); }, old, CatalogBytes({kAlien, kBrazil}),
          "disk/films.bak"},
         {"save as", "copy.dat", "disk/copy.dat",
          [&] { return Update(PosixFileSystem(), "cat.dat", "copy.dat"); }, "",
-         File({kAlien, kBrazil}), nullptr},
+         CatalogBytes({kAlien, kBrazil}), nullptr},
         {"case translation", "cat.dat", "disk/films.dat", [&] { return TranslateCase("cat.dat"); },
-         old, File({Titled("ALIEN", "1979")}), "disk/films.bak"},
+         old, CatalogBytes({MakeRecord("ALIEN", "1979")}), "disk/films.bak"},
         {"conversion", "new.dat", "disk/converted.dat", [&] { return ConvertTo("new.dat"); }, "",
          kConverted, nullptr},
         {"description file", "lumicolr.cfg", "disk/colors.cfg",
@@ -264,41 +255,18 @@ TEST_F(Links, ALinkedFileIsRewrittenWhereItLeads) {
 TEST_F(Links, AChainOfLinksIsFollowedToTheEnd) {
     fs::remove(folder_.File("cat.dat"));
     fs::create_directories(folder_.File("disk/deeper"));
-    folder_.Write("disk/deeper/films.dat", File({kAlien}));
+    folder_.Write("disk/deeper/films.dat", CatalogBytes({kAlien}));
     fs::create_symlink("deeper/films.dat", folder_.File("disk/films.dat"));
     fs::create_symlink(folder_.File("disk/films.dat"), folder_.File("cat.dat"));
     Queue('A', kBrazil);
     ASSERT_TRUE(Update(PosixFileSystem(), "cat.dat"));
     EXPECT_TRUE(IsLink("cat.dat"));
     EXPECT_TRUE(IsLink("disk/films.dat"));
-    EXPECT_EQ(folder_.Read("disk/deeper/films.dat"), File({kAlien, kBrazil}));
-    EXPECT_EQ(folder_.Read("disk/deeper/films.bak"), File({kAlien}));
+    EXPECT_EQ(folder_.Read("disk/deeper/films.dat"), CatalogBytes({kAlien, kBrazil}));
+    EXPECT_EQ(folder_.Read("disk/deeper/films.bak"), CatalogBytes({kAlien}));
     EXPECT_FALSE(fs::exists(folder_.File("cat.bak")));
     EXPECT_FALSE(fs::exists(folder_.File("disk/films.bak")));
 }
-
-namespace {
-
-// Says that every symbolic link, and the folder `folder` too when asked,
-// belongs to another user: a link planted by someone else, without a
-// second account on the machine.
-class ForeignLinks : public FileSystemWrapper {
-public:
-    ForeignLinks(std::string folder, bool folderToo)
-        : FileSystemWrapper(PosixFileSystem()), folder_(std::move(folder)), folderToo_(folderToo) {}
-    int Status(const std::string& path, bool followLinks, FileStatus& status) override {
-        int e = Target().Status(path, followLinks, status);
-        if (!e && (status.kind == FileStatus::Kind::Link || (folderToo_ && path == folder_)))
-            status.owner = ::geteuid() + 1;
-        return e;
-    }
-
-private:
-    std::string folder_;
-    bool folderToo_;
-};
-
-}  // namespace
 
 // A write never makes the file a link to nowhere names, nor goes where a
 // link of another user's leads, unless that user owns the folder the link
@@ -374,7 +342,7 @@ TEST_F(Links, RewritesKeepTheFilesPermissions) {
             Fresh();
             fs::permissions(folder_.File("cat.dat"), perms);
             ASSERT_TRUE(Update(*fsys, "cat.dat"));
-            EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, kBrazil}));
+            EXPECT_EQ(folder_.Read("cat.dat"), CatalogBytes({kAlien, kBrazil}));
             EXPECT_EQ(fs::status(folder_.File("cat.dat")).permissions(), perms);
             EXPECT_EQ(fs::status(folder_.File("cat.bak")).permissions(), perms);
             ASSERT_TRUE(TranslateCase("cat.dat"));
@@ -441,6 +409,6 @@ TEST_F(Links, AnUpdateRefusesALinkAnotherAccountOwns) {
     ASSERT_FALSE(failures.empty());
     EXPECT_EQ(failures[0].message, IDS_UPD_CREATE_FAILED);
     EXPECT_EQ(failures[0].error, EACCES);
-    EXPECT_EQ(folder_.Read("disk/victim.dat"), File({kAlien}));
+    EXPECT_EQ(folder_.Read("disk/victim.dat"), CatalogBytes({kAlien}));
     EXPECT_EQ(Names("disk"), std::vector<std::string>{"victim.dat"});
 }

@@ -9,7 +9,10 @@
 #include "descriptions/customize.h"
 #include "files/convert.h"
 #include "files/translatecase.h"
-#include "testfiles.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 #include "transactions/pending.h"
 #include "transactions/update.h"
 
@@ -21,26 +24,11 @@ namespace {
 // is no file.
 using DiskState = std::vector<std::optional<std::string>>;
 
-std::string File(std::initializer_list<CatalogRecord> records) {
-    std::string bytes;
-    for (const CatalogRecord& r : records) bytes += Bytes(r);
-    return bytes;
-}
-
-std::string Padded(const std::string& s) { return s + std::string(15 - s.size(), ' '); }
-
-const CatalogRecord kAlien = Titled("Alien", "1979");
-const CatalogRecord kBrazil = Titled("Brazil", "1985");
-const std::string kOld = File({kAlien});
-const std::string kNew = File({kAlien, kBrazil});
+const CatalogRecord kAlien = MakeRecord("Alien", "1979");
+const CatalogRecord kBrazil = MakeRecord("Brazil", "1985");
+const std::string kOld = CatalogBytes({kAlien});
+const std::string kNew = CatalogBytes({kAlien, kBrazil});
 const std::string kOlder = "older backup";
-
-std::string OldRecord() {
-    std::string bytes(kVersion5Size, '\0');
-    std::memcpy(bytes.data(), "ALIEN", 5);
-    std::memcpy(bytes.data() + 41, "1979", 4);
-    return bytes;
-}
 
 // One rewrite, and what the disk may hold when the power goes: before it
 // is complete one of `between`, once it is complete `done`.
@@ -79,26 +67,26 @@ protected:
         }
         return state;
     }
-    void Clear() {
-        for (auto& e : fs::directory_iterator(folder_.File(""))) fs::remove_all(e.path());
-    }
-
     TempFolder folder_;
     TransactionNode* list_ = nullptr;
 };
 
 }  // namespace
 
-// The power goes at every counted call of each rewrite in turn, until the
-// rewrite completes, and once more right after it completed; the backup
-// is a second name of the old catalog, or a copy where the file system has
-// no second names. The disk then holds the old or the new complete file,
-// with the backup that goes with it, and every completed rewrite lasts.
+// Every counted call of each rewrite fails in turn, until the rewrite
+// completes, under every fault mode: once, for good from there on, or as
+// a power cut; the backup a second name of the old catalog, or a copy
+// where the file system has no second names. The power goes once more
+// right after a completed rewrite. The disk then holds the old or the new
+// complete file, with the backup that goes with it, and every completed
+// rewrite lasts.
 TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
-    const std::string fresh = Padded("Sepia") + Padded("Tinted") + Padded("Toned") + Padded("Hand");
-    const std::string colors = Padded("Red") + Padded("Green") + Padded("Blue") + Padded("Gray");
-    const std::string converted = Bytes(ConvertOldRecord(5, OldRecord().data()));
-    const std::string upper = File({Titled("ALIEN", "1979")});
+    const std::string fresh = DescriptionEntry("Sepia") + DescriptionEntry("Tinted") +
+                              DescriptionEntry("Toned") + DescriptionEntry("Hand");
+    const std::string colors = DescriptionEntry("Red") + DescriptionEntry("Green") +
+                               DescriptionEntry("Blue") + DescriptionEntry("Gray");
+    const std::string converted = RecordBytes(ConvertOldRecord(5, Version5Alien().data()));
+    const std::string upper = CatalogBytes({MakeRecord("ALIEN", "1979")});
     auto catalogWithBackup = [&](const TempFolder& f) {
         f.Write("cat.dat", kOld);
         f.Write("cat.bak", kOlder);
@@ -145,7 +133,7 @@ TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
         {"conversion",
          {"BASEFIL5.DAT", "new.dat"},
          [](const TempFolder& f) {
-             f.Write("BASEFIL5.DAT", OldRecord());
+             f.Write("BASEFIL5.DAT", Version5Alien());
              f.Write("new.dat", "");
          },
          [&](FileSystem& fsys) {
@@ -154,8 +142,8 @@ TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
              return ConvertOldCatalog(fsys, folder_.File("BASEFIL5.DAT"), folder_.File("new.dat"),
                                       nullptr, records, failures) == ConvertOutcome::Converted;
          },
-         {{OldRecord(), ""}},
-         {OldRecord(), converted}},
+         {{Version5Alien(), ""}},
+         {Version5Alien(), converted}},
         {"description file",
          {"lumicolr.cfg"},
          [&](const TempFolder& f) { f.Write("lumicolr.cfg", colors); },
@@ -173,35 +161,27 @@ TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
          {std::nullopt}},
     };
     for (const Rewrite& r : rewrites) {
-        for (int linkError : {0, EPERM, EXDEV}) {
-            for (bool keepLast : {false, true}) {
-                SCOPED_TRACE(std::string(r.what) + (linkError ? ", no second names" : "") +
-                             (keepLast ? ", last name change kept" : ""));
-                bool completed = false;
-                for (long n = 1; !completed; ++n) {
-                    SCOPED_TRACE("power cut at call " + std::to_string(n));
-                    Clear();
+        SCOPED_TRACE(r.what);
+        for (const FaultMode& mode : kFaultModes) {
+            ForEachFailingCall(
+                mode,
+                [&] {
+                    folder_.Clear();
                     r.setup(folder_);
-                    FaultyFileSystem faulty(PosixFileSystem());
-                    faulty.RefuseLinks(linkError);
-                    faulty.KeepLastNameChange(keepLast);
-                    faulty.FailAt(n, EIO, FaultyFileSystem::Kind::PowerCut);
-                    bool ok = r.run(faulty);
-                    completed = faulty.Failures() == 0;
+                },
+                [&](FaultyFileSystem& faulty) { return r.run(faulty); },
+                [&](bool ok, FaultyFileSystem& faulty, bool completed) {
                     if (completed) {
                         EXPECT_TRUE(ok);
                         faulty.CutPower();
+                        EXPECT_EQ(Read(r.watched), r.done);
+                        return;
                     }
                     DiskState now = Read(r.watched);
-                    if (completed) {
-                        EXPECT_EQ(now, r.done);
-                    } else {
-                        EXPECT_TRUE(now == r.done || std::find(r.between.begin(), r.between.end(),
-                                                               now) != r.between.end());
-                    }
-                    ASSERT_LT(n, 100);
-                }
-            }
+                    EXPECT_TRUE(now == r.done || std::find(r.between.begin(), r.between.end(),
+                                                           now) != r.between.end());
+                },
+                100);
         }
     }
 }

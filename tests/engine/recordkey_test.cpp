@@ -6,15 +6,9 @@
 #include <new>
 #include <string_view>
 
-namespace {
+#include "support/records.h"
 
-CatalogRecord Stored(std::string_view title, std::string_view year) {
-    CatalogRecord r;
-    BlankRecord(r);
-    StoreLeft(r.title, title);
-    StoreRight(r.year, year);
-    return r;
-}
+namespace {
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
@@ -46,8 +40,8 @@ const KeyCase kCases[] = {
 TEST(CompareRecordKeys, OrdersStoredRecords) {
     for (const KeyCase& c : kCases) {
         SCOPED_TRACE(c.what);
-        CatalogRecord a = Stored(c.titleA, c.yearA);
-        CatalogRecord b = Stored(c.titleB, c.yearB);
+        CatalogRecord a = MakeRecord(std::string(c.titleA), std::string(c.yearA));
+        CatalogRecord b = MakeRecord(std::string(c.titleB), std::string(c.yearB));
         EXPECT_EQ(Sign(CompareRecordKeys(a, b)), c.expected);
         EXPECT_EQ(Sign(CompareRecordKeys(b, a)), -c.expected);
     }

@@ -4,13 +4,16 @@
 
 #include <cerrno>
 
-#include "testfiles.h"
+#include "storage/faultyfilesystem.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 
 namespace {
 
 std::string Catalog(int records) {
     std::string bytes;
-    for (int i = 0; i < records; ++i) bytes += Bytes(Titled("Film " + std::to_string(i)));
+    for (int i = 0; i < records; ++i) bytes += RecordBytes(MakeRecord("Film " + std::to_string(i)));
     return bytes;
 }
 

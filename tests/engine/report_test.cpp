@@ -7,7 +7,10 @@
 
 #include "catalog/displaylines.h"
 #include "printing/printerchoice.h"
-#include "testfiles.h"
+#include "storage/filesystem.h"
+#include "support/lists.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 
 namespace {
 
@@ -20,14 +23,6 @@ std::tm Time(int year, int month, int day, int h, int m, int s) {
     t.tm_min = m;
     t.tm_sec = s;
     return t;
-}
-
-CatalogRecord Film(const std::string& title) {
-    CatalogRecord r;
-    BlankRecord(r);
-    StoreLeft(r.title, title);
-    StoreRight(r.year, "1950");
-    return r;
 }
 
 // The text of a direct job as the display lines give it, page by page.
@@ -96,7 +91,7 @@ TEST(ReportLayout, RecordsPerPage) {
 }
 
 TEST_F(ReportLines, RecordLinesAreTheIndentedDisplayLines) {
-    CatalogRecord r = Film("Casablanca");
+    CatalogRecord r = MakeRecord("Casablanca");
     std::vector<std::string> lines = ReportRecordLines(Lists(), r, true);
     ASSERT_EQ(lines.size(), 7u);
     for (int i = 0; i < 7; ++i) {
@@ -114,7 +109,7 @@ TEST_F(ReportLines, DirectShortPageEndsWithTheFiftySixthLine) {
         "     LUMITAPE Version 7.2.1W                                       Page 1\r\n"
         "     03-05-1992 at 14:07:09\r\n"
         "     T\r\n\r\n";
-    CatalogRecord r = Film("Alien");
+    CatalogRecord r = MakeRecord("Alien");
     std::string line = FormatShortLine(r, true);
     for (int i = 0; i < 56; ++i) EXPECT_EQ(text.Add(r), i == 55) << i;
     std::string expected = header;
@@ -132,7 +127,7 @@ TEST_F(ReportLines, DirectShortPageEndsWithTheFiftySixthLine) {
 
 TEST_F(ReportLines, DirectLongRecordIsSevenLinesAndABlankOne) {
     DirectReportText text(Lists(), true, Time(1992, 3, 5, 14, 7, 9), "T");
-    CatalogRecord r = Film("Alien");
+    CatalogRecord r = MakeRecord("Alien");
     text.Add(r);
     text.Clear();
     EXPECT_FALSE(text.Add(r));
@@ -150,7 +145,7 @@ TEST_F(ReportLines, DirectTextIsTheDisplayLinesText) {
         for (std::size_t i = 0; i < bytes.size() && i < width; ++i) field[i] = bytes[i];
     };
     auto with = [&](auto change) {
-        CatalogRecord r = Film("Casablanca");
+        CatalogRecord r = MakeRecord("Casablanca");
         r.format = 'A';
         r.subject = 'B';
         r.form = 'A';

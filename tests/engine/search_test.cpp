@@ -9,7 +9,10 @@
 #include <set>
 
 #include "catalog/recordwindow.h"
-#include "testfiles.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 #include "transactions/fieldrules.h"
 
 namespace {
@@ -127,7 +130,7 @@ TEST(SearchKeys, EachKeyByItsOwnRule) {
         SCOPED_TRACE(c.what);
         CatalogRecord keys = NoKeys();
         c.setKey(keys);
-        CatalogRecord record = Titled("Some Film");
+        CatalogRecord record = MakeRecord("Some Film");
         c.setRecord(record);
         EXPECT_EQ(RecordMatches(keys, record), c.matches);
     }
@@ -157,7 +160,7 @@ TEST(SearchKeys, TitleAgreesWithThePlainRule) {
     };
     int matches = 0;
     for (int round = 0; round < 20000; ++round) {
-        CatalogRecord keys = NoKeys(), record = Titled("Some Film");
+        CatalogRecord keys = NoKeys(), record = MakeRecord("Some Film");
         std::string key(1 + pick(round % 50 == 0 ? 40 : 5), ' ');
         for (char& c : key) c = alphabet[pick(alphabet.size() - 2)];
         StoreLeft(keys.title, key);
@@ -184,7 +187,7 @@ TEST(SearchKeys, CodeKeysTestTheirOwnField) {
         CatalogRecord keys = NoKeys();
         keys.*key.field = 'C';
         for (const Code& other : codes) {
-            CatalogRecord record = Titled("Some Film");
+            CatalogRecord record = MakeRecord("Some Film");
             record.*other.field = 'C';
             EXPECT_EQ(RecordMatches(keys, record), key.field == other.field) << other.what;
         }
@@ -192,7 +195,7 @@ TEST(SearchKeys, CodeKeysTestTheirOwnField) {
 }
 
 TEST(SearchKeys, WhenAKeyApplies) {
-    CatalogRecord any = Titled("Anything", "1977");
+    CatalogRecord any = MakeRecord("Anything", "1977");
     StoreRight(any.cassette, "7");
     any.subject = 'Q';
     // With no key every record matches.
@@ -237,7 +240,7 @@ TEST(SearchKeys, ClearedKeysNoLongerApply) {
     // The cassette number is tested on its last character, so all four go.
     EXPECT_EQ(std::string(keys.cassette, 5), std::string("    \0", 5));
     EXPECT_EQ(std::string(keys.title, 2), std::string(" \0", 2));
-    EXPECT_TRUE(RecordMatches(keys, Titled("Something else")));
+    EXPECT_TRUE(RecordMatches(keys, MakeRecord("Something else")));
 }
 
 TEST(SearchKeys, UpperTrimmed) {
@@ -248,7 +251,7 @@ TEST(SearchKeys, UpperTrimmed) {
 
 // Records that differ in every byte that a copy could lose.
 CatalogRecord Numbered(int i) {
-    CatalogRecord r = Titled("Film " + std::to_string(i), std::to_string(1900 + i % 100));
+    CatalogRecord r = MakeRecord("Film " + std::to_string(i), std::to_string(1900 + i % 100));
     r.subject = i % 3 == 0 ? 'W' : 'A';
     r.reserved = static_cast<char>(i);
     std::memcpy(r.entryDate, "\xff\x01\x80zz", 5);
@@ -259,8 +262,8 @@ class SearchPass : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 1200; ++i) {
-            catalog_ += Bytes(Numbered(i));
-            if (i % 3 == 0) expected_ += Bytes(Numbered(i));
+            catalog_ += RecordBytes(Numbered(i));
+            if (i % 3 == 0) expected_ += RecordBytes(Numbered(i));
         }
         folder_.Write("cat.dat", catalog_);
         job_.catalog = folder_.File("cat.dat");
@@ -323,43 +326,45 @@ TEST_F(SearchPass, CountersShowWhenTheSecondMovesOnAndAtTheEnd) {
 }
 
 TEST_F(SearchPass, FailuresAtEveryCall) {
-    FaultyFileSystem faulty(PosixFileSystem());
     std::set<int> seen;
-    for (long n = 1;; ++n) {
-        SCOPED_TRACE("call " + std::to_string(n));
-        folder_.Write("found.dat", "earlier result");
-        faulty.FailAt(n, EIO);
-        Run(faulty);
-        std::string result = folder_.Read("found.dat");
-        EXPECT_EQ(folder_.Read("cat.dat"), catalog_);
-        if (failures_.empty()) {
-            EXPECT_EQ(result, expected_);
-            break;
-        }
-        ASSERT_EQ(failures_.size(), 1u);
-        EXPECT_EQ(failures_[0].caption, IDS_SEARCH_CAPTION);
-        int message = failures_[0].message;
-        seen.insert(message);
-        switch (message) {
-        case IDS_SEARCH_OPEN_BASE: EXPECT_EQ(result, "earlier result"); break;
-        case IDS_SEARCH_OPEN_OUTPUT:
-            // The earlier result goes before the new one is made.
-            if (result != "earlier result") {
-                EXPECT_FALSE(std::filesystem::exists(job_.result));
+    ForEachFailingCall(
+        {FaultyFileSystem::Kind::Once, EIO}, [&] { folder_.Write("found.dat", "earlier result"); },
+        [&](FaultyFileSystem& faulty) {
+            Run(faulty);
+            return 0;
+        },
+        [&](int, FaultyFileSystem&, bool completed) {
+            std::string result = folder_.Read("found.dat");
+            EXPECT_EQ(folder_.Read("cat.dat"), catalog_);
+            if (completed) {
+                EXPECT_TRUE(failures_.empty());
+                EXPECT_EQ(result, expected_);
+                return;
             }
-            break;
-        case IDS_SEARCH_READ:
-            // The matches found before the failed read, whole.
-            EXPECT_LT(result.size(), expected_.size());
-            EXPECT_EQ(result, expected_.substr(0, result.size()));
-            EXPECT_EQ(result.size() % kRecordSize, 0u);
-            break;
-        case IDS_SEARCH_WRITE: EXPECT_FALSE(std::filesystem::exists(job_.result)); break;
-        case IDS_SEARCH_CLOSE: break;
-        default: ADD_FAILURE() << "message " << message;
-        }
-        ASSERT_LT(n, 50);
-    }
+            ASSERT_EQ(failures_.size(), 1u);
+            EXPECT_EQ(failures_[0].caption, IDS_SEARCH_CAPTION);
+            int message = failures_[0].message;
+            seen.insert(message);
+            switch (message) {
+            case IDS_SEARCH_OPEN_BASE: EXPECT_EQ(result, "earlier result"); break;
+            case IDS_SEARCH_OPEN_OUTPUT:
+                // The earlier result goes before the new one is made.
+                if (result != "earlier result") {
+                    EXPECT_FALSE(std::filesystem::exists(job_.result));
+                }
+                break;
+            case IDS_SEARCH_READ:
+                // The matches found before the failed read, whole.
+                EXPECT_LT(result.size(), expected_.size());
+                EXPECT_EQ(result, expected_.substr(0, result.size()));
+                EXPECT_EQ(result.size() % kRecordSize, 0u);
+                break;
+            case IDS_SEARCH_WRITE: EXPECT_FALSE(std::filesystem::exists(job_.result)); break;
+            case IDS_SEARCH_CLOSE: break;
+            default: ADD_FAILURE() << "message " << message;
+            }
+        },
+        50);
     EXPECT_EQ(seen, (std::set<int>{IDS_SEARCH_OPEN_BASE, IDS_SEARCH_OPEN_OUTPUT, IDS_SEARCH_READ,
                                    IDS_SEARCH_WRITE, IDS_SEARCH_CLOSE}));
 }

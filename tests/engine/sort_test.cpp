@@ -6,17 +6,12 @@
 #include <cstring>
 
 #include "catalog/recordwindow.h"
-#include "testfiles.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 
 namespace {
-
-CatalogRecord At(const std::string& title, const std::string& year, const std::string& cassette,
-                 const std::string& index = "1") {
-    CatalogRecord r = Titled(title, year);
-    StoreRight(r.cassette, cassette);
-    StoreRight(r.index, index);
-    return r;
-}
 
 std::string Titles(const std::string& bytes) {
     std::string out;
@@ -34,7 +29,7 @@ protected:
     bool Run(char key, const std::vector<CatalogRecord>& records,
              FileSystem& fs = PosixFileSystem(), const std::string& tail = {}) {
         std::string bytes;
-        for (const CatalogRecord& r : records) bytes += Bytes(r);
+        for (const CatalogRecord& r : records) bytes += RecordBytes(r);
         folder_.Write("cat.dat", bytes + tail);
         SortJob job;
         job.input = folder_.File("cat.dat");
@@ -51,12 +46,7 @@ protected:
         tempFiles_.clear();
         return SortRecords(fs, job, counters_, failures_, output_);
     }
-    std::string Output() const {
-        std::ifstream in(output_, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Output() const { return ReadBytes(output_); }
     std::size_t TempFilesLeft() const {
         std::size_t n = 0;
         for (auto& e : std::filesystem::directory_iterator(folder_.File("tmp")))
@@ -81,9 +71,11 @@ protected:
 }  // namespace
 
 TEST_P(Sort, LocationOrder) {
-    ASSERT_TRUE(
-        Run('L', {At("c", "1990", "100"), At("a", "1990", "12", "2"), At("b", "1990", "12", "1"),
-                  At("d", "1990", "A12"), At("e", "1990", "")}));
+    ASSERT_TRUE(Run('L', {MakeRecord("c", "1990", {.cassette = "100", .index = "1"}),
+                          MakeRecord("a", "1990", {.cassette = "12", .index = "2"}),
+                          MakeRecord("b", "1990", {.cassette = "12", .index = "1"}),
+                          MakeRecord("d", "1990", {.cassette = "A12", .index = "1"}),
+                          MakeRecord("e", "1990", {.cassette = "", .index = "1"})}));
     EXPECT_EQ(Titles(Output()), "e,b,a,c,d");
     EXPECT_EQ(std::string(range_.start, 4), "    ");
     EXPECT_EQ(std::string(range_.end, 4), " A12");
@@ -93,9 +85,11 @@ TEST_P(Sort, LocationOrder) {
 }
 
 TEST_P(Sort, YearOrderBreaksTiesByTitleAsStored) {
-    ASSERT_TRUE(
-        Run('y', {At("apple", "1950", "1"), At("Zebra", "1950", "1"), At("Old", "1920", "1"),
-                  At("Undated", "", "1"), At("Zebra", "1950", "2")}));
+    ASSERT_TRUE(Run('y', {MakeRecord("apple", "1950", {.cassette = "1", .index = "1"}),
+                          MakeRecord("Zebra", "1950", {.cassette = "1", .index = "1"}),
+                          MakeRecord("Old", "1920", {.cassette = "1", .index = "1"}),
+                          MakeRecord("Undated", "", {.cassette = "1", .index = "1"}),
+                          MakeRecord("Zebra", "1950", {.cassette = "2", .index = "1"})}));
     // Capitals sort before small letters; equal records keep their order.
     EXPECT_EQ(Titles(Output()), "Undated,Old,Zebra,Zebra,apple");
     std::string out = Output();
@@ -106,11 +100,12 @@ TEST_P(Sort, YearOrderBreaksTiesByTitleAsStored) {
 TEST_P(Sort, SortedInputMakesRunsOf33) {
     std::vector<CatalogRecord> records;
     for (int i = 0; i < 100; ++i)
-        records.push_back(At("t" + std::to_string(i), "1900", std::to_string(i + 1)));
+        records.push_back(MakeRecord("t" + std::to_string(i), "1900",
+                                     {.cassette = std::to_string(i + 1), .index = "1"}));
     ASSERT_TRUE(Run('L', records));
     EXPECT_EQ(tempFiles_, (std::vector<unsigned>{0, 4, 3, 2}));
     std::string expected;
-    for (const CatalogRecord& r : records) expected += Bytes(r);
+    for (const CatalogRecord& r : records) expected += RecordBytes(r);
     EXPECT_EQ(Output(), expected);
     EXPECT_EQ(TempFilesLeft(), 1u);
 }
@@ -118,7 +113,9 @@ TEST_P(Sort, SortedInputMakesRunsOf33) {
 TEST_P(Sort, EqualKeysAcrossRunsTakeTheSecondRunFirst) {
     std::vector<CatalogRecord> records;
     // 33 records of one key fill a run; the 34th goes to the next one.
-    for (int i = 0; i < 34; ++i) records.push_back(At("r" + std::to_string(i), "1900", "7"));
+    for (int i = 0; i < 34; ++i)
+        records.push_back(
+            MakeRecord("r" + std::to_string(i), "1900", {.cassette = "7", .index = "1"}));
     ASSERT_TRUE(Run('L', records));
     std::string titles = Titles(Output());
     EXPECT_EQ(titles.substr(0, 7), "r33,r0,");
@@ -135,10 +132,11 @@ TEST_P(Sort, InputEndingInAFractionSortsEveryCompleteRecord) {
         SCOPED_TRACE(count);
         std::vector<CatalogRecord> records;
         for (int i = count; i-- > 0;)
-            records.push_back(At("t" + std::to_string(i), "1900", std::to_string(i + 1)));
+            records.push_back(MakeRecord("t" + std::to_string(i), "1900",
+                                         {.cassette = std::to_string(i + 1), .index = "1"}));
         ASSERT_TRUE(Run('L', records, PosixFileSystem(), std::string(100, 'x')));
         std::string expected;
-        for (auto r = records.rbegin(); r != records.rend(); ++r) expected += Bytes(*r);
+        for (auto r = records.rbegin(); r != records.rend(); ++r) expected += RecordBytes(*r);
         EXPECT_EQ(Output(), expected);
         EXPECT_EQ(counters_.recordsIn, static_cast<unsigned>(count));
         EXPECT_EQ(failures_, (Failures{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}}));
@@ -149,26 +147,27 @@ TEST_P(Sort, InputEndingInAFractionSortsEveryCompleteRecord) {
 
 TEST_P(Sort, FailuresRemoveTheTemporaryFiles) {
     std::vector<CatalogRecord> records;
-    for (int i = 0; i < 100; ++i) records.push_back(At("t", "1900", std::to_string(i)));
-    for (long n = 1;; ++n) {
-        FaultyFileSystem faulty(PosixFileSystem());
-        faulty.FailAt(n, ENOSPC);
-        bool ok = Run('L', records, faulty);
-        if (faulty.Failures() == 0) {
-            ASSERT_TRUE(ok);
-            break;
-        }
-        // A failed step either fails the sort, or was the removal of a
-        // merged run, which leaves a stray file but a whole result.
-        if (ok) {
-            EXPECT_EQ(Output().size(), 100u * 384);
-        } else {
-            EXPECT_FALSE(failures_.empty()) << n;
-        }
-        for (auto& e : std::filesystem::directory_iterator(folder_.File("tmp")))
-            std::filesystem::remove(e);
-        ASSERT_LT(n, 100);
-    }
+    for (int i = 0; i < 100; ++i)
+        records.push_back(MakeRecord("t", "1900", {.cassette = std::to_string(i), .index = "1"}));
+    ForEachFailingCall(
+        {FaultyFileSystem::Kind::Once, ENOSPC}, [] {},
+        [&](FaultyFileSystem& faulty) { return Run('L', records, faulty); },
+        [&](bool ok, FaultyFileSystem&, bool completed) {
+            if (completed) {
+                ASSERT_TRUE(ok);
+                return;
+            }
+            // A failed step either fails the sort, or was the removal of a
+            // merged run, which leaves a stray file but a whole result.
+            if (ok) {
+                EXPECT_EQ(Output().size(), 100u * 384);
+            } else {
+                EXPECT_FALSE(failures_.empty());
+            }
+            for (auto& e : std::filesystem::directory_iterator(folder_.File("tmp")))
+                std::filesystem::remove(e);
+        },
+        100);
 }
 
 // Many runs of mixed lengths, with equal keys within and across them: the
@@ -182,9 +181,9 @@ TEST_F(SortFixture, InMemoryAgreesWithRunsOnDisk) {
         // come in many lengths. Half the titles differ only late, past the
         // first bytes of the key.
         std::string title = next() % 2 ? "A title that starts alike " : "t";
-        records.push_back(At(title + std::to_string(next() % 500),
-                             std::to_string(1900 + (i / 80) % 40 + next() % 2),
-                             std::to_string(i / 8 + next() % 4), std::to_string(i)));
+        records.push_back(MakeRecord(
+            title + std::to_string(next() % 500), std::to_string(1900 + (i / 80) % 40 + next() % 2),
+            {.cassette = std::to_string(i / 8 + next() % 4), .index = std::to_string(i)}));
     }
     for (char key : {'L', 'Y'}) {
         SCOPED_TRACE(key);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "testfiles.h"
+#include "support/records.h"
 #include "transactions/fieldrules.h"
 #include "transactions/pending.h"
 
@@ -10,7 +10,7 @@ TransactionNode* Node(char code, const std::string& title, const std::string& ye
                       const std::string& comment = "") {
     auto* n = new TransactionNode;
     n->code = code;
-    n->record = Titled(title, year);
+    n->record = MakeRecord(title, year);
     StoreLeft(n->record.comment1, comment);
     return n;
 }

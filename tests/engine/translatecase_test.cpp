@@ -7,7 +7,10 @@
 #include <filesystem>
 
 #include "storage/replacefile.h"
-#include "testfiles.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 #include "transactions/pending.h"
 
 namespace {
@@ -111,16 +114,18 @@ TEST(UpperCase, OnlySmallLettersChange) {
 
 namespace {
 
+// A film whose other fields hold bytes the translation must leave as they
+// are: a cassette number not stored as the edit box stores it, a reserved byte.
 CatalogRecord Film(const std::string& title, const std::string& actor,
                    const std::string& director) {
-    CatalogRecord r = Titled(title, "1990");
-    StoreLeft(r.actor1, actor);
-    StoreLeft(r.actor2, actor);
-    StoreLeft(r.actor3, actor);
-    StoreLeft(r.director, director);
-    StoreLeft(r.comment1, "SEEN IN ROME, mixed Case");
+    CatalogRecord r = MakeRecord(title, "1990",
+                                 {.actor1 = actor,
+                                  .actor2 = actor,
+                                  .actor3 = actor,
+                                  .director = director,
+                                  .comment1 = "SEEN IN ROME, mixed Case",
+                                  .subject = 'a'});
     std::memcpy(r.cassette, " 12", 4);
-    r.subject = 'a';
     r.reserved = 'z';
     return r;
 }
@@ -149,12 +154,12 @@ TEST(TranslateRecordCase, EachGroupChangesOnlyItsFields) {
         StoreLeft(expected.director, c.director);
         CatalogRecord r = before;
         TranslateRecordCase(r, c.titles, c.names);
-        EXPECT_EQ(Bytes(r), Bytes(expected)) << c.title << " " << c.name;
+        EXPECT_EQ(RecordBytes(r), RecordBytes(expected)) << c.title << " " << c.name;
     }
     CatalogRecord r = Film("Rocky Ii", "McKay,ann", "smith,john");
     TranslateRecordCase(r, CaseStyle::Upper, CaseStyle::Upper);
     CatalogRecord expected = Film("ROCKY II", "MCKAY,ANN", "SMITH,JOHN");
-    EXPECT_EQ(Bytes(r), Bytes(expected));
+    EXPECT_EQ(RecordBytes(r), RecordBytes(expected));
 }
 
 TEST(TranslatePendingDeletions, DeletionsFollowTheCatalogAdditionsStay) {
@@ -167,8 +172,9 @@ TEST(TranslatePendingDeletions, DeletionsFollowTheCatalogAdditionsStay) {
     }
     TranslatePendingDeletions(list, CaseStyle::Normal, CaseStyle::Upper);
     ASSERT_EQ(list->code, 'D');
-    EXPECT_EQ(Bytes(list->record), Bytes(Film("Heat", "PACINO,AL", "MANN,MICHAEL")));
-    EXPECT_EQ(Bytes(list->next->record), Bytes(Film("HEAT", "PACINO,AL", "MANN,MICHAEL")));
+    EXPECT_EQ(RecordBytes(list->record), RecordBytes(Film("Heat", "PACINO,AL", "MANN,MICHAEL")));
+    EXPECT_EQ(RecordBytes(list->next->record),
+              RecordBytes(Film("HEAT", "PACINO,AL", "MANN,MICHAEL")));
     FreeTransactions(list);
 }
 
@@ -194,12 +200,6 @@ TEST(CaseTranslationFileNames, ExtensionOfTheLastComponent) {
 }
 
 namespace {
-
-std::string File(std::initializer_list<CatalogRecord> records) {
-    std::string bytes;
-    for (const CatalogRecord& r : records) bytes += Bytes(r);
-    return bytes;
-}
 
 class CasePass : public ::testing::Test {
 protected:
@@ -227,14 +227,14 @@ const CatalogRecord kIvory = Film("IVORY", "DE NIRO,ROBERT", "");
 }  // namespace
 
 TEST_F(CasePass, WholeCatalogInNormalCase) {
-    const std::string before = File({kRocky, kFox, kIvory});
+    const std::string before = CatalogBytes({kRocky, kFox, kIvory});
     folder_.Write("cat.dat", before);
     folder_.Write("cat.bak", "an older backup");
     ASSERT_EQ(Run(PosixFileSystem(), CaseStyle::Normal, CaseStyle::Normal), CaseOutcome::Replaced);
     EXPECT_EQ(folder_.Read("cat.dat"),
-              File({Film("Rocky II", "Stallone,Sylvester", "Avildsen,John G."),
-                    Film("Return Of The Fox IV: The End", "McKay,Ann", "O'Hara,Dan"),
-                    Film("Ivory", "De Niro,Robert", "")}));
+              CatalogBytes({Film("Rocky II", "Stallone,Sylvester", "Avildsen,John G."),
+                            Film("Return Of The Fox IV: The End", "McKay,Ann", "O'Hara,Dan"),
+                            Film("Ivory", "De Niro,Robert", "")}));
     EXPECT_EQ(folder_.Read("cat.bak"), before);
     EXPECT_FALSE(Exists("cat.new"));
     EXPECT_EQ(processed_, 3);
@@ -243,15 +243,16 @@ TEST_F(CasePass, WholeCatalogInNormalCase) {
 }
 
 TEST_F(CasePass, UpperTitlesKeepNames) {
-    folder_.Write("cat.dat", File({Film("Return Of The Fox II", "McKay,Ann", "o'hara,dan")}));
+    folder_.Write("cat.dat",
+                  CatalogBytes({Film("Return Of The Fox II", "McKay,Ann", "o'hara,dan")}));
     ASSERT_EQ(Run(PosixFileSystem(), CaseStyle::Upper, CaseStyle::Unchanged),
               CaseOutcome::Replaced);
     EXPECT_EQ(folder_.Read("cat.dat"),
-              File({Film("RETURN OF THE FOX II", "McKay,Ann", "o'hara,dan")}));
+              CatalogBytes({Film("RETURN OF THE FOX II", "McKay,Ann", "o'hara,dan")}));
 }
 
 TEST_F(CasePass, NothingChangedStillReplacesAndKeepsTheBackup) {
-    const std::string before = File({kRocky, kFox});
+    const std::string before = CatalogBytes({kRocky, kFox});
     folder_.Write("CATALOG", before);
     ASSERT_EQ(Run(PosixFileSystem(), CaseStyle::Unchanged, CaseStyle::Unchanged, "CATALOG"),
               CaseOutcome::Replaced);
@@ -273,12 +274,12 @@ TEST_F(CasePass, EmptyCatalogIsReplacedByAnEmptyFile) {
 }
 
 TEST_F(CasePass, CatalogNamedLikeItsBackupIsKept) {
-    const std::string before = File({kRocky});
+    const std::string before = CatalogBytes({kRocky});
     folder_.Write("films.bak", before);
     ASSERT_EQ(Run(PosixFileSystem(), CaseStyle::Normal, CaseStyle::Unchanged, "films.bak"),
               CaseOutcome::Replaced);
     EXPECT_EQ(folder_.Read("films.bak"),
-              File({Film("Rocky II", "STALLONE,SYLVESTER", "AVILDSEN,JOHN G.")}));
+              CatalogBytes({Film("Rocky II", "STALLONE,SYLVESTER", "AVILDSEN,JOHN G.")}));
     EXPECT_EQ(folder_.Read("films.bak.bak"), before);
 }
 
@@ -289,7 +290,7 @@ TEST_F(CasePass, UnreadableCatalogsAreLeftAlone) {
     EXPECT_FALSE(Exists("cat.new"));
 
     // A catalog ending in part of a record would lose those bytes.
-    const std::string odd = File({kRocky}) + "xyz";
+    const std::string odd = CatalogBytes({kRocky}) + "xyz";
     folder_.Write("cat.dat", odd);
     folder_.Write("cat.bak", "older");
     EXPECT_EQ(Run(PosixFileSystem(), CaseStyle::Normal, CaseStyle::Normal), CaseOutcome::Failed);
@@ -300,7 +301,7 @@ TEST_F(CasePass, UnreadableCatalogsAreLeftAlone) {
 }
 
 TEST_F(CasePass, MessagesOfEachFailedStep) {
-    folder_.Write("cat.dat", File({kRocky, kFox}));
+    folder_.Write("cat.dat", CatalogBytes({kRocky, kFox}));
     // Calls: 1 open catalog, 2 remove a stale new file, 3 create it, 4 read
     // (one chunk holds both records), 5 write, 6 close catalog, 7 sync,
     // 8 close new, 9 remove a stale spare name, 10 link, 11 rename to
@@ -350,7 +351,7 @@ TEST_F(CasePass, MessagesOfEachFailedStep) {
     for (const Case& c : cases) {
         std::filesystem::remove(folder_.File("cat.bak"));
         std::filesystem::remove(folder_.File("cat.dat"));
-        folder_.Write("cat.dat", File({kRocky, kFox}));
+        folder_.Write("cat.dat", CatalogBytes({kRocky, kFox}));
         FaultyFileSystem faulty(PosixFileSystem());
         faulty.FailAt(c.call, EIO);
         EXPECT_EQ(Run(faulty, CaseStyle::Normal, CaseStyle::Normal), c.outcome)
@@ -360,7 +361,7 @@ TEST_F(CasePass, MessagesOfEachFailedStep) {
         EXPECT_FALSE(Exists("cat.bak.tmp")) << "call " << c.call;
     }
     // A close that fails after a failed write is reported as well.
-    folder_.Write("cat.dat", File({kRocky}));
+    folder_.Write("cat.dat", CatalogBytes({kRocky}));
     FaultyFileSystem faulty(PosixFileSystem());
     faulty.FailAt(5, ENOSPC, FaultyFileSystem::Kind::FromThenOn);
     EXPECT_EQ(Run(faulty, CaseStyle::Normal, CaseStyle::Normal), CaseOutcome::Failed);
@@ -374,52 +375,54 @@ TEST_F(CasePass, MessagesOfEachFailedStep) {
 // old or its new complete self, the backup is the older backup until the
 // new one is complete, and no failure passes for success.
 TEST_F(CasePass, FaultAtEveryStepKeepsTheCatalogWhole) {
-    const std::string oldBytes = File({kRocky, kFox, kIvory});
+    const std::string oldBytes = CatalogBytes({kRocky, kFox, kIvory});
     const std::string newBytes =
-        File({Film("Rocky II", "STALLONE,SYLVESTER", "AVILDSEN,JOHN G."),
-              Film("Return Of The Fox IV: The End", "MCKAY,ANN", "O'HARA,DAN"),
-              Film("Ivory", "DE NIRO,ROBERT", "")});
+        CatalogBytes({Film("Rocky II", "STALLONE,SYLVESTER", "AVILDSEN,JOHN G."),
+                      Film("Return Of The Fox IV: The End", "MCKAY,ANN", "O'HARA,DAN"),
+                      Film("Ivory", "DE NIRO,ROBERT", "")});
     for (const FaultMode& mode : kFaultModes) {
-        SCOPED_TRACE(mode.linkError ? "no second names" : "second names");
-        for (long n = 1;; ++n) {
-            // The backup may be a second name of the catalog: new files.
-            for (const char* name : {"cat.dat", "cat.bak", "cat.new", "cat.bak.tmp"})
-                std::filesystem::remove(folder_.File(name));
-            folder_.Write("cat.dat", oldBytes);
-            folder_.Write("cat.bak", "older backup");
-            FaultyFileSystem faulty(PosixFileSystem());
-            faulty.RefuseLinks(mode.linkError);
-            faulty.FailAt(n, mode.error, mode.kind);
-            CaseOutcome outcome = Run(faulty, CaseStyle::Normal, CaseStyle::Unchanged);
-            std::string now = folder_.Read("cat.dat");
-            std::string backup = folder_.Read("cat.bak");
-            EXPECT_TRUE(now == oldBytes || now == newBytes) << "n=" << n;
-            EXPECT_TRUE(backup == "older backup" || backup == oldBytes) << "n=" << n;
-            if (faulty.Failures() == 0) {
-                ASSERT_EQ(outcome, CaseOutcome::Replaced);
-                EXPECT_EQ(now, newBytes);
-                EXPECT_EQ(backup, oldBytes);
-                EXPECT_TRUE(failures_.empty());
-                break;
-            }
-            EXPECT_NE(outcome, CaseOutcome::Replaced) << "a failed step was not reported, n=" << n;
-            EXPECT_FALSE(failures_.empty()) << "n=" << n;
-            if (outcome == CaseOutcome::Failed) {
-                EXPECT_EQ(now, oldBytes) << "n=" << n;
-            } else if (mode.kind != FaultyFileSystem::Kind::PowerCut) {
-                EXPECT_EQ(now, newBytes) << "n=" << n;
-                EXPECT_EQ(backup, oldBytes) << "n=" << n;
-            } else if (now == newBytes) {
-                // In place but not flushed when the power went: either may
-                // be on the disk, and the new one with its backup.
-                EXPECT_EQ(backup, oldBytes) << "n=" << n;
-            }
-            if (mode.kind == FaultyFileSystem::Kind::Once) {
-                EXPECT_FALSE(Exists("cat.new")) << "n=" << n;
-                EXPECT_FALSE(Exists("cat.bak.tmp")) << "n=" << n;
-            }
-            ASSERT_LT(n, 100);
-        }
+        ForEachFailingCall(
+            mode,
+            [&] {
+                // The backup may be a second name of the catalog: new files.
+                for (const char* name : {"cat.dat", "cat.bak", "cat.new", "cat.bak.tmp"})
+                    std::filesystem::remove(folder_.File(name));
+                folder_.Write("cat.dat", oldBytes);
+                folder_.Write("cat.bak", "older backup");
+            },
+            [&](FaultyFileSystem& faulty) {
+                return Run(faulty, CaseStyle::Normal, CaseStyle::Unchanged);
+            },
+            [&](CaseOutcome outcome, FaultyFileSystem&, bool completed) {
+                std::string now = folder_.Read("cat.dat");
+                std::string backup = folder_.Read("cat.bak");
+                EXPECT_TRUE(now == oldBytes || now == newBytes);
+                EXPECT_TRUE(backup == "older backup" || backup == oldBytes);
+                if (completed) {
+                    ASSERT_EQ(outcome, CaseOutcome::Replaced);
+                    EXPECT_EQ(now, newBytes);
+                    EXPECT_EQ(backup, oldBytes);
+                    EXPECT_TRUE(failures_.empty());
+                    return;
+                }
+                EXPECT_NE(outcome, CaseOutcome::Replaced) << "a failed step was not reported";
+                EXPECT_FALSE(failures_.empty());
+                if (outcome == CaseOutcome::Failed) {
+                    EXPECT_EQ(now, oldBytes);
+                } else if (mode.kind != FaultyFileSystem::Kind::PowerCut) {
+                    EXPECT_EQ(now, newBytes);
+                    EXPECT_EQ(backup, oldBytes);
+                } else if (now == newBytes) {
+                    // In place but not flushed when the power went: either may
+                    // be on the disk, and the new one with its backup.
+                    EXPECT_EQ(backup, oldBytes);
+                }
+                if (mode.kind == FaultyFileSystem::Kind::Once) {
+                    EXPECT_FALSE(Exists("cat.new"));
+                    EXPECT_FALSE(Exists("cat.bak.tmp"));
+                }
+            },
+            100);
     }
 }
 
@@ -435,10 +438,10 @@ TEST(ReplaceFileKeepingBackup, RefusesNamesThatCoincide) {
 }
 
 TEST_F(CasePass, ACatalogChangedSinceItWasOpenedIsNotRewritten) {
-    folder_.Write("cat.dat", File({kRocky}));
+    folder_.Write("cat.dat", CatalogBytes({kRocky}));
     CaseFileNames files = CaseTranslationFileNames(folder_.File("cat.dat"));
     files.asOpened = IdentifyFile(PosixFileSystem(), files.catalog);
-    const std::string theirs = File({kRocky, kIvory});
+    const std::string theirs = CatalogBytes({kRocky, kIvory});
     folder_.Write("theirs.new", theirs);
     std::filesystem::rename(folder_.File("theirs.new"), folder_.File("cat.dat"));
     EXPECT_EQ(TranslateCatalogCase(PosixFileSystem(), files, CaseStyle::Normal, CaseStyle::Normal,

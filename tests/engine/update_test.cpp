@@ -8,22 +8,13 @@
 #include <map>
 
 #include "catalog/recordwindow.h"
-#include "testfiles.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 #include "transactions/pending.h"
 
 namespace {
-
-CatalogRecord R(const std::string& title, const std::string& year, const std::string& note = "") {
-    CatalogRecord r = Titled(title, year);
-    StoreLeft(r.comment1, note);
-    return r;
-}
-
-std::string File(std::initializer_list<CatalogRecord> records) {
-    std::string bytes;
-    for (const CatalogRecord& r : records) bytes += Bytes(r);
-    return bytes;
-}
 
 class UpdatePass : public ::testing::Test {
 protected:
@@ -45,10 +36,10 @@ protected:
     Failures failures_;
 };
 
-const CatalogRecord kAlien = R("Alien", "1979");
-const CatalogRecord kBrazil = R("Brazil", "1985");
-const CatalogRecord kHeat = R("Heat", "1995");
-const CatalogRecord kVertigo = R("Vertigo", "1958");
+const CatalogRecord kAlien = MakeRecord("Alien", "1979");
+const CatalogRecord kBrazil = MakeRecord("Brazil", "1985");
+const CatalogRecord kHeat = MakeRecord("Heat", "1995");
+const CatalogRecord kVertigo = MakeRecord("Vertigo", "1958");
 
 }  // namespace
 
@@ -78,19 +69,19 @@ TEST(UpdateNames, ExtensionsOfTheLastComponentOnly) {
 }
 
 TEST_F(UpdatePass, ChangesDeletionsAndAdditionsInKeyOrder) {
-    CatalogRecord heatEdited = R("Heat", "1995", "edited");
-    CatalogRecord alienRenamed = R("Zardoz", "1974");
-    folder_.Write("cat.dat", File({kAlien, kBrazil, kHeat, kVertigo}));
+    CatalogRecord heatEdited = MakeRecord("Heat", "1995", {.comment1 = "edited"});
+    CatalogRecord alienRenamed = MakeRecord("Zardoz", "1974");
+    folder_.Write("cat.dat", CatalogBytes({kAlien, kBrazil, kHeat, kVertigo}));
     Queue('D', kHeat);
     Queue('A', heatEdited);  // a change that keeps the key stays in place
     Queue('D', kAlien);
-    Queue('A', alienRenamed);          // a change of title moves
-    Queue('D', R("Missing", "2001"));  // nothing to delete: dropped
-    Queue('A', R("Casablanca", "1942"));
+    Queue('A', alienRenamed);                   // a change of title moves
+    Queue('D', MakeRecord("Missing", "2001"));  // nothing to delete: dropped
+    Queue('A', MakeRecord("Casablanca", "1942"));
     ASSERT_TRUE(Run(PosixFileSystem())) << failures_.size();
-    EXPECT_EQ(folder_.Read("cat.dat"),
-              File({kBrazil, R("Casablanca", "1942"), heatEdited, kVertigo, alienRenamed}));
-    EXPECT_EQ(folder_.Read("cat.bak"), File({kAlien, kBrazil, kHeat, kVertigo}));
+    EXPECT_EQ(folder_.Read("cat.dat"), CatalogBytes({kBrazil, MakeRecord("Casablanca", "1942"),
+                                                     heatEdited, kVertigo, alienRenamed}));
+    EXPECT_EQ(folder_.Read("cat.bak"), CatalogBytes({kAlien, kBrazil, kHeat, kVertigo}));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
     EXPECT_EQ(counters_.oldRecords, 0);
     EXPECT_EQ(counters_.transactions, 0);
@@ -103,38 +94,38 @@ TEST_F(UpdatePass, AdditionsToAnEmptyCatalog) {
     Queue('D', kBrazil);
     Queue('A', kAlien);
     ASSERT_TRUE(Run(PosixFileSystem()));
-    EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, kVertigo}));
+    EXPECT_EQ(folder_.Read("cat.dat"), CatalogBytes({kAlien, kVertigo}));
     EXPECT_EQ(folder_.Read("cat.bak"), "");
 }
 
 TEST_F(UpdatePass, EqualKeysLoseNothing) {
-    CatalogRecord copy1 = R("Heat", "1995", "first tape");
-    CatalogRecord copy2 = R("Heat", "1995", "second tape");
-    CatalogRecord copy3 = R("heat", "1995", "third tape");
-    folder_.Write("cat.dat", File({kAlien, copy1, copy2, kVertigo}));
+    CatalogRecord copy1 = MakeRecord("Heat", "1995", {.comment1 = "first tape"});
+    CatalogRecord copy2 = MakeRecord("Heat", "1995", {.comment1 = "second tape"});
+    CatalogRecord copy3 = MakeRecord("heat", "1995", {.comment1 = "third tape"});
+    folder_.Write("cat.dat", CatalogBytes({kAlien, copy1, copy2, kVertigo}));
     // An addition of a key already there is written after it.
     Queue('A', copy3);
     ASSERT_TRUE(Run(PosixFileSystem()));
-    EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, copy1, copy2, copy3, kVertigo}));
+    EXPECT_EQ(folder_.Read("cat.dat"), CatalogBytes({kAlien, copy1, copy2, copy3, kVertigo}));
     FreeTransactions(list_);
 
     // A deletion takes the record it was made from, not the first of its key.
     Queue('D', copy2);
     ASSERT_TRUE(Run(PosixFileSystem()));
-    EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, copy1, copy3, kVertigo}));
+    EXPECT_EQ(folder_.Read("cat.dat"), CatalogBytes({kAlien, copy1, copy3, kVertigo}));
     FreeTransactions(list_);
 
     // ... or the first of them when none is identical.
-    Queue('D', R("HEAT", "1995", "not stored"));
+    Queue('D', MakeRecord("HEAT", "1995", {.comment1 = "not stored"}));
     ASSERT_TRUE(Run(PosixFileSystem()));
-    EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, copy3, kVertigo}));
+    EXPECT_EQ(folder_.Read("cat.dat"), CatalogBytes({kAlien, copy3, kVertigo}));
 }
 
 TEST_F(UpdatePass, SaveAsLeavesTheCatalogAlone) {
-    folder_.Write("cat.dat", File({kAlien, kHeat}));
+    folder_.Write("cat.dat", CatalogBytes({kAlien, kHeat}));
     ASSERT_TRUE(Run(PosixFileSystem(), folder_.File("copy.dat")));
-    EXPECT_EQ(folder_.Read("copy.dat"), File({kAlien, kHeat}));
-    EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, kHeat}));
+    EXPECT_EQ(folder_.Read("copy.dat"), CatalogBytes({kAlien, kHeat}));
+    EXPECT_EQ(folder_.Read("cat.dat"), CatalogBytes({kAlien, kHeat}));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak")));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("copy.dat.new")));
 }
@@ -164,15 +155,15 @@ TEST_F(UpdatePass, LargeCatalogCrossesReadAndWriteChunks) {
     for (int i = 0; i < 1500; ++i) {
         char title[16];
         std::snprintf(title, sizeof title, "Film %05d", i * 2);
-        before += Bytes(R(title, "2000"));
-        expected.push_back(R(title, "2000"));
+        before += RecordBytes(MakeRecord(title, "2000"));
+        expected.push_back(MakeRecord(title, "2000"));
     }
     folder_.Write("cat.dat", before);
     for (int i = 0; i < 1500; i += 100) {
         char title[16];
         std::snprintf(title, sizeof title, "Film %05d", i * 2 + 1);
-        Queue('A', R(title, "2000"));
-        expected.push_back(R(title, "2000"));
+        Queue('A', MakeRecord(title, "2000"));
+        expected.push_back(MakeRecord(title, "2000"));
     }
     std::stable_sort(expected.begin(), expected.end(),
                      [](const CatalogRecord& a, const CatalogRecord& b) {
@@ -180,7 +171,7 @@ TEST_F(UpdatePass, LargeCatalogCrossesReadAndWriteChunks) {
                      });
     ASSERT_TRUE(Run(PosixFileSystem()));
     std::string after;
-    for (const CatalogRecord& r : expected) after += Bytes(r);
+    for (const CatalogRecord& r : expected) after += RecordBytes(r);
     EXPECT_EQ(folder_.Read("cat.dat"), after);
 }
 
@@ -189,47 +180,47 @@ TEST_F(UpdatePass, LargeCatalogCrossesReadAndWriteChunks) {
 // name is always its old or its new self, a failure is reported, and the
 // list is only ever read.
 TEST_F(UpdatePass, FaultAtEveryStepKeepsTheCatalogWhole) {
-    const std::string oldBytes = File({kAlien, kHeat, kVertigo});
-    const std::string newBytes = File({kAlien, kBrazil, R("Heat", "1995", "edited"), kVertigo});
+    const std::string oldBytes = CatalogBytes({kAlien, kHeat, kVertigo});
+    const std::string newBytes = CatalogBytes(
+        {kAlien, kBrazil, MakeRecord("Heat", "1995", {.comment1 = "edited"}), kVertigo});
     for (const FaultMode& mode : kFaultModes) {
-        SCOPED_TRACE(mode.linkError ? "no second names" : "second names");
-        for (long n = 1;; ++n) {
-            folder_.Write("cat.dat", oldBytes);
-            std::filesystem::remove(folder_.File("cat.bak"));
-            FreeTransactions(list_);
-            Queue('A', kBrazil);
-            Queue('D', kHeat);
-            Queue('A', R("Heat", "1995", "edited"));
-            FaultyFileSystem faulty(PosixFileSystem());
-            faulty.RefuseLinks(mode.linkError);
-            faulty.FailAt(n, mode.error, mode.kind);
-            bool ok = Run(faulty);
-            std::string now = folder_.Read("cat.dat");
-            EXPECT_TRUE(now == oldBytes || now == newBytes) << "n=" << n;
-            EXPECT_EQ(CountTransactions(list_), 3);
-            if (faulty.Failures() == 0) {
-                ASSERT_TRUE(ok);
-                EXPECT_EQ(now, newBytes);
-                EXPECT_EQ(folder_.Read("cat.bak"), oldBytes);
-                break;
-            }
-            if (ok) {
-                // Only a failure the pass can live with: none is.
-                ADD_FAILURE() << "a failed step was not reported, n=" << n;
-            } else {
-                EXPECT_FALSE(failures_.empty());
-                // Unless the new catalog is already in place, it is the old one.
-                if (!UpdateInPlace(failures_)) {
-                    EXPECT_EQ(now, oldBytes) << "n=" << n;
+        ForEachFailingCall(
+            mode,
+            [&] {
+                folder_.Write("cat.dat", oldBytes);
+                std::filesystem::remove(folder_.File("cat.bak"));
+                FreeTransactions(list_);
+                Queue('A', kBrazil);
+                Queue('D', kHeat);
+                Queue('A', MakeRecord("Heat", "1995", {.comment1 = "edited"}));
+            },
+            [&](FaultyFileSystem& faulty) { return Run(faulty); },
+            [&](bool ok, FaultyFileSystem&, bool completed) {
+                std::string now = folder_.Read("cat.dat");
+                EXPECT_TRUE(now == oldBytes || now == newBytes);
+                EXPECT_EQ(CountTransactions(list_), 3);
+                if (completed) {
+                    ASSERT_TRUE(ok);
+                    EXPECT_EQ(now, newBytes);
+                    EXPECT_EQ(folder_.Read("cat.bak"), oldBytes);
+                    return;
                 }
-            }
-            // (With every later call failing, not even the clean-up can run.)
-            if (mode.kind == FaultyFileSystem::Kind::Once) {
-                EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new"))) << "n=" << n;
-                EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak.tmp"))) << "n=" << n;
-            }
-            ASSERT_LT(n, 200);
-        }
+                if (ok) {
+                    // Only a failure the pass can live with: none is.
+                    ADD_FAILURE() << "a failed step was not reported";
+                } else {
+                    EXPECT_FALSE(failures_.empty());
+                    // Unless the new catalog is already in place, it is the old one.
+                    if (!UpdateInPlace(failures_)) {
+                        EXPECT_EQ(now, oldBytes);
+                    }
+                }
+                // (With every later call failing, not even the clean-up can run.)
+                if (mode.kind == FaultyFileSystem::Kind::Once) {
+                    EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
+                    EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak.tmp")));
+                }
+            });
     }
 }
 
@@ -237,26 +228,26 @@ TEST_F(UpdatePass, FaultAtEveryStepKeepsTheCatalogWhole) {
 // one: the additions are saved under its name or the target's, and an older
 // backup is left as it was.
 TEST_F(UpdatePass, MissingCatalogIsEmpty) {
-    folder_.Write("cat.bak", File({kHeat}));
+    folder_.Write("cat.bak", CatalogBytes({kHeat}));
     Queue('A', kVertigo);
     Queue('D', kHeat);
     Queue('A', kAlien);
     ASSERT_TRUE(Run(PosixFileSystem())) << failures_.size();
-    EXPECT_EQ(folder_.Read("cat.dat"), File({kAlien, kVertigo}));
-    EXPECT_EQ(folder_.Read("cat.bak"), File({kHeat}));
+    EXPECT_EQ(folder_.Read("cat.dat"), CatalogBytes({kAlien, kVertigo}));
+    EXPECT_EQ(folder_.Read("cat.bak"), CatalogBytes({kHeat}));
     EXPECT_TRUE(failures_.empty());
     EXPECT_EQ(counters_.written, 2);
     EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
 
     std::filesystem::remove(folder_.File("cat.dat"));
     ASSERT_TRUE(Run(PosixFileSystem(), folder_.File("copy.dat"))) << failures_.size();
-    EXPECT_EQ(folder_.Read("copy.dat"), File({kAlien, kVertigo}));
+    EXPECT_EQ(folder_.Read("copy.dat"), CatalogBytes({kAlien, kVertigo}));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.dat")));
 }
 
 // A catalog that is there but cannot be read is never replaced.
 TEST_F(UpdatePass, UnreadableCatalogIsNotReplaced) {
-    folder_.Write("cat.dat", File({kHeat}));
+    folder_.Write("cat.dat", CatalogBytes({kHeat}));
     Queue('A', kAlien);
     for (const std::string& target : {std::string(), folder_.File("copy.dat")}) {
         FaultyFileSystem faulty(PosixFileSystem());
@@ -264,7 +255,7 @@ TEST_F(UpdatePass, UnreadableCatalogIsNotReplaced) {
         EXPECT_FALSE(Run(faulty, target));
         EXPECT_EQ(failures_, (Failures{{IDS_UPD_UNREADABLE_OLD, IDS_UPDATE_CAPTION,
                                         folder_.File("cat.dat"), EACCES}}));
-        EXPECT_EQ(folder_.Read("cat.dat"), File({kHeat}));
+        EXPECT_EQ(folder_.Read("cat.dat"), CatalogBytes({kHeat}));
         EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.bak")));
         EXPECT_FALSE(std::filesystem::exists(folder_.File("copy.dat")));
         EXPECT_EQ(CountTransactions(list_), 1);
@@ -314,13 +305,13 @@ TEST_F(UpdatePass, FailedStepNamesItsFileAndReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.message);
-        folder_.Write("cat.dat", File({kHeat}));
+        folder_.Write("cat.dat", CatalogBytes({kHeat}));
         FreeTransactions(list_);
         Queue('A', kAlien);
         FailingCall fs(c.what, c.error);
         EXPECT_FALSE(Run(fs));
         EXPECT_EQ(failures_, Failures{c.expected});
-        EXPECT_EQ(folder_.Read("cat.dat"), File({kHeat}));
+        EXPECT_EQ(folder_.Read("cat.dat"), CatalogBytes({kHeat}));
         EXPECT_FALSE(std::filesystem::exists(folder_.File("cat.new")));
         EXPECT_EQ(CountTransactions(list_), 1);
     }
@@ -334,10 +325,10 @@ TEST_F(UpdatePass, NoResultAboveTheRecordLimit) {
     auto film = [](long i) {
         char title[32];
         std::snprintf(title, sizeof title, "Film %05ld", i);
-        return R(title, "2000");
+        return MakeRecord(title, "2000");
     };
-    for (long i = 0; i < kMaxRecords; ++i) full += Bytes(film(i));
-    const CatalogRecord added = R("Zardoz", "1974");
+    for (long i = 0; i < kMaxRecords; ++i) full += RecordBytes(film(i));
+    const CatalogRecord added = MakeRecord("Zardoz", "1974");
     struct Case {
         const char* what;
         std::vector<std::pair<char, CatalogRecord>> queued;
@@ -348,15 +339,18 @@ TEST_F(UpdatePass, NoResultAboveTheRecordLimit) {
         {"one addition, saved as", {{'A', added}}, "copy.dat", kMaxRecords + 1},
         // A deletion that meets no record removes nothing.
         {"addition and idle deletion",
-         {{'A', added}, {'D', R("Missing", "2001")}},
+         {{'A', added}, {'D', MakeRecord("Missing", "2001")}},
          "",
          kMaxRecords + 1},
         {"two additions and a deletion",
-         {{'A', added}, {'A', R("Alien", "1979")}, {'D', film(7)}},
+         {{'A', added}, {'A', MakeRecord("Alien", "1979")}, {'D', film(7)}},
          "",
          kMaxRecords + 1},
         // A change takes one record and gives one back.
-        {"a change", {{'D', film(7)}, {'A', R("Film 00007", "2000", "edited")}}, "", 0},
+        {"a change",
+         {{'D', film(7)}, {'A', MakeRecord("Film 00007", "2000", {.comment1 = "edited"})}},
+         "",
+         0},
         {"addition and deletion", {{'A', added}, {'D', film(9)}}, "copy.dat", 0},
     };
     for (const Case& c : cases) {
@@ -368,12 +362,12 @@ TEST_F(UpdatePass, NoResultAboveTheRecordLimit) {
         for (const auto& [code, record] : c.queued) Queue(code, record);
         std::string queuedBefore;
         for (const TransactionNode* n = list_; n; n = n->next)
-            queuedBefore += n->code + Bytes(n->record);
+            queuedBefore += n->code + RecordBytes(n->record);
         const std::string target = *c.target ? folder_.File(c.target) : "";
         bool ok = Run(PosixFileSystem(), target);
         std::string queuedAfter;
         for (const TransactionNode* n = list_; n; n = n->next)
-            queuedAfter += n->code + Bytes(n->record);
+            queuedAfter += n->code + RecordBytes(n->record);
         EXPECT_EQ(queuedAfter, queuedBefore);
         const std::string written = folder_.Read(*c.target ? c.target : "cat.dat");
         if (c.result == 0) {
@@ -396,7 +390,7 @@ TEST_F(UpdatePass, NoResultAboveTheRecordLimit) {
 // Another program's update or an editor changed the catalog after this one
 // opened it: writing over it would throw those changes away.
 TEST_F(UpdatePass, ACatalogChangedSinceItWasOpenedIsNotWritten) {
-    const std::string theirs = File({kAlien, kBrazil});
+    const std::string theirs = CatalogBytes({kAlien, kBrazil});
     struct Case {
         const char* what;
         bool saveAs;
@@ -411,7 +405,7 @@ TEST_F(UpdatePass, ACatalogChangedSinceItWasOpenedIsNotWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(folder_.File("copy.dat"));
-        folder_.Write("cat.dat", File({kAlien}));
+        folder_.Write("cat.dat", CatalogBytes({kAlien}));
         const FileIdentity opened = IdentifyFile(PosixFileSystem(), folder_.File("cat.dat"));
         if (c.changed) {
             // Their update: a new file under the name.
@@ -427,7 +421,7 @@ TEST_F(UpdatePass, ACatalogChangedSinceItWasOpenedIsNotWritten) {
         EXPECT_EQ(ok, c.writes);
         if (c.writes) {
             EXPECT_TRUE(failures_.empty());
-            EXPECT_EQ(folder_.Read(c.saveAs ? "copy.dat" : "cat.dat"), before + Bytes(kHeat));
+            EXPECT_EQ(folder_.Read(c.saveAs ? "copy.dat" : "cat.dat"), before + RecordBytes(kHeat));
         } else {
             EXPECT_EQ(failures_,
                       (Failures{{IDS_UPD_CHANGED, IDS_UPDATE_CAPTION, folder_.File("cat.dat")}}));
@@ -464,11 +458,11 @@ private:
 }  // namespace
 
 TEST_F(UpdatePass, ACatalogChangedDuringThePassIsNotReplaced) {
-    folder_.Write("cat.dat", File({kAlien}));
+    folder_.Write("cat.dat", CatalogBytes({kAlien}));
     Queue('A', kHeat);
     names_ = UpdateFileNames(folder_.File("cat.dat"), "");
     names_.asOpened = IdentifyFile(PosixFileSystem(), folder_.File("cat.dat"));
-    const std::string theirs = File({kAlien, kBrazil});
+    const std::string theirs = CatalogBytes({kAlien, kBrazil});
     WritesDuringThePass fs(folder_, theirs);
     EXPECT_FALSE(RunUpdate(fs, names_, list_, nullptr, counters_, failures_));
     EXPECT_EQ(failures_,
@@ -481,17 +475,17 @@ TEST_F(UpdatePass, ACatalogChangedDuringThePassIsNotReplaced) {
 // Saving as a catalog another window has open would change it under that
 // window's hands.
 TEST_F(UpdatePass, SaveAsDoesNotWriteACatalogOpenElsewhere) {
-    folder_.Write("cat.dat", File({kAlien}));
-    folder_.Write("copy.dat", File({kBrazil}));
+    folder_.Write("cat.dat", CatalogBytes({kAlien}));
+    folder_.Write("copy.dat", CatalogBytes({kBrazil}));
     Queue('A', kHeat);
     FileLock other;
     ASSERT_EQ(other.Take(PosixFileSystem(), folder_.File("copy.dat")), 0);
     EXPECT_FALSE(Run(PosixFileSystem(), folder_.File("copy.dat")));
     EXPECT_EQ(failures_,
               (Failures{{IDS_UPD_TARGET_HELD, IDS_UPDATE_CAPTION, folder_.File("copy.dat")}}));
-    EXPECT_EQ(folder_.Read("copy.dat"), File({kBrazil}));
+    EXPECT_EQ(folder_.Read("copy.dat"), CatalogBytes({kBrazil}));
     EXPECT_FALSE(std::filesystem::exists(folder_.File("copy.dat.new")));
     other.Release(PosixFileSystem());
     EXPECT_TRUE(Run(PosixFileSystem(), folder_.File("copy.dat")));
-    EXPECT_EQ(folder_.Read("copy.dat"), File({kAlien, kHeat}));
+    EXPECT_EQ(folder_.Read("copy.dat"), CatalogBytes({kAlien, kHeat}));
 }

@@ -8,7 +8,8 @@
 #include <csignal>
 #include <vector>
 
-#include "testfiles.h"
+#include "storage/filesystem.h"
+#include "support/tempfolder.h"
 
 namespace fs = std::filesystem;
 

@@ -10,6 +10,9 @@ installed_files() {
     echo share/metainfo/$id.metainfo.xml
     echo share/mime/packages/$id.xml
     for size in 16 32 48 64 128 256; do echo share/icons/hicolor/${size}x$size/apps/$id.png; done
+    for size in 16 32 48 64 128 256; do
+      echo share/icons/hicolor/${size}x$size/mimetypes/application-x-lumitape-catalog.png
+    done
     echo share/icons/hicolor/scalable/apps/$id.svg
     echo share/man/man1/lumitape.1.gz
     echo share/doc/lumitape/LICENSE

@@ -8,7 +8,8 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/scripts/install_files.sh"
-need_tools desktop-file-validate appstreamcli update-mime-database
+need_tools desktop-file-validate appstreamcli update-mime-database update-desktop-database gio
+need_tools xvfb-run xdotool xprop
 
 DESTDIR="$scratch/dest" cmake --install "$build" --prefix /usr > "$scratch/install.log"
 root="$scratch/dest/usr"
@@ -23,13 +24,16 @@ cmp -s "$root/share/lumitape/lumiwin.hlp" "$top/src/resources/help/lumiwin.hlp" 
 cmp -s "$root/share/lumitape/lumidemo.dat" "$build/lumidemo.dat" || fail "demonstration catalog"
 cmp -s "$root/share/doc/lumitape/LICENSE" "$top/LICENSE" || fail "licence"
 
-# Each PNG is a picture of its folder's size (the header's width and height).
+# Each PNG, the program's and its file type's, is a picture of its folder's
+# size (the header's width and height).
 for size in 16 32 48 64 128 256; do
-  png="$root/share/icons/hicolor/${size}x$size/apps/$id.png"
-  read -r -a head <<< "$(od -An -tu1 -w24 -N24 "$png")"
-  [ "${head[1]}${head[2]}${head[3]}" = 807871 ] || fail "$png is no PNG"
-  width=$(( (head[18] << 8) | head[19] )); height=$(( (head[22] << 8) | head[23] ))
-  [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "$png is ${width}x$height"
+  for png in "$root/share/icons/hicolor/${size}x$size/apps/$id.png" \
+             "$root/share/icons/hicolor/${size}x$size/mimetypes/application-x-lumitape-catalog.png"; do
+    read -r -a head <<< "$(od -An -tu1 -w24 -N24 "$png")"
+    [ "${head[1]}${head[2]}${head[3]}" = 807871 ] || fail "$png is no PNG"
+    width=$(( (head[18] << 8) | head[19] )); height=$(( (head[22] << 8) | head[23] ))
+    [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "$png is ${width}x$height"
+  done
 done
 grep -q '<svg' "$root/share/icons/hicolor/scalable/apps/$id.svg" || fail "scalable icon"
 
@@ -40,12 +44,40 @@ entry="$root/share/applications/$id.desktop"
 grep -qx 'Exec=lumitape --desktop %f' "$entry" || fail "Exec line"
 grep -qx "Icon=$id" "$entry" || fail "Icon line"
 grep -qx 'MimeType=application/x-lumitape-catalog;' "$entry" || fail "MimeType line"
+grep -qx 'StartupWMClass=Lumitape' "$entry" || fail "StartupWMClass line"
 
 # The file type database learns the catalogs' names.
 cp -r "$root/share/mime" "$scratch/mime"
 update-mime-database "$scratch/mime"
 grep -q '^50:application/x-lumitape-catalog:lumi\*\.dat$' "$scratch/mime/globs2" ||
   fail "the catalog type has no glob lumi*.dat"
+
+# A file manager (GIO here) on a desktop with these files and the system's:
+# a catalog under any .dat name is of our type, with its icon, and the
+# program is offered for it; another .dat file is not ours.
+desk="$scratch/desk"
+mkdir -p "$desk/home" "$desk/share"
+cp -r "$scratch/mime" "$root/share/applications" "$root/share/icons" "$desk/share/"
+# As the package's triggers do on a system, the types' programs are indexed.
+update-desktop-database "$desk/share/applications"
+cp "$build/lumidemo.dat" "$desk/films.dat"
+for i in $(seq 30); do printf 'Title,Year\r\nMetropolis,1927\r\n'; done > "$desk/other.dat"
+head -c 384 /dev/urandom > "$desk/noise.dat"
+gioat() {
+  PATH="$root/bin:$PATH" XDG_DATA_HOME="$desk/home" XDG_CONFIG_HOME="$desk/home" \
+    XDG_DATA_DIRS="$desk/share:/usr/share" gio "$@"
+}
+type_of() { gioat info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'; }
+[ "$(type_of "$desk/films.dat")" = application/x-lumitape-catalog ] ||
+  fail "a catalog named films.dat is of type $(type_of "$desk/films.dat")"
+for other in other.dat noise.dat; do
+  [ "$(type_of "$desk/$other")" != application/x-lumitape-catalog ] ||
+    fail "$other is taken for a catalog"
+done
+gioat info -a standard::icon "$desk/films.dat" | grep -q 'application-x-lumitape-catalog' ||
+  fail "the catalog type has no icon of its own: $(gioat info -a standard::icon "$desk/films.dat")"
+gioat mime application/x-lumitape-catalog | grep -q "$id.desktop" ||
+  fail "the program is not offered for catalogs: $(gioat mime application/x-lumitape-catalog)"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zcat "$root/share/man/man1/lumitape.1.gz" | grep -q "^\.TH LUMITAPE 1 .*\"Lumitape $version\"" ||
@@ -78,6 +110,21 @@ bad() {
 want="unknown option '--bogus'" bad --bogus
 want="one catalog at a time" bad a.dat b.dat
 want="there is no folder $scratch/none/" bad "$scratch/none/films.dat"
+
+# On a display, the window's class is the one the desktop entry names, so
+# that a dock groups the window with its launcher.
+cat > "$scratch/wmclass.sh" << 'END'
+env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$1" --desktop < /dev/null > /dev/null 2>&1 &
+pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+xprop -id "$window" WM_CLASS
+kill "$pid"
+END
+class=$(XDG_DATA_HOME="$scratch/xdg-wm" xvfb-run -a bash "$scratch/wmclass.sh" "$root/bin/lumitape" |
+  sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$class" ] && [ "$class" = "$wanted" ] ||
+  fail "the window's class is '$class', the desktop entry names '$wanted'"
 
 # As from the desktop entry: the data folder is made and given the
 # demonstration catalog; nothing lands in the folder it was started from.

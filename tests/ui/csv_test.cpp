@@ -18,12 +18,9 @@
 
 namespace {
 
+// A film on a tape, all entered on the same day.
 CatalogRecord Film(const char* title, const char* year, const char* cassette, const char* index) {
-    CatalogRecord r = MakeRecord(title, year);
-    StoreRight(r.cassette, cassette);
-    StoreRight(r.index, index);
-    std::memcpy(r.entryDate, "19911103", 9);
-    return r;
+    return MakeRecord(title, year, {.cassette = cassette, .index = index, .entryDate = "19911103"});
 }
 
 std::vector<std::string> ListLines(HWND dialog, int id) {

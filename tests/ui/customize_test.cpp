@@ -17,11 +17,9 @@
 
 namespace {
 
-std::string Padded(const std::string& s) { return s + std::string(15 - s.size(), ' '); }
-
 std::string Entries(std::initializer_list<const char*> texts) {
     std::string bytes;
-    for (const char* t : texts) bytes += Padded(t);
+    for (const char* t : texts) bytes += DescriptionEntry(t);
     return bytes;
 }
 
@@ -93,8 +91,8 @@ TEST_F(CustomizeTest, EachCommandOpensItsList) {
             EXPECT_EQ(GetDlgItemText(box, IDC_CUST_LIST_NAME), c.header);
             std::vector<std::string> lines = Lines(box);
             ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.entries));
-            EXPECT_EQ(lines.front(), Padded(c.first));
-            EXPECT_EQ(lines.back(), Padded(c.last));
+            EXPECT_EQ(lines.front(), DescriptionEntry(c.first));
+            EXPECT_EQ(lines.back(), DescriptionEntry(c.last));
             // The first entry is ready to edit, trimmed.
             EXPECT_EQ(GetDlgItemText(box, IDC_CUST_DESCRIPTION), c.first);
             EXPECT_EQ(GetDlgItemText(box, IDC_CUST_ITEM_NUMBER), "0");
@@ -115,7 +113,7 @@ TEST_F(CustomizeTest, ChangedDescriptionIsWrittenAndShown) {
     int result = Customize(IDM_CUST_SUBJECTS, [](HWND box) {
         TestDriver::ChooseListLine(box, IDC_CUST_LIST, 39);
         // The line's text as it is, trailing blanks and all.
-        EXPECT_EQ(GetDlgItemText(box, IDC_CUST_DESCRIPTION), Padded("Western"));
+        EXPECT_EQ(GetDlgItemText(box, IDC_CUST_DESCRIPTION), DescriptionEntry("Western"));
         EXPECT_EQ(GetDlgItemText(box, IDC_CUST_ITEM_NUMBER), "39");
         EXPECT_EQ(GetDlgItemText(box, IDC_CUST_RECORD_CODE), "&&");
         EXPECT_EQ(Shown(box, IDC_CUST_RECORD_CODE), "&");
@@ -124,14 +122,14 @@ TEST_F(CustomizeTest, ChangedDescriptionIsWrittenAndShown) {
         // Return in the edit accepts the item.
         TestDriver::PressKey(box, Qt::Key_Return);
         EXPECT_EQ(ListGetText(box, IDC_CUST_LIST, 39), "Cowboy");
-        EXPECT_EQ(ListGetText(box, IDC_CUST_LIST, 40), Padded("Youth"));
+        EXPECT_EQ(ListGetText(box, IDC_CUST_LIST, 40), DescriptionEntry("Youth"));
         EXPECT_EQ(ListGetCount(box, IDC_CUST_LIST), 42);
         EXPECT_EQ(ListGetCurSel(box, IDC_CUST_LIST), 39);
         EXPECT_EQ(GetDlgItemText(box, IDC_CUST_ITEM_NUMBER), "39");
         EXPECT_EQ(GetFocus(), GetDlgItem(box, IDC_CUST_DESCRIPTION));
         // Nothing is written before the set is accepted.
         EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::Subjects, '&'),
-                  Padded("Western"));
+                  DescriptionEntry("Western"));
         TestDriver::ChooseListLine(box, IDC_CUST_LIST, 1);
         EXPECT_EQ(GetDlgItemText(box, IDC_CUST_RECORD_CODE), "B");
         EXPECT_EQ(Shown(box, IDC_CUST_RECORD_CODE), "B");
@@ -142,13 +140,14 @@ TEST_F(CustomizeTest, ChangedDescriptionIsWrittenAndShown) {
     ASSERT_EQ(bytes.size(), 630u);
     std::string expected;
     for (int i = 0; i < 42; ++i)
-        expected += i == 39 ? Padded("Cowboy") : std::string(StringText(256 + i));
+        expected += i == 39 ? DescriptionEntry("Cowboy") : std::string(StringText(256 + i));
     EXPECT_EQ(bytes, expected);
-    EXPECT_EQ(bytes.substr(38 * 15, 45), Padded("War") + Padded("Cowboy") + Padded("Youth"));
+    EXPECT_EQ(bytes.substr(38 * 15, 45),
+              DescriptionEntry("War") + DescriptionEntry("Cowboy") + DescriptionEntry("Youth"));
     EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::Subjects, '&'),
-              Padded("Cowboy"));
+              DescriptionEntry("Cowboy"));
     EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::Subjects, '%'),
-              Padded("War"));
+              DescriptionEntry("War"));
     EXPECT_EQ(CodesLine(), "        Cowboy Adventure    Color  ");
     EXPECT_TRUE(MessageTexts().empty());
 }
@@ -172,14 +171,15 @@ TEST_F(CustomizeTest, RecalledDefaultJoinsTheCustomSet) {
     WriteFile("lumicolr.cfg", Entries({"Technicolor", "Monochrome", "Sepia", "Tinted"}));
     ASSERT_NE(Start(), nullptr);
     int result = Customize(IDM_CUST_COLORS, [](HWND box) {
-        EXPECT_EQ(Lines(box), (std::vector<std::string>{Padded("Technicolor"), Padded("Monochrome"),
-                                                        Padded("Sepia"), Padded("Tinted")}));
+        EXPECT_EQ(Lines(box), (std::vector<std::string>{
+                                  DescriptionEntry("Technicolor"), DescriptionEntry("Monochrome"),
+                                  DescriptionEntry("Sepia"), DescriptionEntry("Tinted")}));
         TestDriver::ChooseListLine(box, IDC_CUST_LIST, 1);
         TestDriver::Click(box, IDC_CUST_RECALL_ITEM);
         EXPECT_EQ(GetDlgItemText(box, IDC_CUST_DESCRIPTION), "Black and White");
         EXPECT_EQ(GetFocus(), GetDlgItem(box, IDC_CUST_DESCRIPTION));
         // The line waits for Accept Changed Item.
-        EXPECT_EQ(ListGetText(box, IDC_CUST_LIST, 1), Padded("Monochrome"));
+        EXPECT_EQ(ListGetText(box, IDC_CUST_LIST, 1), DescriptionEntry("Monochrome"));
         TestDriver::Click(box, IDC_CUST_ACCEPT_ITEM);
         EXPECT_EQ(ListGetText(box, IDC_CUST_LIST, 1), "Black and White");
         TestDriver::Click(box, IDC_CUST_ACCEPT_SET);
@@ -190,7 +190,7 @@ TEST_F(CustomizeTest, RecalledDefaultJoinsTheCustomSet) {
     EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'B'),
               "Black and White");
     EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'D'),
-              Padded("Tinted"));
+              DescriptionEntry("Tinted"));
 }
 
 TEST_F(CustomizeTest, RestoreDeletesTheSetAndDiscardsEdits) {
@@ -208,7 +208,7 @@ TEST_F(CustomizeTest, RestoreDeletesTheSetAndDiscardsEdits) {
     EXPECT_FALSE(Exists("lumicolr.new"));
     EXPECT_EQ(ReadFile("lumiform.cfg"), std::string(360, 'f'));
     EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'A'),
-              Padded("Color"));
+              DescriptionEntry("Color"));
     EXPECT_EQ(CodesLine(), "        Western fffffffffffffff    Color  ");
     EXPECT_TRUE(MessageTexts().empty());
 
@@ -218,7 +218,7 @@ TEST_F(CustomizeTest, RestoreDeletesTheSetAndDiscardsEdits) {
     EXPECT_EQ(result, 1);
     EXPECT_FALSE(Exists("lumicolr.cfg"));
     EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'D'),
-              Padded("Color/B+W Mix"));
+              DescriptionEntry("Color/B+W Mix"));
     EXPECT_TRUE(MessageTexts().empty());
 }
 
@@ -238,9 +238,9 @@ TEST_F(CustomizeTest, CancelChangesNothing) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFile("lumicolr.cfg"), custom);
     EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'A'),
-              Padded("Technicolor"));
+              DescriptionEntry("Technicolor"));
     EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'C'),
-              Padded("Sepia"));
+              DescriptionEntry("Sepia"));
 
     // Cancel with no file leaves none behind.
     result = Customize(IDM_CUST_RATINGS, [](HWND box) {
@@ -298,7 +298,7 @@ TEST_F(CustomizeTest, SetThatCannotBeChangedIsReportedAndKeptInTheBox) {
         EXPECT_EQ(ReadFile("lumicolr.cfg"), custom);
         EXPECT_FALSE(Exists("lumicolr.new"));
         EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'A'),
-                  Padded("Technicolor"));
+                  DescriptionEntry("Technicolor"));
         ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
         char expected[400];
         std::snprintf(expected, sizeof expected, c.text, file.c_str());
@@ -319,7 +319,7 @@ TEST_F(CustomizeTest, RebuildingShowsTheMessagesOfInitDescLists) {
         TestDriver::Click(box, IDC_CUST_ACCEPT_SET);
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(ReadFile("lumicolr.cfg"), Padded("Kodachrome") + kDefaultColors.substr(15));
+    EXPECT_EQ(ReadFile("lumicolr.cfg"), DescriptionEntry("Kodachrome") + kDefaultColors.substr(15));
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
               "The description set " + (folder_ / "lumiform.cfg").string() +
@@ -330,7 +330,7 @@ TEST_F(CustomizeTest, RebuildingShowsTheMessagesOfInitDescLists) {
               static_cast<UINT>(MB_ICONEXCLAMATION));
     // Color Types comes before Forms in the rebuild.
     EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'A'),
-              Padded("Kodachrome"));
+              DescriptionEntry("Kodachrome"));
     EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::Forms, 'A'),
-              Padded("Adventure"));
+              DescriptionEntry("Adventure"));
 }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -35,14 +36,17 @@ std::string Joined(const std::vector<std::string>& lines) {
 // or on one smaller than the larger dialogs.
 constexpr char kDesktop[] = "LUMITAPE_TEST_DESKTOP";
 constexpr char kSmallScreen[] = "LUMITAPE_TEST_SMALL_SCREEN";
+constexpr char kLargeFont[] = "LUMITAPE_TEST_LARGE_FONT";
 
 // Runs tests again in a program of their own at a scale, on the
 // platform's own small screen or on one of `screen` device pixels, where
 // `marker` is set.
+// With `points`, the desktop's general font is of that size.
 ::testing::AssertionResult RunAgain(const std::string& filter, int scale, QSize screen = {},
-                                    const char* marker = kDesktop) {
+                                    const char* marker = kDesktop, int points = 0) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_SCALE_FACTOR", QString::number(scale));
+    if (points > 0) env.insert("LUMITAPE_TEST_FONT_POINTS", QString::number(points));
     QString platform = "offscreen";
     fs::path config =
         fs::temp_directory_path() /
@@ -69,7 +73,8 @@ constexpr char kSmallScreen[] = "LUMITAPE_TEST_SMALL_SCREEN";
         output.find("SKIPPED") == std::string::npos)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "at scale " << scale << " on " << screen.width() << "x" << screen.height() << ":\n"
+           << "at scale " << scale << (points ? " in " + std::to_string(points) + " pt" : "")
+           << " on " << screen.width() << "x" << screen.height() << ":\n"
            << output;
 }
 
@@ -279,6 +284,65 @@ TEST_F(SmallScreen, LargeDialogsShowEveryControl) {
     EXPECT_TRUE(faults.empty()) << Joined(faults);
     EXPECT_EQ(ended, (std::vector<std::string>{"SubjectBox", "CommentTextBox", "ACDBox",
                                                "SubjectBox", "SearchBox"}));
+}
+
+// With the desktop's general font at 14 and at 18 pt on a desktop of 1280
+// by 900, every dialog fits its texts and the screen, every control can be
+// reached, and long messages wrap within the screen, as at scale 2.
+TEST(DialogFit, WithTheDesktopFontAt14And18Points) {
+    if (qEnvironmentVariableIsSet(kLargeFont)) GTEST_SKIP() << "already in a large font";
+    for (int points : {14, 18})
+        EXPECT_TRUE(RunAgain("LargeFont*:MessageBoxFit.LongTextsWrapWithinTheScreen", 1,
+                             QSize(1280, 900), kLargeFont, points));
+}
+
+// Every template as it stands; a dialog too large for the screen in the
+// desktop's font is made smaller or scrolls, but shows every control.
+TEST(LargeFontTemplates, EveryTemplateFitsTheScreen) {
+    if (!qEnvironmentVariableIsSet(kLargeFont)) GTEST_SKIP() << "run by DialogFit";
+    ASSERT_GE(QApplication::font().pointSizeF(), 14);
+    TestDriver::Uninstall();
+    TestDriver::Install();
+    std::vector<std::string> faults;
+    int built = 0;
+    for (const DialogTemplate* t : AllDialogTemplates()) {
+        TestDriver::OnDialog(t->name, [&](HWND dialog) {
+            ++built;
+            for (const std::string& f : UnreachableControls(dialog)) faults.push_back(f);
+            // Its pictures grow with the text where it keeps the font.
+            if (dialog->widget->font() == QApplication::font())
+                for (QLabel* icon : dialog->widget->findChildren<QLabel*>())
+                    if (!icon->pixmap().isNull() && icon->width() < 40)
+                        faults.push_back(t->name + " has an icon of " +
+                                         std::to_string(icon->width()) + " pixels");
+            EndDialog(dialog, 0);
+        });
+        DialogBox(t->name.c_str(), nullptr, nullptr, 0);
+    }
+    EXPECT_EQ(built, static_cast<int>(AllDialogTemplates().size()));
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
+    TestDriver::Uninstall();
+    TestDriver::Install();
+}
+
+class LargeFont : public UiTest {};
+
+// As the program opens them, with what their procedures put in them.
+TEST_F(LargeFont, EveryDialogAsOpenedFitsItsTextsAndTheScreen) {
+    if (!qEnvironmentVariableIsSet(kLargeFont)) GTEST_SKIP() << "run by DialogFit";
+    fs::copy_file(LUMITAPE_BINARY_DIR "/lumidemo.dat", folder_ / "lumidemo.dat");
+    ASSERT_NE(Start(), nullptr);
+    std::vector<std::string> faults;
+    std::set<std::string> visited = TourDialogs(window_, [&](HWND dialog) {
+        for (const std::string& f : UnfitTexts(dialog)) faults.push_back(f);
+        QWidget* box = dialog->widget;
+        if (!box->screen()->availableGeometry().contains(box->frameGeometry()))
+            faults.push_back(dialog->templateName + " is larger than the screen");
+    });
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
+    EXPECT_GE(visited.size(), 20u);
+    TestDriver::Uninstall();
+    TestDriver::Install();
 }
 
 namespace {

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/tempfolder.h"
+
 namespace {
 
 const char* const kIconNames[] = {
@@ -72,9 +74,8 @@ TEST(ApplicationIconTest, ScalableIconMatchesTheDrawing) {
     const std::string svg = LUMITAPE_SOURCE_DIR "/data/desktop/org.lumitape.Lumitape.svg";
     for (int size : {64, 256}) {
         SCOPED_TRACE(size);
-        char folder[] = "/tmp/lumitape-icon-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        const std::string png = std::string(folder) + "/icon.png";
+        TempFolder folder("/tmp", "lumitape-icon-");
+        const std::string png = folder.File("icon.png");
         const std::string command = "rsvg-convert -w " + std::to_string(size) + " -h " +
                                     std::to_string(size) + " -o " + png + " " + svg;
         ASSERT_EQ(std::system(command.c_str()), 0);
@@ -82,8 +83,6 @@ TEST(ApplicationIconTest, ScalableIconMatchesTheDrawing) {
             IconPixmap("Videocassette", size).toImage().convertToFormat(QImage::Format_ARGB32);
         const QImage scalable =
             QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_ARGB32);
-        std::remove(png.c_str());
-        rmdir(folder);
         ASSERT_EQ(scalable.size(), drawn.size());
         int differing = 0;
         for (int y = 0; y < size; ++y)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <cstdio>
 
 #include "platform/problems.h"
@@ -33,6 +34,13 @@ int main(int argc, char** argv) {
     // Headless unless told otherwise, also when CTest lists the tests.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The desktop's general font at another size, as a desktop's settings
+    // give it to every program.
+    if (qreal points = qEnvironmentVariable("LUMITAPE_TEST_FONT_POINTS").toDouble(); points > 0) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+    }
     TestDriver::Install();
     return RUN_ALL_TESTS();
 }

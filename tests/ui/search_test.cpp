@@ -18,12 +18,6 @@
 
 namespace {
 
-CatalogRecord Film(const std::string& title, const std::string& year) {
-    CatalogRecord r = MakeRecord(title, year);
-    StoreRight(r.index, "1");
-    return r;
-}
-
 // The Search box's run: `keys` sets keys, then the box is confirmed by
 // Return; the counters are read as the search left them.
 class SearchTest : public UiTest {
@@ -31,8 +25,11 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         setenv("TMP", folder_.c_str(), 1);
-        films_ = {Film("Alien", "1979"), Film("Colonel Mustard", "1985"), Film("Lone Star", "1996"),
-                  Film("Star Wars", "1977"), Film("Vertigo", "1958")};
+        films_ = {MakeRecord("Alien", "1979", {.index = "1"}),
+                  MakeRecord("Colonel Mustard", "1985", {.index = "1"}),
+                  MakeRecord("Lone Star", "1996", {.index = "1"}),
+                  MakeRecord("Star Wars", "1977", {.index = "1"}),
+                  MakeRecord("Vertigo", "1958", {.index = "1"})};
         StoreName(films_[3].actor2, "Ford", "Harrison");
         StoreRight(films_[3].cassette, "12");
         StoreRight(films_[4].cassette, "120");

@@ -18,13 +18,9 @@ namespace {
 
 CatalogRecord Film(const std::string& title, const std::string& name, const std::string& cassette,
                    const std::string& note = "") {
-    CatalogRecord r = MakeRecord(title, "1990");
-    StoreLeft(r.actor1, name);
-    StoreLeft(r.actor2, name);
-    StoreLeft(r.director, name);
-    StoreRight(r.cassette, cassette);
-    StoreLeft(r.comment1, note);
-    return r;
+    return MakeRecord(
+        title, "1990",
+        {.actor1 = name, .actor2 = name, .director = name, .cassette = cassette, .comment1 = note});
 }
 
 class TranslateCaseTest : public UiTest {

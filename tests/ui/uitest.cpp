@@ -141,14 +141,11 @@ void UiTest::SetUp() {
     unsetenv("TMPDIR");
     TestDriver::Uninstall();
     TestDriver::Install();
-    previous_ = std::filesystem::current_path();
     // LUMITAPE_UI_TEMP, which no test unsets, holds each test's folder for
     // the test that checks they are all removed, child processes' too.
     const char* base = std::getenv("LUMITAPE_UI_TEMP");
-    std::string tmpl = base ? base : "/tmp";
-    tmpl += "/lumitape-ui-XXXXXX";
-    folder_ = ::mkdtemp(tmpl.data());
-    std::filesystem::current_path(folder_);
+    temp_.emplace(base ? base : "/tmp", "lumitape-ui-");
+    folder_ = temp_->Path();
 }
 
 void UiTest::TearDown() {
@@ -157,8 +154,7 @@ void UiTest::TearDown() {
     g_running = nullptr;
     EXPECT_TRUE(TestDriver::Problems().empty())
         << "test driver: " << (TestDriver::Problems().empty() ? "" : TestDriver::Problems()[0]);
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
+    temp_.reset();
     TestDriver::Uninstall();
     if (tmpdir_)
         setenv("TMPDIR", tmpdir_->c_str(), 1);
@@ -185,20 +181,12 @@ void UiTest::Stop() {
 }
 
 void UiTest::WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream out(folder_ / name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    temp_->Write(name, bytes);
 }
 
-std::string UiTest::ReadFile(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string UiTest::ReadFile(const std::string& name) const { return temp_->Read(name); }
 
-bool UiTest::Exists(const std::string& name) const {
-    return std::filesystem::exists(folder_ / name);
-}
+bool UiTest::Exists(const std::string& name) const { return temp_->Exists(name); }
 
 std::string UiTest::MenuText(int id) const { return GetMenuString(GetMenu(window_), id); }
 
@@ -206,27 +194,4 @@ std::vector<std::string> UiTest::MessageTexts() const {
     std::vector<std::string> texts;
     for (const auto& box : TestDriver::MessageBoxes()) texts.push_back(box.text);
     return texts;
-}
-
-std::string RecordBytes(const CatalogRecord& r) {
-    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
-
-CatalogRecord MakeRecord(const std::string& title, const std::string& year) {
-    CatalogRecord r;
-    BlankRecord(r);
-    StoreLeft(r.title, title);
-    StoreRight(r.year, year);
-    return r;
-}
-
-std::string FilmCatalog(long count) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(count) * kRecordSize);
-    for (long i = 0; i < count; ++i) {
-        char title[32];
-        std::snprintf(title, sizeof title, "Film %05ld", i);
-        bytes += RecordBytes(MakeRecord(title, "2000"));
-    }
-    return bytes;
 }

@@ -20,6 +20,10 @@
 #include "platform/window.h"
 #include "storage/faultyfilesystem.h"
 #include "storage/filesystem.h"
+#include "support/files.h"
+#include "support/filesystems.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 
 // Each test runs in a fresh folder of its own, with the test driver
 // answering for the user.
@@ -39,8 +43,8 @@ protected:
     std::string MenuText(int id) const;
     std::vector<std::string> MessageTexts() const;
 
+    std::optional<TempFolder> temp_;
     std::filesystem::path folder_;
-    std::filesystem::path previous_;
     std::optional<std::string> tmpdir_;
     HWND window_ = nullptr;
     // The session of the test, which the window it starts owns too.
@@ -97,49 +101,3 @@ private:
 
 // The pages of a logged print job as "x,y,text" lines, one list a page.
 std::vector<std::vector<std::string>> PageTexts(const TestDriver::PrintJob& job);
-
-// Records as stored bytes.
-std::string RecordBytes(const CatalogRecord& r);
-CatalogRecord MakeRecord(const std::string& title, const std::string& year);
-// The bytes of a catalog of `count` records in key order, "Film 00000" on.
-std::string FilmCatalog(long count);
-
-// The real file system, except that once a file has been renamed to
-// `name`, its folder cannot be flushed (EIO): the rename stands but is not
-// confirmed on disk.
-class UnconfirmedRename : public FaultyFileSystem {
-public:
-    explicit UnconfirmedRename(std::string name)
-        : FaultyFileSystem(PosixFileSystem()), name_(std::move(name)) {}
-    int Rename(const std::string& from, const std::string& to) override {
-        int e = FaultyFileSystem::Rename(from, to);
-        renamed_ = renamed_ || (e == 0 && to == name_);
-        return e;
-    }
-    int SyncFolder(const std::string& path) override {
-        return renamed_ ? EIO : FaultyFileSystem::SyncFolder(path);
-    }
-
-private:
-    std::string name_;
-    bool renamed_ = false;
-};
-
-// The real file system, except that every symbolic link is said to belong
-// to another user: one planted in a folder others may write to.
-class ForeignLinks : public FileSystemWrapper {
-public:
-    ForeignLinks() : FileSystemWrapper(PosixFileSystem()) {}
-    int Status(const std::string& path, bool followLinks, FileStatus& status) override {
-        int e = Target().Status(path, followLinks, status);
-        if (!e && status.kind == FileStatus::Kind::Link) status.owner = ::geteuid() + 1;
-        return e;
-    }
-};
-
-// The real file system on a full disk: every write fails with ENOSPC.
-class FullDisk : public FileSystemWrapper {
-public:
-    FullDisk() : FileSystemWrapper(PosixFileSystem()) {}
-    int Write(int, const void*, std::size_t) override { return ENOSPC; }
-};

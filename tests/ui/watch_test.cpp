@@ -14,19 +14,11 @@
 
 namespace {
 
-std::string Padded(const std::string& s) { return s + std::string(15 - s.size(), ' '); }
-
 // A subject set whose first entry (code 'A') is `first`.
 std::string SubjectFile(const std::string& first) {
-    std::string bytes = Padded(first);
-    for (int i = 1; i < 42; ++i) bytes += Padded("Subject " + std::to_string(i));
+    std::string bytes = DescriptionEntry(first);
+    for (int i = 1; i < 42; ++i) bytes += DescriptionEntry("Subject " + std::to_string(i));
     return bytes;
-}
-
-CatalogRecord Film(const std::string& title, const std::string& year) {
-    CatalogRecord r = MakeRecord(title, year);
-    r.subject = 'A';
-    return r;
 }
 
 // A second holder stands for another Lumitape window on the catalog.
@@ -92,12 +84,12 @@ protected:
 // Each folder has its own description files: a catalog opened in another
 // folder shows that folder's texts, and none of the folder left behind.
 TEST_F(WatchTest, ACatalogInAnotherFolderShowsThatFoldersDescriptions) {
-    WriteFile("lumidata.dat", RecordBytes(Film("Rio Bravo", "1959")));
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("Rio Bravo", "1959", {.subject = 'A'})));
     std::filesystem::create_directories(folder_ / "crime");
     std::filesystem::create_directories(folder_ / "plain");
-    WriteFile("crime/films.dat", RecordBytes(Film("Heat", "1995")));
+    WriteFile("crime/films.dat", RecordBytes(MakeRecord("Heat", "1995", {.subject = 'A'})));
     WriteFile("crime/lumisubj.cfg", SubjectFile("Crime Here"));
-    WriteFile("plain/films.dat", RecordBytes(Film("Ran", "1985")));
+    WriteFile("plain/films.dat", RecordBytes(MakeRecord("Ran", "1985", {.subject = 'A'})));
     ASSERT_NE(Start(), nullptr);
     EXPECT_NE(CodesLine().find("Action"), std::string::npos) << CodesLine();
 
@@ -116,17 +108,17 @@ TEST_F(WatchTest, ACatalogInAnotherFolderShowsThatFoldersDescriptions) {
     ASSERT_EQ(std::filesystem::weakly_canonical(std::string(TestSession().CurrentCatalog.Path())),
               folder_ / "crime/more.dat");
     EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::Subjects, 'A'),
-              Padded("Crime Here"));
+              DescriptionEntry("Crime Here"));
     EXPECT_TRUE(MessageTexts().empty());
 }
 
 // A folder whose description file is damaged: its failure is shown, and
 // the list it spoiled has its defaults, not the texts of the folder left.
 TEST_F(WatchTest, ADamagedDescriptionFileInTheNewFolderGivesTheDefaults) {
-    WriteFile("lumidata.dat", RecordBytes(Film("Heat", "1995")));
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("Heat", "1995", {.subject = 'A'})));
     WriteFile("lumisubj.cfg", SubjectFile("Crime Here"));
     std::filesystem::create_directories(folder_ / "damaged");
-    WriteFile("damaged/films.dat", RecordBytes(Film("Ran", "1985")));
+    WriteFile("damaged/films.dat", RecordBytes(MakeRecord("Ran", "1985", {.subject = 'A'})));
     WriteFile("damaged/lumisubj.cfg", "short");
     ASSERT_NE(Start(), nullptr);
     ASSERT_NE(CodesLine().find("Crime Here"), std::string::npos) << CodesLine();
@@ -140,7 +132,7 @@ TEST_F(WatchTest, ADamagedDescriptionFileInTheNewFolderGivesTheDefaults) {
 // Another window on the same folder customizes a set, or restores the
 // defaults: this window shows the texts that are now in the folder.
 TEST_F(WatchTest, ACustomizeInAnotherWindowIsSeenHere) {
-    WriteFile("lumidata.dat", RecordBytes(Film("Heat", "1995")));
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("Heat", "1995", {.subject = 'A'})));
     ASSERT_NE(Start(), nullptr);
     ASSERT_NE(CodesLine().find("Action"), std::string::npos) << CodesLine();
     std::vector<std::string> lines = {"Crime Here"};
@@ -157,12 +149,14 @@ TEST_F(WatchTest, ACustomizeInAnotherWindowIsSeenHere) {
 // The other window's update replaces the catalog: the view-only window
 // shows the new file, its count, and no title that is gone.
 TEST_F(WatchTest, TheViewOnlyWindowShowsTheCatalogTheOtherWindowWrote) {
-    StartViewOnly(RecordBytes(Film("Alien", "1979")) + RecordBytes(Film("Brazil", "1985")) +
-                  RecordBytes(Film("Heat", "1995")));
+    StartViewOnly(RecordBytes(MakeRecord("Alien", "1979", {.subject = 'A'})) +
+                  RecordBytes(MakeRecord("Brazil", "1985", {.subject = 'A'})) +
+                  RecordBytes(MakeRecord("Heat", "1995", {.subject = 'A'})));
     ASSERT_EQ(MenuText(IDM_STATUS_RECORDS), "3");
     ASSERT_NE(ShortView().find("Brazil"), std::string::npos);
 
-    OtherWindowWrites(RecordBytes(Film("Alien", "1979")) + RecordBytes(Film("Heat", "1995")));
+    OtherWindowWrites(RecordBytes(MakeRecord("Alien", "1979", {.subject = 'A'})) +
+                      RecordBytes(MakeRecord("Heat", "1995", {.subject = 'A'})));
     Tick();
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
     std::string view = ShortView();
@@ -189,7 +183,7 @@ TEST_F(WatchTest, TheViewOnlyWindowShowsTheCatalogTheOtherWindowWrote) {
 // Once the other window has let the catalog go, this one offers to edit
 // it, once; No keeps it view only until the other window has had it again.
 TEST_F(WatchTest, WhenTheOtherWindowLetsGoEditingHereIsOffered) {
-    StartViewOnly(RecordBytes(Film("Alien", "1979")));
+    StartViewOnly(RecordBytes(MakeRecord("Alien", "1979", {.subject = 'A'})));
 
     // Not while a box of this window is open.
     other_.Release(PosixFileSystem());
@@ -226,7 +220,7 @@ TEST_F(WatchTest, WhenTheOtherWindowLetsGoEditingHereIsOffered) {
     // And an update here writes it.
     auto* n = new TransactionNode;
     n->code = 'A';
-    n->record = Film("Heat", "1995");
+    n->record = MakeRecord("Heat", "1995", {.subject = 'A'});
     TestSession().PendingTransactions = InsertTransaction(TestSession().PendingTransactions, n);
     TestDriver::ClearMessageBoxes();
     TestDriver::OnDialog("UpdateBox", [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
@@ -234,15 +228,16 @@ TEST_F(WatchTest, WhenTheOtherWindowLetsGoEditingHereIsOffered) {
     TestDriver::DrainPostedMessages();
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_EQ(ReadFile("lumidata.dat"),
-              RecordBytes(Film("Alien", "1979")) + RecordBytes(Film("Heat", "1995")));
+              RecordBytes(MakeRecord("Alien", "1979", {.subject = 'A'})) +
+                  RecordBytes(MakeRecord("Heat", "1995", {.subject = 'A'})));
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "2");
 }
 
 // The other window writes the catalog and lets it go at once: this window
 // shows what it wrote before it offers to edit it.
 TEST_F(WatchTest, ACatalogWrittenAndLetGoIsShownBeforeEditingIsOffered) {
-    StartViewOnly(RecordBytes(Film("Alien", "1979")));
-    OtherWindowWrites(RecordBytes(Film("Brazil", "1985")));
+    StartViewOnly(RecordBytes(MakeRecord("Alien", "1979", {.subject = 'A'})));
+    OtherWindowWrites(RecordBytes(MakeRecord("Brazil", "1985", {.subject = 'A'})));
     other_.Release(PosixFileSystem());
     Tick();
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "1");

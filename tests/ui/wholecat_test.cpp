@@ -16,21 +16,16 @@
 
 namespace {
 
-CatalogRecord Film(const std::string& title, const std::string& year, const std::string& cassette) {
-    CatalogRecord r = MakeRecord(title, year);
-    StoreRight(r.cassette, cassette);
-    StoreRight(r.index, "1");
-    return r;
-}
-
 class WholeCatTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
         setenv("TMP", folder_.c_str(), 1);
-        WriteFile("lumidata.dat", RecordBytes(Film("Alien", "1979", "30")) +
-                                      RecordBytes(Film("Casablanca", "1942", "7")) +
-                                      RecordBytes(Film("Vertigo", "1958", "120")));
+        WriteFile(
+            "lumidata.dat",
+            RecordBytes(MakeRecord("Alien", "1979", {.cassette = "30", .index = "1"})) +
+                RecordBytes(MakeRecord("Casablanca", "1942", {.cassette = "7", .index = "1"})) +
+                RecordBytes(MakeRecord("Vertigo", "1958", {.cassette = "120", .index = "1"})));
         ASSERT_NE(Start(), nullptr);
     }
     void TearDown() override {

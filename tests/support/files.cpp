@@ -1,0 +1,57 @@
+#include "files.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "records.h"
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RecordBytes(const CatalogRecord& r) {
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+std::string CatalogBytes(std::initializer_list<CatalogRecord> records) {
+    std::string bytes;
+    for (const CatalogRecord& r : records) bytes += RecordBytes(r);
+    return bytes;
+}
+
+std::string CatalogBytes(const std::vector<CatalogRecord>& records) {
+    std::string bytes;
+    for (const CatalogRecord& r : records) bytes += RecordBytes(r);
+    return bytes;
+}
+
+std::vector<CatalogRecord> CatalogRecords(const std::string& bytes) {
+    std::vector<CatalogRecord> records(bytes.size() / kRecordSize);
+    if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * kRecordSize);
+    return records;
+}
+
+std::string DescriptionEntry(const std::string& text) {
+    return text + std::string(15 - text.size(), ' ');
+}
+
+std::string FilmCatalog(long count) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(count) * kRecordSize);
+    for (long i = 0; i < count; ++i) {
+        char title[32];
+        std::snprintf(title, sizeof title, "Film %05ld", i);
+        bytes += RecordBytes(MakeRecord(title, "2000"));
+    }
+    return bytes;
+}
