@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "descriptions/desclists.h"
-#include "testfiles.h"
+#include "storage/faultyfilesystem.h"
+#include "support/faults.h"
+#include "support/files.h"
+#include "support/lists.h"
+#include "support/records.h"
+#include "support/tempfolder.h"
 
 namespace {
 
@@ -46,7 +51,7 @@ std::vector<std::string> Labels(const CollectionStatistics& s, const std::string
 }
 
 CatalogRecord Film(const char* year, const char* cassette, const char* length, char subject = 0) {
-    CatalogRecord r = Titled("Film", year);
+    CatalogRecord r = MakeRecord("Film", year);
     StoreRight(r.cassette, cassette);
     StoreRight(r.length, length);
     r.subject = subject;
@@ -198,12 +203,12 @@ TEST_F(StatisticsTest, MissingCutAndUnreadableCatalogs) {
     for (const StatGroup& g : s.groups) EXPECT_EQ(g.Largest(), 0) << g.title;
 
     // A catalog cut in a record: its complete titles count, and that is told.
-    folder.Write("cut.dat", Bytes(Film("1990", "1", "90")) + "short");
+    folder.Write("cut.dat", RecordBytes(Film("1990", "1", "90")) + "short");
     EXPECT_TRUE(CountCollection(PosixFileSystem(), folder.File("cut.dat"), Lists(), s, failure));
     EXPECT_EQ(s.titles, 1);
     EXPECT_EQ(failure, Failure(IDS_STATS_FRACTION, IDS_STATS_CAPTION, folder.File("cut.dat")));
 
-    folder.Write("ok.dat", Bytes(Film("1990", "1", "90")));
+    folder.Write("ok.dat", RecordBytes(Film("1990", "1", "90")));
     FaultyFileSystem faulty(PosixFileSystem());
     faulty.FailAt(2, EIO);  // the read after the open
     EXPECT_FALSE(CountCollection(faulty, folder.File("ok.dat"), Lists(), s, failure));
@@ -250,6 +255,7 @@ TEST_F(StatisticsTest, PictureIsWrittenWholeOrNotAtAll) {
             std::filesystem::remove(png);
             std::filesystem::remove(png + ".new");
             FaultyFileSystem faulty(PosixFileSystem());
+            faulty.KeepLastNameChange(mode.keepLastNameChange);
             faulty.FailAt(n, mode.error, mode.kind);
             Failure failure;
             const bool ok = WritePictureFile(faulty, png, bytes, failure);
