@@ -29,6 +29,7 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "printing/labels_dlg.h"
+#include "printing/printjob_dlg.h"
 #include "resources/commandids.h"
 #include "storage/filesystem.h"
 #include "storage/workfiles.h"
@@ -92,6 +93,7 @@ LRESULT OnCreate(HWND window, LPARAM param) {
     auto* given = reinterpret_cast<std::shared_ptr<Session>*>(param);
     std::shared_ptr<Session> owned = given ? *given : std::make_shared<Session>();
     SetWindowData<CatalogSession>(window, owned);
+    SetWindowData(window, std::make_shared<PrintJob>());
     Session& s = *owned;
     // Everything from here on may show text.
     WaitForFontConfiguration();

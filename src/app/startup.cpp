@@ -23,9 +23,13 @@
 
 namespace {
 
+// Program-wide: start-up's font thread hands the application object and the fonts over through
+// these.
 std::thread g_fontConfiguration;
 // Whether the font thread may go on to Qt's fonts, under g_applicationMutex.
 enum class Application { Starting, Made, NotAwaited };
+// Program-wide: start-up's font thread hands the application object and the fonts over through
+// these.
 Application g_application = Application::Starting;
 std::mutex g_applicationMutex;
 std::condition_variable g_applicationChanged;

@@ -84,10 +84,12 @@ struct Bitmap {
 };
 
 namespace {
+// Program-wide: the installed implementation of an interface tests replace.
 platform_internal::ScreenOutput* g_screenOutput = nullptr;
-}
+}  // namespace
 
 platform_internal::ScreenOutput& platform_internal::ScreenOutput::The() {
+    // Program-wide: the platform's default implementation of an interface tests replace.
     static ScreenOutput screen;
     return g_screenOutput ? *g_screenOutput : screen;
 }
@@ -95,6 +97,7 @@ platform_internal::ScreenOutput& platform_internal::ScreenOutput::The() {
 void platform_internal::ScreenOutput::Install(ScreenOutput* output) { g_screenOutput = output; }
 
 HBITMAP LoadBitmap(const char* name) {
+    // Program-wide: a cache of the images and cursors loaded once.
     static std::map<std::string, Bitmap> loaded;
     if (!name) return nullptr;
     auto it = loaded.find(name);
@@ -484,6 +487,7 @@ private:
 };
 
 LaidOutTexts& TheLaidOutTexts() {
+    // Program-wide: a cache of laid-out words, shared by every paint.
     static LaidOutTexts texts;
     return texts;
 }

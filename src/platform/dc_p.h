@@ -51,6 +51,7 @@ struct DeviceContext {
     QPagedPaintDevice* paged = nullptr;
     std::string pdfTarget;  // where the PDF file printer puts the document
     AbortProcedure abortProc = nullptr;
+    void* abortData = nullptr;
     // The system queue a document printed into `pdfPath` is handed to once
     // it is ended; empty where the printer itself takes the document.
     std::string queue;

@@ -416,6 +416,7 @@ public:
             qreal width;
             int height;
         };
+        // Program-wide: a cache of font measures.
         static std::vector<Measured> measured;
         const QString key = font.key();
         for (const Measured& m : measured)
@@ -425,6 +426,7 @@ public:
                 return;
             }
         QFontMetricsF fm(font);
+        // Program-wide: a cache of font measures.
         static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
         charWidth_ = fm.horizontalAdvance(letters) / letters.size();
         charHeight_ = QFontMetrics(font).height();
@@ -888,11 +890,13 @@ public:
     void RunModal(HWND dialog) override { RunModalLoop(dialog); }
 };
 
+// Program-wide: the installed implementation of an interface tests replace.
 DialogRunner* g_runner = nullptr;
 
 }  // namespace
 
 DialogRunner& DialogRunner::The() {
+    // Program-wide: the platform's default implementation of an interface tests replace.
     static QtDialogRunner qt;
     return g_runner ? *g_runner : qt;
 }

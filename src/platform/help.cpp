@@ -61,6 +61,7 @@ struct HelpState {
     std::vector<int> back;  // topics to return to, newest last
 };
 
+// Program-wide: the help engine's window and open file.
 HelpState g_state;
 
 bool IsUsingHelp(const std::string& path) {
@@ -189,6 +190,7 @@ private:
     QPushButton* back_ = nullptr;
 };
 
+// Program-wide: the help engine's window and open file.
 QPointer<HelpWindow> g_window;
 
 HelpWindow* Window() {
@@ -250,6 +252,7 @@ public:
     }
 };
 
+// Program-wide: the installed implementation of an interface tests replace.
 platform_internal::HelpViewer* g_viewer = nullptr;
 
 void Quit() {
@@ -262,6 +265,7 @@ void Quit() {
 }  // namespace
 
 namespace {
+// Program-wide: the help engine's file, as its window and open file.
 std::string g_dialogHelpFile;
 }  // namespace
 
@@ -297,6 +301,7 @@ bool WinHelp(HWND window, const char* helpFile, UINT command, unsigned long data
 }
 
 platform_internal::HelpViewer& platform_internal::HelpViewer::The() {
+    // Program-wide: the platform's default implementation of an interface tests replace.
     static QtHelpViewer qt;
     return g_viewer ? *g_viewer : qt;
 }

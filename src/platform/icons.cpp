@@ -18,6 +18,7 @@ using Painter = void (*)(QPainter&);
 // Every picture is drawn on a 32 x 32 grid and scaled.
 const std::map<std::string, Painter>& Pictures() {
     using namespace icon_draw;
+    // Program-wide: a cache of the images and cursors loaded once.
     static const std::map<std::string, Painter> pictures = {
         {"Card", DrawCard},
         {"TitleBoard", DrawTitleBoard},

@@ -20,6 +20,7 @@ const KeyPair kKeys[] = {
     {Qt::Key_F7, VK_F7},          {Qt::Key_F8, VK_F8},       {Qt::Key_F9, VK_F9},
 };
 
+// Program-wide: the window system's keyboard state.
 Qt::KeyboardModifiers g_mods;
 std::set<UINT> g_down;
 

@@ -136,6 +136,7 @@ public:
     }
 };
 
+// Program-wide: the installed implementation of an interface tests replace.
 platform_internal::MessageBoxes* g_installed = nullptr;
 
 int Show(HWND owner, std::string_view text, const QString& shown, const char* caption, UINT style) {
@@ -220,6 +221,7 @@ std::unique_ptr<QDialog> platform_internal::BuildMessageBox(HWND owner, const QS
 }
 
 platform_internal::MessageBoxes& platform_internal::MessageBoxes::The() {
+    // Program-wide: the platform's default implementation of an interface tests replace.
     static QtMessageBoxes qt;
     return g_installed ? *g_installed : qt;
 }

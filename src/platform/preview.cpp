@@ -25,11 +25,13 @@ public:
     void Run(QPrintPreviewDialog& dialog) override { dialog.exec(); }
 };
 
+// Program-wide: the installed implementation of an interface tests replace.
 PreviewRunner* g_runner = nullptr;
 
 }  // namespace
 
 PreviewRunner& PreviewRunner::The() {
+    // Program-wide: the platform's default implementation of an interface tests replace.
     static QtPreviewRunner qt;
     return g_runner ? *g_runner : qt;
 }

@@ -130,6 +130,7 @@ public:
     }
 };
 
+// Program-wide: the installed implementation of an interface tests replace.
 PrinterOutput* g_output = nullptr;
 
 bool IsPdfDevice(std::string_view device);
@@ -148,10 +149,9 @@ bool KnownDriver(std::string_view module) {
 
 bool IsPdfDevice(std::string_view device) { return SameText(device, kPdfPrinterName); }
 
-// The paper chosen in a printer's page setup, for the run; none chosen
-// leaves the printer's own.
+// The paper chosen in a printer's page setup; none chosen leaves the
+// printer's own.
 enum Paper : int { PaperDefault = 0, PaperLetter = 1, PaperA4 = 2 };
-std::map<std::string, Paper> g_paper;
 
 std::string PaperKey(std::string_view device) {
     std::string key(device);
@@ -159,9 +159,11 @@ std::string PaperKey(std::string_view device) {
     return key;
 }
 
-Paper ChosenPaper(std::string_view device) {
-    auto it = g_paper.find(PaperKey(device));
-    return it == g_paper.end() ? PaperDefault : it->second;
+Paper ChosenPaper(const PageSetups& papers, std::string_view device) {
+    auto it = papers.find(PaperKey(device));
+    if (it == papers.end() || it->second < PaperDefault || it->second > PaperA4)
+        return PaperDefault;
+    return static_cast<Paper>(it->second);
 }
 
 QPageSize DefaultPaperOf(std::string_view device) {
@@ -173,36 +175,43 @@ QPageSize DefaultPaperOf(std::string_view device) {
     return size.isValid() ? size : QPageSize(QPageSize::A4);
 }
 
-QPageSize PaperOf(std::string_view device) {
-    switch (ChosenPaper(device)) {
+QPageSize PaperOf(const PageSetups& papers, std::string_view device) {
+    switch (ChosenPaper(papers, device)) {
     case PaperLetter: return QPageSize(QPageSize::Letter);
     case PaperA4: return QPageSize(QPageSize::A4);
     default: return DefaultPaperOf(device);
     }
 }
 
-// The page setup box of a printer, handed the device's name: the paper its
-// jobs are printed on.
+// What the page setup box of a printer is handed: the device, and the page
+// setups its choice goes to.
+struct PageSetupJob {
+    std::string device;
+    PageSetups& papers;
+};
+
+// The page setup box: the paper a printer's jobs are printed on.
 BOOL PAGESETUPDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        KeepWindowData(box, *reinterpret_cast<const std::string*>(lParam));
-        const std::string& device = *WindowData<const std::string>(box);
+        KeepWindowData(box, *reinterpret_cast<PageSetupJob*>(lParam));
+        const PageSetupJob& job = *WindowData<PageSetupJob>(box);
+        const std::string& device = job.device;
         std::string name = ToCp1252(DefaultPaperOf(device).name());
         ListAddString(box, IDC_PAGESETUP_PAPER, "Printer's default (" + name + ")");
         ListAddString(box, IDC_PAGESETUP_PAPER, "Letter (8.5 x 11 in)");
         ListAddString(box, IDC_PAGESETUP_PAPER, "A4 (210 x 297 mm)");
-        ListSetCurSel(box, IDC_PAGESETUP_PAPER, ChosenPaper(device));
+        ListSetCurSel(box, IDC_PAGESETUP_PAPER, ChosenPaper(job.papers, device));
         SetDlgItemText(box, IDC_PAGESETUP_PRINTER, device);
         return 1;
     }
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK: {
-            const std::string& device = *WindowData<const std::string>(box);
+            PageSetupJob& job = *WindowData<PageSetupJob>(box);
             int chosen = ListGetCurSel(box, IDC_PAGESETUP_PAPER);
             if (chosen >= PaperDefault && chosen <= PaperA4)
-                g_paper[PaperKey(device)] = static_cast<Paper>(chosen);
+                job.papers[PaperKey(job.device)] = chosen;
             EndDialog(box, 1);
             return 1;
         }
@@ -243,8 +252,8 @@ bool WritePdfFile(const DeviceContext& dc) {
     return false;
 }
 
-void ApplyPaper(DeviceContext& dc, std::string_view device) {
-    QPageSize size = PaperOf(device);
+void ApplyPaper(DeviceContext& dc, const PageSetups& papers, std::string_view device) {
+    QPageSize size = PaperOf(papers, device);
     if (dc.printer)
         dc.printer->setPageSize(size);
     else
@@ -273,6 +282,7 @@ void WatchPrintWork(const std::string& path) {
 // folder, keeping the resolution and page layout the queue gave it; false
 // when no file could be made.
 bool DrawIntoFile(DeviceContext& dc) {
+    // Program-wide: numbers the program's temporary PDF files, unique for the process.
     static int serial = 0;
     FileSystem& fs = ProgramFileSystem();
     const QString folder = QDir::tempPath();
@@ -368,7 +378,8 @@ std::vector<std::string> GetProfileKeys(std::string_view section) {
 
 bool DriverFileExists(std::string_view driverFile) { return KnownDriver(ModuleOf(driverFile)); }
 
-HDC CreateDC(std::string_view driver, std::string_view device, std::string_view port) {
+HDC CreateDC(std::string_view driver, std::string_view device, std::string_view port,
+             const PageSetups& papers) {
     (void)port;
     if (!KnownDriver(driver) || !KnownDevice(device)) return nullptr;
     auto* dc = new DeviceContext;
@@ -383,7 +394,7 @@ HDC CreateDC(std::string_view driver, std::string_view device, std::string_view 
         dc->pdf->setResolution(kPdfResolution);
         dc->pdf->setCreator("Lumitape");
         dc->paged = dc->pdf.get();
-        ApplyPaper(*dc, device);
+        ApplyPaper(*dc, papers, device);
         dc->pdf->setPageMargins(
             QMarginsF(kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints),
             QPageLayout::Point);
@@ -394,7 +405,7 @@ HDC CreateDC(std::string_view driver, std::string_view device, std::string_view 
         }
         dc->paged = dc->printer.get();
         dc->printer->setFullPage(false);
-        ApplyPaper(*dc, device);
+        ApplyPaper(*dc, papers, device);
         if (!dc->queue.empty() && !DrawIntoFile(*dc)) {
             DeleteDC(dc);
             return nullptr;
@@ -418,11 +429,14 @@ void DeleteDC(HDC dc) {
     delete dc;
 }
 
-int Escape(HDC dc, int escape, AbortProcedure proc) {
+int Escape(HDC dc, int escape, AbortProcedure proc, void* data) {
     if (!dc || !dc->paged || escape != SETABORTPROC) return SP_ERROR;
     dc->abortProc = proc;
+    dc->abortData = data;
     return 1;
 }
+
+void* AbortData(HDC dc) { return dc ? dc->abortData : nullptr; }
 
 int Escape(HDC dc, int escape, std::string_view data) {
     if (!dc || !dc->paged) return SP_ERROR;
@@ -493,6 +507,7 @@ bool LoadCupsCalls(const char* library, CupsCalls& calls) {
 }
 
 const CupsCalls* SystemCups() {
+    // Program-wide: the print library, opened at the first job that needs it.
     static CupsCalls calls;
     static const bool loaded = LoadCupsCalls("libcups.so.2", calls);
     return loaded ? &calls : nullptr;
@@ -547,20 +562,19 @@ std::vector<char> CopyPrinterSettings(std::string_view device, std::string_view,
 }
 
 bool PrinterSettingsDialog(HWND owner, std::string_view device, std::string_view port,
-                           std::string_view driverFile) {
+                           std::string_view driverFile, PageSetups& papers) {
     std::string module = ModuleOf(driverFile);
     if (!KnownDriver(module)) return false;
     if (!IsPdfDevice(device) &&
         !PrinterOutput::The().SettingsDialog(owner, device, port, driverFile))
         return false;
-    const std::string setupDevice(device);
-    DialogBox(kPageSetupTemplate, owner, PAGESETUPDLG, reinterpret_cast<LPARAM>(&setupDevice));
+    PageSetupJob job{std::string(device), papers};
+    DialogBox(kPageSetupTemplate, owner, PAGESETUPDLG, reinterpret_cast<LPARAM>(&job));
     return true;
 }
 
-void ForgetPageSetups() { g_paper.clear(); }
-
 PrinterOutput& PrinterOutput::The() {
+    // Program-wide: the platform's default implementation of an interface tests replace.
     static QtPrinterOutput qt;
     return g_output ? *g_output : qt;
 }

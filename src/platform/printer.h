@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,11 @@ bool DriverFileExists(std::string_view driverFile);
 // A printer context of a driver module ("CUPS"), device and port; null
 // when there is no such printer. Under the test driver it prints to a PDF
 // file in the temp folder and records what it draws.
-HDC CreateDC(std::string_view driver, std::string_view device, std::string_view port);
+// The paper chosen in each printer's page setup, by device: 1 Letter, 2 A4;
+// a printer without one prints on its own.
+using PageSetups = std::map<std::string, int>;
+HDC CreateDC(std::string_view driver, std::string_view device, std::string_view port,
+             const PageSetups& papers);
 void DeleteDC(HDC dc);
 // Removes the print jobs' work files that runs no longer going left in the
 // temp folder.
@@ -51,7 +56,10 @@ enum : int { SP_ERROR = -1, SP_APPABORT = -2 };
 // Asked while the printer spools; FALSE cancels the job.
 using AbortProcedure = BOOL (*)(HDC dc, int code);
 int Escape(HDC dc, int escape, std::string_view data = {});
-int Escape(HDC dc, int escape, AbortProcedure proc);
+// The abort procedure, and what it is for: `data` goes with the context,
+// for the procedure to find by AbortData.
+int Escape(HDC dc, int escape, AbortProcedure proc, void* data = nullptr);
+void* AbortData(HDC dc);
 
 // A copy of the printer's current settings, beginning with the device
 // name; empty when the driver cannot be found.
@@ -59,12 +67,10 @@ std::vector<char> CopyPrinterSettings(std::string_view device, std::string_view 
                                       std::string_view driverFile);
 // Runs the driver's settings dialog for a printer, its page setup; false
 // when the driver cannot be found or has no such dialog. The paper chosen
-// there is kept for the run, printer by printer, and every context of that
-// printer prints on it.
+// there goes to `papers`, and every context made with them of that printer
+// prints on it.
 bool PrinterSettingsDialog(HWND owner, std::string_view device, std::string_view port,
-                           std::string_view driverFile);
-// Forgets the page setups chosen so far.
-void ForgetPageSetups();
+                           std::string_view driverFile, PageSetups& papers);
 
 // The file a parallel port (1 or 2) is written through: $LUMITAPE_LPT1 or
 // $LUMITAPE_LPT2, else /dev/lp0 or /dev/lp1.

@@ -5,7 +5,9 @@
 #include <utility>
 
 namespace {
+// Program-wide: the log of reported programming problems, which tests read.
 std::vector<std::string> g_problems;
+// Program-wide: whether a reported problem stops the program; tests set it.
 bool g_keepGoing = false;
 }  // namespace
 

@@ -28,6 +28,7 @@ public:
 }  // namespace
 
 void InstallScreenshotDialogsFromEnvironment() {
+    // Program-wide: the dialogs that end themselves in a screenshot run, installed once.
     static SelfClosingDialogs dialogs;
     if (ScreenshotFile()) platform_internal::DialogRunner::Install(&dialogs);
 }

@@ -678,7 +678,6 @@ void Uninstall() {
     g_failEscapes.clear();
     g_printFileAnswers.clear();
     g_proposedPrintFiles.clear();
-    ForgetPageSetups();
     g_previewPages.clear();
     g_previewTitles.clear();
     g_clickPrintInPreview = false;

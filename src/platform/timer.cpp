@@ -17,6 +17,7 @@ struct TimerEntry {
     UINT interval = 0;
 };
 
+// Program-wide: the window system's timers.
 std::map<std::pair<HWND, UINT>, TimerEntry> g_timers;
 
 class SystemClock final : public platform_internal::Clock {
@@ -26,6 +27,7 @@ public:
     bool TimerAvailable() override { return true; }
 };
 
+// Program-wide: the installed implementation of an interface tests replace.
 platform_internal::Clock* g_clock = nullptr;
 
 }  // namespace
@@ -68,6 +70,7 @@ bool TimerInfo(HWND window, UINT id, UINT& milliseconds, bool& hasCallback) {
 }
 
 platform_internal::Clock& platform_internal::Clock::The() {
+    // Program-wide: the platform's default implementation of an interface tests replace.
     static SystemClock system;
     return g_clock ? *g_clock : system;
 }

@@ -104,6 +104,7 @@ public:
 };
 
 void UseLazyExtensionArrows() {
+    // Program-wide: the window system's own tables and state (windows, classes, queue, loops).
     static bool done = false;
     if (done) return;
     done = true;
@@ -112,6 +113,7 @@ void UseLazyExtensionArrows() {
         QApplication::setStyle(new LazyExtensionArrowStyle(base));
 }
 
+// Program-wide: the window system's own tables and state (windows, classes, queue, loops).
 std::map<std::string, WNDCLASS> g_classes;
 std::set<HWND> g_windows;
 QPainter* g_painter = nullptr;
@@ -120,6 +122,7 @@ bool g_quitRequested = false;
 // Whether the application's main loop runs: Qt keeps a quit that comes
 // while it does not, and would end every later loop as soon as it starts.
 bool g_inMainLoop = false;
+// Program-wide: the window system's own tables and state (windows, classes, queue, loops).
 int g_quitCode = 0;
 
 struct Posted {
@@ -128,6 +131,7 @@ struct Posted {
     WPARAM wParam;
     LPARAM lParam;
 };
+// Program-wide: the window system's own tables and state (windows, classes, queue, loops).
 std::deque<Posted> g_posted;
 
 // Wakes whichever loop runs to deliver the queued messages.
@@ -148,10 +152,12 @@ protected:
 };
 
 Pump& ThePump() {
+    // Program-wide: the window system's own tables and state (windows, classes, queue, loops).
     static Pump* pump = new Pump;
     return *pump;
 }
 
+// Program-wide: the window system's own tables and state (windows, classes, queue, loops).
 const AcceleratorTable* g_accelerators = nullptr;
 
 // The lParam of a command that an accelerator key gave.
@@ -276,6 +282,7 @@ namespace platform_internal {
 
 void Register(HWND window) { g_windows.insert(window); }
 namespace {
+// Program-wide: the window system's own tables and state (windows, classes, queue, loops).
 std::vector<HWND> g_retired;
 
 // Frees retired windows that no queued message names: a stale message must
@@ -373,6 +380,7 @@ int MatchAccelerator(const AcceleratorTable& table, int qtKey, Qt::KeyboardModif
 }
 
 void LoadAccelerators(const char* name) {
+    // Program-wide: the window system's own tables and state (windows, classes, queue, loops).
     static AcceleratorFilter* filter = nullptr;
     g_accelerators = FindAcceleratorTable(name);
     if (!filter) {
@@ -685,10 +693,12 @@ void ScrollWindow(HWND window, int dx, int dy) {
 
 struct Cursor {
     QCursor shape;
+    // Program-wide: a cache of the images and cursors loaded once.
     bool wait = false;
 };
 
 HCURSOR LoadCursor(const char* name) {
+    // Program-wide: a cache of the images and cursors loaded once.
     static std::map<std::string, Cursor> cursors;
     if (!name) return nullptr;
     auto it = cursors.find(name);
@@ -702,8 +712,9 @@ HCURSOR LoadWaitCursor() {
 }
 
 namespace {
+// Program-wide: the window system's own tables and state (windows, classes, queue, loops).
 HCURSOR g_cursor = nullptr;
-}
+}  // namespace
 
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR old = g_cursor;

@@ -82,7 +82,7 @@ bool ShowLabelPrinter(HWND box) {
         SetDlgItemText(box, IDC_PRINTFILE_PORT, one ? "LPT1:" : "LPT2:");
         return true;
     }
-    HDC dc = GetPrinterDC(s.ThePrinterChoice);
+    HDC dc = GetPrinterDC(s.ThePrinterChoice, s.PageSetups);
     if (!dc) {
         ErrorBox(box, IDS_LABELBOX_NO_DC, IDS_LABELBOX_CAPTION, MB_ICONSTOP);
         return false;
@@ -246,19 +246,19 @@ int LabelPages(HWND main, HDC dc) {
                             at.topY + op.line * lineHeight, op.text);
                     break;
                 case LabelOp::LabelDone:
-                    SetItemNumber(AbortDialog, IDC_ABORT_PAGE, op.number);
+                    SetItemNumber(JobOf(main).abortBox, IDC_ABORT_PAGE, op.number);
                     break;
                 case LabelOp::NewPage:
                     result = Escape(dc, NEWFRAME);
-                    if (result < 0 || AbortFlag) return false;
+                    if (result < 0 || JobOf(main).aborted) return false;
                     break;
                 case LabelOp::Blank: break;
                 }
             }
-            SetItemNumber(AbortDialog, IDC_ABORT_RECORD, ++printed);
+            SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, ++printed);
             return true;
         },
-        [&] { return result >= 0 && !AbortFlag; });
+        [&] { return result >= 0 && !JobOf(main).aborted; });
     return result;
 }
 
@@ -279,13 +279,13 @@ bool LabelPortText(HWND main, const std::function<bool(const std::string&)>& wri
             if (!InRange(s, r, ended)) return !ended;
             for (const LabelOp& op : layout.Record(r)) {
                 if (op.kind == LabelOp::LabelDone)
-                    SetItemNumber(AbortDialog, IDC_ABORT_PAGE, op.number);
-                if (op.kind == LabelOp::NewPage) LetMessagesThrough();
+                    SetItemNumber(JobOf(main).abortBox, IDC_ABORT_PAGE, op.number);
+                if (op.kind == LabelOp::NewPage) LetMessagesThrough(JobOf(main));
                 if (ok) ok = write(DirectLabelText(op, margin));
-                if (op.kind == LabelOp::NewPage && (!ok || AbortFlag)) return false;
+                if (op.kind == LabelOp::NewPage && (!ok || JobOf(main).aborted)) return false;
             }
-            SetItemNumber(AbortDialog, IDC_ABORT_RECORD, ++printed);
-            LetMessagesThrough();
+            SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, ++printed);
+            LetMessagesThrough(JobOf(main));
             return ok;
         },
         // A Cancel waits for the page end, also across the file's windows.
@@ -297,7 +297,7 @@ bool LabelPortText(HWND main, const std::function<bool(const std::string&)>& wri
 void PreviewLabels(HWND box) {
     if (!ReadFirstLabel(box)) return;
     HWND main = GetParent(box);
-    PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
+    JobOf(main).title = std::string(StringText(IDS_LABELJOB_NAME));
     PreviewJob(
         box, main, [&](const auto& write) { LabelPortText(main, write); },
         [&](HDC d) { return LabelPages(main, d); }, IDS_LABELBOX_NO_DC, IDS_LABELBOX_CAPTION);
@@ -307,9 +307,9 @@ void PreviewLabels(HWND box) {
 
 void LabelJob(HWND main) {
     PrintSession& s = SessionOf<PrintSession>(main);
-    PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
+    JobOf(main).title = std::string(StringText(IDS_LABELJOB_NAME));
     SetCursor(LoadWaitCursor());
-    HDC dc = GetPrinterDC(s.ThePrinterChoice);
+    HDC dc = GetPrinterDC(s.ThePrinterChoice, s.PageSetups);
     if (!dc) {
         RestoreClassCursor(main);
         ErrorBox(main, IDS_LABELJOB_NO_DC, IDS_LABELJOB_CAPTION, MB_ICONSTOP);
@@ -322,7 +322,7 @@ void LabelJob(HWND main) {
 }
 
 void DirectLabelJob(HWND main) {
-    PrintJobTitle = std::string(StringText(IDS_LABELJOB_NAME));
+    JobOf(main).title = std::string(StringText(IDS_LABELJOB_NAME));
     SetCursor(LoadWaitCursor());
     PortWriter port;
     if (!port.Open(main)) return;

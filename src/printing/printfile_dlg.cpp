@@ -44,7 +44,7 @@ bool ShowPrinter(HWND box) {
         SetDlgItemText(box, IDC_PRINTFILE_PORT, one ? "LPT1:" : "LPT2:");
         return true;
     }
-    HDC dc = GetPrinterDC(s.ThePrinterChoice);
+    HDC dc = GetPrinterDC(s.ThePrinterChoice, s.PageSetups);
     if (!dc) {
         ErrorBox(box, IDS_PRINTFILE_NO_DC, IDS_PRINTFILE_CAPTION, MB_ICONSTOP);
         return false;
@@ -111,14 +111,15 @@ int ReportPages(HWND main, HDC dc, bool longFormat, const std::tm& start) {
     int page = 1, line = 1, onPage = 0, printed = 0, result = 0;
     // The record counter follows the clock; the printer's abort procedure
     // lets the box's events through at every page.
-    ProgressPace pace(AbortDialog);
+    ProgressPace pace(JobOf(main).abortBox);
 
     auto out = [&](const std::string& text) { TextOut(dc, 0, line++ * lineHeight, text); };
     ForEachRecord(
         main,
         [&](const CatalogRecord& r) {
             if (onPage == 0) {
-                for (int i = 0; i < 3; ++i) out(ReportHeaderLine(i, page, start, PrintJobTitle));
+                for (int i = 0; i < 3; ++i)
+                    out(ReportHeaderLine(i, page, start, JobOf(main).title));
                 ++line;
             }
             for (const std::string& text :
@@ -126,18 +127,18 @@ int ReportPages(HWND main, HDC dc, bool longFormat, const std::tm& start) {
                 out(text);
             if (longFormat) ++line;
             ++printed;
-            if (pace.Due()) SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
+            if (pace.Due()) SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, printed);
             if (++onPage < perPage) return true;
             ++page;
             line = 1;
             onPage = 0;
             result = Escape(dc, NEWFRAME);
-            if (result < 0 || AbortFlag) return false;
-            SetItemNumber(AbortDialog, IDC_ABORT_PAGE, page);
+            if (result < 0 || JobOf(main).aborted) return false;
+            SetItemNumber(JobOf(main).abortBox, IDC_ABORT_PAGE, page);
             return true;
         },
-        [&] { return result >= 0 && !AbortFlag; });
-    SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
+        [&] { return result >= 0 && !JobOf(main).aborted; });
+    SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, printed);
     return result;
 }
 
@@ -148,7 +149,7 @@ int ReportPages(HWND main, HDC dc, bool longFormat, const std::tm& start) {
 // caller's.
 bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
                     const std::function<bool(std::string_view)>& write, std::size_t block) {
-    DirectReportText report(SessionOf(main).DescriptionLists, longFormat, start, PrintJobTitle);
+    DirectReportText report(SessionOf(main).DescriptionLists, longFormat, start, JobOf(main).title);
     int printed = 0;
     bool ok = true;
     // Counters and Cancel on the clock's beat only: letting events through
@@ -156,14 +157,14 @@ bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
     // than a report that is done within one beat. The page counter shows a
     // page from the second on. A port that may be slow takes each page as
     // it ends, under its own number: the box shows what the port takes.
-    ProgressPace pace(AbortDialog);
+    ProgressPace pace(JobOf(main).abortBox);
     const bool eachPage = block == 0;
     int pageShown = eachPage ? 0 : 1;
     bool pageOpen = false;
     auto showPage = [&](int page) {
         if (page == pageShown) return;
         pageShown = page;
-        SetItemNumber(AbortDialog, IDC_ABORT_PAGE, pageShown);
+        SetItemNumber(JobOf(main).abortBox, IDC_ABORT_PAGE, pageShown);
     };
     auto flush = [&] {
         if (!report.Text().empty()) ok = write(report.Text()) && ok;
@@ -177,41 +178,43 @@ bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
             pageOpen = !pageEnded;
             if (!pageEnded) return true;
             if (eachPage) {
-                SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
+                SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, printed);
                 showPage(report.Page() - 1);
                 flush();
-                if (!ok || AbortFlag) return false;
+                if (!ok || JobOf(main).aborted) return false;
             }
             // The clock is read where a Cancel takes effect, at a page end.
             if (pace.Due()) {
-                SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
+                SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, printed);
                 if (!eachPage) showPage(report.Page());
-                LetMessagesThrough();
+                LetMessagesThrough(JobOf(main));
             }
             if (report.Text().size() >= block) flush();
-            return ok && !AbortFlag;
+            return ok && !JobOf(main).aborted;
         },
-        [&] { return ok && !AbortFlag; });
+        [&] { return ok && !JobOf(main).aborted; });
     if (eachPage && pageOpen) {
-        SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
+        SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, printed);
         showPage(report.Page());
     }
     flush();
-    SetItemNumber(AbortDialog, IDC_ABORT_RECORD, printed);
+    SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, printed);
     // A job cancelled where a page ended printed the page before.
-    showPage(AbortFlag && !pageOpen && report.Page() > 1 ? report.Page() - 1 : report.Page());
+    showPage(JobOf(main).aborted && !pageOpen && report.Page() > 1 ? report.Page() - 1
+                                                                   : report.Page());
     return ok;
 }
 
-void SetJobTitle(const PrintSession& s) {
-    PrintJobTitle = std::string(s.ReportTitle, strnlen(s.ReportTitle, sizeof s.ReportTitle));
+void SetJobTitle(HWND main) {
+    const PrintSession& s = SessionOf<PrintSession>(main);
+    JobOf(main).title = std::string(s.ReportTitle, strnlen(s.ReportTitle, sizeof s.ReportTitle));
 }
 
 // The job's pages as it would print them now, through the printer or for
 // the port.
 void PreviewReport(HWND box) {
     HWND main = GetParent(box);
-    SetJobTitle(SessionOf<PrintSession>(main));
+    SetJobTitle(main);
     bool longFormat = LongFormat(main);
     const std::tm start = LocalTime();
     PreviewJob(
@@ -225,10 +228,10 @@ void PreviewReport(HWND box) {
 
 void ReportJob(HWND main) {
     PrintSession& s = SessionOf<PrintSession>(main);
-    SetJobTitle(SessionOf<PrintSession>(main));
+    SetJobTitle(main);
     SetCursor(LoadWaitCursor());
     bool longFormat = LongFormat(main);
-    HDC dc = GetPrinterDC(s.ThePrinterChoice);
+    HDC dc = GetPrinterDC(s.ThePrinterChoice, s.PageSetups);
     if (!dc) {
         RestoreClassCursor(main);
         char text[200];
@@ -246,7 +249,7 @@ void ReportJob(HWND main) {
 }
 
 void DirectReportJob(HWND main) {
-    SetJobTitle(SessionOf<PrintSession>(main));
+    SetJobTitle(main);
     SetCursor(LoadWaitCursor());
     bool longFormat = LongFormat(main);
     PortWriter port;

@@ -26,9 +26,7 @@
 #include "resources/ids_printing.h"
 #include "storage/filesystem.h"
 
-bool AbortFlag = false;
-HWND AbortDialog = nullptr;
-std::string PrintJobTitle;
+PrintJob& JobOf(HWND main) { return DialogData<PrintJob>(main); }
 
 namespace {
 
@@ -79,14 +77,15 @@ void ForEachRecord(HWND main, const std::function<bool(const CatalogRecord&)>& p
 // Opens the progress box and hands the main window over to it; false
 // after reporting that it cannot be opened.
 bool OpenAbortBox(HWND main, int failText, int failCaption) {
-    AbortFlag = false;
-    AbortDialog = CreateDialog("AbortBox", main, ABORTDLG);
-    if (!AbortDialog) {
+    PrintJob& job = JobOf(main);
+    job.aborted = false;
+    job.abortBox = CreateDialog("AbortBox", main, ABORTDLG);
+    if (!job.abortBox) {
         RestoreClassCursor(main);
         ErrorBox(main, failText, failCaption, MB_ICONSTOP);
         return false;
     }
-    ShowWindow(AbortDialog, SW_SHOW);
+    ShowWindow(job.abortBox, SW_SHOW);
     EnableWindow(main, false);
     RestoreClassCursor(main);
     return true;
@@ -94,13 +93,14 @@ bool OpenAbortBox(HWND main, int failText, int failCaption) {
 
 void CloseAbortBox(HWND main) {
     EnableWindow(main, true);
-    DestroyWindow(AbortDialog);
-    AbortDialog = nullptr;
+    PrintJob& job = JobOf(main);
+    DestroyWindow(job.abortBox);
+    job.abortBox = nullptr;
 }
 
 bool StartPrinterJob(HWND main, HDC dc, int noStartText, int noBoxText, int caption) {
-    Escape(dc, SETABORTPROC, ABORTPROC);
-    if (int started = Escape(dc, STARTDOC, PrintJobTitle); started < 0) {
+    Escape(dc, SETABORTPROC, ABORTPROC, &JobOf(main));
+    if (int started = Escape(dc, STARTDOC, JobOf(main).title); started < 0) {
         RestoreClassCursor(main);
         // The user who gave no file for the document knows why it stops.
         if (started != SP_APPABORT) ErrorBox(main, noStartText, caption, MB_ICONSTOP);
@@ -114,10 +114,10 @@ bool StartPrinterJob(HWND main, HDC dc, int noStartText, int noBoxText, int capt
     return true;
 }
 
-int EndPrinterDocument(HDC dc, int result) {
+int EndPrinterDocument(const PrintJob& job, HDC dc, int result) {
     // The last page goes out and the document ends unless the job failed
     // or the user cancelled it.
-    if (result >= 0 && !AbortFlag) {
+    if (result >= 0 && !job.aborted) {
         result = Escape(dc, NEWFRAME);
         if (result >= 0) result = Escape(dc, ENDDOC);
     }
@@ -125,7 +125,7 @@ int EndPrinterDocument(HDC dc, int result) {
 }
 
 void FinishPrinterJob(HWND main, HDC dc, int result) {
-    EndPrinterDocument(dc, result);
+    EndPrinterDocument(JobOf(main), dc, result);
     CloseAbortBox(main);
     DeleteDC(dc);
     SendMessage(main, UM_REFILLBUFFER, 0, 0);
@@ -136,6 +136,7 @@ PortWriter::~PortWriter() {
 }
 
 bool PortWriter::Open(HWND main) {
+    job_ = &JobOf(main);
     // A port is written, never created: a missing device is reported. A
     // file standing in for it is written over in place and cut to the new
     // text at the close: emptied at the start, its pages would be freed
@@ -193,7 +194,7 @@ int PortWriter::Send(std::string_view text) {
         // painted.
         while (PeekAndDispatchMessage()) {
         }
-        if (AbortFlag) {
+        if (job_ && job_->aborted) {
             const std::int64_t now = TickCount();
             if (stalledSince < 0)
                 stalledSince = now;
@@ -223,7 +224,8 @@ int PortWriter::Close() {
 void FinishDirectJob(HWND main, PortWriter& port) {
     // The last page ends unless the job failed, or was cancelled at a page
     // end: a printer is never left in the middle of a sheet.
-    if (port.Error() == 0 && (!AbortFlag || !port.AtPageEnd())) port.Write(kDirectPageEnd);
+    if (port.Error() == 0 && (!JobOf(main).aborted || !port.AtPageEnd()))
+        port.Write(kDirectPageEnd);
     const int error = port.Close();
     CloseAbortBox(main);
     if (error) ShowPortFailure(main, IDS_DIRECTJOB_WRITE_FAILED, error);
@@ -231,12 +233,13 @@ void FinishDirectJob(HWND main, PortWriter& port) {
 }
 
 void PreviewPrinterJob(HWND owner, HWND main, HDC dc, const std::function<int(HDC)>& pages) {
-    PrintPreview(owner, dc, PrintJobTitle, [&](HDC d) {
+    PrintJob& job = JobOf(main);
+    PrintPreview(owner, dc, job.title, [&](HDC d) {
         // No progress box here: nothing cancels the drawing, which takes
         // a while for a long file.
         SetCursor(LoadWaitCursor());
-        AbortFlag = false;
-        if (Escape(d, STARTDOC, PrintJobTitle) >= 0 && EndPrinterDocument(d, pages(d)) < 0)
+        job.aborted = false;
+        if (Escape(d, STARTDOC, job.title) >= 0 && EndPrinterDocument(job, d, pages(d)) < 0)
             Escape(d, ENDDOC);
         RestoreClassCursor(main);
     });
@@ -249,7 +252,7 @@ void PreviewJob(HWND owner, HWND main,
     PrintSession& s = SessionOf<PrintSession>(main);
     if (s.ThePrinterChoice.DirectPort != 0) {
         SetCursor(LoadWaitCursor());
-        AbortFlag = false;
+        JobOf(main).aborted = false;
         std::string text;
         portText([&](std::string_view t) {
             text += t;
@@ -258,7 +261,7 @@ void PreviewJob(HWND owner, HWND main,
         PreviewPortText(owner, main, text + kDirectPageEnd);
         return;
     }
-    HDC dc = GetPrinterDC(s.ThePrinterChoice);
+    HDC dc = GetPrinterDC(s.ThePrinterChoice, s.PageSetups);
     if (!dc) {
         ErrorBox(owner, noPrinter, caption, MB_ICONSTOP);
         return;
@@ -292,9 +295,10 @@ void PreviewPortText(HWND owner, HWND main, const std::string& text) {
     }
 
     HDC dc = CreatePreviewDC();
-    PrintPreview(owner, dc, PrintJobTitle, [&](HDC d) {
+    const std::string& title = JobOf(main).title;
+    PrintPreview(owner, dc, title, [&](HDC d) {
         SetCursor(LoadWaitCursor());
-        if (Escape(d, STARTDOC, PrintJobTitle) < 0) {
+        if (Escape(d, STARTDOC, title) < 0) {
             RestoreClassCursor(main);
             return;
         }
@@ -318,8 +322,8 @@ void PreviewPortText(HWND owner, HWND main, const std::string& text) {
     SendMessage(main, UM_REFILLBUFFER, 0, 0);
 }
 
-void LetMessagesThrough() {
-    while (!AbortFlag && PeekAndDispatchMessage()) {
+void LetMessagesThrough(const PrintJob& job) {
+    while (!job.aborted && PeekAndDispatchMessage()) {
     }
 }
 
@@ -327,12 +331,12 @@ BOOL ABORTDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
         SetFocus(GetDlgItem(box, IDCANCEL));
-        SetDlgItemText(box, IDC_ABORT_TITLE, PrintJobTitle);
+        SetDlgItemText(box, IDC_ABORT_TITLE, JobOf(GetParent(box)).title);
         return 1;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDCANCEL) {
             SetDlgItemText(box, IDC_ABORT_STATUS, kAbortingText);
-            AbortFlag = true;
+            JobOf(GetParent(box)).aborted = true;
             return 1;
         }
         return 0;
@@ -340,7 +344,10 @@ BOOL ABORTDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
-BOOL ABORTPROC(HDC, int) {
-    LetMessagesThrough();
-    return AbortFlag ? 0 : 1;
+BOOL ABORTPROC(HDC dc, int) {
+    // Set up with the job it is for.
+    const auto* job = static_cast<const PrintJob*>(AbortData(dc));
+    if (!job) return 1;
+    LetMessagesThrough(*job);
+    return job->aborted ? 0 : 1;
 }

@@ -24,12 +24,17 @@ enum : int {
     IDS_DIRECTJOB_WRITE_FAILED = 1262,
 };
 
-// Set by the progress box's Cancel; every job clears it first.
-extern bool AbortFlag;
-// The progress box of the running job, or null.
-extern HWND AbortDialog;
-// What the progress box shows as the job's name.
-extern std::string PrintJobTitle;
+// The running print job: what the progress box shows as its name, the
+// progress box (null when none), and whether the box's Cancel was given
+// (every job clears it first). The main window keeps it all its life; the
+// progress box finds it there, the printer's abort procedure through the
+// context.
+struct PrintJob {
+    std::string title;
+    HWND abortBox = nullptr;
+    bool aborted = false;
+};
+PrintJob& JobOf(HWND main);
 
 // The progress box and the printer's abort procedure.
 BOOL ABORTDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
@@ -47,7 +52,7 @@ void ForEachRecord(HWND main, const std::function<bool(const CatalogRecord&)>& p
 bool OpenAbortBox(HWND main, int failText, int failCaption);
 void CloseAbortBox(HWND main);
 // Starts a job through the printer: the abort procedure, the document
-// named PrintJobTitle and the progress box. False after reporting why not,
+// named by the job's title and the progress box. False after reporting why not,
 // with the context deleted.
 bool StartPrinterJob(HWND main, HDC dc, int noStartText, int noBoxText, int caption);
 // Ends a job through the printer: the last page and the document unless
@@ -91,6 +96,7 @@ private:
     // busy; 0, or the system's reason.
     int Send(std::string_view text);
 
+    const PrintJob* job_ = nullptr;
     int fd_ = -1;
     bool file_ = false;
     std::string gathered_;
@@ -105,11 +111,11 @@ private:
 // the view reloaded.
 void FinishDirectJob(HWND main, PortWriter& port);
 // Lets waiting messages through, the progress box's Cancel among them.
-void LetMessagesThrough();
+void LetMessagesThrough(const PrintJob& job);
 
 // The last page and the end of a document through the printer, unless the
 // job failed (`result` negative) or was cancelled; the last result.
-int EndPrinterDocument(HDC dc, int result);
+int EndPrinterDocument(const PrintJob& job, HDC dc, int result);
 // Previews a job through the printer of `dc`: `pages` draws the job's
 // pages on a begun document, as the job itself does, and returns its last
 // result. The view reloads its window afterwards.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "printing/labels.h"
 #include "printing/printerchoice.h"
 #include "resources/ids_labels.h"
@@ -8,6 +11,9 @@
 // The printer the session's jobs use.
 struct PrintSession : TransactionSession {
     PrinterChoice ThePrinterChoice;
+    // The paper chosen in each printer's page setup, by device (in lower
+    // case): 1 Letter, 2 A4.
+    std::map<std::string, int> PageSetups;
 
     // The label settings of the run; the cassette range is shared with the
     // location sort.

@@ -24,9 +24,9 @@ private:
 
 }  // namespace
 
-HDC GetPrinterDC(PrinterChoice& c) {
+HDC GetPrinterDC(PrinterChoice& c, const PageSetups& papers) {
     if (!c.DeviceName.empty())
-        return CreateDC(DriverModuleName(c.DriverName), c.DeviceName, c.PortName);
+        return CreateDC(DriverModuleName(c.DriverName), c.DeviceName, c.PortName, papers);
     std::string entry = GetProfileString("windows", "device", "");
     if (entry.empty()) return nullptr;
     DefaultDevice d;
@@ -34,7 +34,7 @@ HDC GetPrinterDC(PrinterChoice& c) {
     c.DeviceName = d.device;
     c.DriverName = DriverFileName(d.driver);
     c.PortName = d.port;
-    return CreateDC(d.driver, d.device, d.port);
+    return CreateDC(d.driver, d.device, d.port, papers);
 }
 
 int FillPrinterList(HWND box) {
@@ -98,7 +98,9 @@ int PrSetupCallDriver(HWND box) {
     if (read == -1) return -1;
     // A direct port has no driver to set up, nor has a printer without a
     // [devices] entry.
-    if (read == 0 || device.empty() || !PrinterSettingsDialog(box, device, port, driver)) {
+    if (read == 0 || device.empty() ||
+        !PrinterSettingsDialog(box, device, port, driver,
+                               SessionOf<PrintSession>(box).PageSetups)) {
         ErrorBox(box, IDS_PRSETUP_FAILED, IDS_PRSETUPCALL_CAPTION, MB_OK);
         return 0;
     }

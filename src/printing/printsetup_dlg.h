@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/dc.h"
+#include "platform/printer.h"
 #include "platform/types.h"
 #include "printing/printerchoice.h"
 
@@ -19,7 +20,7 @@ enum : int {
 // A context of the chosen printer, filling the choice from the default
 // printer while none is known; null when there is none. The caller
 // deletes it.
-HDC GetPrinterDC(PrinterChoice& choice);
+HDC GetPrinterDC(PrinterChoice& choice, const PageSetups& papers);
 
 BOOL PRSETUPDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
 int FillPrinterList(HWND box);

@@ -22,6 +22,7 @@ const std::vector<DialogTemplate>& LabelDialogTemplates();
 namespace {
 
 std::vector<const DialogTemplate*>& Templates() {
+    // Program-wide: the index of every template, built at the first look-up.
     static std::vector<const DialogTemplate*> templates = [] {
         std::vector<const DialogTemplate*> all = {
             &kShowRecordBox,     &kACDBox,          &kUpdateBox, &kReviewBox, &kWholeCatBox,

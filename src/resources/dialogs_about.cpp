@@ -32,6 +32,8 @@ DialogTemplate InfoBox(const char* name, const char* caption,
 }  // namespace
 
 const std::vector<DialogTemplate>& AboutDialogTemplates() {
+    // Program-wide: a constant table, built once as the program starts (its vectors cannot be made
+    // at compile time).
     static const std::vector<DialogTemplate> templates = {
         {"AboutBox",
          "",

@@ -66,4 +66,6 @@ DialogTemplate Build() {
 
 }  // namespace
 
+// Program-wide: a constant table, built once as the program starts (its vectors cannot be made
+// at compile time).
 extern const DialogTemplate kACDBox = Build();

@@ -11,6 +11,8 @@ constexpr unsigned kEdit = WS_TABSTOP_ | WS_BORDER_ | ES_AUTOHSCROLL | WS_GROUP_
 // Converting an old catalog: the old file, the new file, then the box that
 // shows both and runs the conversion.
 const std::vector<DialogTemplate>& ConvertDialogTemplates() {
+    // Program-wide: a constant table, built once as the program starts (its vectors cannot be made
+    // at compile time).
     static const std::vector<DialogTemplate> templates = {
         {"FileConvertOldFileBox",
          "Old File to Convert",

@@ -83,6 +83,8 @@ DialogTemplate ChoiceBox(const char* name, const char* heading, const char* icon
 }  // namespace
 
 const std::vector<DialogTemplate>& FieldDialogTemplates() {
+    // Program-wide: a constant table, built once as the program starts (its vectors cannot be made
+    // at compile time).
     static const std::vector<DialogTemplate> templates = {
         TextBox("TitleBox", "Title", "TitleBoard", IDC_TITLE_EDIT, 220),
         TextBox("YearBox", "Year", "Calendar", IDC_YEAR_EDIT, 150),

@@ -43,6 +43,8 @@ DialogTemplate OpenBox(const char* name, const char* caption, const char* label,
 }  // namespace
 
 const std::vector<DialogTemplate>& FileDialogTemplates() {
+    // Program-wide: a constant table, built once as the program starts (its vectors cannot be made
+    // at compile time).
     static const std::vector<DialogTemplate> templates = {
         NameBox("NewFileBox", "New File", "New File &Name:", "Select"),
         NameBox("SaveAsBox", "Save As ", "Save As File &Name:", "Save"),

@@ -29,6 +29,8 @@ const DialogTemplate kLabelSortBox = {
     },
 };
 
+// Program-wide: a constant table, built once as the program starts (its vectors cannot be made
+// at compile time).
 const DialogTemplate kPrintLabelsBox = {
     "PrintLabelsBox",
     "Print Labels",
@@ -74,6 +76,8 @@ const DialogTemplate kPrintLabelsBox = {
 }  // namespace
 
 const std::vector<DialogTemplate>& LabelDialogTemplates() {
+    // Program-wide: a constant table, built once as the program starts (its vectors cannot be made
+    // at compile time).
     static const std::vector<DialogTemplate> templates = {kLabelSortBox, kPrintLabelsBox};
     return templates;
 }

@@ -38,6 +38,8 @@ const DialogTemplate kPageSetupBox = {
     },
 };
 
+// Program-wide: a constant table, built once as the program starts (its vectors cannot be made
+// at compile time).
 const DialogTemplate kPrintFileBox = {
     "PrintFileBox",
     "Print File",
@@ -84,6 +86,8 @@ const DialogTemplate kAbortBox = {
 }  // namespace
 
 const std::vector<DialogTemplate>& PrintingDialogTemplates() {
+    // Program-wide: a constant table, built once as the program starts (its vectors cannot be made
+    // at compile time).
     static const std::vector<DialogTemplate> templates = {kPrinterSetupBox, kPageSetupBox,
                                                           kPrintFileBox, kAbortBox};
     return templates;

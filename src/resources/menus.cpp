@@ -22,6 +22,8 @@ MenuNode Popup(const char* text, std::vector<MenuNode> children) {
 }
 MenuNode Static(const char* text) { return {K::Static, -1, text, {}}; }
 
+// Program-wide: a constant table, built once as the program starts (its vectors cannot be made
+// at compile time).
 const MenuResource kLumiMenu = {
     "LumiMenu",
     {
@@ -68,6 +70,8 @@ const MenuResource kLumiMenu = {
 
 using T = Accelerator::Type;
 
+// Program-wide: a constant table, built once as the program starts (its vectors cannot be made
+// at compile time).
 const AcceleratorTable kMyAccelerators = {"MyAccelerators",
                                           {
                                               {T::Char, 'A' - '@', false, IDM_ADD},

@@ -216,11 +216,13 @@ public:
     }
 };
 
+// Program-wide: the program's file system, which tests replace; the engine is handed it.
 FileSystem* g_program = nullptr;
 
 }  // namespace
 
 FileSystem& PosixFileSystem() {
+    // Program-wide: the one real file system, which holds no state.
     static Posix fs;
     return fs;
 }

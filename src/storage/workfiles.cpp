@@ -11,6 +11,7 @@
 
 namespace {
 
+// Program-wide: the work files a signal handler removes; a handler reaches nothing else.
 std::array<std::atomic<const char*>, 8> g_watched{};
 
 extern "C" void OnEndingSignal(int sig) {

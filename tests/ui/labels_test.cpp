@@ -253,7 +253,7 @@ TEST_F(LabelsTest, PrinterJobDrawsFaceLabelsInTwoColumns) {
     ASSERT_EQ(job.pages[0].size(), 40u);
     ASSERT_EQ(job.pages[1].size(), 4u);
 
-    HDC dc = GetPrinterDC(TestSession().ThePrinterChoice);
+    HDC dc = GetPrinterDC(TestSession().ThePrinterChoice, TestSession().PageSetups);
     ASSERT_NE(dc, nullptr);
     LabelGeometry at = LabelPlacement(
         kLabelStocks[2], GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY),

@@ -32,7 +32,7 @@ inline std::string Run(const QString& tool, const QStringList& arguments) {
 // largest of a fixed-pitch face whose lines fit six to the inch. Its
 // characters are 0.6 of that wide, the advance of every fixed-pitch font.
 inline double PdfFontPoints() {
-    HDC dc = CreateDC("PDF", kPdfPrinterName, "FILE:");
+    HDC dc = CreateDC("PDF", kPdfPrinterName, "FILE:", PageSetups{});
     const double points = dc ? dc->font.pointSizeF() : 0;
     DeleteDC(dc);
     return points;

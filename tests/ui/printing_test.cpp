@@ -339,19 +339,20 @@ TEST_F(PrintingTest, PrinterContextComesFromTheDefaultPrinter) {
     profile.devices = {{"Office Jet", "PRNDRV,LPT1:"}};
     profile.drivers = {"PRNDRV"};
     TestDriver::SetPrinterProfile(profile);
-    HDC dc = GetPrinterDC(TestSession().ThePrinterChoice);
+    HDC dc = GetPrinterDC(TestSession().ThePrinterChoice, TestSession().PageSetups);
     ASSERT_NE(dc, nullptr);
     DeleteDC(dc);
     EXPECT_EQ(TestSession().ThePrinterChoice.DeviceName, "Office Jet");
     EXPECT_EQ(TestSession().ThePrinterChoice.DriverName, "PRNDRV.DRV");
     EXPECT_EQ(TestSession().ThePrinterChoice.PortName, "LPT1:");
-    dc = GetPrinterDC(TestSession().ThePrinterChoice);  // from the stored names now
+    dc = GetPrinterDC(TestSession().ThePrinterChoice,
+                      TestSession().PageSetups);  // from the stored names now
     EXPECT_NE(dc, nullptr);
     DeleteDC(dc);
     TestSession().ThePrinterChoice = PrinterChoice{};
     profile.defaultDevice = "Office Jet,PRNDRV";
     TestDriver::SetPrinterProfile(profile);
-    EXPECT_EQ(GetPrinterDC(TestSession().ThePrinterChoice), nullptr);
+    EXPECT_EQ(GetPrinterDC(TestSession().ThePrinterChoice, TestSession().PageSetups), nullptr);
     EXPECT_TRUE(TestSession().ThePrinterChoice.DeviceName.empty());
 }
 
@@ -378,7 +379,7 @@ TEST_F(PrintingTest, DefaultPrinterOfAnyNameIsFoundWhole) {
         });
         DialogBox(kPrinterSetupTemplate, window_, PRSETUPDLG, SessionParam(TestSession()));
         EXPECT_EQ(selected, std::string(name) + " on LPT1:");
-        HDC dc = GetPrinterDC(TestSession().ThePrinterChoice);
+        HDC dc = GetPrinterDC(TestSession().ThePrinterChoice, TestSession().PageSetups);
         EXPECT_NE(dc, nullptr);
         if (dc) DeleteDC(dc);
         EXPECT_EQ(TestSession().ThePrinterChoice.DeviceName, name);
@@ -554,16 +555,22 @@ TEST_F(PrintingTest, DirectReportLeavesOnlyItsTextInThePortFile) {
 
 TEST_F(PrintingTest, ProgressBoxCancelSaysItIsAborting) {
     ASSERT_NE(Start(), nullptr);
-    AbortFlag = false;
-    PrintJobTitle = "Job";
+    PrintJob& job = JobOf(window_);
+    job.aborted = false;
+    job.title = "Job";
     HWND box = CreateDialog("AbortBox", window_, ABORTDLG);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(GetDlgItemText(box, IDC_ABORT_TITLE), "Job");
     TestDriver::Click(box, IDCANCEL);
-    EXPECT_TRUE(AbortFlag);
+    EXPECT_TRUE(job.aborted);
     EXPECT_TRUE(IsWindow(box));
     EXPECT_EQ(GetDlgItemText(box, IDC_ABORT_STATUS), "Aborting Print Job");
-    EXPECT_EQ(ABORTPROC(nullptr, 0), 0);
+    // The printer's abort procedure, set up with the job, stops it.
+    HDC dc = CreateDC("PDF", kPdfPrinterName, "FILE:", PageSetups{});
+    ASSERT_NE(dc, nullptr);
+    Escape(dc, SETABORTPROC, ABORTPROC, &job);
+    EXPECT_EQ(ABORTPROC(dc, 0), 0);
+    DeleteDC(dc);
     DestroyWindow(box);
     EXPECT_FALSE(IsWindow(box));
 }
@@ -1282,7 +1289,7 @@ TEST_F(RealQueueTest, APreviewCreatesNoJobAndAPrintedJobOne) {
     EXPECT_EQ(pages, shown);
     EXPECT_EQ(Requests("Create-Job") + Requests("Print-Job"), 1);
     EXPECT_EQ(Requests("Cancel-Job"), 0);
-    HDC dc = CreateDC("CUPS", queue_, "CUPS:");
+    HDC dc = CreateDC("CUPS", queue_, "CUPS:", PageSetups{});
     ASSERT_NE(dc, nullptr);
     const double points = dc->font.pointSizeF();
     DeleteDC(dc);
