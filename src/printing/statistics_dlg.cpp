@@ -118,7 +118,7 @@ void ShowState(HWND dialog, const StatisticsState& state) {
 
 // The pages of the printout on a begun document: a header, the summary,
 // then each chart, a new page where the next would not fit.
-int StatisticsPages(HDC dc, const StatisticsState& state, const std::tm& start) {
+int StatisticsPages(HWND main, HDC dc, const StatisticsState& state, const std::tm& start) {
     const int line = LineHeight(dc);
     const int width = GetDeviceCaps(dc, HORZRES);
     const int height = GetDeviceCaps(dc, VERTRES);
@@ -126,7 +126,7 @@ int StatisticsPages(HDC dc, const StatisticsState& state, const std::tm& start) 
     auto header = [&] {
         y = 0;
         for (int i = 0; i < 3; ++i) {
-            TextOut(dc, 0, y, ReportHeaderLine(i, page, start, kJobTitle));
+            TextOut(dc, 0, y, ReportHeaderLine(i, page, start, JobOf(main).title));
             y += line;
         }
         y += line;
@@ -142,22 +142,22 @@ int StatisticsPages(HDC dc, const StatisticsState& state, const std::tm& start) 
         const int needed = StatGroupHeight(dc, group) + line;
         if (y + needed > height && y > 5 * line) {
             result = Escape(dc, NEWFRAME);
-            if (result < 0 || AbortFlag) return result;
+            if (result < 0 || JobOf(main).aborted) return result;
             ++page;
-            SetItemNumber(AbortDialog, IDC_ABORT_PAGE, page);
+            SetItemNumber(JobOf(main).abortBox, IDC_ABORT_PAGE, page);
             header();
         }
         y += line;
         y += DrawStatGroup(dc, group, {0, y, width, height});
-        LetMessagesThrough();
-        if (AbortFlag) return result;
+        LetMessagesThrough(JobOf(main));
+        if (JobOf(main).aborted) return result;
     }
     return result;
 }
 
 void PrintStatistics(HWND dialog, const StatisticsState& state) {
     HWND main = GetParent(dialog);
-    PrintJobTitle = kJobTitle;
+    JobOf(main).title = kJobTitle;
     const std::tm start = LocalTime();
     if (state.session->ThePrinterChoice.DirectPort != 0) {
         PortWriter port;
@@ -170,7 +170,7 @@ void PrintStatistics(HWND dialog, const StatisticsState& state) {
         FinishDirectJob(main, port);
         return;
     }
-    HDC dc = GetPrinterDC(state.session->ThePrinterChoice);
+    HDC dc = GetPrinterDC(state.session->ThePrinterChoice, state.session->PageSetups);
     if (!dc) {
         ErrorBox(dialog, IDS_PRINTFILE_NO_DC, IDS_PRINTFILE_CAPTION, MB_ICONSTOP);
         return;
@@ -178,19 +178,20 @@ void PrintStatistics(HWND dialog, const StatisticsState& state) {
     if (!StartPrinterJob(main, dc, IDS_PRINTJOB_NO_START, IDS_PRINTJOB_NO_ABORTBOX,
                          IDS_PRINTJOB_CAPTION))
         return;
-    int result = StatisticsPages(dc, state, start);
+    int result = StatisticsPages(main, dc, state, start);
     FinishPrinterJob(main, dc, result);
 }
 
 // The printout's pages as they would print now, through the printer or for
 // the port; nothing is printed.
 void PreviewStatistics(HWND dialog, const StatisticsState& state) {
-    PrintJobTitle = kJobTitle;
+    HWND main = GetParent(dialog);
+    JobOf(main).title = kJobTitle;
     const std::tm start = LocalTime();
     PreviewJob(
-        dialog, GetParent(dialog),
+        dialog, main,
         [&](const auto& write) { write(StatisticsText(state.stats, kDirectPageLines)); },
-        [&](HDC d) { return StatisticsPages(d, state, start); }, IDS_PRINTFILE_NO_DC,
+        [&](HDC d) { return StatisticsPages(main, d, state, start); }, IDS_PRINTFILE_NO_DC,
         IDS_PRINTFILE_CAPTION);
 }
 
