@@ -14,7 +14,7 @@
 #include "benchcatalog.h"
 #include "catalog/catalogsession_wnd.h"
 #include "descriptions/desclists.h"
-#include "files/csvrecords.h"
+#include "files/csvimport.h"
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"

@@ -216,6 +216,10 @@ std::set<std::string> TourDialogs(HWND window, const std::function<void(HWND dia
         TestDriver::Type(d, IDC_FILE_NAME, "tour.csv");
         TestDriver::Click(d, IDOK);
     };
+    act["ExportCsvBox"] = [](HWND d) {
+        TestDriver::Type(d, IDC_FILE_NAME, "tour-export.csv");
+        TestDriver::Click(d, IDOK);
+    };
     act["FileConvertNewFileBox"] = [](HWND d) {
         TestDriver::Type(d, IDC_FILE_NAME, "converted.dat");
         TestDriver::Click(d, IDOK);

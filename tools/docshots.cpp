@@ -34,6 +34,7 @@
 #include "resources/commandids.h"
 #include "resources/dialogs.h"
 #include "resources/ids_acd.h"
+#include "resources/ids_csv.h"
 #include "resources/ids_fields.h"
 #include "resources/ids_files.h"
 #include "tools/darkpalette.h"
@@ -285,21 +286,26 @@ int main(int argc, char** argv) {
     });
     SendMessage(window, WM_COMMAND, IDM_CHANGE, 0);
 
-    // The preview of an import, with a title the catalog has and rows
-    // that break the field rules.
+    // The preview of an import of a film list in another program's form:
+    // its columns and values mapped, a title the catalog has, a title cut
+    // to fit, and a row that breaks the field rules. The genre chosen shows
+    // the subjects it could be given.
     std::ofstream(work / "films.csv", std::ios::binary)
-        << "Title,Year,Director,Subject,Format,Cassette,Index,Shelf\r\n"
-           "The Quiet Man,1952,John Ford,Romantic,VHS Video,214,1,top\r\n"
-           "\"Paris, Texas\",1984,Wim Wenders,Contemporary,VHS Video,214,2,top\r\n"
-           "Metropolis,19x7,Fritz Lang,Science-Fiction,VHS Video,215,1,\r\n"
-           "ROCKY,1976,John G. Avildsen,Sports,VHS Video,216,1,\r\n"
-           "Solaris,1972,Andrei Tarkovsky,Space Opera,VHS Video,216,2,\r\n"
-           "Nosferatu,1922,F. W. Murnau,Horror,Laserdisc,217,1,bottom\r\n";
+        << "Name;Release Date;Directed by;Runtime;MPAA Rating;Genre;Shelf\r\n"
+           "The Quiet Man;Jun 6 1952;John Ford;2h 9m;Not Rated;Romantic Comedy;top\r\n"
+           "Paris, Texas;1984-08-24;Wim Wenders;145;R;Drama;top\r\n"
+           "Metropolis;19x7;Fritz Lang;153;Not Rated;Science Fiction;\r\n"
+           "Rocky;Dec 3 1976;John G. Avildsen;120;PG;Drama;\r\n"
+           "The Assassination of Jesse James by the Coward Robert Ford;2007;Andrew "
+           "Dominik;160;R;Western;\r\n"
+           "Nosferatu;1922;F. W. Murnau;94;Not Rated;Horror;bottom\r\n";
     TestDriver::OnDialog("ImportCsvFileBox", [](HWND box) {
         TestDriver::Type(box, IDC_FILE_NAME, "films.csv");
         TestDriver::Click(box, IDOK);
     });
     TestDriver::OnDialog("ImportCsvBox", [&](HWND dialog) {
+        const int drama = ListFindString(dialog, IDC_CSV_VALUES, -1, "Genre: Drama");
+        if (drama >= 0) TestDriver::ChooseListLine(dialog, IDC_CSV_VALUES, drama);
         ok = TestDriver::SaveScreenshot(dialog, (out / "csv-import.png").string()) && ok;
         EndDialog(dialog, 0);
     });

@@ -10,10 +10,11 @@ constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 
                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-bool NeedsQuotes(std::string_view f) {
+bool NeedsQuotes(std::string_view f, char separator) {
     if (f.empty()) return false;
     if (f.front() == ' ' || f.back() == ' ' || f.front() == '\t' || f.back() == '\t') return true;
-    return f.find_first_of(",\"\r\n") != std::string_view::npos;
+    return f.find_first_of("\"\r\n") != std::string_view::npos ||
+           f.find(separator) != std::string_view::npos;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -64,11 +65,11 @@ bool NextUtf8(std::string_view text, std::size_t& i, char32_t& c) {
 
 }  // namespace
 
-void AppendCsvRow(std::string& out, const std::vector<std::string>& fields) {
+void AppendCsvRow(std::string& out, const std::vector<std::string>& fields, char separator) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i) out += ',';
+        if (i) out += separator;
         const std::string& f = fields[i];
-        if (!NeedsQuotes(f)) {
+        if (!NeedsQuotes(f, separator)) {
             out += f;
             continue;
         }
@@ -82,7 +83,24 @@ void AppendCsvRow(std::string& out, const std::vector<std::string>& fields) {
     out += "\r\n";
 }
 
-bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, long& errorLine) {
+char DetectCsvSeparator(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    long comma = 0, semicolon = 0, tab = 0;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '\r' || c == '\n') break;
+        comma += c == ',';
+        semicolon += c == ';';
+        tab += c == '\t';
+    }
+    if (semicolon > comma && semicolon >= tab) return ';';
+    if (tab > comma && tab > semicolon) return '\t';
+    return ',';
+}
+
+bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, long& errorLine, char separator) {
     std::size_t i = 0;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
     long line = 1;
@@ -128,12 +146,12 @@ bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, long& errorLine)
                 }
                 // Anything between the closing quote and the comma is kept,
                 // as a reader of hand-made files would expect.
-                while (i < n && text[i] != ',' && !lineBreak(i)) field += text[i++];
+                while (i < n && text[i] != separator && !lineBreak(i)) field += text[i++];
             } else {
-                while (i < n && text[i] != ',' && !lineBreak(i)) field += text[i++];
+                while (i < n && text[i] != separator && !lineBreak(i)) field += text[i++];
             }
             row.fields.push_back(std::move(field));
-            if (i < n && text[i] == ',') {
+            if (i < n && text[i] == separator) {
                 ++i;
                 continue;
             }

@@ -9,7 +9,9 @@
 // either end (a quote inside doubled), and every row ended by CR LF.
 
 // Appends one row to `out`.
-void AppendCsvRow(std::string& out, const std::vector<std::string>& fields);
+// Appends one row to `out`, its fields joined by `separator` (comma,
+// semicolon or tab), which a field holding it is quoted for.
+void AppendCsvRow(std::string& out, const std::vector<std::string>& fields, char separator = ',');
 
 struct CsvRow {
     long line = 0;  // the line of the file the row starts on, from 1
@@ -20,7 +22,12 @@ struct CsvRow {
 // may hold line breaks; a UTF-8 byte order mark at the start is skipped and
 // empty lines are no rows. False when a quoted field is never closed, with
 // the line it starts on in `errorLine`; the rows before it are kept.
-bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, long& errorLine);
+bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, long& errorLine,
+              char separator = ',');
+
+// The separator of a file: whichever of comma, semicolon and tab its first
+// line holds most often outside quotes; comma when it holds none.
+char DetectCsvSeparator(std::string_view text);
 
 // The screen's and the file's UTF-8 against the catalog's Windows-1252. The
 // five bytes 1252 leaves undefined stand for the control characters of the

@@ -29,6 +29,7 @@ const DialogContext kDialogContexts[] = {
     {"ImportCsvBox", 112},
     {"StatisticsBox", 403},
     {"SavePngBox", 403},
+    {"ExportCsvOptionsBox", 111},
     {"ACDBox", 300},
     {"ReviewBox", 303},
     {"TitleBox", 304},

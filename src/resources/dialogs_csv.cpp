@@ -7,24 +7,60 @@ constexpr unsigned kList =
     LBS_USETABSTOPS | WS_VSCROLL_ | WS_HSCROLL_ | WS_BORDER_ | WS_TABSTOP_ | WS_GROUP_;
 }  // namespace
 
-// What an import will do, before anything is queued: the columns it takes,
-// the first rows, and the rows it refuses.
+// What an import will do, before anything is queued: the columns it takes
+// and the field of each, the values it maps and their descriptions, the
+// first rows, and the rows it refuses. A column or value chosen shows its
+// choices in the list beside the values.
 extern const DialogTemplate kImportCsvBox = {
     "ImportCsvBox",
     "Import CSV",
     400,
-    262,
+    336,
     {
         {C::Static, "File:", -1, 8, 8, 30, 10, SS_LEFT},
         {C::Static, "", IDC_CSV_FILE, 40, 8, 352, 10, SS_LEFT | TEXT_FILENAMES},
-        {C::Static, "&Columns:", -1, 8, 24, 120, 10, SS_LEFT},
-        {C::ListBox, "", IDC_CSV_COLUMNS, 8, 36, 120, 126, kList},
-        {C::Static, "First &rows:", -1, 136, 24, 256, 10, SS_LEFT},
-        {C::ListBox, "", IDC_CSV_ROWS, 136, 36, 256, 126, kList},
-        {C::Static, "Rows refused, and titles already &there:", -1, 8, 168, 384, 10, SS_LEFT},
-        {C::ListBox, "", IDC_CSV_PROBLEMS, 8, 180, 384, 54, kList},
-        {C::Static, "", IDC_CSV_SUMMARY, 8, 242, 220, 10, SS_LEFT},
-        {C::Button, "&Import", IDOK, 276, 240, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
-        {C::Button, "Cancel", IDCANCEL, 338, 240, 54, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+        {C::Static, "", IDC_CSV_ENCODING, 8, 20, 384, 10, SS_LEFT},
+        {C::Static, "&Columns:", -1, 8, 34, 120, 10, SS_LEFT},
+        {C::ListBox, "", IDC_CSV_COLUMNS, 8, 46, 120, 96, kList},
+        {C::Static, "First &rows:", -1, 136, 34, 256, 10, SS_LEFT},
+        {C::ListBox, "", IDC_CSV_ROWS, 136, 46, 256, 96, kList},
+        {C::Static, "&Values and their descriptions:", -1, 8, 148, 184, 10, SS_LEFT},
+        {C::ListBox, "", IDC_CSV_VALUES, 8, 160, 184, 64, kList},
+        {C::Static, "Field or &description:", -1, 200, 148, 192, 10, SS_LEFT},
+        {C::ListBox, "", IDC_CSV_CHOICES, 200, 160, 192, 64, kList},
+        {C::Static, "Separator:", -1, 8, 232, 40, 10, SS_LEFT},
+        {C::Button, "Co&mma", IDC_CSV_COMMA, 50, 231, 44, 12,
+         BS_RADIOBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "&Semicolon", IDC_CSV_SEMICOLON, 96, 231, 54, 12, BS_RADIOBUTTON | WS_TABSTOP_},
+        {C::Button, "&Tab", IDC_CSV_TAB, 152, 231, 36, 12, BS_RADIOBUTTON | WS_TABSTOP_},
+        {C::Button, "C&ut texts too long to fit", IDC_CSV_CUT, 200, 231, 192, 12,
+         BS_CHECKBOX | WS_TABSTOP_ | WS_GROUP_},
+        {C::Static, "Rows refused or changed, and titles already t&here:", -1, 8, 248, 384, 10,
+         SS_LEFT},
+        {C::ListBox, "", IDC_CSV_PROBLEMS, 8, 260, 384, 50, kList},
+        {C::Static, "", IDC_CSV_SUMMARY, 8, 316, 260, 10, SS_LEFT},
+        {C::Button, "&Import", IDOK, 276, 314, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Cancel", IDCANCEL, 338, 314, 54, 14, BS_PUSHBUTTON | WS_TABSTOP_},
+    },
+};
+
+// The export's separator and byte order mark, asked after its name.
+extern const DialogTemplate kExportCsvOptionsBox = {
+    "ExportCsvOptionsBox",
+    "Export CSV",
+    220,
+    100,
+    {
+        {C::Static, "Separator:", -1, 8, 8, 204, 10, SS_LEFT},
+        {C::Button, "Co&mma", IDC_CSVX_COMMA, 8, 20, 60, 12,
+         BS_RADIOBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "&Semicolon", IDC_CSVX_SEMICOLON, 72, 20, 64, 12, BS_RADIOBUTTON | WS_TABSTOP_},
+        {C::Button, "&Tab", IDC_CSVX_TAB, 140, 20, 60, 12, BS_RADIOBUTTON | WS_TABSTOP_},
+        {C::Button, "Write a &byte order mark", IDC_CSVX_BOM, 8, 40, 204, 12,
+         BS_CHECKBOX | WS_TABSTOP_ | WS_GROUP_},
+        {C::Static, "(what a spreadsheet on another system needs to read UTF-8)", -1, 8, 54, 204,
+         10, SS_LEFT},
+        {C::Button, "&Export", IDOK, 52, 76, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Button, "Cancel", IDCANCEL, 118, 76, 50, 14, BS_PUSHBUTTON | WS_TABSTOP_},
     },
 };

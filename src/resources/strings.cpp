@@ -401,7 +401,7 @@ constexpr StringEntry kStringTable[] = {
     // CSV import: the problems of a row, each after its line and column
     {760, "ImportCsv()"},
     {761, "longer than the field holds"},
-    {762, "not a year of up to four digits"},
+    {762, "not a year or a date"},
     {763, "not a number that fits the field"},
     {764, "not a description of its list"},
     {765, "a letter that Windows-1252 cannot hold"},
@@ -421,6 +421,12 @@ constexpr StringEntry kStringTable[] = {
 
     // CSV import: a field that holds a control character
     {777, "a Tab or another control character"},
+    {778, "cut to fit"},
+    {779, "no comment line left for it"},
+    {780, " %ld titles cut to 40 letters."},
+    {781, "Read as Windows-1252: the file is not UTF-8 text."},
+    {782, "No column goes to Title: choose one for it."},
+    {783, " %ld title cut to 40 letters."},
 
     // Duplicate titles: printf texts with the title, year, cassette and
     // index of the title already there, or a count
@@ -575,6 +581,10 @@ constexpr StringEntry kStringTable[] = {
      "With the pending changes and these rows, %s would hold %lld records: a catalog holds at most "
      "32767.\nNothing was imported."},
     {1306, "%s is the catalog that is open.\nThe CSV file needs another name."},
+    {1307,
+     "The import's columns and values could not be kept in %s for the next import:\n%s.\nThe "
+     "rows were queued."},
+    {1308, "%s holds no line.\nIts first line must name the columns. Nothing was imported."},
 
     // Customize Descriptions: a set file that cannot be written or deleted
     // (formats with the file and the reason).
@@ -673,6 +683,8 @@ constexpr FormatEntry kFormatTable[] = {
     {1304, FormatArguments::FileAndCount},   // CSV export: done
     {1305, FormatArguments::FileAndCount},   // CSV import: too many records
     {1306, FormatArguments::File},           // CSV export: the open catalog
+    {1307, FormatArguments::FileAndReason},  // CSV import: the choices not kept
+    {1308, FormatArguments::File},           // CSV import: no line at all
     {1320, FormatArguments::FileAndReason},  // Customize: write the set
     {1321, FormatArguments::FileAndReason},  // Customize: delete the set
     {1322, FormatArguments::FileAndReason},  // description lists: read a set

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "descriptions/desclists.h"
-#include "files/csvrecords.h"
+#include "files/csvimport.h"
 #include "storage/filesystem.h"
 #include "support/files.h"
 #include "support/lists.h"
@@ -83,7 +83,8 @@ TEST_F(CsvTest, AwkwardRows) {
         {"letter outside 1252",
          "\xCE\xA9mega,1950,,,\r\nB,1951,,,\r\n",
          {{2, 0, IDS_CSV_NOT_1252}}},
-        {"no UTF-8", "Caf\xE9,1950,,,\r\n", {{2, 0, IDS_CSV_NOT_UTF8}}},
+        // A file that is no UTF-8 is read as Windows-1252 as a whole.
+        {"no UTF-8", "Caf\xE9,1950,,,\r\n", {}, "Caf\xE9", "1950"},
         // A field ends at its first NUL: what followed would be lost. Other
         // control characters would reach a port raw.
         {"NUL in a title", "Jaws\0 2,1978,,,\r\nB,1951,,,\r\n"s, {{2, 0, IDS_CSV_CONTROL}}},
@@ -101,8 +102,9 @@ TEST_F(CsvTest, AwkwardRows) {
         {"year of five digits", "A,19855,,,\r\n", {{2, 1, IDS_CSV_BAD_YEAR}}},
         {"year with a sign", "A,-12,,,\r\n", {{2, 1, IDS_CSV_BAD_YEAR}}},
         {"two problems in a row",
-         "A,19x5,,Space Opera,\r\n",
-         {{2, 1, IDS_CSV_BAD_YEAR}, {2, 3, IDS_CSV_UNKNOWN_DESCRIPTION}}},
+         "A,19x5,,Space Opera,x\r\nB,,Bartholomew Fitzgerald-Montgomery,,\"" +
+             std::string(61, 'c') + "\"\r\n",
+         {{2, 1, IDS_CSV_BAD_YEAR}, {3, 2, IDS_CSV_TOO_LONG}, {3, 4, IDS_CSV_TOO_LONG}}},
         {"description in any case", "A,,,  wESTERN ,\r\n", {}, "A", "", "", "", '&'},
         {"name with particles",
          "A,,Mary Ellen van der Berg,,\r\n",
@@ -118,11 +120,14 @@ TEST_F(CsvTest, AwkwardRows) {
          "A",
          "1950"},
     };
+    // Texts too long are refused here, as the user may choose.
+    ImportChoices refuseLong;
+    refuseLong.cutToFit = false;
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.name);
         CsvImport import;
         ASSERT_TRUE(ImportCsvText(Lists(), "Title,Year,Actor 1,Subject,Comment 1\r\n" + c.csv,
-                                  "20261222", import));
+                                  "20261222", import, refuseLong));
         ASSERT_EQ(import.problems.size(), c.problems.size());
         for (std::size_t i = 0; i < c.problems.size(); ++i) {
             EXPECT_EQ(import.problems[i].line, c.problems[i].line);
@@ -154,7 +159,7 @@ TEST_F(CsvTest, AwkwardRows) {
 TEST_F(CsvTest, ColumnsAreMatchedByNameInAnyOrder) {
     CsvImport import;
     ASSERT_TRUE(ImportCsvText(
-        Lists(), "year,Notes,TITLE,ActOr 1,Title\r\n1950,x,Rope,James Stewart,Other\r\n",
+        Lists(), "year,Shelf,TITLE,ActOr 1,Title\r\n1950,x,Rope,James Stewart,Other\r\n",
         "20261222", import));
     EXPECT_EQ(import.mapping, (std::vector<int>{static_cast<int>(CsvColumn::Year), -1,
                                                 static_cast<int>(CsvColumn::Title),

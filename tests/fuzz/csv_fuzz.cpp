@@ -4,7 +4,7 @@
 
 #include "descriptions/desclists.h"
 #include "files/csv.h"
-#include "files/csvrecords.h"
+#include "files/csvimport.h"
 #include "fuzz.h"
 #include "memoryfs.h"
 

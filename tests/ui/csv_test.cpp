@@ -6,6 +6,7 @@
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
+#include "files/csv_dlg.h"
 #include "platform/dialog.h"
 #include "platform/window_p.h"
 #include "resources/commandids.h"
@@ -55,6 +56,12 @@ protected:
         QTest::keyClick(popup, item);
         TestDriver::DrainPostedMessages();
     }
+    // The export's options are taken as they are offered: comma, no byte
+    // order mark.
+    static void AcceptExportOptions() {
+        TestDriver::OnDialog("ExportCsvOptionsBox",
+                             [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    }
     // The import's file box takes `name`.
     static void ChooseImportFile(const std::string& name) {
         TestDriver::OnDialog("ImportCsvFileBox", [name](HWND box) {
@@ -80,6 +87,7 @@ TEST_F(CsvUiTest, ExportWritesTheDisplayedTitlesToTheNamedFile) {
         proposed = GetDlgItemText(box, IDC_FILE_NAME);
         TestDriver::PressKey(box, Qt::Key_Return);
     });
+    AcceptExportOptions();
     ChooseMenu(Qt::Key_F, Qt::Key_E);
     EXPECT_EQ(proposed, "lumidata.csv");
     const std::string header =
@@ -102,6 +110,7 @@ TEST_F(CsvUiTest, ExportWritesTheDisplayedTitlesToTheNamedFile) {
     TestDriver::AnswerMessageBoxes({IDOK});
     TestDriver::OnDialog("ExportCsvBox",
                          [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    AcceptExportOptions();
     ChooseMenu(Qt::Key_F, Qt::Key_E);
     ASSERT_EQ(TestDriver::MessageBoxes().size(), 2u);
     EXPECT_EQ(TestDriver::MessageBoxes()[0].text, "Replace existing lumidata.csv?");
@@ -160,7 +169,7 @@ TEST_F(CsvUiTest, ImportPreviewsTheRowsAndQueuesThemAsAdditions) {
     // A letter the screen's character set lacks shows as a question mark.
     EXPECT_EQ(rows[4], "6\t1971 | ?mega Man | Boris Sagal");
     EXPECT_EQ(problems,
-              (std::vector<std::string>{"Line 4, year: not a year of up to four digits",
+              (std::vector<std::string>{"Line 4, year: not a year or a date",
                                         "Line 6, TITLE: a letter that Windows-1252 cannot hold",
                                         "Line 3: already on cassette 12, index 3"}));
     EXPECT_EQ(summary, "5 rows: 3 to add, 2 refused.");
@@ -212,6 +221,18 @@ TEST_F(CsvUiTest, ImportCountsOneRowAsOne) {
     });
     ChooseMenu(Qt::Key_F, Qt::Key_I);
     EXPECT_EQ(summary, "1 row: 1 to add, 0 refused.");
+}
+
+// A file with no line names no column: it is refused with the reason, and
+// no preview opens.
+TEST_F(CsvUiTest, ImportOfAnEmptyFileSaysItHoldsNothing) {
+    WriteFile("empty.csv", "\r\n\r\n");
+    ChooseImportFile("empty.csv");
+    ChooseMenu(Qt::Key_F, Qt::Key_I);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{
+                                  (folder_ / "empty.csv").string() +
+                                  " holds no line.\nIts first line must name the columns. Nothing "
+                                  "was imported."});
 }
 
 TEST_F(CsvUiTest, AddAsksBeforeAddingATitleThatIsThere) {
@@ -344,6 +365,7 @@ TEST_F(CsvUiTest, ExportOntoALinkAsksAboutWhereItLeadsAndFollowsOnlyTheUsersOwn)
             stayedOpen = !box->ended;
             if (stayedOpen) TestDriver::Click(box, IDCANCEL);
         });
+        if (c.refusal.empty()) AcceptExportOptions();
         if (c.foreign) SetProgramFileSystem(&foreign);
         ChooseMenu(Qt::Key_F, Qt::Key_E);
         SetProgramFileSystem(nullptr);
@@ -370,10 +392,155 @@ TEST_F(CsvUiTest, ExportThatFailsLeavesNoFile) {
         TestDriver::Type(box, IDC_FILE_NAME, "films");
         TestDriver::PressKey(box, Qt::Key_Return);
     });
+    AcceptExportOptions();
     SetProgramFileSystem(&full);
     ChooseMenu(Qt::Key_F, Qt::Key_E);
     SetProgramFileSystem(nullptr);
     EXPECT_EQ(MessageTexts().size(), 1u);
     EXPECT_FALSE(Exists("films.csv"));
     EXPECT_FALSE(Exists("films.csv.new"));
+}
+
+// The export's second box, by its keys: a semicolon and a byte order mark.
+TEST_F(CsvUiTest, ExportWritesTheSeparatorAndByteOrderMarkChosen) {
+    TestDriver::OnDialog("ExportCsvBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "sheet");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    bool commaOffered = false;
+    TestDriver::OnDialog("ExportCsvOptionsBox", [&](HWND box) {
+        commaOffered = IsDlgButtonChecked(box, IDC_CSVX_COMMA) == BST_CHECKED &&
+                       IsDlgButtonChecked(box, IDC_CSVX_BOM) != BST_CHECKED;
+        TestDriver::PressKey(box, Qt::Key_S, Qt::AltModifier);
+        TestDriver::PressKey(box, Qt::Key_B, Qt::AltModifier);
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    ChooseMenu(Qt::Key_F, Qt::Key_E);
+    EXPECT_TRUE(commaOffered);
+    EXPECT_EQ(ReadFile("sheet.csv"),
+              "\xEF\xBB\xBFTitle;Year;Actor 1;Actor 2;Actor 3;Director;Subject;Form;Rating;"
+              "Cassette;Index;MPAA;Color;Sound;Format;Length;Comment 1;Comment 2;Comment 3;Entry "
+              "Date\r\n"
+              "Alien;1979;;;;;;;;7;1;;;;;;;;;1991-11-03\r\n"
+              "Rope;1948;;;;Alfred Hitchcock;Medical;;;12;3;;;;;;\"Says \"\"one take\"\", "
+              "mostly\";;;1991-11-03\r\n");
+
+    // Cancel in the second box writes nothing.
+    TestDriver::OnDialog("ExportCsvBox", [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "none");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::OnDialog("ExportCsvOptionsBox",
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Escape); });
+    ChooseMenu(Qt::Key_F, Qt::Key_E);
+    EXPECT_FALSE(Exists("none.csv"));
+}
+
+// In the preview, by keys: a column given another field and a value
+// another description change what is queued, and both are offered again
+// by the next import.
+TEST_F(CsvUiTest, PreviewChoicesChangeWhatIsQueuedAndAreOfferedNextTime) {
+    WriteFile("other.csv", "Film;Genre;Shelf\r\nHeat;Drama;top\r\n");
+    std::vector<std::string> columns, values, after, valuesAfter;
+    ChooseImportFile("other.csv");
+    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+        columns = ListLines(box, IDC_CSV_COLUMNS);
+        values = ListLines(box, IDC_CSV_VALUES);
+        // Shelf, the last column, to the last field: Notes.
+        TestDriver::PressKey(box, Qt::Key_C, Qt::AltModifier);
+        TestDriver::PressKey(box, Qt::Key_End);
+        TestDriver::PressKey(box, Qt::Key_D, Qt::AltModifier);
+        TestDriver::PressKey(box, Qt::Key_End);
+        // Drama to the first subject that starts with P.
+        TestDriver::PressKey(box, Qt::Key_V, Qt::AltModifier);
+        TestDriver::PressKey(box, Qt::Key_Home);
+        TestDriver::PressKey(box, Qt::Key_D, Qt::AltModifier);
+        TestDriver::PressKey(box, Qt::Key_P);
+        after = ListLines(box, IDC_CSV_COLUMNS);
+        valuesAfter = ListLines(box, IDC_CSV_VALUES);
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    ChooseMenu(Qt::Key_F, Qt::Key_I);
+    EXPECT_EQ(columns,
+              (std::vector<std::string>{"Film\tTitle", "Genre\tSubject", "Shelf\t(not imported)"}));
+    EXPECT_EQ(values, std::vector<std::string>{"Genre: Drama\t[none]"});
+    EXPECT_EQ(after, (std::vector<std::string>{"Film\tTitle", "Genre\tSubject", "Shelf\tNotes"}));
+    EXPECT_EQ(valuesAfter, std::vector<std::string>{"Genre: Drama\tPeriod"});
+    ASSERT_NE(TestSession().PendingTransactions, nullptr);
+    const CatalogRecord& r = TestSession().PendingTransactions->record;
+    EXPECT_EQ(Trimmed(FieldText(r.title)), "Heat");
+    EXPECT_EQ(r.subject, 'W');  // Period, the 23rd subject
+    EXPECT_EQ(Trimmed(FieldText(r.comment1)), "top");
+
+    ChooseImportFile("other.csv");
+    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+        columns = ListLines(box, IDC_CSV_COLUMNS);
+        values = ListLines(box, IDC_CSV_VALUES);
+        TestDriver::PressKey(box, Qt::Key_Escape);
+    });
+    ChooseMenu(Qt::Key_F, Qt::Key_I);
+    EXPECT_EQ(columns, after);
+    EXPECT_EQ(values, valuesAfter);
+}
+
+// A spreadsheet's file of another locale: semicolons and Windows-1252,
+// both told; the separator changed in the preview reads the file anew.
+TEST_F(CsvUiTest, PreviewTellsTheSeparatorAndEncodingAndChangesTheSeparator) {
+    WriteFile("sheet.csv", "Title;Year\r\nCaf\xE9 Society;2016\r\n");
+    std::string encoding, summary, commaSummary;
+    bool semicolon = false, commaChecked = false, importWithComma = true;
+    std::vector<std::string> columns, commaColumns;
+    ChooseImportFile("sheet.csv");
+    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+        encoding = GetDlgItemText(box, IDC_CSV_ENCODING);
+        semicolon = IsDlgButtonChecked(box, IDC_CSV_SEMICOLON) == BST_CHECKED;
+        TestDriver::PressKey(box, Qt::Key_M, Qt::AltModifier);
+        commaChecked = IsDlgButtonChecked(box, IDC_CSV_COMMA) == BST_CHECKED;
+        commaColumns = ListLines(box, IDC_CSV_COLUMNS);
+        commaSummary = GetDlgItemText(box, IDC_CSV_SUMMARY);
+        importWithComma = IsWindowEnabled(GetDlgItem(box, IDOK));
+        TestDriver::PressKey(box, Qt::Key_S, Qt::AltModifier);
+        columns = ListLines(box, IDC_CSV_COLUMNS);
+        summary = GetDlgItemText(box, IDC_CSV_SUMMARY);
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    ChooseMenu(Qt::Key_F, Qt::Key_I);
+    EXPECT_EQ(encoding, "Read as Windows-1252: the file is not UTF-8 text.");
+    EXPECT_TRUE(semicolon);
+    EXPECT_TRUE(commaChecked);
+    EXPECT_EQ(commaColumns, std::vector<std::string>{"Title;Year\t(not imported)"});
+    EXPECT_EQ(commaSummary, "No column goes to Title: choose one for it.");
+    EXPECT_FALSE(importWithComma);
+    EXPECT_EQ(columns, (std::vector<std::string>{"Title\tTitle", "Year\tYear"}));
+    EXPECT_EQ(summary, "1 row: 1 to add, 0 refused.");
+    ASSERT_NE(TestSession().PendingTransactions, nullptr);
+    EXPECT_EQ(Trimmed(FieldText(TestSession().PendingTransactions->record.title)),
+              "Caf\xE9 Society");
+}
+
+// Another reader's table goes through the same preview and mapping; its
+// separator is no choice.
+TEST_F(CsvUiTest, TableOfAnotherReaderIsPreviewedAndQueued) {
+    ImportTable table;
+    table.headers = {"Title", "Certification", "Medium"};
+    table.rows = {{1, {"Heat", "R", "VHS"}}};
+    std::vector<std::string> columns, values;
+    bool separatorOffered = true;
+    TestDriver::OnDialog("ImportCsvBox", [&](HWND box) {
+        columns = ListLines(box, IDC_CSV_COLUMNS);
+        values = ListLines(box, IDC_CSV_VALUES);
+        separatorOffered = IsWindowEnabled(GetDlgItem(box, IDC_CSV_COMMA));
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    RunImportPreview(window_, "films.tc", table);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(columns,
+              (std::vector<std::string>{"Title\tTitle", "Certification\tMPAA", "Medium\tFormat"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"Certification: R\tMPAA R Rated",
+                                                "Medium: VHS\tVHS Video"}));
+    EXPECT_FALSE(separatorOffered);
+    ASSERT_NE(TestSession().PendingTransactions, nullptr);
+    EXPECT_EQ(Trimmed(FieldText(TestSession().PendingTransactions->record.title)), "Heat");
+    EXPECT_EQ(TestSession().PendingTransactions->record.mpaa, 'D');    // MPAA R Rated, the fourth
+    EXPECT_EQ(TestSession().PendingTransactions->record.format, 'A');  // VHS Video, the first
 }
