@@ -216,8 +216,41 @@ void ReportCommand(benchmark::State& state) {
     timing.Report(state);
 }
 
+// A deletion queued through its box (Ctrl+D, OK) with 50 edits already
+// pending, its journal entry flushed before the command returns; beside it
+// the floor, an entry's bytes appended to a file with an fsync.
+void QueueEditCommand(benchmark::State& state) {
+    BenchWindow view("lumitape-bench-journal", IDM_LONGFORMAT);
+    std::vector<CatalogRecord> catalog = ReadCatalog(BenchCatalog());
+    for (int i = 0; i < 50; ++i) {
+        auto* n = new TransactionNode{'D', catalog[static_cast<std::size_t>(i) * 600]};
+        view.session->PendingTransactions = InsertTransaction(view.session->PendingTransactions, n);
+    }
+    // The record on the top row, selected by Space.
+    TestDriver::PressKey(view.window, Qt::Key_Space);
+    const std::string floor = (view.folder / "floor.jnl").string();
+    FileSystem& fsys = PosixFileSystem();
+    int fd = -1;
+    fsys.Open(floor, FileSystem::Mode::CreateNew, fd);
+    const std::string entry(1 + 4 + 8 + 1 + sizeof(CatalogRecord) + 4, 'x');
+    SideBySide timing;
+    for (auto _ : state) {
+        state.SetIterationTime(TimeThroughBox(timing, view.window, "ACDBox", IDM_DELETE));
+        if (!fs::exists(view.folder / "lumidata.jnl")) state.SkipWithError("no journal");
+        timing.TimePeer([&] {
+            fsys.Write(fd, entry.data(), entry.size());
+            fsys.Sync(fd);
+        });
+    }
+    fsys.Close(fd);
+    state.counters["pending"] = CountTransactions(view.session->PendingTransactions);
+    FreeTransactions(view.session->PendingTransactions);
+    timing.Report(state);
+}
+
 }  // namespace
 
+BENCHMARK(QueueEditCommand)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 BENCHMARK(UpdateCommand)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK_CAPTURE(SortCommand, year, Qt::Key_Y, {"1.42,1.46", "1.1,1.41"})
     ->Unit(benchmark::kMillisecond)

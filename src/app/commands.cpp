@@ -34,6 +34,7 @@
 #include "resources/commandids.h"
 #include "resources/ids_printing.h"
 #include "transactions/acd_dlg.h"
+#include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
 #include "transactions/transactionsession.h"
 #include "transactions/update_dlg.h"
@@ -71,7 +72,10 @@ void Update(HWND window) {
         UpdateWindow(window);
     }
     s.TheView.vertPos = 0;
+    const bool hadTarget = !s.SaveAsTarget.Empty();
     s.SaveAsTarget.Clear();
+    // The target is no longer waiting for the edits still pending.
+    if (hadTarget && s.PendingTransactions) JournalSaveAs(s);
 }
 
 void Review(HWND window) {
@@ -114,6 +118,7 @@ void TakeOverPendingCatalog(HWND window, CatalogClaim claim, FileLock& claimed) 
     s.DisplayedFile = s.CurrentCatalog;
     s.TheView.menu = GetMenu(window);
     TakeCatalogClaim(window, claim, claimed);
+    TakeBackJournal(window);
 }
 
 // A lock taken for a catalog that did not become current, or the one given
@@ -168,6 +173,7 @@ void FileChange(HWND window) {
             break;
         case IDNO:
             FreeTransactions(s.PendingTransactions);
+            JournalRemove(s);
             TakeOverPendingCatalog(window, claim, claimed);
             SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(s.PendingTransactions));
             SendMessage(window, WM_TIMER, kClockTimer, 0);
@@ -193,12 +199,37 @@ void LeaveProgram(HWND window) {
             // the program stays open with them.
             if (!s.PendingTransactions) DestroyWindow(window);
             break;
-        case IDNO: DestroyWindow(window); break;
+        case IDNO:
+            JournalRemove(s);
+            DestroyWindow(window);
+            break;
         default: break;
         }
         return;
     }
     DestroyWindow(window);
+}
+
+void TakeBackJournal(HWND window) {
+    Session& s = SessionOf<Session>(window);
+    if (!AttachJournal(window, s)) return;
+    SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(s.PendingTransactions));
+    PostMessage(window, WM_COMMAND, IDM_REVIEW, 0);
+}
+
+bool QueryEndSession(HWND window) {
+    Session& s = SessionOf<Session>(window);
+    if (!s.PendingTransactions) return true;
+    switch (
+        ErrorBox(window, IDS_PENDING_AT_EXIT, IDS_MAIN_CAPTION, MB_ICONQUESTION | MB_YESNOCANCEL)) {
+    case IDYES: SendMessage(window, WM_COMMAND, IDM_UPDATE, 0); return !s.PendingTransactions;
+    case IDNO:
+        FreeTransactions(s.PendingTransactions);
+        JournalRemove(s);
+        SetStatusCount(window, IDM_STATUS_PENDING, 0);
+        return true;
+    default: return false;
+    }
 }
 
 LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
@@ -225,7 +256,10 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         s.SaveAsTarget.Clear();
         switch (RunFileBox("SaveAsBox", window, SAVEASDLG)) {
         case -1: break;
-        case 1: SendMessage(window, WM_COMMAND, IDM_UPDATE, 0); break;
+        case 1:
+            JournalSaveAs(s);
+            SendMessage(window, WM_COMMAND, IDM_UPDATE, 0);
+            break;
         default: s.SaveAsTarget.Clear(); break;
         }
         break;

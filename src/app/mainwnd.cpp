@@ -33,6 +33,7 @@
 #include "resources/commandids.h"
 #include "storage/filesystem.h"
 #include "storage/workfiles.h"
+#include "transactions/journal_wnd.h"
 #include "views/search_dlg.h"
 #include "views/sort.h"
 #include "views/sort_wnd.h"
@@ -175,6 +176,9 @@ LRESULT OnCreate(HWND window, LPARAM param) {
     }
 
     s.TheView.menu = GetMenu(window);
+    // Edits a crash kept from being applied are offered before the view
+    // loads, and Review shows them once it has.
+    TakeBackJournal(window);
     // The record count comes with the view's load below, which counts the
     // catalog: counted here too, a missing or invalid catalog would be
     // reported twice.
@@ -188,6 +192,8 @@ LRESULT OnDestroy(HWND window) {
     Session& s = SessionOf<Session>(window);
     WinHelp(window, s.HelpFilePath.c_str(), HELP_QUIT, 0);
     s.TheRecordWindow.Free();
+    // Edits still pending stay in the journal unless Exit discarded them.
+    if (!s.PendingTransactions) JournalRemove(s);
     ReleaseCatalog(s);
     // A missing search or sort file is no error.
     ProgramFileSystem().Remove(s.SearchFileName);
@@ -239,6 +245,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             UpdateClockTitle(window);
         return 0;
     case WM_CLOSE: LeaveProgram(window); return 0;
+    case WM_QUERYENDSESSION: return QueryEndSession(window) ? 1 : 0;
     case WM_SYSCOMMAND: return OnSysCommand(window, wParam, lParam);
     case WM_SETCURSOR: return HelpSetCursor(window, wParam, lParam);
     case WM_INITMENU: return HelpInitMenu(window);

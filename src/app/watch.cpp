@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "app/commands.h"
 #include "app/session.h"
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
@@ -45,6 +46,7 @@ void OfferToEdit(HWND window, const std::string& path, const FileIdentity& now) 
     }
     TakeCatalogClaim(window, CatalogClaim::Writable, free);
     free.Release(fs);
+    TakeBackJournal(window);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "resources/strings.h"
 #include "storage/filesystem.h"
 #include "transactions/duplicates.h"
+#include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
 #include "transactions/transactionsession.h"
 
@@ -257,7 +258,11 @@ bool QueueRows(HWND dialog, const ImportState& s) {
         ShowFailure(dialog, {IDS_CSV_TOO_MANY, IDS_CSV_IMPORT_CAPTION, catalog, 0, records});
         return false;
     }
+    std::vector<const CatalogRecord*> added;
+    added.reserve(nodes.size());
+    for (const TransactionNode* n : nodes) added.push_back(&n->record);
     session.PendingTransactions = AddTransactions(session.PendingTransactions, std::move(nodes));
+    JournalAdditions(dialog, session, added);
     // The columns and values chosen are offered the next time.
     ImportChoices kept = s.choices;
     kept.separator = 0;

@@ -14,6 +14,7 @@
 #include "resources/commandids.h"
 #include "resources/ids_translatecase.h"
 #include "storage/filesystem.h"
+#include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
 #include "transactions/transactionsession.h"
 
@@ -69,6 +70,8 @@ void OnOk(HWND dialog) {
     if (outcome == CaseOutcome::Failed) return;  // the user may try again or cancel
     // A deletion still pending must go on naming its record as it now reads.
     TranslatePendingDeletions(s.PendingTransactions, titles, names);
+    // Of the catalog as it is now.
+    JournalAnew(dialog, s);
     CatalogRewritten(GetParent(dialog));
     ShowCatalog(GetParent(dialog));
     EndDialog(dialog, 1);

@@ -29,6 +29,7 @@ enum : UINT {
     WM_SETFOCUS = 0x0007,
     WM_PAINT = 0x000F,
     WM_CLOSE = 0x0010,
+    WM_QUERYENDSESSION = 0x0011,
     WM_QUIT = 0x0012,
     // The desktop's colours changed.
     WM_SYSCOLORCHANGE = 0x0015,

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QSessionManager>
 #include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -419,6 +420,18 @@ HWND CreateWindow(const char* className, std::string_view title, unsigned style,
     else
         widget->resize(860, 640);
     if (x != CW_USEDEFAULT && y != CW_USEDEFAULT) widget->move(x, y);
+#ifndef QT_NO_SESSIONMANAGER
+    // The desktop's session is ending: the window may ask first, and a 0
+    // from it keeps the session. Without leave to ask, the program ends as
+    // a signal would end it.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, widget,
+                     [window](QSessionManager& manager) {
+                         if (!IsWindow(window) || !manager.allowsInteraction()) return;
+                         const LRESULT agreed = SendMessage(window, WM_QUERYENDSESSION, 0, 0);
+                         manager.release();
+                         if (!agreed) manager.cancel();
+                     });
+#endif
     if (SendMessage(window, WM_CREATE, 0, createParam) == -1) {
         DestroyWindow(window);
         return nullptr;

@@ -443,6 +443,15 @@ constexpr StringEntry kStringTable[] = {
     {793, "\"%s\" (%s) is already pending,\nwith no cassette number.\nAdd it anyway?"},
     {794, "Line %ld: already there, with no cassette number"},
 
+    // Pending edits kept beside the catalog and found again at the next
+    // start: the caption, the date they were made (a printf text), and the
+    // parts of the question
+    {795, "Review them? Yes: they are pending again. No: they are discarded."},
+    {796, "Pending Edits"},
+    {797, "They were made %s."},
+    {798, "The catalog was replaced since: an update applies them to it as it is now."},
+    {799, "The last edit was cut short, perhaps by a power cut, and is dropped."},
+
     // Statistics
     {880, "Statistics()"},
     {881, "SavePng()"},
@@ -520,6 +529,13 @@ constexpr StringEntry kStringTable[] = {
     {1122,
      "%s is a folder, not a Lumitape data file.\nNothing was written; the transactions are still "
      "pending."},
+
+    // Pending edits: the journal could not be written or read.
+    {1130,
+     "The edit is pending, but could not be kept in %s:\n%s.\nIt is lost if the program ends "
+     "before the next update."},
+    {1131, "%s holds pending edits that cannot be read:\n%s.\nThe next edit writes it anew."},
+    {1132, "%s holds %lld pending edits that were never applied to the catalog."},
 
     // File boxes: a name that is a folder's (a format with the name).
     {1202, "%s is a folder, not a file."},
@@ -654,6 +670,9 @@ constexpr FormatEntry kFormatTable[] = {
     {1120, FormatArguments::FileAndReason},  // update: create the new catalog
     {1121, FormatArguments::FileAndReason},  // update: write the new catalog
     {1122, FormatArguments::File},           // update: the catalog is a folder
+    {1130, FormatArguments::FileAndReason},  // pending edits: keep them on disk
+    {1131, FormatArguments::FileAndReason},  // pending edits: read them back
+    {1132, FormatArguments::FileAndCount},   // pending edits: found again
     {1202, FormatArguments::File},           // file boxes: a folder's name
     {1203, FormatArguments::File},           // any name: the path is too long
     {1261, FormatArguments::FileAndReason},  // direct printing: open the port

@@ -21,6 +21,7 @@
 #include "storage/filesystem.h"
 #include "transactions/duplicates.h"
 #include "transactions/fielddlgs_dlg.h"
+#include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
 #include "transactions/transactionsession.h"
 
@@ -266,6 +267,7 @@ void OnOk(HWND dialog) {
         TransactionNode* node = NewNode(dialog, 'D', s.EditRecord);
         if (!node) return EndDialog(dialog, 0);
         s.PendingTransactions = InsertTransaction(s.PendingTransactions, node);
+        JournalInserts(dialog, s, {{'D', &s.EditRecord}});
         EndDialog(dialog, 1);
         return;
     }
@@ -279,15 +281,21 @@ void OnOk(HWND dialog) {
     if (!added) return EndDialog(dialog, 0);
     // An addition the user made knowing its title is there already stands
     // beside the other; a change replaces an earlier change of its key.
-    if (DialogData<AcdData>(dialog).command == IDM_ADD)
+    if (DialogData<AcdData>(dialog).command == IDM_ADD) {
         s.PendingTransactions = AddTransactions(s.PendingTransactions, {added});
-    else
-        s.PendingTransactions = InsertTransaction(s.PendingTransactions, added);
-    if (DialogData<AcdData>(dialog).command == IDM_CHANGE) {
-        TransactionNode* removed = NewNode(dialog, 'D', s.SelectedRecord);
-        if (!removed) return EndDialog(dialog, 0);
-        s.PendingTransactions = InsertTransaction(s.PendingTransactions, removed);
+        JournalAdditions(dialog, s, {&s.EditRecord});
+        EndDialog(dialog, 1);
+        return;
     }
+    s.PendingTransactions = InsertTransaction(s.PendingTransactions, added);
+    // Both halves of a change go to the journal in one entry.
+    TransactionNode* removed = NewNode(dialog, 'D', s.SelectedRecord);
+    if (!removed) {
+        JournalInserts(dialog, s, {{'A', &s.EditRecord}});
+        return EndDialog(dialog, 0);
+    }
+    s.PendingTransactions = InsertTransaction(s.PendingTransactions, removed);
+    JournalInserts(dialog, s, {{'A', &s.EditRecord}, {'D', &s.SelectedRecord}});
     EndDialog(dialog, 1);
 }
 

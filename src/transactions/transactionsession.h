@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/catalogfiles.h"
+#include "transactions/journal.h"
 #include "transactions/pending.h"
 
 // The open catalog's pending edits.
@@ -13,4 +14,7 @@ struct TransactionSession : CatalogSession {
     // transaction record, or the Search dialog's keys. The field dialogs
     // write into it.
     CatalogRecord EditRecord{};
+    // The pending edits as kept beside the catalog, while this window may
+    // change it.
+    PendingJournal Journal;
 };

@@ -237,6 +237,7 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         p.Fail(IDS_UPD_CHANGED, names.oldFile);
         return abandon();
     }
+    if (names.placing) names.placing(replacement.Work(), replacement.Target());
     Failure placed = replacement.Commit(
         {IDS_UPDATE_CAPTION, IDS_UPD_KEEP_BACKUP, IDS_UPD_REPLACE, IDS_UPD_NOT_CONFIRMED});
     if (placed.Ok()) return true;

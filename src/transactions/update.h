@@ -47,6 +47,9 @@ struct UpdateNames {
     // is there but is no longer that file is not written over: it holds
     // changes made elsewhere that the pass would throw away.
     std::optional<FileIdentity> asOpened;
+    // Told the work file and the name it is about to take, once it is
+    // complete and flushed, so that the edits can be known as applied.
+    std::function<void(const std::string& work, const std::string& target)> placing;
 };
 
 // The names of a pass over `catalog`, written to `target` when that is not

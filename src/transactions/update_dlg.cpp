@@ -16,6 +16,7 @@
 #include "resources/commandids.h"
 #include "resources/ids_update.h"
 #include "storage/filesystem.h"
+#include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
 #include "transactions/transactionsession.h"
 #include "transactions/update.h"
@@ -43,6 +44,7 @@ void Finish(HWND dialog) {
     ProgramFileSystem().Remove(s.SearchFileName);
     ProgramFileSystem().Remove(s.SortFileName);
     FreeTransactions(s.PendingTransactions);
+    JournalRemove(s);
     std::string path(s.CurrentCatalog.Path());
     OpenFile(path.c_str(), s.CurrentCatalog, OF_EXIST);
     // Save As leaves the catalog as it was, whoever changed it meanwhile.
@@ -106,6 +108,9 @@ BOOL UPDATEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         names = UpdateFileNames(std::string(s.CurrentCatalog.Path()),
                                 std::string(s.SaveAsTarget.Path()));
         names.asOpened = s.CatalogAsOpened;
+        names.placing = [&s](const std::string& work, const std::string& target) {
+            JournalPlacing(s, work, target);
+        };
         SetDlgItemText(dialog, IDC_UPD_OLD_FILE, names.oldFile);
         SetDlgItemText(dialog, IDC_UPD_NEW_FILE, names.newFile);
         UpdateCounters c;
@@ -152,9 +157,14 @@ void ReviewOk(HWND dialog) {
         }
     }
     int i = 0;
+    std::vector<int> withdrawn;
     for (TransactionNode* n = s.PendingTransactions; n; n = n->next, ++i)
-        if (ListGetSel(dialog, IDC_REVIEW_LIST, i)) n->code = 0;
+        if (ListGetSel(dialog, IDC_REVIEW_LIST, i)) {
+            n->code = 0;
+            withdrawn.push_back(i);
+        }
     s.PendingTransactions = RemoveMarkedTransactions(s.PendingTransactions);
+    JournalWithdrawals(dialog, s, withdrawn);
     EndDialog(dialog, 1);
 }
 

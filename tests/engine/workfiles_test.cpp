@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "storage/filesystem.h"
+#include "support/records.h"
 #include "support/tempfolder.h"
+#include "transactions/journal.h"
 
 namespace fs = std::filesystem;
 
@@ -78,7 +80,7 @@ TEST(StaleWorkFiles, OnlyThoseOfEndedProcessesOfThisUserGo) {
 }
 
 // A signal that ends the program removes the watched work files, and the
-// program still ends by that signal.
+// program still ends by that signal; the journal of pending edits stays.
 TEST(StaleWorkFiles, EndingSignalsRemoveTheWatchedFiles) {
     // The child must see this test's folder, not one made by a run anew.
     const std::string style = GTEST_FLAG_GET(death_test_style);
@@ -98,11 +100,26 @@ TEST(StaleWorkFiles, EndingSignalsRemoveTheWatchedFiles) {
                 WatchWorkFileName(sorted);
                 WatchWorkFileName(result);
                 RemoveWorkFilesOnSignals();
+                PendingJournal journal;
+                journal.Attach(PosixFileSystem(), folder.File("lumidata.dat"));
+                TransactionNode pending;
+                pending.code = 'D';
+                pending.record = MakeRecord("Heat", "1995");
+                PendingJournal::Node node;
+                node.code = 'D';
+                node.record = &pending.record;
+                journal.RecordInserts(PosixFileSystem(), std::vector<PendingJournal::Node>(1, node),
+                                      &pending, "", 1);
                 ::kill(::getpid(), sig);
                 ::pause();
             },
             ::testing::KilledBySignal(sig), "");
-        EXPECT_EQ(Names(folder), std::vector<std::string>{"lumidata.dat"});
+        EXPECT_EQ(Names(folder), (std::vector<std::string>{"lumidata.dat", "lumidata.jnl"}));
+        JournalContents left;
+        EXPECT_EQ(ReadJournal(PosixFileSystem(), folder.File("lumidata.dat"), left),
+                  JournalState::Matches);
+        EXPECT_EQ(CountTransactions(left.list), 1);
+        FreeTransactions(left.list);
     }
     GTEST_FLAG_SET(death_test_style, style);
 }

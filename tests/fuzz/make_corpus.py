@@ -124,3 +124,23 @@ dup = [records[3], records[10], records[3], records[4], records[10], records[3]]
 put("duplicates", "groups", b"".join(dup))
 put("duplicates", "none", b"".join(records[20:30]))
 put("duplicates", "fraction", b"".join(dup[:3]) + b"abc")
+
+# Journals of pending edits: magic, then entries of kind, length, time,
+# payload and CRC-32; the first describes the catalog.
+import struct
+import zlib
+
+
+def entry(kind, payload, time=1700000000):
+    e = kind + struct.pack("<I", len(payload)) + struct.pack("<q", time) + payload
+    return e + struct.pack("<I", zlib.crc32(e))
+
+
+head = b"LUMIJRN1" + entry(b"H", b"\x01" + struct.pack("<QQQQ", 384 * 3, 5, 1, 2))
+edits = (entry(b"L", b"A" + records[0] + b"D" + records[1]) + entry(b"B", records[2] + records[2])
+         + entry(b"I", b"A" + records[3] + b"D" + records[3]) + entry(b"W", struct.pack("<II", 0, 2))
+         + entry(b"S", b"/films/copy.dat"))
+put("journal", "edits", head + edits)
+put("journal", "torn", head + edits[:-5])
+put("journal", "placed", head + edits + entry(b"U", b"\x01" + struct.pack("<QQQQ", 1, 2, 3, 4)
+                                               + b"/films/lumidata.dat"))

@@ -173,6 +173,11 @@ HWND UiTest::Start() {
     return window_;
 }
 
+void UiTest::FreshSession() {
+    session_ = std::make_shared<Session>();
+    g_running = session_.get();
+}
+
 void UiTest::Stop() {
     if (window_ && IsWindow(window_)) DestroyWindow(window_);
     window_ = nullptr;

@@ -42,6 +42,9 @@ protected:
     bool Exists(const std::string& name) const;
     std::string MenuText(int id) const;
     std::vector<std::string> MessageTexts() const;
+    // A session of its own for the next Start, as a program started anew
+    // has; the old one goes, with what it held in memory.
+    void FreshSession();
 
     std::optional<TempFolder> temp_;
     std::filesystem::path folder_;
