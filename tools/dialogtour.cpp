@@ -31,6 +31,7 @@
 #include "resources/ids_labels.h"
 #include "resources/ids_printing.h"
 #include "resources/ids_search.h"
+#include "resources/ids_statistics.h"
 #include "resources/ids_view.h"
 
 namespace {
@@ -206,6 +207,11 @@ std::set<std::string> TourDialogs(HWND window, const std::function<void(HWND dia
         cancel(d);
     };
     act[kAbortTemplate] = [](HWND) {};
+    // The box for the picture's name opens from the statistics.
+    act[kStatisticsTemplate] = [cancel](HWND d) {
+        TestDriver::Click(d, IDC_STAT_SAVE);
+        cancel(d);
+    };
     act[kFileConvertOldFileTemplate] = [](HWND d) {
         TestDriver::Type(d, IDC_FILE_NAME, "BASEFILE.DAT");
         TestDriver::Click(d, IDOK);
@@ -270,7 +276,7 @@ std::set<std::string> TourDialogs(HWND window, const std::function<void(HWND dia
     for (int id :
          {IDM_CHANGE, IDM_DELETE, IDM_SEARCH, IDM_WHOLECATALOG, IDM_CUST_MPAA, IDM_TRANSLATECASE,
           IDM_NEW, IDM_OPEN, IDM_SAVEAS, IDM_UPDATE, IDM_REVIEW, IDM_PRINTERSETUP, IDM_PRINT,
-          IDM_LABELS, IDM_CONVERT, IDM_EXPORTCSV, IDM_IMPORTCSV})
+          IDM_LABELS, IDM_CONVERT, IDM_EXPORTCSV, IDM_IMPORTCSV, IDM_STATISTICS})
         command(id);
     return visited;
 }

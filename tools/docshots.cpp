@@ -38,6 +38,7 @@
 #include "resources/ids_csv.h"
 #include "resources/ids_fields.h"
 #include "resources/ids_files.h"
+#include "resources/ids_statistics.h"
 #include "resources/ids_view.h"
 #include "tools/darkpalette.h"
 #include "tools/dialogtour.h"
@@ -312,6 +313,13 @@ int main(int argc, char** argv) {
         EndDialog(dialog, 0);
     });
     SendMessage(window, WM_COMMAND, IDM_IMPORTCSV, 0);
+
+    // The statistics of the demonstration catalog, on their first chart.
+    TestDriver::OnDialog(kStatisticsTemplate, [&](HWND dialog) {
+        ok = TestDriver::SaveScreenshot(dialog, (out / "statistics.png").string()) && ok;
+        EndDialog(dialog, 0);
+    });
+    SendMessage(window, WM_COMMAND, IDM_STATISTICS, 0);
 
     DestroyWindow(window);
     TestDriver::DrainPostedMessages();

@@ -29,6 +29,7 @@
 #include "printing/printerchoice.h"
 #include "printing/printfile_dlg.h"
 #include "printing/printsetup_dlg.h"
+#include "printing/statistics_dlg.h"
 #include "resources/commandids.h"
 #include "resources/ids_about.h"
 #include "resources/ids_acd.h"
@@ -277,6 +278,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(s.PendingTransactions));
         break;
     case IDM_FINDDUPLICATES: ShowDuplicates(window); break;
+    case IDM_STATISTICS: ShowStatistics(window); break;
     case IDM_ADD:
     case IDM_CHANGE:
     case IDM_DELETE: EditCommand(window, static_cast<int>(LOWORD(wParam))); break;

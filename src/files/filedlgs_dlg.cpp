@@ -299,7 +299,12 @@ BOOL SAVEASDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return NameDialog(dialog, message, wParam, lParam, false);
 }
 
-BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+// A box that names a file to export to, proposed as the catalog's name with
+// `extension`; never the open catalog, which would be replaced.
+BOOL ExportNameDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                      const char* extension, int openCatalogText, int captionText) {
     if (message == WM_INITDIALOG) {
         auto& given = *reinterpret_cast<CsvFileParam*>(lParam);
         KeepSession(dialog, SessionParam(*given.session));
@@ -314,26 +319,25 @@ BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         if (name.empty()) name = session.DataFileName;
         std::size_t dot = name.rfind('.');
         if (dot != std::string::npos && dot > 0) name.erase(dot);
-        ProposeName(dialog, folder + name + ".csv");
+        ProposeName(dialog, folder + name + extension);
         SetFocus(GetDlgItem(dialog, IDC_FILE_NAME));
         return 0;
     }
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK: {
-            // The open catalog, by any name, would be replaced by text.
             CatalogSession& session = SessionOf(dialog);
             std::string typed = FileNameInField(dialog);
-            std::string name = AddExtension(typed, ".csv");
+            std::string name = AddExtension(typed, extension);
             if (!typed.empty() && !session.CurrentCatalog.Empty() &&
                 SameFile(name.c_str(), std::string(session.CurrentCatalog.Path()).c_str())) {
-                std::string format(StringText(IDS_CSV_OPEN_CATALOG));
-                std::string caption(StringText(IDS_CSV_EXPORT_CAPTION));
+                std::string format(StringText(openCatalogText));
+                std::string caption(StringText(captionText));
                 Tell(dialog, format.c_str(), name, caption.c_str(), MB_ICONHAND | MB_OK);
                 return 1;
             }
             std::string accepted;
-            if (!CheckFileName(dialog, accepted, typed, ".csv")) return 1;
+            if (!CheckFileName(dialog, accepted, typed, extension)) return 1;
             OpenedFile target;
             OpenFile(accepted.c_str(), target, OF_PARSE);
             *FileBox(dialog).chosen = std::string(target.Path());
@@ -345,6 +349,18 @@ BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return 0;
+}
+
+}  // namespace
+
+BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ExportNameDialog(dialog, message, wParam, lParam, ".csv", IDS_CSV_OPEN_CATALOG,
+                            IDS_CSV_EXPORT_CAPTION);
+}
+
+BOOL SAVEPNGDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ExportNameDialog(dialog, message, wParam, lParam, ".png", IDS_PNG_OPEN_CATALOG,
+                            IDS_PNG_CAPTION);
 }
 
 BOOL IMPORTCSVFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

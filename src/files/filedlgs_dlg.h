@@ -4,6 +4,7 @@
 
 #include "catalog/catalogfiles.h"
 #include "platform/types.h"
+#include "resources/stringids.h"
 #include "storage/openedfile.h"
 
 // The New, Open and Save As dialogs, handed the session: the chosen file
@@ -24,6 +25,9 @@ struct CsvFileParam {
 // that exists.
 BOOL EXPORTCSVDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IMPORTCSVFILEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Names the PNG file the statistics are saved as, proposed as the
+// catalog's name with ".png"; handed a CsvFileParam as Export CSV is.
+BOOL SAVEPNGDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // What a file box keeps while it is open, made as it opens (OpenFileBox).
 struct FileBoxData {

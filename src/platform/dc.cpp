@@ -1,5 +1,7 @@
 #include "platform/dc.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -61,6 +63,7 @@ HDC GetDC(HWND window) {
         // Text drawn there is in the label's own colour, light or dark.
         dc->own->setPen(label->palette().color(label->foregroundRole()));
         dc->painter = dc->own.get();
+        dc->painter->setPen(label->palette().color(QPalette::WindowText));
     }
     return dc;
 }
@@ -598,4 +601,69 @@ UINT SetTextAlign(HDC dc, UINT align) {
 int GetTextExtent(HDC dc, std::string_view text) {
     if (!dc) return 0;
     return dc->Metrics().horizontalAdvance(FromCp1252(text));
+}
+
+namespace {
+
+QColor PaletteColor(const QPalette& palette, int sysColor) {
+    switch (sysColor) {
+    case COLOR_WINDOW: return palette.color(QPalette::Window);
+    case COLOR_WINDOWTEXT: return palette.color(QPalette::WindowText);
+    case COLOR_HIGHLIGHT: return palette.color(QPalette::Highlight);
+    case COLOR_BTNFACE: return palette.color(QPalette::Button);
+    case COLOR_GRAYTEXT: return palette.color(QPalette::Disabled, QPalette::WindowText);
+    default: return palette.color(QPalette::WindowText);
+    }
+}
+
+QColor PaperColor(int sysColor) {
+    switch (sysColor) {
+    case COLOR_WINDOW: return Qt::white;
+    case COLOR_WINDOWTEXT: return Qt::black;
+    default: return QColor(128, 128, 128);
+    }
+}
+
+}  // namespace
+
+bool FillRect(HDC dc, const RECT& rect, int sysColor) {
+    if (!dc || !dc->painter) return false;
+    DrawPendingText(dc);
+    if (dc->paged) platform_internal::BeginPendingPage(dc);
+    QColor color = dc->paged     ? PaperColor(sysColor)
+                   : dc->surface ? PaletteColor(dc->surface->palette(), sysColor)
+                                 : PaletteColor(QApplication::palette(), sysColor);
+    dc->painter->fillRect(
+        QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), color);
+    return true;
+}
+
+HDC CreatePictureDC(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto* dc = new DeviceContext;
+    dc->font = QApplication::font();
+    dc->picture = QPixmap(width, height);
+    dc->picture.fill(QApplication::palette().color(QPalette::Window));
+    dc->own = std::make_unique<QPainter>(&dc->picture);
+    dc->painter = dc->own.get();
+    dc->painter->setPen(QApplication::palette().color(QPalette::WindowText));
+    return dc;
+}
+
+std::string PicturePngBytes(HDC dc) {
+    if (!dc || !dc->own || dc->label || dc->paged) return {};
+    DrawPendingText(dc);
+    dc->own->end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    dc->picture.save(&buffer, "PNG");
+    dc->own->begin(&dc->picture);
+    dc->own->setPen(QApplication::palette().color(QPalette::WindowText));
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void DeletePictureDC(HDC dc) {
+    if (!dc || dc->label || dc->paged) return;
+    delete dc;
 }

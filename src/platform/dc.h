@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/types.h"
@@ -29,6 +30,26 @@ bool TextOut(HDC dc, int x, int y, std::string_view text);
 UINT SetTextAlign(HDC dc, UINT align);
 // Width in pixels of the text in the context's font.
 int GetTextExtent(HDC dc, std::string_view text);
+
+// Colours of the desktop's palette.
+enum : int {
+    COLOR_WINDOW = 5,
+    COLOR_WINDOWTEXT = 8,
+    COLOR_HIGHLIGHT = 13,
+    COLOR_BTNFACE = 15,
+    COLOR_GRAYTEXT = 17,
+};
+// Fills `rect` with a colour of the palette: the desktop's on the screen
+// and in a picture; on paper text is black, a window white and the rest a
+// gray that prints on any printer.
+bool FillRect(HDC dc, const RECT& rect, int sysColor);
+
+// A picture drawn off the screen in the screen's font and palette, filled
+// with the window colour; deleted with DeletePictureDC.
+HDC CreatePictureDC(int width, int height);
+// The picture as the bytes of a PNG file; empty for another context.
+std::string PicturePngBytes(HDC dc);
+void DeletePictureDC(HDC dc);
 
 // Bitmap resources ("Title", "AuthorLogo"), drawn with their top left
 // corner at (x, y).

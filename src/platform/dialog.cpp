@@ -65,6 +65,16 @@ public:
     }
 
 protected:
+    // A dialog that draws pictures of its own draws them again in the
+    // desktop's new colours, once every control has taken them.
+    void changeEvent(QEvent* event) override {
+        QDialog::changeEvent(event);
+        if ((event->type() == QEvent::PaletteChange ||
+             event->type() == QEvent::ApplicationPaletteChange) &&
+            IsWindow(window_))
+            PostMessage(window_, WM_SYSCOLORCHANGE, 0, 0);
+    }
+
     // Return chooses the push button that has the focus, else the default
     // button, else sends the default command IDOK, which a dialog without
     // a default button may use for its own ends.
@@ -1115,6 +1125,13 @@ void EditFitText(HWND dialog, int id, int columns, int rows) {
     HWND c = Control(dialog, id);
     if (auto* m = c ? dynamic_cast<BoundedTextEdit*>(c->widget.data()) : nullptr)
         m->FitTo(columns, rows);
+}
+
+void SetPictureText(HWND dialog, int id, std::string_view name, std::string_view description) {
+    HWND c = Control(dialog, id);
+    if (!c || !c->widget) return;
+    c->widget->setAccessibleName(FromCp1252(name));
+    c->widget->setAccessibleDescription(FromCp1252(description));
 }
 
 void SetFixedFont(HWND dialog, int id) {

@@ -70,6 +70,9 @@ std::vector<std::string> EditVisibleLines(HWND dialog, int id);
 void EditFitText(HWND dialog, int id, int columns, int rows);
 // Font of a control: the fixed-pitch font of the system.
 void SetFixedFont(HWND dialog, int id);
+// What a screen reader says of a control that shows a picture drawn by
+// the program: its name and the description of what it shows.
+void SetPictureText(HWND dialog, int id, std::string_view name, std::string_view description);
 
 // List boxes.
 enum : int { LB_ERR = -1 };

@@ -31,6 +31,8 @@ enum : UINT {
     WM_CLOSE = 0x0010,
     WM_QUERYENDSESSION = 0x0011,
     WM_QUIT = 0x0012,
+    // The desktop's colours changed.
+    WM_SYSCOLORCHANGE = 0x0015,
     WM_SETCURSOR = 0x0020,
     WM_NCLBUTTONDOWN = 0x00A1,
     WM_KEYDOWN = 0x0100,

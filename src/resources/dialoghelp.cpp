@@ -12,6 +12,7 @@
 #include "resources/ids_labels.h"
 #include "resources/ids_printing.h"
 #include "resources/ids_search.h"
+#include "resources/ids_statistics.h"
 #include "resources/ids_translatecase.h"
 #include "resources/ids_update.h"
 #include "resources/ids_view.h"
@@ -40,6 +41,8 @@ const DialogContext kDialogContexts[] = {
     {kExportCsvTemplate, 111},
     {kImportCsvFileTemplate, 112},
     {kImportCsvTemplate, 112},
+    {kStatisticsTemplate, 403},
+    {kSavePngTemplate, 403},
     {kExportCsvOptionsTemplate, 111},
     {kACDTemplate, 300},
     {kReviewTemplate, 303},

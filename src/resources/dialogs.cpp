@@ -11,6 +11,7 @@ extern const DialogTemplate kSearchBox;
 extern const DialogTemplate kCustomizeDescsBox;
 extern const DialogTemplate kTranslateCaseBox;
 extern const DialogTemplate kImportCsvBox;
+extern const DialogTemplate kStatisticsBox;
 extern const DialogTemplate kExportCsvOptionsBox;
 const std::vector<DialogTemplate>& FieldDialogTemplates();
 const std::vector<DialogTemplate>& FileDialogTemplates();
@@ -29,6 +30,7 @@ std::vector<const DialogTemplate*>& Templates() {
             &kCustomizeDescsBox, &kTranslateCaseBox};
         all.push_back(&kSearchBox);
         all.push_back(&kImportCsvBox);
+        all.push_back(&kStatisticsBox);
         all.push_back(&kExportCsvOptionsBox);
         for (const DialogTemplate& t : FieldDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : FileDialogTemplates()) all.push_back(&t);

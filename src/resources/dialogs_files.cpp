@@ -49,6 +49,7 @@ const std::vector<DialogTemplate>& FileDialogTemplates() {
         NameBox(kNewFileTemplate, "New File", "New File &Name:", "Select"),
         NameBox(kSaveAsTemplate, "Save As ", "Save As File &Name:", "Save"),
         NameBox(kExportCsvTemplate, "Export CSV", "Export to File &Name:", "&Export"),
+        NameBox(kSavePngTemplate, "Save Statistics", "Save to File &Name:", "&Save"),
         OpenBox(kOpenTemplate, "Open ", "Open File &Name:", "&Open"),
         OpenBox(kImportCsvFileTemplate, "Import CSV", "Import File &Name:", "&Open"),
     };

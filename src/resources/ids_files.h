@@ -8,6 +8,7 @@ inline constexpr char kSaveAsTemplate[] = "SaveAsBox";
 inline constexpr char kOpenTemplate[] = "OpenBox";
 inline constexpr char kExportCsvTemplate[] = "ExportCsvBox";
 inline constexpr char kImportCsvFileTemplate[] = "ImportCsvFileBox";
+inline constexpr char kSavePngTemplate[] = "SavePngBox";
 
 // Control ids of the file boxes: "NewFileBox", "SaveAsBox" and "OpenBox",
 // and the old and new file boxes of a conversion.

@@ -347,6 +347,10 @@ enum : int {
     IDS_JNL_REPLACED = 798,
     IDS_JNL_TORN = 799,
 
+    // Statistics, and the box that names its picture
+    IDS_STATS_CAPTION = 880,
+    IDS_PNG_CAPTION = 881,
+
     // Start-up: the catalog or folder named on the command line, and the
     // data folder the desktop entry starts in (formats with the name, and
     // the system's reason).
@@ -450,6 +454,13 @@ enum : int {
     IDS_ID_READ_FAILED = 1322,
     IDS_ID_SHORT = 1323,
     IDS_ID_CLOSE_FAILED = 1324,
+
+    // Statistics: formats with the file and the reason (or a count).
+    IDS_STATS_READ_FAILED = 1360,
+    IDS_STATS_PNG_FAILED = 1361,
+    IDS_STATS_PNG_SAVED = 1362,
+    IDS_PNG_OPEN_CATALOG = 1363,
+    IDS_STATS_FRACTION = 1364,
 
     // The printer setup box's list buffer: a message the table has no text
     // for, so that the box shows the stand-in text.

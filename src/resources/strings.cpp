@@ -461,6 +461,10 @@ constexpr StringEntry kStringTable[] = {
      "The catalog was replaced since: an update applies them to it as it is now."},
     {IDS_JNL_TORN, "The last edit was cut short, perhaps by a power cut, and is dropped."},
 
+    // Statistics
+    {IDS_STATS_CAPTION, "Statistics()"},
+    {IDS_PNG_CAPTION, "SavePng()"},
+
     // Start-up: the catalog or folder named on the command line, and the
     // data folder the desktop entry starts in (formats with the name, and
     // the system's reason).
@@ -630,6 +634,14 @@ constexpr StringEntry kStringTable[] = {
      "The description set %s is shorter than its list.\nDelete or rename it to use the original "
      "descriptions."},
     {IDS_ID_CLOSE_FAILED, "Could not close the description set %s:\n%s."},
+
+    // Statistics: the titles counted, the picture saved (formats with the
+    // file and the reason).
+    {IDS_STATS_READ_FAILED, "Could not read the titles in %s:\n%s.\nNo statistics are shown."},
+    {IDS_STATS_PNG_FAILED, "Could not write %s:\n%s.\nNothing was saved."},
+    {IDS_STATS_PNG_SAVED, "The statistics are saved as %s."},
+    {IDS_PNG_OPEN_CATALOG, "%s is the catalog that is open.\nThe picture needs another name."},
+    {IDS_STATS_FRACTION, "%s ends in part of a record.\nIts complete titles are counted."},
 };
 
 namespace {
@@ -719,8 +731,13 @@ constexpr FormatEntry kFormatTable[] = {
     {IDS_CUST_WRITE_FAILED, FormatArguments::FileAndReason},     // Customize: write the set
     {IDS_CUST_DELETE_FAILED, FormatArguments::FileAndReason},    // Customize: delete the set
     {IDS_ID_READ_FAILED, FormatArguments::FileAndReason},        // description lists: read a set
-    {IDS_ID_SHORT, FormatArguments::File},                  // description lists: a set too short
-    {IDS_ID_CLOSE_FAILED, FormatArguments::FileAndReason},  // description lists: close a set
+    {IDS_ID_SHORT, FormatArguments::File},                    // description lists: a set too short
+    {IDS_ID_CLOSE_FAILED, FormatArguments::FileAndReason},    // description lists: close a set
+    {IDS_STATS_READ_FAILED, FormatArguments::FileAndReason},  // statistics: read the titles
+    {IDS_STATS_PNG_FAILED, FormatArguments::FileAndReason},   // statistics: write the picture
+    {IDS_STATS_PNG_SAVED, FormatArguments::File},             // statistics: the picture saved
+    {IDS_PNG_OPEN_CATALOG, FormatArguments::File},            // statistics: the open catalog
+    {IDS_STATS_FRACTION, FormatArguments::File},              // statistics: part of a record
 };
 
 static_assert(std::is_sorted(std::begin(kFormatTable), std::end(kFormatTable),
