@@ -346,6 +346,10 @@ enum : int {
     IDS_JNL_MADE = 797,
     IDS_JNL_REPLACED = 798,
     IDS_JNL_TORN = 799,
+    // The same parts for one edit.
+    IDS_JNL_QUESTION_ONE = 800,
+    IDS_JNL_MADE_ONE = 801,
+    IDS_JNL_REPLACED_ONE = 802,
 
     // Statistics, and the box that names its picture
     IDS_STATS_CAPTION = 880,
@@ -397,6 +401,7 @@ enum : int {
     IDS_JNL_WRITE = 1130,
     IDS_JNL_UNREADABLE = 1131,
     IDS_JNL_FOUND = 1132,
+    IDS_JNL_FOUND_ONE = 1133,
 
     // File boxes: a name that is a folder's (a format with the name).
     IDS_FOLDER_NOT_FILE = 1202,  // a printf format with the name

@@ -460,6 +460,10 @@ constexpr StringEntry kStringTable[] = {
     {IDS_JNL_REPLACED,
      "The catalog was replaced since: an update applies them to it as it is now."},
     {IDS_JNL_TORN, "The last edit was cut short, perhaps by a power cut, and is dropped."},
+    {IDS_JNL_QUESTION_ONE, "Review it? Yes: it is pending again. No: it is discarded."},
+    {IDS_JNL_MADE_ONE, "It was made %s."},
+    {IDS_JNL_REPLACED_ONE,
+     "The catalog was replaced since: an update applies it to the new catalog."},
 
     // Statistics
     {IDS_STATS_CAPTION, "Statistics()"},
@@ -546,6 +550,7 @@ constexpr StringEntry kStringTable[] = {
     {IDS_JNL_UNREADABLE,
      "%s holds pending edits that cannot be read:\n%s.\nThe next edit writes it anew."},
     {IDS_JNL_FOUND, "%s holds %lld pending edits that were never applied to the catalog."},
+    {IDS_JNL_FOUND_ONE, "%s holds 1 pending edit that was never applied to the catalog."},
 
     // File boxes: a name that is a folder's (a format with the name).
     {IDS_FOLDER_NOT_FILE, "%s is a folder, not a file."},
@@ -693,6 +698,7 @@ constexpr FormatEntry kFormatTable[] = {
     {IDS_JNL_WRITE, FormatArguments::FileAndReason},           // pending edits: keep them on disk
     {IDS_JNL_UNREADABLE, FormatArguments::FileAndReason},      // pending edits: read them back
     {IDS_JNL_FOUND, FormatArguments::FileAndCount},            // pending edits: found again
+    {IDS_JNL_FOUND_ONE, FormatArguments::File},                // the same for one edit
     {IDS_FOLDER_NOT_FILE, FormatArguments::File},              // file boxes: a folder's name
     {IDS_PATH_TOO_LONG, FormatArguments::File},                // any name: the path is too long
     {IDS_DIRECTJOB_OPEN_FAILED, FormatArguments::FileAndReason},  // direct printing: open the port

@@ -120,16 +120,20 @@ bool AttachJournal(HWND main, TransactionSession& s) {
         JournalRemove(s);
         return false;
     }
+    // A Save As target alone is told of as one edit.
+    const bool one = count <= 1;
     std::string head(s.Journal.Path().size() + 120, '\0');
-    head.resize(static_cast<std::size_t>(
-        std::snprintf(head.data(), head.size(), Text(IDS_JNL_FOUND).c_str(),
-                      s.Journal.Path().c_str(), static_cast<long long>(count))));
+    head.resize(static_cast<std::size_t>(std::snprintf(
+        head.data(), head.size(), Text(one ? IDS_JNL_FOUND_ONE : IDS_JNL_FOUND).c_str(),
+        s.Journal.Path().c_str(), static_cast<long long>(count))));
     char made[120];
-    std::snprintf(made, sizeof made, Text(IDS_JNL_MADE).c_str(), WhenMade(found).c_str());
+    std::snprintf(made, sizeof made, Text(one ? IDS_JNL_MADE_ONE : IDS_JNL_MADE).c_str(),
+                  WhenMade(found).c_str());
     std::string text = head + "\n" + made + "\n";
-    if (state == JournalState::Replaced) text += Text(IDS_JNL_REPLACED) + "\n";
+    if (state == JournalState::Replaced)
+        text += Text(one ? IDS_JNL_REPLACED_ONE : IDS_JNL_REPLACED) + "\n";
     if (found.torn) text += Text(IDS_JNL_TORN) + "\n";
-    text += Text(IDS_JNL_QUESTION);
+    text += Text(one ? IDS_JNL_QUESTION_ONE : IDS_JNL_QUESTION);
     if (MessageBoxNamingFile(main, text, Text(IDS_JNL_CAPTION).c_str(),
                              MB_ICONQUESTION | MB_YESNO) != IDYES) {
         JournalRemove(s);

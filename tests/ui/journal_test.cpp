@@ -160,9 +160,14 @@ TEST_F(JournalUiTest, DiscardedEditsLeaveNoJournalAndAReplacedCatalogIsSaid) {
     });
     ASSERT_NE(Start(), nullptr);
     ASSERT_EQ(MessageTexts().size(), 1u);
-    EXPECT_NE(MessageTexts()[0].find("1 pending edits"), std::string::npos) << MessageTexts()[0];
-    EXPECT_NE(MessageTexts()[0].find("The catalog was replaced since"), std::string::npos);
-    EXPECT_NE(MessageTexts()[0].find("The last edit was cut short"), std::string::npos);
+    // One edit is told of as one.
+    EXPECT_EQ(MessageTexts()[0],
+              (folder_ / "lumidata.jnl").string() +
+                  " holds 1 pending edit that was never applied to the catalog.\n"
+                  "It was made on 2026-12-22 at 21:00.\n"
+                  "The catalog was replaced since: an update applies it to the new catalog.\n"
+                  "The last edit was cut short, perhaps by a power cut, and is dropped.\n"
+                  "Review it? Yes: it is pending again. No: it is discarded.");
     EXPECT_EQ(shown, (std::vector<std::string>{Line("Add", "Dune", "1984")}));
 }
 
