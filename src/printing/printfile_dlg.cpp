@@ -23,6 +23,8 @@
 #include "printing/report.h"
 #include "resources/commandids.h"
 #include "resources/ids_printing.h"
+#include "resources/stringids.h"
+#include "storage/fieldtext.h"
 
 namespace {
 
@@ -86,10 +88,23 @@ BOOL PRINTFILEDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
             if (!ShowPrinter(box)) EndDialog(box, 0);
             return 1;
         case IDC_PRINT_PREVIEW: PreviewReport(box); return 1;
-        case IDOK:
+        case IDOK: {
+            // A control character, which only a paste brings, would go raw
+            // to a port: the box stays open with it selected.
+            const std::string title = GetDlgItemText(box, IDC_PRINTFILE_TITLE);
+            const std::size_t at = FirstControlCharacter(title);
+            if (at != std::string::npos) {
+                ErrorBox(box, IDS_FIELD_CONTROL_CHARACTERS, IDS_PRINTFILE_CAPTION,
+                         MB_ICONEXCLAMATION);
+                SetFocus(GetDlgItem(box, IDC_PRINTFILE_TITLE));
+                EditSetSel(box, IDC_PRINTFILE_TITLE, static_cast<int>(at),
+                           static_cast<int>(at) + 1);
+                return 1;
+            }
             PostMessage(GetParent(box), WM_COMMAND, IDM_PRINTFILE, 0);
             EndDialog(box, 1);
             return 1;
+        }
         case IDCANCEL: EndDialog(box, 0); return 1;
         default: return 0;
         }

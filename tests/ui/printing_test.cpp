@@ -28,6 +28,7 @@
 
 // Qt's headers last: their keywords clash with names of ours.
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include "platform/window_p.h"
@@ -186,6 +187,29 @@ TEST_F(PrintingTest, AnAltLetterIsNoTextInReportTitle) {
     EXPECT_EQ(shown, "Lumitape Report");
     EXPECT_EQ(ReadFile("lpt1"), Header(1, "Lumitape Report" + std::string(16, ' ')) +
                                     FormatShortLine(Film(0), true) + "\r\n\f\r");
+}
+
+// A Tab or another control character pasted into Report Title would go raw
+// to a port: OK refuses it, saying why, with the box left open.
+TEST_F(PrintingTest, AControlCharacterPastedIntoReportTitleIsRefused) {
+    StartWith(1, IDM_SHORTFORMAT);
+    TestSession().ThePrinterChoice.DirectPort = 1;
+    TestDriver::AnswerMessageBoxes({IDOK});
+    std::string afterRefusal;
+    TestDriver::OnDialog(kPrintFileTemplate, [&](HWND box) {
+        SetDlgItemText(box, IDC_PRINTFILE_TITLE, "");
+        QApplication::clipboard()->setText("Films\tof 1942");
+        TestDriver::PressKey(box, Qt::Key_V, Qt::ControlModifier);
+        TestDriver::PressKey(box, Qt::Key_Return);
+        afterRefusal = GetDlgItemText(box, IDC_PRINTFILE_TITLE);
+        TestDriver::PressKey(box, Qt::Key_Escape);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_PRINT, 0);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(MessageTexts(),
+              (Lines{"Tab, line breaks and other control characters cannot be stored."}));
+    EXPECT_EQ(afterRefusal, "Films\tof 1942");
+    EXPECT_EQ(ReadFile("lpt1"), "");
 }
 
 // The keyboard's line is the one chosen, also where the box opens with no
