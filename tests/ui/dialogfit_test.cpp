@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/dialog.h"
 #include "platform/msgbox_p.h"
@@ -89,10 +90,12 @@ TEST(DialogFit, OnADesktopAtScale1And2) {
                              QSize(1280 * scale, 900 * scale)));
 }
 
-// Every template, built as it stands, shows its captions, labels and
-// button texts whole.
-TEST(DialogsOnDesktop, EveryTemplateShowsItsTexts) {
-    if (!qEnvironmentVariableIsSet(kDesktop)) GTEST_SKIP() << "run by DialogFit on a desktop";
+namespace {
+
+// Builds every template as it stands, with no procedure, and gathers what
+// `check` finds in each; every template must be built.
+std::vector<std::string> FaultsOfEveryTemplate(
+    const std::function<std::vector<std::string>(const DialogTemplate&, HWND)>& check) {
     TestDriver::Uninstall();
     TestDriver::Install();
     std::vector<std::string> faults;
@@ -100,18 +103,32 @@ TEST(DialogsOnDesktop, EveryTemplateShowsItsTexts) {
     for (const DialogTemplate* t : AllDialogTemplates()) {
         TestDriver::OnDialog(t->name, [&](HWND dialog) {
             ++built;
-            for (const std::string& f : UnfitTexts(dialog)) faults.push_back(f);
-            // It fits, so it keeps the font it always had.
-            if (dialog->widget->font() != QApplication::font())
-                faults.push_back(t->name + " is not in the program's font");
+            for (std::string& f : check(*t, dialog)) faults.push_back(std::move(f));
             EndDialog(dialog, 0);
         });
         DialogBox(t->name.c_str(), nullptr, nullptr, 0);
     }
     EXPECT_EQ(built, static_cast<int>(AllDialogTemplates().size()));
-    EXPECT_TRUE(faults.empty()) << Joined(faults);
     TestDriver::Uninstall();
     TestDriver::Install();
+    return faults;
+}
+
+}  // namespace
+
+// Every template, built as it stands, shows its captions, labels and
+// button texts whole.
+TEST(DialogsOnDesktop, EveryTemplateShowsItsTexts) {
+    if (!qEnvironmentVariableIsSet(kDesktop)) GTEST_SKIP() << "run by DialogFit on a desktop";
+    std::vector<std::string> faults =
+        FaultsOfEveryTemplate([](const DialogTemplate& t, HWND dialog) {
+            std::vector<std::string> found = UnfitTexts(dialog);
+            // It fits, so it keeps the font it always had.
+            if (dialog->widget->font() != QApplication::font())
+                found.push_back(t.name + " is not in the program's font");
+            return found;
+        });
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
 
 class DialogTourOnDesktop : public UiTest {};
@@ -301,28 +318,18 @@ TEST(DialogFit, WithTheDesktopFontAt14And18Points) {
 TEST(LargeFontTemplates, EveryTemplateFitsTheScreen) {
     if (!qEnvironmentVariableIsSet(kLargeFont)) GTEST_SKIP() << "run by DialogFit";
     ASSERT_GE(QApplication::font().pointSizeF(), 14);
-    TestDriver::Uninstall();
-    TestDriver::Install();
-    std::vector<std::string> faults;
-    int built = 0;
-    for (const DialogTemplate* t : AllDialogTemplates()) {
-        TestDriver::OnDialog(t->name, [&](HWND dialog) {
-            ++built;
-            for (const std::string& f : UnreachableControls(dialog)) faults.push_back(f);
+    std::vector<std::string> faults =
+        FaultsOfEveryTemplate([](const DialogTemplate& t, HWND dialog) {
+            std::vector<std::string> found = UnreachableControls(dialog);
             // Its pictures grow with the text where it keeps the font.
             if (dialog->widget->font() == QApplication::font())
                 for (QLabel* icon : dialog->widget->findChildren<QLabel*>())
                     if (!icon->pixmap().isNull() && icon->width() < 40)
-                        faults.push_back(t->name + " has an icon of " +
-                                         std::to_string(icon->width()) + " pixels");
-            EndDialog(dialog, 0);
+                        found.push_back(t.name + " has an icon of " +
+                                        std::to_string(icon->width()) + " pixels");
+            return found;
         });
-        DialogBox(t->name.c_str(), nullptr, nullptr, 0);
-    }
-    EXPECT_EQ(built, static_cast<int>(AllDialogTemplates().size()));
     EXPECT_TRUE(faults.empty()) << Joined(faults);
-    TestDriver::Uninstall();
-    TestDriver::Install();
 }
 
 class LargeFont : public UiTest {};
