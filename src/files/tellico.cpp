@@ -116,6 +116,7 @@ ImportTable TellicoTable(const std::vector<TellicoEntry>& entries) {
         std::string comments = WithoutBreaks(e.comments);
         if (e.directors.size() > 1) AddPart(comments, "Director: " + Joined(e.directors, 1, ", "));
         if (e.genres.size() > 1) AddPart(comments, "Genre: " + Joined(e.genres, 1, ", "));
+        comments = WithoutBreaks(comments);
         row.fields = {e.title,
                       e.year,
                       e.directors.empty() ? std::string() : e.directors[0],
