@@ -635,7 +635,7 @@ constexpr StringEntry kStringTable[] = {
      "%s holds no video collection.\nOnly the entries of a Tellico video collection can be "
      "imported. Nothing was imported."},
     {IDS_CSV_TELLICO_TOO_LARGE,
-     "The collection in %s unpacks to more than %lld MB, more than any catalog holds.\nNothing "
+     "The collection in %s unpacks to more than %lld MB, more than the import reads.\nNothing "
      "was imported."},
 
     // Customize Descriptions: a set file that cannot be written or deleted
