@@ -298,3 +298,18 @@ long LoansOut(const LoanBook& book, const std::vector<std::string>* cassettes) {
     return static_cast<long>(std::count_if(book.loans.begin(), book.loans.end(),
                                            [&](const Loan& l) { return shown.count(l.cassette); }));
 }
+
+long LoansOutIn(FileSystem& fs, const std::string& path, const LoanBook& book, int& error) {
+    error = 0;
+    if (book.loans.empty() || !fs.Exists(path)) return 0;
+    int fd = -1;
+    if ((error = fs.Open(path, FileSystem::Mode::Read, fd)) != 0) return -1;
+    std::vector<std::string> cassettes;
+    RecordReader<CatalogRecord> reader(fs, fd);
+    CatalogRecord r;
+    while (reader.Next(r, error)) cassettes.push_back(CassetteKey(r));
+    fs.Close(fd);
+    if (error && !reader.EndedInFragment()) return -1;
+    error = 0;
+    return LoansOut(book, &cassettes);
+}

@@ -94,3 +94,6 @@ inline constexpr std::string_view kNoTitleOnCassette = "(No title has this casse
 
 // Cassettes on loan among those of `records` (all of them when null).
 long LoansOut(const LoanBook& book, const std::vector<std::string>* cassettes);
+// Cassettes on loan among the titles of the file `path` (a view); -1 with
+// `error` set when it cannot be read.
+long LoansOutIn(FileSystem& fs, const std::string& path, const LoanBook& book, int& error);

@@ -362,6 +362,7 @@ enum : int {
     IDS_LOAN_ALREADY = 817,       // Lend on a cassette lent already
     IDS_LOAN_LOCKED = 818,        // the loans file cannot be read, so it is not changed
     IDS_LOAN_NO_SELECTION = 819,  // Lend or Return with no title selected
+    IDS_LOAN_UNNUMBERED = 820,    // the menu bar: why Lend is grayed
 
     // Statistics, and the box that names its picture
     IDS_STATS_CAPTION = 880,

@@ -477,6 +477,7 @@ constexpr StringEntry kStringTable[] = {
     {IDS_LOAN_ALREADY, "This title's cassette is on loan already."},
     {IDS_LOAN_LOCKED, "The loans file cannot be read, so no loan is changed until it is mended."},
     {IDS_LOAN_NO_SELECTION, "Select the title whose cassette is lent or returned first."},
+    {IDS_LOAN_UNNUMBERED, "No cassette number: cannot be lent"},
 
     // Statistics
     {IDS_STATS_CAPTION, "Statistics()"},
