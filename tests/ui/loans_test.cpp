@@ -23,6 +23,7 @@
 #include "resources/ids_statistics.h"
 #include "resources/ids_update.h"
 #include "resources/ids_view.h"
+#include "storage/filelock.h"
 #include "uitest.h"
 
 namespace {
@@ -436,4 +437,29 @@ TEST_F(LoansUiTest, StatisticsCountTheLoansOut) {
               std::string(TestSession().CurrentCatalog.Path()));
     EXPECT_NE(summary().find("Cassettes on loan: " + std::to_string(onTitles) + "\n"),
               std::string::npos);
+}
+
+// A window that only views the catalog shows its loans but changes none:
+// Lend and Return are grayed, and sent anyway they do nothing.
+TEST_F(LoansUiTest, AViewOnlyWindowShowsLoansAndChangesNone) {
+    const std::string loans = "LUMILOANS 1\nL\t12\t2027-01-02\t\tAnn\nN\tAnn\n";
+    WriteFile("lumidata.lon", loans);
+    FileLock other;
+    ASSERT_EQ(other.Take(PosixFileSystem(), (folder_ / "lumidata.dat").string()), 0);
+    TestDriver::AnswerMessageBoxes({IDOK});
+    StartOn(4);
+    ASSERT_TRUE(TestSession().CatalogViewOnly);
+    TestDriver::PressKey(window_, Qt::Key_Space);
+    EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "Alien [1979]  On loan to Ann since 2027-01-02");
+    EXPECT_TRUE(Grayed(IDM_LEND));
+    EXPECT_TRUE(Grayed(IDM_RETURN));
+    EXPECT_EQ(MenuText(IDM_STATUS_ACCESS), "View only: open in another Lumitape window");
+    TestDriver::ClearMessageBoxes();
+    TestDriver::AnswerMessageBoxes({IDYES});
+    SendMessage(window_, WM_COMMAND, IDM_RETURN, 0);
+    Select(1);
+    SendMessage(window_, WM_COMMAND, IDM_LEND, 0);
+    EXPECT_TRUE(TestDriver::MessageBoxes().empty());
+    EXPECT_EQ(ReadFile("lumidata.lon"), loans);
+    other.Release(PosixFileSystem());
 }
