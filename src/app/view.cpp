@@ -312,7 +312,9 @@ void ViewShowRecord(HWND window, int y) {
     Session& s = SessionOf<Session>(window);
     if (!ClickedRecord(window, y)) return;
     const CatalogRecord& record = s.TheRecordWindow.buffer[s.TheRecordWindow.currentIndex];
-    ShownRecord shown{record, s.DescriptionLists, LoanLineOf(s, record)};
+    // Indented as the record's own lines are.
+    const std::string loan = LoanLineOf(s, record);
+    ShownRecord shown{record, s.DescriptionLists, loan.empty() ? loan : "        " + loan};
     RunDialog(kShowRecordTemplate, window, SHOWRECORDDLG, reinterpret_cast<LPARAM>(&shown));
 }
 

@@ -156,8 +156,8 @@ TEST_F(LoansUiTest, LendShowAndReturnByKeys) {
               "LUMILOANS 1\nL\t12\t2027-01-04\t2027-01-10\tAnn Lee\nN\tAnn Lee\n");
     const std::string loan = "On loan to Ann Lee since 2027-01-04, due 2027-01-10";
     EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "Alien [1979]  " + loan);
-    EXPECT_EQ(ShownLoan(0), loan);
-    EXPECT_EQ(ShownLoan(3), loan);
+    EXPECT_EQ(ShownLoan(0), "        " + loan);
+    EXPECT_EQ(ShownLoan(3), "        " + loan);
     EXPECT_TRUE(Grayed(IDM_LEND));
     EXPECT_FALSE(Grayed(IDM_RETURN));
     // The catalog is as it was, and nothing is pending.
