@@ -463,3 +463,34 @@ TEST_F(LoansUiTest, AViewOnlyWindowShowsLoansAndChangesNone) {
     EXPECT_EQ(ReadFile("lumidata.lon"), loans);
     other.Release(PosixFileSystem());
 }
+
+// On a full disk nothing is lent: the reason is said, the box stays open
+// for another try, and the loans in memory are still those on the disk.
+TEST_F(LoansUiTest, ALoanTheDiskRefusesIsNotMade) {
+    StartOn(4);
+    TestDriver::PressKey(window_, Qt::Key_Space);
+    FullDisk full;
+    SetProgramFileSystem(&full);
+    bool stayed = false;
+    TestDriver::OnDialog(kLendTemplate, [&](HWND box) {
+        TestDriver::Type(box, IDC_LEND_BORROWER, "Ann");
+        TestDriver::PressKey(box, Qt::Key_Return);
+        stayed = IsWindow(box) && !box->ended;
+        SetProgramFileSystem(nullptr);
+        TestDriver::PressKey(box, Qt::Key_Escape);
+    });
+    TestDriver::ClearMessageBoxes();
+    Menu(Qt::Key_E, Qt::Key_L);
+    SetProgramFileSystem(nullptr);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0].rfind("The loans could not be written to " +
+                                          (folder_ / "lumidata.lon.new").string() + ":\n",
+                                      0),
+              0u)
+        << MessageTexts()[0];
+    EXPECT_TRUE(TestSession().Loans.loans.empty());
+    EXPECT_FALSE(Exists("lumidata.lon"));
+    EXPECT_FALSE(Exists("lumidata.lon.new"));
+    EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "Alien [1979]");
+}
