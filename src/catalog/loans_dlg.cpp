@@ -1,5 +1,8 @@
 #include "catalog/loans_dlg.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "catalog/loans.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
