@@ -105,11 +105,13 @@ StartUpMarks RunUntilPainted(const std::string& program, const std::string& fold
     close(out[0]);
     std::istringstream lines(text);
     std::string name;
-    long long ns = 0;
+    long long ns = 0, check = 0, checks = 0;
     long kb = 0;
     int shown = 0;
-    while (lines >> name >> ns >> kb >> shown) {
-        double s = static_cast<double>(ns - start) * 1e-9;
+    // The probe's checks of earlier marks are not start-up.
+    while (lines >> name >> ns >> kb >> shown >> check) {
+        double s = static_cast<double>(ns - start - checks) * 1e-9;
+        checks += check;
         if (name == "box") marks.box = s;
         if (name == "painted") {
             marks.view = s;

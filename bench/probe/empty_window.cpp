@@ -1,4 +1,5 @@
-// An empty Qt Widgets window: leaves once its first paint is on the screen.
+// An empty Qt Widgets window: leaves once it is first on the screen as
+// painted.
 
 #include <QApplication>
 #include <QTimer>
@@ -8,27 +9,24 @@
 
 namespace {
 
-class FirstPaint : public QObject {
+class Probe : public QObject {
 public:
-    explicit FirstPaint(QWidget* window) : window_(window) {}
+    explicit Probe(QWidget* window) : window_(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched == window_ && !seen_) {
-            seen_ = true;
-            // Once this paint has been handled and sent to the screen.
+        if (shown_.Note(watched, event, [this](QWidget* w) { return w == window_; }))
             QTimer::singleShot(0, [this] {
                 // All of it the window's own background.
                 bool written = firstpaint::Mark("painted", window_, 1, 0.9);
                 _exit(written ? 0 : 2);
             });
-        }
         return false;
     }
 
 private:
     QWidget* window_;
-    bool seen_ = false;
+    firstpaint::FirstOnScreen shown_;
 };
 
 }  // namespace
@@ -37,7 +35,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget window;
     window.resize(860, 640);
-    FirstPaint probe(&window);
+    Probe probe(&window);
     app.installEventFilter(&probe);
     window.show();
     return QApplication::exec();

@@ -17,10 +17,12 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #if __has_include(<xcb/xcb.h>) && defined(QT_FEATURE_xcb) && QT_CONFIG(xcb)
 #define FIRSTPAINT_XCB 1
@@ -106,26 +108,63 @@ inline bool PaintedOnScreen(QWidget* window, int minColours, double ownShare) {
         screen->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     if (image.isNull() || image.width() < window->width() / 2) return false;
     QRgb own = window->palette().color(window->backgroundRole()).rgb() | 0xff000000u;
-    std::unordered_map<QRgb, long> counts;
+    std::vector<QRgb> colours;
+    long ownCount = 0;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) ++counts[line[x] | 0xff000000u];
+        for (int x = 0; x < image.width(); ++x) {
+            QRgb c = line[x] | 0xff000000u;
+            ownCount += c == own;
+            if (static_cast<int>(colours.size()) < minColours &&
+                std::find(colours.begin(), colours.end(), c) == colours.end())
+                colours.push_back(c);
+        }
     }
     long all = static_cast<long>(image.width()) * image.height();
-    return static_cast<int>(counts.size()) > minColours - 1 &&
-           static_cast<double>(counts[own]) >= ownShare * static_cast<double>(all);
+    return static_cast<int>(colours.size()) >= minColours &&
+           static_cast<double>(ownCount) >= ownShare * static_cast<double>(all);
 }
 
-// Called once the first paint of `window` (a top-level widget) has been
-// handled, from the event loop: prints the mark.
+// Tells when a top-level window is first on the screen as painted: once a
+// widget in it (`painted`) has had a paint event and the window has been
+// exposed. A paint before the window is exposed (after it was shown, before
+// the window manager has put it on the screen) reaches no screen; the
+// expose then puts what was painted there.
+class FirstOnScreen {
+public:
+    // True once, for the event after which the window is first on the
+    // screen as painted.
+    template <class IsPainted>
+    bool Note(QObject* watched, QEvent* event, IsPainted isPainted) {
+        if (done_) return false;
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            isPainted(static_cast<QWidget*>(watched)))
+            window_ = static_cast<QWidget*>(watched)->window();
+        else if (event->type() != QEvent::Expose || !window_ || watched != window_->windowHandle())
+            return false;
+        QWindow* handle = window_ ? window_->windowHandle() : nullptr;
+        done_ = handle && handle->isExposed();
+        return done_;
+    }
+    QWidget* Window() const { return window_; }
+
+private:
+    QWidget* window_ = nullptr;
+    bool done_ = false;
+};
+
+// Called once the window is first on the screen as FirstOnScreen tells,
+// from the event loop after that event: prints the mark.
 inline bool Mark(const char* name, QWidget* window, int minColours, double ownShare) {
     RoundTrip();
     long long ns = MonotonicNs();
     long kb = ResidentKb();
     bool shown = window->isVisible() && MappedAndFramed(window) &&
                  PaintedOnScreen(window, minColours, ownShare);
-    char line[128];
-    int n = std::snprintf(line, sizeof line, "%s %lld %ld %d\n", name, ns, kb, shown ? 1 : 0);
+    long long check = MonotonicNs() - ns;
+    char line[160];
+    int n = std::snprintf(line, sizeof line, "%s %lld %ld %d %lld\n", name, ns, kb, shown ? 1 : 0,
+                          check);
     return write(1, line, static_cast<std::size_t>(n)) == n;
 }
 

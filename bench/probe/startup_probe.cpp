@@ -1,7 +1,7 @@
 // The program's start-up in the current folder, through its own entry point
-// (linked in beside this file): marks the About box's first paint on the
-// screen, presses its OK with the Return key as a user would, and leaves
-// once the main window's first painted view is on the screen.
+// (linked in beside this file): marks the About box once it is first on the
+// screen as painted, presses its OK with the Return key as a user would, and
+// leaves once the main window is first on the screen with its painted view.
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,19 +17,16 @@ namespace {
 class StartUpMarks : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
-        auto* widget = static_cast<QWidget*>(watched);
-        if (!boxSeen_ && IsAboutBox(widget)) {
-            boxSeen_ = true;
-            QTimer::singleShot(0, widget, [widget] {
+        if (box_.Note(watched, event, IsAboutBox)) {
+            QWidget* box = box_.Window();
+            QTimer::singleShot(0, box, [box] {
                 // The box: its background, its texts, its button.
-                if (!firstpaint::Mark("box", widget, 3, 0.3)) _exit(2);
+                if (!firstpaint::Mark("box", box, 3, 0.3)) _exit(2);
                 QCoreApplication::postEvent(
-                    widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                    box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
             });
-        } else if (!viewSeen_ && dynamic_cast<ClientArea*>(widget)) {
-            viewSeen_ = true;
-            QWidget* window = widget->window();
+        } else if (view_.Note(watched, event, IsView)) {
+            QWidget* window = view_.Window();
             QTimer::singleShot(0, [window] {
                 // The view's lines below the menu bar.
                 bool written = firstpaint::Mark("painted", window, 3, 0.01);
@@ -45,7 +42,8 @@ private:
         return widget->isWindow() && !dynamic_cast<MainWidget*>(widget) && about &&
                widget->windowTitle() == QString::fromLatin1(about->caption.c_str());
     }
-    bool boxSeen_ = false, viewSeen_ = false;
+    static bool IsView(QWidget* widget) { return dynamic_cast<ClientArea*>(widget) != nullptr; }
+    firstpaint::FirstOnScreen box_, view_;
 };
 
 // Run by the application object's constructor, before the program has done
