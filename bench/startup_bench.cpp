@@ -73,7 +73,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
 // What one start-up showed: the time from its spawn to each mark, in
 // seconds, and whether the screen then held what was painted.
 struct StartUpMarks {
-    double box = -1, view = -1;
+    double box = -1, ok = -1, view = -1;
     long viewKb = -1;
     bool shown = true;
 };
@@ -113,6 +113,7 @@ StartUpMarks RunUntilPainted(const std::string& program, const std::string& fold
         double s = static_cast<double>(ns - start - checks) * 1e-9;
         checks += check;
         if (name == "box") marks.box = s;
+        if (name == "ok") marks.ok = s;
         if (name == "painted") {
             marks.view = s;
             marks.viewKb = kb;
@@ -258,7 +259,49 @@ void StartUpOnX(benchmark::State& state) {
             Environment({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.Name(), "WAYLAND_DISPLAY"}));
 }
 
+// What the user waits for after the About box's OK, pressed once the box
+// has been on the screen as long as a quick reader takes (the program may
+// use that time).
+void AfterOkOnX(benchmark::State& state) {
+    XDisplay display;
+    if (display.Name().empty()) {
+        state.SkipWithError("Xvfb and openbox could not be started");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    std::string tmp = (fs::temp_directory_path() / "lumitape-bench-startup-XXXXXX").string();
+    if (!mkdtemp(tmp.data())) {
+        state.SkipWithError("no folder for the catalog");
+        return;
+    }
+    fs::path folder = tmp;
+    fs::copy_file(BenchCatalog(), folder / "lumidata.dat");
+    std::vector<std::string> env =
+        Environment({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.Name(), "WAYLAND_DISPLAY",
+                     "LUMITAPE_PROBE_READ_MS=" + std::to_string(state.range(0))});
+    std::vector<double> afterOk;
+    for (auto _ : state) {
+        StartUpMarks program =
+            RunUntilPainted(std::string(LUMITAPE_BINARY_DIR) + "/startup_probe", folder, env);
+        if (program.box < 0 || program.ok < 0 || program.view < 0 || !program.shown) {
+            state.SkipWithError("the program's windows were not on the screen as painted");
+            break;
+        }
+        state.SetIterationTime(program.view - program.ok);
+        afterOk.push_back(program.view - program.ok);
+    }
+    state.counters["after_ok_ms"] = SideBySide::Median(afterOk) * 1e3;
+    fs::remove_all(folder);
+}
+
 }  // namespace
 
+BENCHMARK(AfterOkOnX)
+    ->Arg(0)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
 BENCHMARK(StartUpOffscreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(StartUpOnX)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);

@@ -159,8 +159,9 @@ inline bool Mark(const char* name, QWidget* window, int minColours, double ownSh
     RoundTrip();
     long long ns = MonotonicNs();
     long kb = ResidentKb();
-    bool shown = window->isVisible() && MappedAndFramed(window) &&
-                 PaintedOnScreen(window, minColours, ownShare);
+    // A mark of no colours checks nothing.
+    bool shown = minColours == 0 || (window->isVisible() && MappedAndFramed(window) &&
+                                     PaintedOnScreen(window, minColours, ownShare));
     long long check = MonotonicNs() - ns;
     char line[160];
     int n = std::snprintf(line, sizeof line, "%s %lld %ld %d %lld\n", name, ns, kb, shown ? 1 : 0,

@@ -1,6 +1,7 @@
 // The program's start-up in the current folder, through its own entry point
 // (linked in beside this file): marks the About box once it is first on the
-// screen as painted, presses its OK with the Return key as a user would, and
+// screen as painted, presses its OK with the Return key as a user would
+// (marking the press), and
 // leaves once the main window is first on the screen with its painted view.
 
 #include <QApplication>
@@ -22,8 +23,14 @@ protected:
             QTimer::singleShot(0, box, [box] {
                 // The box: its background, its texts, its button.
                 if (!firstpaint::Mark("box", box, 3, 0.3)) _exit(2);
-                QCoreApplication::postEvent(
-                    box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                // Pressed at once, or as late as LUMITAPE_PROBE_READ_MS
+                // says, the time a user takes to read the box.
+                int read = qEnvironmentVariableIntValue("LUMITAPE_PROBE_READ_MS");
+                QTimer::singleShot(read, box, [box] {
+                    if (!firstpaint::Mark("ok", box, 0, 0)) _exit(2);
+                    QCoreApplication::postEvent(
+                        box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                });
             });
         } else if (view_.Note(watched, event, IsView)) {
             QWidget* window = view_.Window();
