@@ -647,8 +647,8 @@ constexpr StringEntry kStringTable[] = {
     {IDS_CSV_EMPTY,
      "%s holds no line.\nIts first line must name the columns. Nothing was imported."},
     {IDS_CSV_NOT_TELLICO,
-     "%s is no Tellico collection file: it is not a zip archive holding tellico.xml, or the "
-     "archive is damaged.\nNothing was imported."},
+     "%s is no Tellico collection file (a zip archive holding the collection as tellico.xml), "
+     "or the archive is damaged.\nNothing was imported."},
     {IDS_CSV_TELLICO_XML,
      "The collection in %s is damaged: its XML is not readable from line %lld on.\nNothing was "
      "imported."},

@@ -233,8 +233,12 @@ TEST_F(TellicoUiTest, AFileThatCannotBeImportedSaysWhy) {
         std::string message;
     } cases[] = {
         {"Title,Year\r\nHeat,1995\r\n",
-         name + " is no Tellico collection file: it is not a zip archive holding tellico.xml, or "
-                "the archive is damaged.\nNothing was imported."},
+         name + " is no Tellico collection file (a zip archive holding the collection as "
+                "tellico.xml), or the archive is damaged.\nNothing was imported."},
+        // A zip of another program's XML.
+        {ZipBytes({{"tellico.xml", "<?xml version=\"1.0\"?>\n<bookcase/>\n"}}),
+         name + " is no Tellico collection file (a zip archive holding the collection as "
+                "tellico.xml), or the archive is damaged.\nNothing was imported."},
         {ZipBytes(
              {{"tellico.xml",
                Document("<collection title=\"B\" type=\"2\"><entry id=\"1\"/></collection>\n")}}),
