@@ -54,11 +54,9 @@ std::string WriteLines(const std::vector<CatalogRecord>& records, const fs::path
     return path.string();
 }
 
-// What the command leaves to be painted is painted too.
-void Settle() {
-    TestDriver::DrainPostedMessages();
-    QApplication::processEvents();
-}
+// What the command leaves to be painted is painted too, and on X handed
+// to the server.
+void Settle() { SettleOnScreen(); }
 
 // Gives the window `command`, whose box `box` is set by `beforeOk` and then
 // OKed by its Return key; the command's time runs from that OK to the
