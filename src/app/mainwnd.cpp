@@ -34,6 +34,7 @@
 #include "storage/filesystem.h"
 #include "storage/workfiles.h"
 #include "transactions/journal_wnd.h"
+#include "transactions/update.h"
 #include "views/search_dlg.h"
 #include "views/sort.h"
 #include "views/sort_wnd.h"
@@ -117,10 +118,12 @@ LRESULT OnCreate(HWND window, LPARAM param) {
     // runs that a crash or SIGKILL ended go now.
     WatchWorkFileName(s.SearchFileName);
     WatchWorkFileName(s.SortFileName);
+    WatchWorkFileName(s.RetiredBackup);
     RemoveWorkFilesOnSignals();
     RemoveStaleWorkFiles(ProgramFileSystem(), WorkFileFolder(),
                          {SearchWorkPrefix(), kSortWorkPrefix});
     RemoveStalePrintWork();
+    RemoveStaleWorkFiles(ProgramFileSystem(), ".", {kRetiredBackupPrefix});
 
     s.CurrentCatalog.Clear();
     s.CurrentCatalog.SetPath(s.DataFileName);
@@ -200,6 +203,8 @@ LRESULT OnDestroy(HWND window) {
     ProgramFileSystem().Remove(s.SortFileName);
     KillTimer(window, kClockTimer);
     KillTimer(window, kWatchTimer);
+    KillTimer(window, kRetiredBackupTimer);
+    RemoveRetiredBackup(ProgramFileSystem(), s.RetiredBackup);
     PostQuitMessage(0);
     return 0;
 }
@@ -211,7 +216,11 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: return OnCreate(window, lParam);
     case WM_DESTROY: return OnDestroy(window);
     case WM_SIZE: ViewSize(window, LOWORD(lParam), HIWORD(lParam)); return 0;
-    case WM_PAINT: ViewPaint(window); return 0;
+    case WM_PAINT:
+        ViewPaint(window);
+        if (SessionOf<Session>(window).RetiredBackup[0])
+            SetTimer(window, kRetiredBackupTimer, 0, nullptr);
+        return 0;
     case WM_VSCROLL:
         ViewVScroll(window, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
         return 0;
@@ -239,10 +248,14 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return OnCommand(window, wParam, lParam);
     case WM_TIMER:
-        if (wParam == kWatchTimer)
+        if (wParam == kWatchTimer) {
             WatchTick(window);
-        else
+        } else if (wParam == kRetiredBackupTimer) {
+            KillTimer(window, kRetiredBackupTimer);
+            RemoveRetiredBackup(ProgramFileSystem(), SessionOf<Session>(window).RetiredBackup);
+        } else {
             UpdateClockTitle(window);
+        }
         return 0;
     case WM_CLOSE: LeaveProgram(window); return 0;
     case WM_QUERYENDSESSION: return QueryEndSession(window) ? 1 : 0;

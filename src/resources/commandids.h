@@ -73,3 +73,6 @@ inline constexpr unsigned kClockInterval = 60000;
 // the catalog they rewrite or let go of, the description files.
 inline constexpr unsigned kWatchTimer = 2;
 inline constexpr unsigned kWatchInterval = 1000;
+// Timer 3 fires once, at the first moment after the view is painted, to free
+// the backup an update replaced.
+inline constexpr unsigned kRetiredBackupTimer = 3;

@@ -45,7 +45,7 @@ class RewriteUnderPowerCut : public ::testing::Test {
 protected:
     void TearDown() override { FreeTransactions(list_); }
 
-    bool Update(FileSystem& fsys, const std::string& target = "") {
+    bool Update(FileSystem& fsys, const std::string& target = "", bool retire = false) {
         FreeTransactions(list_);
         auto* n = new TransactionNode;
         n->code = 'A';
@@ -53,6 +53,7 @@ protected:
         list_ = InsertTransaction(nullptr, n);
         UpdateNames names =
             UpdateFileNames(folder_.File("cat.dat"), target.empty() ? "" : folder_.File(target));
+        if (retire) names.retireOldBackup = RetiredBackupName;
         UpdateCounters counters;
         Failures failures;
         return RunUpdate(fsys, names, list_, nullptr, counters, failures);
@@ -91,6 +92,9 @@ TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
         f.Write("cat.dat", kOld);
         f.Write("cat.bak", kOlder);
     };
+    // The older backup moved aside to be freed later: the catalog always
+    // there, and the older backup given up only for the new one.
+    const std::string retired = fs::path(RetiredBackupName("cat.bak")).filename().string();
     const Rewrite rewrites[] = {
         {"update",
          {"cat.dat", "cat.bak"},
@@ -98,6 +102,17 @@ TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
          [&](FileSystem& fsys) { return Update(fsys); },
          {{kOld, kOlder}, {kOld, kOld}},
          {kNew, kOld}},
+        {"update that frees the older backup later",
+         {"cat.dat", "cat.bak", retired},
+         catalogWithBackup,
+         [&](FileSystem& fsys) { return Update(fsys, "", true); },
+         {{kOld, kOlder, std::nullopt},
+          {kOld, std::nullopt, kOlder},
+          {kOld, kOld, kOlder},
+          // A rename aside that failed: freed at once, as without it.
+          {kOld, kOld, std::nullopt},
+          {kNew, kOld, std::nullopt}},
+         {kNew, kOld, kOlder}},
         {"save as",
          {"cat.dat", "copy.dat"},
          [](const TempFolder& f) {
