@@ -75,11 +75,12 @@ Failure ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work, const 
         if (!e && !alreadyKept) {
             e = fs.Link(target, spare);
             if (e && LinkUnsupported(e)) e = CopyFile(fs, target, spare);
-            // Moved aside rather than freed by the rename over it, and
-            // put back should the new backup not take its name.
-            const bool moved = !e && !retired.empty() && fs.Rename(backup, retired) == 0;
+            // Given a second name first, so that the rename over it frees
+            // nothing and a backup bears its name at every moment.
+            const bool kept =
+                !e && !retired.empty() && (fs.Remove(retired), fs.Link(backup, retired) == 0);
             if (!e) e = fs.Rename(spare, backup);
-            if (e && moved) fs.Rename(retired, backup);
+            if (e && kept) fs.Remove(retired);
         }
         if (!e) e = fs.SyncFolder(backup);
         if (e) {

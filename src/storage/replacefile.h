@@ -28,9 +28,10 @@ struct ReplaceMessages {
 // the step that stopped, with the name it worked on.
 //
 // With `retired` the older backup is not freed here: just before the new
-// backup takes its name it is renamed to `retired` (in the same folder),
-// for the caller to remove when the user waits for nothing; freeing a large
-// file is slow. A failure of that rename frees it here after all.
+// backup takes its name it gets `retired` as a second name (in the same
+// folder), for the caller to remove when the user waits for nothing;
+// freeing a large file is slow. Where no second name can be made it is
+// freed here after all.
 Failure ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work, const std::string& target,
                                  const std::string& backup, const ReplaceMessages& messages,
                                  const std::string& retired = {});
