@@ -105,7 +105,7 @@ public:
     // Closes the work file if it is open and removes it; 0 or the error of
     // the close.
     int Abandon();
-    // Before Commit: the older backup goes to the name `rule` makes from the
+    // Before Commit: the older backup keeps the name `rule` makes from the
     // backup's, for the caller to remove later, as ReplaceFileKeepingBackup
     // does with `retired`.
     void RetireOldBackup(NameRule rule) { retiredName_ = std::move(rule); }
