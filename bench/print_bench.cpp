@@ -71,12 +71,14 @@ struct PrintFixture {
         SendMessage(window, WM_COMMAND, IDM_PRINTFILE, 0);
     }
     void EmptyPort() { std::ofstream(folder / "port.txt").flush(); }
+    // cat itself, started as the other peers are: through a shell it
+    // would also pay for the shell.
     double Cat() {
         fs::remove(folder / "cat.txt");
-        const std::string command = "cat '" + (folder / "port.txt").string() + "' > '" +
-                                    (folder / "cat.txt").string() + "'";
         const auto start = Clock::now();
-        if (std::system(command.c_str()) != 0) return 0;
+        if (RunChildStatus({"cat", (folder / "port.txt").string()},
+                           (folder / "cat.txt").string()) != 0)
+            return 0;
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
 };
