@@ -72,9 +72,11 @@ def find(runs, pattern):
 def num(v):
     return f"{v:.3f}" if v < 1 else f"{v:.2f}" if v < 10 else f"{v:.1f}"
 
-# what, benchmark (a pattern of its run name), what it is measured against,
-# goal, and how the figure is read: "ratio" (ours beside the peer's),
-# "time" (ours alone), "max" (median and slowest), "memory".
+# what, benchmark (a pattern of its run name, or one for the Xvfb column
+# and one for the offscreen column), what it is measured against, goal,
+# and how the figure is read: "ratio" (ours beside the peer's), "box" (the
+# same to the About box), "time" (ours alone), "max" (median and slowest),
+# "after" (from the About box's OK), "memory".
 rows = [
     ("Update, 1000 transactions", r"UpdateCommand.*", "copy of the catalog with fsync", "at most 0.8", "ratio"),
     ("Whole Catalog, year order", r"SortCommand/year.*", "`sort -s` on year and title", "below 0.5", "ratio"),
@@ -86,7 +88,9 @@ rows = [
     ("whole long report to the PDF file printer", r"(Pdf.*|Report/to_pdf.*)", "`texttopdf` of its text", "at most 0.5", "ratio"),
     ("Cancel to the box's answer, port at 4 KB/s (median / max)", r"CancelOnSlowPort/kb_4.*", "", "within 50 ms", "max"),
     ("Cancel to the box's answer, port at 1 byte / 10 ms (median / max)", r"CancelOnSlowPort/byte.*", "", "within 50 ms", "max"),
-    ("start-up to the first painted view", r"StartUp.*", "an empty Qt window", "within 1.25", "ratio"),
+    ("start-up to the About box on the screen", (r"StartUpOnX.*", r"StartUpOffscreen.*"), "an empty Qt window on the screen", "within 1.25", "box"),
+    ("start-up to the main window on the screen, the box's OK pressed at once", (r"StartUpOnX.*", r"StartUpOffscreen.*"), "the same empty window", "within 1.25", "ratio"),
+    ("from the About box's OK, read for 250 ms, to the main window on the screen", (r"AfterOkOnX.*250.*", r"AfterOkOnX.*250.*"), "", "", "after"),
     ("one screen painted, long format", r"PaintScreen/long.*", "", "under 0.5 ms", "time"),
     ("one screen painted, short format", r"PaintScreen/short.*", "", "under 0.5 ms", "time"),
     ("a page down with its scroll and paint, long format", r"PageDown/long.*", "", "", "time"),
@@ -94,7 +98,7 @@ rows = [
     ("View > Statistics to the box with its first chart", r"StatisticsCommand.*", "`cat` of the catalog", "under 100 ms", "ratio"),
     ("a deletion queued, its journal entry flushed", r"QueueEditCommand.*", "an entry appended with fsync", "", "ratio"),
     ("Import CSV of the whole catalog", r"ImportCsv.*", "`cat` of the file", "", "ratio"),
-    ("memory with the full catalog shown", r"StartUp.*", "over the empty window", "within +20 MB", "memory"),
+    ("memory with the full catalog shown", (r"StartUpOnX.*", r"StartUpOffscreen.*"), "over the empty window", "within +20 MB", "memory"),
 ]
 
 def cells(b, how):
@@ -102,6 +106,12 @@ def cells(b, how):
         return None
     if how == "ratio" and "peer_ms" in b:
         return f"{num(ms(b))} ms", f"{num(b['peer_ms'])} ms", f"{b['ratio']:.2f}"
+    if how == "box" and "box_ratio" in b:
+        return f"{num(b['box_ms'])} ms", f"{num(b['peer_ms'])} ms", f"{b['box_ratio']:.2f}"
+    if how == "box":
+        return None
+    if how == "after":
+        return (f"{num(b['after_ok_ms'])} ms", "", "") if "after_ok_ms" in b else None
     if how == "max":
         return f"{num(ms(b))} / {num(b.get('command_max_ms', ms(b)))} ms", "", ""
     if how == "memory":
@@ -115,13 +125,14 @@ print()
 print("| what | Lumitape (Xvfb) | measured against (Xvfb) | ratio (Xvfb) | offscreen: ours / peer / ratio | goal |")
 print("|---|---|---|---|---|---|")
 for what, pattern, peer, goal, how in rows:
-    x = cells(find(xcb, pattern), how)
-    o = cells(find(off, pattern), how)
+    onX, offscreen = pattern if isinstance(pattern, tuple) else (pattern, pattern)
+    x = cells(find(xcb, onX), how)
+    o = cells(find(off, offscreen), how)
     if x is None and o is None:
         print(f"| {what} | not in this run | {peer} | | | {goal} |")
         continue
     x = x or ("not in the Xvfb run", "", "")
     against = f"{peer}, {x[1]}" if peer and x[1] else peer
-    offscreen = " / ".join(c for c in (o or ("not in the offscreen run",)) if c)
-    print(f"| {what} | {x[0]} | {against} | {x[2]} | {offscreen} | {goal} |")
+    off_cells = " / ".join(c for c in (o or ("not in the offscreen run",)) if c)
+    print(f"| {what} | {x[0]} | {against} | {x[2]} | {off_cells} | {goal} |")
 PY

@@ -73,6 +73,10 @@ inline constexpr unsigned kClockInterval = 60000;
 // the catalog they rewrite or let go of, the description files.
 inline constexpr unsigned kWatchTimer = 2;
 inline constexpr unsigned kWatchInterval = 1000;
-// Timer 3 fires once, at the first moment after the view is painted, to free
+
+// A tick posted once, after the main window's first paint, for the start-up
+// work that can wait until then.
+inline constexpr unsigned kEndedRunsWorkTick = 3;
+// Timer 4 fires once, at the first moment after the view is painted, to free
 // the backup an update replaced.
-inline constexpr unsigned kRetiredBackupTimer = 3;
+inline constexpr unsigned kRetiredBackupTimer = 4;

@@ -1,5 +1,8 @@
 #include "transactions/update.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QPaintEvent>
 #include <QScreen>
@@ -701,14 +704,20 @@ TEST_F(UpdateTest, TheOlderBackupIsFreedOnceTheNewViewIsPainted) {
 }
 
 TEST_F(UpdateTest, AnOlderBackupLeftByAnEndedRunGoesAtTheNextStart) {
-    // No process has so high a number; this one's own is kept.
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string left = "lumiold" + std::to_string(child) + ".bak";
     const std::string mine =
         std::filesystem::path(RetiredBackupName("lumidata.bak")).filename().string();
-    WriteFile("lumiold99999999.bak", "left by a crash");
+    WriteFile(left, "left by a crash");
     WriteFile(mine, "this run's");
     WriteFile("lumiold.bak", "not a work file");
     StartWith({MakeRecord("Alien", "1979")});
-    EXPECT_FALSE(Exists("lumiold99999999.bak"));
+    // Once the window is first painted.
+    QApplication::processEvents();
+    TestDriver::DrainPostedMessages();
+    EXPECT_FALSE(Exists(left));
     EXPECT_TRUE(Exists(mine));
     EXPECT_TRUE(Exists("lumiold.bak"));
 }
