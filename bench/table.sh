@@ -90,7 +90,7 @@ rows = [
     ("Cancel to the box's answer, port at 1 byte / 10 ms (median / max)", r"CancelOnSlowPort/byte.*", "", "within 50 ms", "max"),
     ("start-up to the About box on the screen", (r"StartUpOnX.*", r"StartUpOffscreen.*"), "an empty Qt window on the screen", "within 1.25", "box"),
     ("start-up to the main window on the screen, the box's OK pressed at once", (r"StartUpOnX.*", r"StartUpOffscreen.*"), "the same empty window", "within 1.25", "ratio"),
-    ("from the About box's OK, read for 250 ms, to the main window on the screen", (r"AfterOkOnX.*250.*", r"AfterOkOnX.*250.*"), "", "", "after"),
+    ("from the About box's OK, read for 250 ms, to the main window on the screen", (r"AfterOkOnX.*250.*", r"(?!)"), "", "", "after"),
     ("one screen painted, long format", r"PaintScreen/long.*", "", "under 0.5 ms", "time"),
     ("one screen painted, short format", r"PaintScreen/short.*", "", "under 0.5 ms", "time"),
     ("a page down with its scroll and paint, long format", r"PageDown/long.*", "", "", "time"),
