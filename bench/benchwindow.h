@@ -28,7 +28,6 @@ struct BenchWindow {
         : folder(std::filesystem::temp_directory_path() / name) {
         namespace fs = std::filesystem;
         fs::remove_all(folder);
-        std::shared_ptr<Session> session = std::make_shared<Session>();
         fs::create_directories(folder);
         fs::copy_file(BenchCatalog(), folder / "lumidata.dat");
         fs::current_path(folder);
