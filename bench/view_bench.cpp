@@ -2,7 +2,8 @@
 // file, paging down, and holding Down at the keyboard's repeat rate: on the
 // full benchmark catalog and on a search's result, in both formats. Each
 // frame is timed until the window system holds it (see screenframe.h), so
-// that on X (QT_QPA_PLATFORM=xcb under Xvfb) the copy to the server is paid;
+// that on X (QT_QPA_PLATFORM=xcb under Xvfb, a screen of 1920x1200 for the
+// view beside its blank peer) the copy to the server is paid;
 // the figures are medians.
 
 #include <benchmark/benchmark.h>
@@ -30,6 +31,7 @@
 #include "resources/ids_fields.h"
 #include "resources/ids_search.h"
 #include "screenframe.h"
+#include "sidebyside.h"
 #include "storage/fieldtext.h"
 
 extern char** environ;
@@ -142,7 +144,9 @@ std::string WrongOnScreen(ShownView& view) {
             return "row " + std::to_string(row) + " shows \"" + text + "\", not record " +
                    std::to_string(record) + " \"" + title + "\"";
     }
-    if (!ShownAsDrawn(ViewOf(view.bench))) return "the screen differs from the view's paint";
+    // The whole window: the scroll bars repaint only what a move changes.
+    if (!ShownAsDrawn(view.bench.window->widget.data()))
+        return "the screen differs from the window's paint";
     return {};
 }
 
@@ -158,23 +162,62 @@ void ReportFrames(benchmark::State& state, const std::vector<double>& seconds) {
     if (!sorted.empty()) state.counters["p90_us"] = sorted[sorted.size() * 9 / 10] * 1e6;
 }
 
-// The whole screen painted again, as after an expose.
+// A window of the view's size and background that draws nothing: what the
+// window system alone costs a frame of that size.
+class BlankWindow {
+public:
+    explicit BlankWindow(QWidget* beside) {
+        widget_.setAutoFillBackground(true);
+        widget_.setBackgroundRole(QPalette::Base);
+        widget_.resize(beside->size());
+        // Beside the view's window: a window over it would hide what the
+        // check reads back from the screen.
+        widget_.move(beside->window()->frameGeometry().right() + 8, 0);
+        widget_.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!(widget_.windowHandle() && widget_.windowHandle()->isExposed()) &&
+               waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QApplication::processEvents();
+        RoundTrip();
+    }
+    // Part of it off the screen, it would cost less than the view.
+    bool OnScreen() const { return widget_.screen()->geometry().contains(widget_.frameGeometry()); }
+    void Frame() {
+        widget_.update();
+        QCoreApplication::sendPostedEvents(&widget_, QEvent::UpdateRequest);
+        RoundTrip();
+    }
+
+private:
+    QWidget widget_;
+};
+
+// The whole screen painted again, as after a view is loaded, beside a blank
+// window of the same size in each iteration.
 void PaintScreen(benchmark::State& state, int format, Shown shown) {
     ShownView view(format, shown);
+    BlankWindow blank(ViewOf(view.bench));
+    if (OnX() && !blank.OnScreen())
+        state.SkipWithError("the screen is too small for the two windows side by side");
     PaintCount count(ViewOf(view.bench));
+    SideBySide timing;
     std::vector<double> frames;
     for (auto _ : state) {
-        auto start = Clock::now();
-        InvalidateRect(view.bench.window, nullptr, true);
-        UpdateWindow(view.bench.window);
-        RoundTrip();
-        frames.push_back(Seconds(start, Clock::now()));
+        frames.push_back(timing.TimeCommand([&] {
+            InvalidateRect(view.bench.window, nullptr, true);
+            UpdateWindow(view.bench.window);
+            RoundTrip();
+        }));
         state.SetIterationTime(frames.back());
+        timing.TimePeer([&] { blank.Frame(); });
     }
     if (count.paints != static_cast<long>(frames.size()))
         state.SkipWithError("a frame was not painted");
     Check(state, view);
     ReportFrames(state, frames);
+    timing.Report(state);
 }
 
 // Jumps the view to positions spread over the whole file, so that nearly
