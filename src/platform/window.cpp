@@ -767,8 +767,10 @@ protected:
             if (now == painted_) return;
             if (now.atMinimum == painted_.atMinimum && now.atMaximum == painted_.atMaximum &&
                 painted_.thumb.isValid()) {
-                update(now.thumb.united(painted_.thumb)
-                           .adjusted(-kMargin, -kMargin, kMargin, kMargin));
+                // Two rectangles, not the one around both: a jump would
+                // repaint the bar between them.
+                update(now.thumb.adjusted(-kMargin, -kMargin, kMargin, kMargin));
+                update(painted_.thumb.adjusted(-kMargin, -kMargin, kMargin, kMargin));
                 return;
             }
         }
