@@ -218,6 +218,13 @@ void PaintScreen(benchmark::State& state, int format, Shown shown) {
     Check(state, view);
     ReportFrames(state, frames);
     timing.Report(state);
+    // What the frame's cost goes with: every character but a blank is a
+    // glyph to blend in.
+    long characters = 0;
+    for (const TestDriver::DrawnText& d : TestDriver::Paint(view.bench.window))
+        characters += static_cast<long>(
+            std::count_if(d.text.begin(), d.text.end(), [](char c) { return c != ' '; }));
+    state.counters["characters_drawn"] = static_cast<double>(characters);
 }
 
 // Jumps the view to positions spread over the whole file, so that nearly
