@@ -298,9 +298,10 @@ void PageDown(benchmark::State& state, int format, Shown shown) {
 
 // Holding Down: the keys come from the X server (xdotool through XTEST) at
 // the keyboard's repeat rate while the program's own event loop runs. Each
-// key must have a frame of its own on the screen before the next key
-// comes; a key whose position was never shown, or shown only after the
-// next key, is a dropped frame.
+// key must have a frame of its own on the screen within one repeat
+// interval of its arrival; a key whose position was never shown, or shown
+// later, is a dropped frame. (The first keys after the focus moves may come
+// in a burst, each still with a frame of its own.)
 class KeysAndFrames : public QObject {
 public:
     struct Frame {
@@ -402,9 +403,9 @@ void HoldDown(benchmark::State& state, int format, Shown shown) {
             bool own =
                 f < seen.frames.size() && seen.frames[f].position == wanted && k < seen.keys.size();
             if (own) {
-                latencies.push_back(Seconds(seen.keys[k], seen.frames[f].shown));
-                if (k + 1 < seen.keys.size() && seen.frames[f].shown > seen.keys[k + 1])
-                    own = false;
+                double latency = Seconds(seen.keys[k], seen.frames[f].shown);
+                latencies.push_back(latency);
+                if (latency > 1.0 / kKeysPerSecond) own = false;
             }
             if (!own) ++dropped;
         }
