@@ -10,8 +10,10 @@ packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmoc
 # scalable icon and builds the Debian package.
 packages+=(desktop-file-utils appstream shared-mime-info libglib2.0-bin xdotool x11-utils
            librsvg2-bin dpkg-dev)
-# The view's benchmarks wait for the X server's answer through libxcb.
-packages+=(libxcb1-dev)
+# The start-up benchmark runs the program on a virtual display of its own
+# under a window manager, and reads the screen back through libxcb, which
+# the view's benchmarks wait for the X server's answer through.
+packages+=(openbox libxcb1-dev)
 # The corpus test runs the fuzz corpus's Python writer.
 packages+=(python3)
 # The screen reader test reads the program through its own accessibility
