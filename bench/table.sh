@@ -23,7 +23,7 @@ run() {  # platform, json; what the run says goes to a log beside the json
   local status=0 log="${2%.json}.log"
   if [ "$1" = xcb ]; then
     # The window manager first, so that windows are mapped as on a desktop.
-    xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '
+    xvfb-run -a -s '-screen 0 1920x1200x24' sh -c '
       openbox > /dev/null 2>&1 & wm=$!
       sleep 1
       QT_QPA_PLATFORM=xcb "$0" --benchmark_filter="$1" --benchmark_out="$2" \
