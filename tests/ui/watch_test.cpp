@@ -8,8 +8,10 @@
 #include "platform/menu.h"
 #include "resources/commandids.h"
 #include "resources/ids_files.h"
+#include "resources/ids_translatecase.h"
 #include "resources/ids_update.h"
 #include "storage/filelock.h"
+#include "storage/filesystem.h"
 #include "transactions/pending.h"
 #include "uitest.h"
 
@@ -251,4 +253,79 @@ TEST_F(WatchTest, ACatalogWrittenAndLetGoIsShownBeforeEditingIsOffered) {
     EXPECT_FALSE(TestSession().CatalogViewOnly);
     EXPECT_EQ(TestSession().CatalogAsOpened,
               IdentifyFile(PosixFileSystem(), (folder_ / "lumidata.dat").string()));
+}
+
+namespace {
+
+// Another window watching the catalog for viewing only, whose tick comes
+// just after this window's new catalog takes the name and tries, as it
+// does, to take the lock of the file now under the name.
+class WatcherAtTheRename : public FileSystemWrapper {
+public:
+    explicit WatcherAtTheRename(std::string catalog)
+        : FileSystemWrapper(PosixFileSystem()), catalog_(std::move(catalog)) {}
+    ~WatcherAtTheRename() override { watcher_.Release(PosixFileSystem()); }
+    int Rename(const std::string& from, const std::string& to) override {
+        int e = FileSystemWrapper::Rename(from, to);
+        if (!e && to == catalog_) found_ = watcher_.Take(PosixFileSystem(), catalog_);
+        return e;
+    }
+    int found_ = -1;
+
+private:
+    std::string catalog_;
+    FileLock watcher_;
+};
+
+}  // namespace
+
+// A window that rewrites its catalog holds the new file from the moment it
+// has the name: a view-only window cannot take it in between and leave the
+// writer view only.
+TEST_F(WatchTest, TheNewCatalogIsHeldFromTheMomentItHasTheName) {
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("alien", "1979", {.subject = 'A'})));
+    ASSERT_NE(Start(), nullptr);
+    const std::string catalog = (folder_ / "lumidata.dat").string();
+    struct Case {
+        const char* command;
+        std::function<void()> run;
+    } cases[] = {
+        {"update",
+         [this] {
+             auto* n = new TransactionNode;
+             n->code = 'A';
+             n->record = MakeRecord("Heat", "1995", {.subject = 'A'});
+             TestSession().PendingTransactions =
+                 InsertTransaction(TestSession().PendingTransactions, n);
+             TestDriver::OnDialog(kUpdateTemplate,
+                                  [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+             TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+         }},
+        {"translate case",
+         [this] {
+             TestDriver::OnDialog(kTranslateCaseTemplate, [](HWND box) {
+                 TestDriver::Click(box, IDC_TC_TITLES_UPPER);
+                 TestDriver::Click(box, IDOK);
+             });
+             TestDriver::PressKey(window_, Qt::Key_F8);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const FileIdentity before = IdentifyFile(PosixFileSystem(), catalog);
+        {
+            WatcherAtTheRename watcher(catalog);
+            SetProgramFileSystem(&watcher);
+            c.run();
+            TestDriver::DrainPostedMessages();
+            SetProgramFileSystem(nullptr);
+            EXPECT_EQ(watcher.found_, EWOULDBLOCK);
+        }
+        EXPECT_NE(IdentifyFile(PosixFileSystem(), catalog), before);
+        EXPECT_TRUE(MessageTexts().empty());
+        EXPECT_FALSE(TestSession().CatalogViewOnly);
+        EXPECT_EQ(MenuText(IDM_STATUS_ACCESS), "");
+        EXPECT_TRUE(WindowHolds("lumidata.dat"));
+        EXPECT_FALSE(WindowHolds("lumidata.bak"));
+    }
 }
