@@ -176,9 +176,9 @@ LRESULT OnCreate(HWND window, LPARAM param) {
     }
 
     s.TheView.menu = GetMenu(window);
-    // Edits a crash kept from being applied are offered before the view
-    // loads, and Review shows them once it has.
-    TakeBackJournal(window);
+    // Edits a crash kept from being applied are offered over the window
+    // once it shows the catalog, and Review shows them then.
+    PostWhenPainted(window, UM_TAKEBACKJOURNAL, 0, 0);
     // The record count comes with the view's load below, which counts the
     // catalog: counted here too, a missing or invalid catalog would be
     // reported twice.
@@ -255,6 +255,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_GETFORMAT: return SessionOf<Session>(window).TheView.format;
     case UM_FILECHANGE: FileChange(window); return 0;
     case UM_SHOWCATALOG: ViewShowCatalog(window); return 0;
+    case UM_TAKEBACKJOURNAL: TakeBackJournal(window); return 0;
     case UM_SORTCASSETTE: ShowSortedView(window, 'L', reinterpret_cast<HWND>(lParam)); return 0;
     case UM_SORTYEAR: ShowSortedView(window, 'Y', reinterpret_cast<HWND>(lParam)); return 0;
     case UM_PRINTLABELS: MwpPrintLabels(window); return 0;

@@ -52,7 +52,7 @@ enum : int {
     IDM_LABELS = 900,
 };
 
-// The program's own messages (user base 1024 + 2 to 9).
+// The program's own messages (user base 1024 + 2 to 10).
 enum : unsigned {
     UM_REFILLBUFFER = 1026,
     UM_GETFORMAT = 1027,
@@ -62,6 +62,8 @@ enum : unsigned {
     UM_SHOWCATALOG = 1031,
     UM_SORTCASSETTE = 1032,
     UM_SORTYEAR = 1033,
+    // A journal left behind is offered once the window is on the screen.
+    UM_TAKEBACKJOURNAL = 1034,
 };
 
 // The main window's clock: timer 1 rewrites the title every minute. The

@@ -106,6 +106,10 @@ TEST_F(JournalUiTest, EditsQueuedByKeysComeBackAfterAKill) {
                   " holds 2 pending edits that were never applied to the catalog.\n"
                   "They were made on 2026-12-22 at 21:00.\n"
                   "Review them? Yes: they are pending again. No: they are discarded.");
+    // Over the main window once it is on the screen, centred on it, not
+    // alone before it is there.
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].owner, window_);
+    EXPECT_TRUE(TestDriver::MessageBoxes()[0].ownerPainted);
     EXPECT_EQ(shown, (std::vector<std::string>{Line("Add", "Brazil", "1985"),
                                                Line("Add", "Casablanca", "1942")}));
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "2");
