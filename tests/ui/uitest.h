@@ -90,6 +90,8 @@ public:
     int OpenPort(const std::string& path, int& fd) override;
     int WriteSome(int fd, const void* buffer, std::size_t n, std::size_t& wrote) override;
     int WaitWritable(int fd, int milliseconds) override;
+    // The job's pauses for a busy port pass at once: tests count tries.
+    void Pause(int) override {}
     int Status(const std::string& path, bool followLinks, FileStatus& status) override;
     std::size_t taken = 0;  // bytes the port has taken
     int busy = 0;           // times it took none
