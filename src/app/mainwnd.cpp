@@ -22,6 +22,7 @@
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
+#include "platform/notice.h"
 #include "platform/openfile.h"
 #include "platform/printer.h"
 #include "platform/resources.h"
@@ -159,8 +160,6 @@ LRESULT OnCreate(HWND window, LPARAM param) {
 
     if (!SetTimer(window, kClockTimer, kClockInterval, nullptr))
         ErrorBox(window, IDS_NO_TIMER, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
-    // Without it the window only misses what others change meanwhile.
-    SetTimer(window, kWatchTimer, kWatchInterval, nullptr);
 
     SendMessage(window, WM_COMMAND, IDM_ABOUT, 0);
 
@@ -200,6 +199,7 @@ LRESULT OnDestroy(HWND window) {
     ProgramFileSystem().Remove(s.SortFileName);
     KillTimer(window, kClockTimer);
     KillTimer(window, kWatchTimer);
+    KillChangeNotice(window, kWatchTimer);
     PostQuitMessage(0);
     return 0;
 }
@@ -254,7 +254,11 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_REFILLBUFFER: ViewRefill(window); return 0;
     case UM_GETFORMAT: return SessionOf<Session>(window).TheView.format;
     case UM_FILECHANGE: FileChange(window); return 0;
-    case UM_SHOWCATALOG: ViewShowCatalog(window); return 0;
+    case UM_SHOWCATALOG:
+        ViewShowCatalog(window);
+        // Each catalog shown has its folder watched.
+        WatchFolder(window);
+        return 0;
     case UM_TAKEBACKJOURNAL: TakeBackJournal(window); return 0;
     case UM_SORTCASSETTE: ShowSortedView(window, 'L', reinterpret_cast<HWND>(lParam)); return 0;
     case UM_SORTYEAR: ShowSortedView(window, 'Y', reinterpret_cast<HWND>(lParam)); return 0;

@@ -71,7 +71,8 @@ enum : unsigned {
 inline constexpr unsigned kClockTimer = 1;
 inline constexpr unsigned kClockInterval = 60000;
 
-// Timer 2 looks every second for what other windows change in the folder:
+// Timer 2 looks for what other windows change in the folder, on the
+// system's notice or, where there is none, every second:
 // the catalog they rewrite or let go of, the description files.
 inline constexpr unsigned kWatchTimer = 2;
 inline constexpr unsigned kWatchInterval = 1000;

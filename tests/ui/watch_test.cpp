@@ -6,6 +6,7 @@
 #include "descriptions/customize.h"
 #include "descriptions/desclists.h"
 #include "platform/menu.h"
+#include "platform/timer.h"
 #include "resources/commandids.h"
 #include "resources/ids_files.h"
 #include "resources/ids_translatecase.h"
@@ -14,6 +15,9 @@
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
 #include "uitest.h"
+
+// Qt's headers last: their keywords clash with names of ours.
+#include <QTest>
 
 namespace {
 
@@ -149,6 +153,32 @@ TEST_F(WatchTest, ACustomizeInAnotherWindowIsSeenHere) {
     EXPECT_TRUE(MessageTexts().empty());
 }
 
+// On a folder of this machine the system tells of each change: no timer
+// looks every second, and a set another window customizes is shown all the
+// same, as is the defaults' return.
+TEST_F(WatchTest, AChangeIsSeenWithoutTheTimer) {
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("Heat", "1995", {.subject = 'A'})));
+    ASSERT_NE(Start(), nullptr);
+    UINT interval = 0;
+    bool callback = false;
+    EXPECT_FALSE(TimerInfo(window_, kWatchTimer, interval, callback));
+    auto shows = [this](const char* text) {
+        // The notice comes through Qt's event loop, as the program's does.
+        return QTest::qWaitFor([&] {
+            TestDriver::DrainPostedMessages();
+            return CodesLine().find(text) != std::string::npos;
+        });
+    };
+    std::vector<std::string> lines = {"Crime Here"};
+    for (int i = 1; i < 42; ++i) lines.push_back("Subject " + std::to_string(i));
+    ASSERT_EQ(WriteDescriptionSet(PosixFileSystem(), ListId::Subjects, lines), 0);
+    EXPECT_TRUE(shows("Crime Here")) << CodesLine();
+    RestoreDefaultSet(PosixFileSystem(), ListId::Subjects);
+    EXPECT_TRUE(shows("Action")) << CodesLine();
+    EXPECT_FALSE(TimerInfo(window_, kWatchTimer, interval, callback));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
 // The other window's update replaces the catalog: the view-only window
 // shows the new file, its count, and no title that is gone.
 TEST_F(WatchTest, TheViewOnlyWindowShowsTheCatalogTheOtherWindowWrote) {
@@ -187,6 +217,10 @@ TEST_F(WatchTest, TheViewOnlyWindowShowsTheCatalogTheOtherWindowWrote) {
 // it, once; No keeps it view only until the other window has had it again.
 TEST_F(WatchTest, WhenTheOtherWindowLetsGoEditingHereIsOffered) {
     StartViewOnly(RecordBytes(MakeRecord("Alien", "1979", {.subject = 'A'})));
+    // Letting go changes no file: a window that only views looks by timer.
+    UINT interval = 0;
+    bool callback = false;
+    EXPECT_TRUE(TimerInfo(window_, kWatchTimer, interval, callback));
 
     // Not while a box of this window is open.
     other_.Release(PosixFileSystem());
@@ -219,6 +253,7 @@ TEST_F(WatchTest, WhenTheOtherWindowLetsGoEditingHereIsOffered) {
     EXPECT_TRUE(WindowHolds("lumidata.dat"));
     EXPECT_EQ(MenuText(IDM_STATUS_ACCESS), "");
     EXPECT_EQ(GetMenuState(GetMenu(window_), IDM_UPDATE), MF_ENABLED);
+    EXPECT_FALSE(TimerInfo(window_, kWatchTimer, interval, callback));
 
     // And an update here writes it.
     auto* n = new TransactionNode;
