@@ -10,6 +10,9 @@ packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmoc
 # scalable icon and builds the Debian package.
 packages+=(desktop-file-utils appstream shared-mime-info libglib2.0-bin xdotool x11-utils
            librsvg2-bin dpkg-dev)
+# The start-up benchmark runs the program on a virtual display of its own
+# under a window manager, and reads the screen back through libxcb.
+packages+=(openbox libxcb1-dev)
 # The corpus test runs the fuzz corpus's Python writer.
 packages+=(python3)
 # The screen reader test reads the program through its own accessibility

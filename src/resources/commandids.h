@@ -76,3 +76,7 @@ inline constexpr unsigned kClockInterval = 60000;
 // the catalog they rewrite or let go of, the description files.
 inline constexpr unsigned kWatchTimer = 2;
 inline constexpr unsigned kWatchInterval = 1000;
+
+// A tick posted once, after the main window's first paint, for the start-up
+// work that can wait until then.
+inline constexpr unsigned kEndedRunsWorkTick = 3;

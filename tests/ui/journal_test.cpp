@@ -27,7 +27,7 @@ protected:
     void StartWithCatalog() {
         WriteFile("lumidata.dat", RecordBytes(MakeRecord("Alien", "1979")) +
                                       RecordBytes(MakeRecord("Heat", "1995")));
-        ASSERT_NE(Start(), nullptr);
+        ASSERT_NE(StartOnScreen(), nullptr);
         TestDriver::SetClock(Day(2026, 12, 22, 21));
     }
     // Ctrl+A, the title and year typed, Return.
@@ -97,7 +97,7 @@ TEST_F(JournalUiTest, EditsQueuedByKeysComeBackAfterAKill) {
         countWhileShown = MenuText(IDM_STATUS_PENDING);
         TestDriver::PressKey(box, Qt::Key_Escape);
     });
-    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(StartOnScreen(), nullptr);
     ASSERT_EQ(MessageTexts().size(), 1u);
     EXPECT_EQ(countWhileShown, "2");
     const std::string journal = (folder_ / "lumidata.jnl").string();
@@ -132,7 +132,7 @@ TEST_F(JournalUiTest, DiscardedEditsLeaveNoJournalAndAReplacedCatalogIsSaid) {
     AddByKeys("Casablanca", "1942");
     Kill();
     TestDriver::AnswerMessageBoxes({IDNO});
-    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(StartOnScreen(), nullptr);
     EXPECT_EQ(TestSession().PendingTransactions, nullptr);
     EXPECT_FALSE(Exists("lumidata.jnl"));
 
@@ -144,7 +144,7 @@ TEST_F(JournalUiTest, DiscardedEditsLeaveNoJournalAndAReplacedCatalogIsSaid) {
     Stop();
     FreshSession();
 
-    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(StartOnScreen(), nullptr);
     AddByKeys("Dune", "1984");
     AddByKeys("Brazil", "1985");
     Kill();
@@ -162,7 +162,7 @@ TEST_F(JournalUiTest, DiscardedEditsLeaveNoJournalAndAReplacedCatalogIsSaid) {
             shown.push_back(ListGetText(box, IDC_REVIEW_LIST, i));
         TestDriver::PressKey(box, Qt::Key_Escape);
     });
-    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(StartOnScreen(), nullptr);
     ASSERT_EQ(MessageTexts().size(), 1u);
     // One edit is told of as one.
     EXPECT_EQ(MessageTexts()[0],

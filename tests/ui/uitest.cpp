@@ -167,14 +167,19 @@ HWND UiTest::Start() {
     // The About box greets every start.
     TestDriver::OnDialog(kAboutTemplate, [](HWND box) { TestDriver::Click(box, IDOK); });
     window_ = CreateMainWindow(true, SW_SHOWNORMAL, session_);
-    // On the screen and painted, as a user's window is before the first
-    // thing is done in it; what waits for that moment comes now.
-    if (window_ && window_->widget && QTest::qWaitForWindowExposed(window_->widget.data()))
-        UpdateWindow(window_);
     startupDialogs_ = TestDriver::OpenedDialogs();
     TestDriver::ClearOpenedDialogs();
     LoadAccelerators("MyAccelerators");
     TestDriver::DrainPostedMessages();
+    return window_;
+}
+
+HWND UiTest::StartOnScreen() {
+    if (!Start()) return nullptr;
+    if (window_->widget && QTest::qWaitForWindowExposed(window_->widget.data())) {
+        UpdateWindow(window_);
+        TestDriver::DrainPostedMessages();
+    }
     return window_;
 }
 

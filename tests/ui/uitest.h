@@ -34,6 +34,9 @@ protected:
 
     // Starts the program's main window here, as the entry point does.
     HWND Start();
+    // The same, and then on the screen and painted, as a user sees it: what
+    // waits for that moment comes now.
+    HWND StartOnScreen();
     // Closes it again if the test has not.
     void Stop();
 
