@@ -9,6 +9,7 @@
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "catalog/catalogsession_wnd.h"
+#include "descriptions/desclists.h"
 #include "descriptions/desclists_wnd.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
@@ -80,6 +81,12 @@ void WatchFolder(HWND window) {
         const std::string file = ResolvedPath(fs, catalog);
         if (FolderOf(file) != paths.front()) paths.push_back(FolderOf(file));
         if (fs.Exists(file)) paths.push_back(file);
+        // Another program may write a description file in place, which
+        // tells the folder nothing.
+        for (int i = 0; i < kListCount; ++i) {
+            const char* name = InfoOf(static_cast<ListId>(i)).configFile;
+            if (fs.Exists(name)) paths.push_back(name);
+        }
     }
     const bool noticed = !paths.empty() && SetChangeNotice(window, kWatchTimer, paths);
     // The other window letting the catalog go changes no file: a window

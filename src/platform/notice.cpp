@@ -57,19 +57,25 @@ bool SetChangeNotice(HWND window, UINT id, const std::vector<std::string>& paths
     }
     QStringList wanted;
     for (const std::string& p : paths) wanted << QFile::decodeName(QByteArray::fromStdString(p));
-    const QStringList had = watcher->files() + watcher->directories();
+    // Files are taken anew each time: one replaced since is another file,
+    // which the notice of the old one does not follow.
+    if (!watcher->files().isEmpty()) watcher->removePaths(watcher->files());
     QStringList gone;
-    for (const QString& p : had)
+    for (const QString& p : watcher->directories())
         if (!wanted.contains(p)) gone << p;
     if (!gone.isEmpty()) watcher->removePaths(gone);
     QStringList untrusted = watcher->property(kUntrusted).toStringList();
     for (const QString& p : gone) untrusted.removeAll(p);
+    const QStringList folders = watcher->directories();
     bool all = true;
     for (const QString& p : wanted) {
-        if (had.contains(p) && !gone.contains(p)) continue;
-        // A file replaced since is no longer watched: it is taken again.
-        if (!watcher->addPath(p)) all = false;
-        if (!Trusted(p) && !untrusted.contains(p)) untrusted << p;
+        if (folders.contains(p)) continue;
+        if (!watcher->addPath(p)) {
+            all = false;
+            continue;
+        }
+        // A folder's kind of file system holds for the files in it.
+        if (watcher->directories().contains(p) && !Trusted(p)) untrusted << p;
     }
     watcher->setProperty(kUntrusted, untrusted);
     return all && untrusted.isEmpty();

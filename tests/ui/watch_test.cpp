@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
@@ -173,6 +174,13 @@ TEST_F(WatchTest, AChangeIsSeenWithoutTheTimer) {
     for (int i = 1; i < 42; ++i) lines.push_back("Subject " + std::to_string(i));
     ASSERT_EQ(WriteDescriptionSet(PosixFileSystem(), ListId::Subjects, lines), 0);
     EXPECT_TRUE(shows("Crime Here")) << CodesLine();
+    // Another program writes the file in place.
+    {
+        std::fstream file(folder_ / "lumisubj.cfg",
+                          std::ios::in | std::ios::out | std::ios::binary);
+        file.write(DescriptionEntry("In Place").data(), 15);
+    }
+    EXPECT_TRUE(shows("In Place")) << CodesLine();
     RestoreDefaultSet(PosixFileSystem(), ListId::Subjects);
     EXPECT_TRUE(shows("Action")) << CodesLine();
     EXPECT_FALSE(TimerInfo(window_, kWatchTimer, interval, callback));
