@@ -16,6 +16,7 @@
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "catalog/catalogsession_wnd.h"
+#include "catalog/loans_wnd.h"
 #include "descriptions/desclists_wnd.h"
 #include "platform/dc.h"
 #include "platform/errorbox.h"
@@ -175,7 +176,9 @@ LRESULT OnCreate(HWND window, LPARAM param) {
 
     s.TheView.menu = GetMenu(window);
     // Edits a crash kept from being applied are offered over the window
-    // once it shows the catalog, and Review shows them then.
+    // once it shows the catalog, and Review shows them then; its loans are
+    // shown with it.
+    OpenLoans(window);
     PostWhenPainted(window, UM_TAKEBACKJOURNAL, 0, 0);
     // The record count comes with the view's load below, which counts the
     // catalog: counted here too, a missing or invalid catalog would be
@@ -278,7 +281,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         // Each catalog shown has its folder watched.
         WatchFolder(window);
         return 0;
-    case UM_TAKEBACKJOURNAL: TakeBackJournal(window); return 0;
+    case UM_TAKEBACKJOURNAL: OfferJournal(window); return 0;
     case UM_SORTCASSETTE: ShowSortedView(window, 'L', reinterpret_cast<HWND>(lParam)); return 0;
     case UM_SORTYEAR: ShowSortedView(window, 'Y', reinterpret_cast<HWND>(lParam)); return 0;
     case UM_PRINTLABELS: MwpPrintLabels(window); return 0;
