@@ -11,7 +11,9 @@ packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmoc
 packages+=(desktop-file-utils appstream shared-mime-info libglib2.0-bin xdotool x11-utils
            librsvg2-bin dpkg-dev)
 # The start-up benchmark runs the program on a virtual display of its own
-# under a window manager, and reads the screen back through libxcb.
+# under a window manager, and reads the screen back through libxcb; the
+# other benchmarks wait for the X server to take each frame, and their
+# table runs them there too.
 packages+=(openbox libxcb1-dev)
 # The corpus test runs the fuzz corpus's Python writer.
 packages+=(python3)
