@@ -17,6 +17,7 @@
 #include "platform/window_p.h"
 #include "resources/commandids.h"
 #include "resources/dialogs.h"
+#include "resources/ids_statistics.h"
 #include "resources/ids_wholecat.h"
 #include "tools/dialogtour.h"
 #include "uitest.h"
@@ -206,3 +207,22 @@ TEST_F(AccessibleDialogTest, ButtonsInAGroupKeepTheirTabOrderAndMnemonic) {
 }
 
 }  // namespace
+
+// A list line laid out in columns at tab stops is read with its columns
+// apart, as a listener hears a pause: the statistics' numbers beside their
+// labels, the import's columns beside their fields.
+TEST_F(AccessibleDialogTest, ListLinesInColumnsReadTheirColumnsApart) {
+    std::filesystem::copy_file(LUMITAPE_BINARY_DIR "/lumidemo.dat", folder_ / "lumidemo.dat");
+    ASSERT_NE(Start(), nullptr);
+    std::vector<std::string> names;
+    TestDriver::OnDialog(kStatisticsTemplate, [&](HWND dialog) {
+        QAccessibleInterface* list = Of(GetDlgItem(dialog, IDC_STAT_NUMBERS)->widget);
+        for (int i = 0; i < list->childCount() && i < 2; ++i)
+            names.push_back(list->child(i)->text(QAccessible::Name).toStdString());
+        EndDialog(dialog, 0);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_STATISTICS, 0);
+    TestDriver::DrainPostedMessages();
+    // The demonstration catalog's first decades.
+    EXPECT_EQ(names, (std::vector<std::string>{"1920s, 3  (1.7%)", "1930s, 15  (8.4%)"}));
+}
