@@ -17,6 +17,7 @@
 #include "platform/window_p.h"
 #include "resources/commandids.h"
 #include "resources/dialogs.h"
+#include "resources/ids_csv.h"
 #include "resources/ids_statistics.h"
 #include "resources/ids_wholecat.h"
 #include "tools/dialogtour.h"
@@ -225,4 +226,33 @@ TEST_F(AccessibleDialogTest, ListLinesInColumnsReadTheirColumnsApart) {
     TestDriver::DrainPostedMessages();
     // The demonstration catalog's first decades.
     EXPECT_EQ(names, (std::vector<std::string>{"1920s, 3  (1.7%)", "1930s, 15  (8.4%)"}));
+}
+
+// Radio buttons that choose one thing are read inside a group named by
+// its caption.
+TEST_F(AccessibleDialogTest, RadioButtonsAreReadInTheirGroup) {
+    ASSERT_NE(Start(), nullptr);
+    struct Case {
+        const char* box;
+        std::string group;
+    } cases[] = {
+        {kImportCsvTemplate, "Separator: Comma Semicolon Tab"},
+        {kExportCsvOptionsTemplate, "Separator: Comma Semicolon Tab"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> groups;
+        TestDriver::OnDialog(c.box, [&](HWND dialog) {
+            for (QAccessibleInterface* d : Descendants(Of(dialog->widget))) {
+                if (d->role() != QAccessible::Grouping) continue;
+                std::string members;
+                for (int i = 0; i < d->childCount(); ++i)
+                    if (d->child(i)->role() == QAccessible::RadioButton)
+                        members += " " + d->child(i)->text(QAccessible::Name).toStdString();
+                groups.push_back(d->text(QAccessible::Name).toStdString() + ":" + members);
+            }
+            EndDialog(dialog, 0);
+        });
+        DialogBox(c.box, window_, nullptr, 0);
+        EXPECT_EQ(groups, std::vector<std::string>{c.group}) << c.box;
+    }
 }
