@@ -256,3 +256,21 @@ TEST_F(AccessibleDialogTest, RadioButtonsAreReadInTheirGroup) {
         EXPECT_EQ(groups, std::vector<std::string>{c.group}) << c.box;
     }
 }
+
+// A label names the one control after it: the import's encoding line,
+// after the file's name, is read as itself.
+TEST_F(AccessibleDialogTest, ALabelNamesOnlyTheLineAfterIt) {
+    ASSERT_NE(Start(), nullptr);
+    std::string file, encoding;
+    TestDriver::OnDialog(kImportCsvTemplate, [&](HWND dialog) {
+        SetDlgItemText(dialog, IDC_CSV_FILE, "films.csv");
+        SetDlgItemText(dialog, IDC_CSV_ENCODING, "Read as Windows-1252: it is not UTF-8.");
+        file = Of(GetDlgItem(dialog, IDC_CSV_FILE)->widget)->text(QAccessible::Name).toStdString();
+        encoding =
+            Of(GetDlgItem(dialog, IDC_CSV_ENCODING)->widget)->text(QAccessible::Name).toStdString();
+        EndDialog(dialog, 0);
+    });
+    DialogBox(kImportCsvTemplate, window_, nullptr, 0);
+    EXPECT_EQ(file, "File films.csv");
+    EXPECT_EQ(encoding, "Read as Windows-1252: it is not UTF-8.");
+}
