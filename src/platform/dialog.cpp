@@ -1145,6 +1145,11 @@ void SetPictureText(HWND dialog, int id, std::string_view name, std::string_view
     c->widget->setAccessibleDescription(FromCp1252(description));
 }
 
+void SetControlDescription(HWND dialog, int id, std::string_view description) {
+    if (HWND c = Control(dialog, id); c && c->widget)
+        c->widget->setAccessibleDescription(FromCp1252(description));
+}
+
 void SetFixedFont(HWND dialog, int id) {
     if (HWND c = Control(dialog, id); c && c->widget) c->widget->setFont(FixedFont(dialog));
 }

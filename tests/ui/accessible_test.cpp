@@ -18,6 +18,7 @@
 #include "resources/commandids.h"
 #include "resources/dialogs.h"
 #include "resources/ids_csv.h"
+#include "resources/ids_loans.h"
 #include "resources/ids_statistics.h"
 #include "resources/ids_wholecat.h"
 #include "tools/dialogtour.h"
@@ -273,4 +274,25 @@ TEST_F(AccessibleDialogTest, ALabelNamesOnlyTheLineAfterIt) {
     DialogBox(kImportCsvTemplate, window_, nullptr, 0);
     EXPECT_EQ(file, "File films.csv");
     EXPECT_EQ(encoding, "Read as Windows-1252: it is not UTF-8.");
+}
+
+// The Lend box's dates are read with the form they are typed in, which
+// the box shows beside them.
+TEST_F(AccessibleDialogTest, TheLendBoxsDatesAreReadWithTheirForm) {
+    std::filesystem::copy_file(LUMITAPE_BINARY_DIR "/lumidemo.dat", folder_ / "lumidemo.dat");
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::PressKey(window_, Qt::Key_Space);
+    std::vector<std::string> read;
+    TestDriver::OnDialog(kLendTemplate, [&](HWND dialog) {
+        for (int id : {IDC_LEND_BORROWER, IDC_LEND_SINCE, IDC_LEND_DUE}) {
+            QAccessibleInterface* iface = Of(GetDlgItem(dialog, id)->widget);
+            read.push_back(iface->text(QAccessible::Name).toStdString() + " / " +
+                           iface->text(QAccessible::Description).toStdString());
+        }
+        EndDialog(dialog, 0);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_LEND, 0);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(read, (std::vector<std::string>{"Borrower: / ", "Date lent: / YYYY-MM-DD",
+                                              "Date due: / YYYY-MM-DD, or none"}));
 }
