@@ -298,6 +298,13 @@ while True:
             if not charts or not charts[0].get_description().startswith("1920s: 3 "):
                 fault("StatisticsBox: the chart's numbers are not read: %r"
                       % [(n.get_name(), n.get_description()) for n in charts])
+        # Fields read with the form or help shown beside them.
+        for box, name, description in [("LendBox", "Date lent:", "YYYY-MM-DD"),
+                                        ("LendBox", "Date due:", "YYYY-MM-DD, or none")]:
+            if template == box and not any(n.get_name() == name
+                                           and n.get_description() == description
+                                           for n in walk(dialog) if role(n) == "text"):
+                fault("%s: %r is not read with %r" % (box, name, description))
         if template == "ShowRecordBox":
             shown = [n.get_name() for n in walk(dialog) if role(n) == "label"]
             # The tour shows the record on the long format's second row, the
