@@ -224,7 +224,9 @@ std::string LoanText(const Loan& loan, std::string_view today) {
 }
 
 long WriteLoansView(FileSystem& fs, const std::string& catalog, const std::string& result,
-                    const LoanBook& book, std::string_view today, Failures& failures) {
+                    const LoanBook& book, std::string_view today, Failures& failures,
+                    std::vector<std::string>* untitled) {
+    if (untitled) untitled->clear();
     // The loans in the order the view shows them.
     std::vector<const Loan*> order;
     for (const Loan& l : book.loans) order.push_back(&l);
@@ -275,6 +277,7 @@ long WriteLoansView(FileSystem& fs, const std::string& catalog, const std::strin
             StoreRight(none.cassette, l->cassette);
             StoreLeft(none.comment1, LoanText(*l, today));
             on.push_back(none);
+            if (untitled) untitled->push_back(l->cassette);
         }
         for (const CatalogRecord& r : on) {
             if ((e = writer.Write(r)) != 0) break;
@@ -286,10 +289,18 @@ long WriteLoansView(FileSystem& fs, const std::string& catalog, const std::strin
     const int closed = fs.Close(out);
     if (e || closed) {
         fs.Remove(result);
+        if (untitled) untitled->clear();
         failures.emplace_back(IDS_LOAN_VIEW_WRITE, IDS_LOAN_CAPTION, result, e ? e : closed);
         return -1;
     }
     return written;
+}
+
+bool UntitledLoanRecord(const std::vector<std::string>& untitled, const CatalogRecord& record) {
+    const std::string cassette = CassetteKey(record);
+    return !cassette.empty() &&
+           std::find(untitled.begin(), untitled.end(), cassette) != untitled.end() &&
+           Trimmed(FieldText(record.title)) == kNoTitleOnCassette;
 }
 
 long LoansOut(const LoanBook& book, const std::vector<std::string>* cassettes) {

@@ -86,11 +86,17 @@ std::string LoanText(const Loan& loan, std::string_view today);
 // records: overdue loans first (the earliest due first), then the others
 // by cassette number, each cassette's titles in the catalog's order. A
 // cassette that no title has any more keeps its place as a record of its
-// own, titled so, with the loan in its first comment. The number of
-// records written, or -1 with the failures.
+// own, titled so, with the loan in its first comment; those cassettes go
+// to `untitled` when it is given. The number of records written, or -1
+// with the failures.
 long WriteLoansView(FileSystem& fs, const std::string& catalog, const std::string& result,
-                    const LoanBook& book, std::string_view today, Failures& failures);
+                    const LoanBook& book, std::string_view today, Failures& failures,
+                    std::vector<std::string>* untitled = nullptr);
 inline constexpr std::string_view kNoTitleOnCassette = "(No title has this cassette)";
+// Whether `record` of a loans view is the line of a cassette no title has,
+// told by its cassette among the view's `untitled` ones: a real title may
+// carry the same text.
+bool UntitledLoanRecord(const std::vector<std::string>& untitled, const CatalogRecord& record);
 
 // Cassettes on loan among those of `records` (all of them when null).
 long LoansOut(const LoanBook& book, const std::vector<std::string>* cassettes);

@@ -478,6 +478,7 @@ constexpr StringEntry kStringTable[] = {
     {IDS_LOAN_LOCKED, "The loans file cannot be read, so no loan is changed until it is mended."},
     {IDS_LOAN_NO_SELECTION, "Select the title whose cassette is lent or returned first."},
     {IDS_LOAN_UNNUMBERED, "No cassette number: cannot be lent"},
+    {IDS_LOAN_UNTITLED, "No title is on this cassette, only its loan: Return it to end the loan."},
 
     // Statistics
     {IDS_STATS_CAPTION, "Statistics()"},

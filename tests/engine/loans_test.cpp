@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "printing/statistics.h"
 #include "resources/stringids.h"
 #include "support/files.h"
 #include "support/records.h"
@@ -173,10 +174,12 @@ TEST(LoansView, OverdueFirstAndCassettesWithoutTitles) {
     LendCassette(book, {"3", "Di", "2026-12-01", "2026-12-31"});
     LendCassette(book, {"7", "Ed", "2026-12-01", "2027-01-04"});
     Failures failures;
-    EXPECT_EQ(
-        WriteLoansView(PosixFileSystem(), "films.dat", "view.dat", book, "2027-01-04", failures),
-        6);
+    std::vector<std::string> untitled{"stale"};
+    EXPECT_EQ(WriteLoansView(PosixFileSystem(), "films.dat", "view.dat", book, "2027-01-04",
+                             failures, &untitled),
+              6);
     EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(untitled, (std::vector<std::string>{"99"}));
     std::vector<std::string> shown;
     for (const CatalogRecord& r : CatalogRecords(folder.Read("view.dat")))
         shown.push_back(Trimmed(FieldText(r.title)) + "/" + CassetteKey(r));
@@ -187,6 +190,17 @@ TEST(LoansView, OverdueFirstAndCassettesWithoutTitles) {
     CatalogRecord none = CatalogRecords(folder.Read("view.dat"))[4];
     EXPECT_EQ(Trimmed(FieldText(none.comment1)), "On loan to Cy since 2026-11-01");
     EXPECT_EQ(FieldText(none.cassette), "  99");
+    // Told apart by its cassette, not its text: a title of that name on a
+    // cassette that has titles is one; and the view's statistics count
+    // its five titles, not the loan's line.
+    EXPECT_TRUE(UntitledLoanRecord(untitled, none));
+    EXPECT_FALSE(UntitledLoanRecord(untitled, On(std::string(kNoTitleOnCassette), "12")));
+    EXPECT_FALSE(UntitledLoanRecord({}, none));
+    CollectionStatistics stats;
+    Failure failure;
+    ASSERT_TRUE(CountCollection(PosixFileSystem(), "view.dat", {}, stats, failure, untitled));
+    EXPECT_EQ(stats.titles, 5);
+    EXPECT_EQ(stats.uncassetted, 0);
 }
 
 TEST(LoansView, NoLoansWritesAnEmptyView) {

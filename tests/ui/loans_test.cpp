@@ -6,6 +6,7 @@
 #include <QTest>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -17,6 +18,7 @@
 #include "printing/printerchoice.h"
 #include "resources/commandids.h"
 #include "resources/ids_acd.h"
+#include "resources/ids_csv.h"
 #include "resources/ids_files.h"
 #include "resources/ids_loans.h"
 #include "resources/ids_printing.h"
@@ -493,4 +495,66 @@ TEST_F(LoansUiTest, ALoanTheDiskRefusesIsNotMade) {
     EXPECT_FALSE(Exists("lumidata.lon"));
     EXPECT_FALSE(Exists("lumidata.lon.new"));
     EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "Alien [1979]");
+}
+
+// The Loans view's line for a cassette no title has is no title: Change,
+// Delete and Lend on it are refused with the reason and the way out, and
+// nothing is queued; an export of the view leaves it out. A real title
+// that carries the same text is a title like any other.
+TEST_F(LoansUiTest, ACassetteWithoutTitleIsNoTitleToEdit) {
+    const CatalogRecord odd = On(std::string(kNoTitleOnCassette), "2001", "5");
+    WriteFile("lumidata.dat", CatalogBytes({odd, kAlien, kBrazil, kDune, kHeat}));
+    WriteFile("lumidata.lon",
+              "LUMILOANS 1\nL\t5\t2027-01-02\t\tAnn\nL\t99\t2027-01-03\t\tCy\nN\tAnn\nN\tCy\n");
+    StartOn(4);
+    Menu(Qt::Key_V, Qt::Key_L);
+    ASSERT_EQ(Titles(ReadFile(std::string(TestSession().DisplayedFile.Path()))),
+              "(No title has this cassette)/5 (No title has this cassette)/99 ");
+    const std::string said =
+        "No title is on this cassette, only its loan: Return it to end the loan.";
+    Select(1);
+    struct Try {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Try kTries[] = {
+        {"Delete", [&] { TestDriver::PressKey(window_, Qt::Key_D, Qt::ControlModifier); }},
+        {"Change", [&] { TestDriver::PressKey(window_, Qt::Key_C, Qt::ControlModifier); }},
+        {"Lend", [&] { SendMessage(window_, WM_COMMAND, IDM_LEND, 0); }},
+    };
+    for (const Try& t : kTries) {
+        SCOPED_TRACE(t.what);
+        TestDriver::ClearMessageBoxes();
+        TestDriver::ClearOpenedDialogs();
+        t.act();
+        TestDriver::DrainPostedMessages();
+        EXPECT_EQ(MessageTexts(), (Lines{said}));
+        EXPECT_TRUE(TestDriver::OpenedDialogs().empty());
+        EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
+    }
+    EXPECT_EQ(TestSession().PendingTransactions, nullptr);
+
+    // The view exported: the title on cassette 5 is a row, the loan of 99
+    // is not, as Python's csv module reads the file.
+    TestDriver::OnDialog(kExportCsvTemplate, [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "loans.csv");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::OnDialog(kExportCsvOptionsTemplate,
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    Menu(Qt::Key_F, Qt::Key_E);
+    EXPECT_EQ(Run("python3", {"-c",
+                              "import csv,sys\n"
+                              "for r in list(csv.reader(open(sys.argv[1], newline='')))[1:]:\n"
+                              "    print(r[0] + '/' + r[9])",
+                              QString::fromStdString((folder_ / "loans.csv").string())}),
+              "(No title has this cassette)/5\n");
+
+    // The real title of that name is deleted as any title is.
+    Select(0);
+    TestDriver::ClearMessageBoxes();
+    TestDriver::OnDialog(kACDTemplate, [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::PressKey(window_, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
 }
