@@ -442,6 +442,12 @@ void ShowDuplicates(HWND window) {
 
 void ShowLoans(HWND window, bool again) {
     Session& s = SessionOf<Session>(window);
+    // Loans that cannot be read are no empty book: read again, in case the
+    // file was mended since, and said while they still cannot be.
+    if (s.LoansUnreadable) {
+        OpenLoans(window);
+        if (s.LoansUnreadable) return;
+    }
     std::string result = SearchResultPath(s);
     s.TheView.savedCursor = SetCursor(s.TheView.waitCursor);
     Failures failures;

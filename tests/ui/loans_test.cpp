@@ -25,6 +25,7 @@
 #include "resources/ids_statistics.h"
 #include "resources/ids_update.h"
 #include "resources/ids_view.h"
+#include "resources/ids_wholecat.h"
 #include "storage/filelock.h"
 #include "uitest.h"
 
@@ -557,4 +558,70 @@ TEST_F(LoansUiTest, ACassetteWithoutTitleIsNoTitleToEdit) {
     TestDriver::PressKey(window_, Qt::Key_D, Qt::ControlModifier);
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
+}
+
+// As with a search result, the menu bar keeps the catalog's count and
+// caption in the Loans view and drops the selection; Whole Catalog by
+// title leaves the view for the catalog, whose records are titles again.
+TEST_F(LoansUiTest, TheLoansViewShowsTheMenuBarAsASearchResultDoes) {
+    WriteFile("lumidata.lon", "LUMILOANS 1\nL\t99\t2027-01-03\t\tCy\nN\tCy\n");
+    StartOn(4);
+    TestDriver::PressKey(window_, Qt::Key_Space);
+    ASSERT_EQ(MenuText(IDM_STATUS_SELECTED), "Alien [1979]");
+    const std::string caption = GetWindowText(window_);
+    Menu(Qt::Key_V, Qt::Key_L);
+    ASSERT_TRUE(TestSession().TheView.loansShown);
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "4");
+    EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
+    EXPECT_EQ(TestSession().TheView.recordSelected, 0);
+    EXPECT_EQ(GetWindowText(window_), caption);
+    TestDriver::PressKey(window_, Qt::Key_Space);
+    EXPECT_EQ(MenuText(IDM_STATUS_SELECTED),
+              "(No title has this cassette) [    ]  On loan to Cy since 2027-01-03");
+
+    TestDriver::OnDialog(kWholeCatTemplate, [](HWND box) {
+        TestDriver::Click(box, IDC_ORDER_TITLE);
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::PressKey(window_, Qt::Key_W, Qt::ControlModifier);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
+    EXPECT_FALSE(TestSession().TheView.loansShown);
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "4");
+    EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
+    EXPECT_EQ(GetWindowText(window_), caption);
+    // The top row is Alien again, a title that may be deleted.
+    TestDriver::PressKey(window_, Qt::Key_Space);
+    ASSERT_EQ(MenuText(IDM_STATUS_SELECTED), "Alien [1979]");
+    TestDriver::OnDialog(kACDTemplate, [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::ClearMessageBoxes();
+    TestDriver::PressKey(window_, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
+}
+
+// View > Loans while the loans file cannot be read says so, not that no
+// cassette is lent, and the catalog stays shown; once the file is mended
+// the view reads it again and shows its loans.
+TEST_F(LoansUiTest, LoansViewOfAnUnreadableFileSaysSo) {
+    WriteFile("lumidata.lon", "LUMILOANS 1\nL\t12\n");
+    StartOn(4);
+    TestDriver::ClearMessageBoxes();
+    Menu(Qt::Key_V, Qt::Key_L);
+    EXPECT_EQ(MessageTexts(), (Lines{(folder_ / "lumidata.lon").string() +
+                                     " cannot be read as loans:\nInvalid argument.\nNo loan is "
+                                     "changed until it is mended."}));
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
+    EXPECT_FALSE(TestSession().TheView.loansShown);
+
+    WriteFile("lumidata.lon", "LUMILOANS 1\nL\t7\t2027-01-03\t\tCy\nN\tCy\n");
+    TestDriver::ClearMessageBoxes();
+    Menu(Qt::Key_V, Qt::Key_L);
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_TRUE(TestSession().TheView.loansShown);
+    EXPECT_EQ(Titles(ReadFile(std::string(TestSession().DisplayedFile.Path()))), "Brazil/7 ");
+    TestDriver::PressKey(window_, Qt::Key_Space);
+    EXPECT_FALSE(Grayed(IDM_RETURN));
 }
