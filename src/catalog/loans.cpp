@@ -87,7 +87,9 @@ bool ValidLoanDate(std::string_view t) {
 
 bool ValidBorrower(std::string_view name) {
     if (name.empty() || name.size() > kBorrowerSize) return false;
-    if (Trimmed(name).empty()) return false;
+    // As the Lend box keeps a name, so that one chosen from those offered
+    // is the same name.
+    if (Trimmed(name) != name) return false;
     return FirstControlCharacter(name) == std::string_view::npos;
 }
 
@@ -157,6 +159,8 @@ LoansState ReadLoans(FileSystem& fs, const std::string& catalog, LoanBook& book,
 Failure WriteLoans(FileSystem& fs, const std::string& catalog, const LoanBook& book) {
     const std::string bytes = LoansBytes(book);
     const std::string path = LoansFileName(catalog);
+    // A file the reader would refuse locks every loan until it is mended.
+    if (LoanBook check; !ParseLoans(bytes, check)) return Fail(IDS_LOAN_WRITE, path, EINVAL);
     // The first loans file has no previous one to keep.
     FileReplacement r(
         fs, path, [](const std::string& t) { return t + ".new"; },

@@ -49,7 +49,8 @@ std::string CassetteKey(const CatalogRecord& record);
 // Whether `text` is a date of the calendar written YYYY-MM-DD.
 bool ValidLoanDate(std::string_view text);
 // Whether `name` may be a borrower's: not blank, at most kBorrowerSize
-// bytes, no control character.
+// bytes, no control character (the file's tab and line end among them),
+// no blank at either end.
 bool ValidBorrower(std::string_view name);
 
 // The file's bytes, and back: false for anything that is not such a file
@@ -63,7 +64,8 @@ enum class LoansState { None, Read, Unreadable };
 // Unreadable leaves `book` empty, with the reason in `failure`.
 LoansState ReadLoans(FileSystem& fs, const std::string& catalog, LoanBook& book, Failure& failure);
 // Writes `book` as the loans of `catalog`, keeping the previous file as its
-// backup; a failure names the step's file.
+// backup; a failure names the step's file. A book its reader would refuse
+// is not written (EINVAL).
 Failure WriteLoans(FileSystem& fs, const std::string& catalog, const LoanBook& book);
 // The loans of `from` become those of `to` (a Save As, a conversion): a
 // catalog without a loans file hands on none and leaves what `to` has.

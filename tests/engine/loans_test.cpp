@@ -58,6 +58,11 @@ TEST(LoansFile, RefusesWhatItCannotHold) {
         "LUMILOANS 1\nN\t   \n",
         "LUMILOANS 1\nN\tAnn\nN\tAnn\n",
         "LUMILOANS 1\nN\tA\x01n\n",
+        "LUMILOANS 1\nN\tA\x7fn\n",
+        "LUMILOANS 1\r\nN\tAnn\r\n",  // line ends of another system
+        "LUMILOANS 1\nN\tAnn\r\n",
+        "LUMILOANS 1\nN\t Ann\n",  // blanks the Lend box never keeps
+        "LUMILOANS 1\nN\tAnn \n",
         "LUMILOANS 1\nL\t12\t2027-01-02\t\tAnn\n",  // a borrower not named
         "LUMILOANS 1\nL\t12\t2027-01-02\tAnn\nN\tAnn\n",
         "LUMILOANS 1\nL\t12\t2027-01-02\t\tAnn\textra\nN\tAnn\n",
@@ -221,4 +226,32 @@ TEST(Loans, OutAmongShownCassettes) {
     EXPECT_EQ(LoansOut(book, nullptr), 2);
     const std::vector<std::string> shown = {"7", "8"};
     EXPECT_EQ(LoansOut(book, &shown), 1);
+}
+
+// The writer never leaves a file its reader refuses: a book holding what
+// the file cannot (a name with its separators, too long a name, a date
+// out of order) is not written, and the file on the disk stays as it was.
+TEST(Loans, WriterRefusesABookItsReaderWouldRefuse) {
+    TempFolder folder;
+    ASSERT_TRUE(WriteLoans(PosixFileSystem(), "films.dat", TwoLoans()).Ok());
+    const std::string before = folder.Read("films.lon");
+    const Loan kBad[] = {
+        {"3", "Ann\tLee", "2027-01-01", ""},
+        {"3", "Ann\nL\t4\t2027-01-01\t\tEve", "2027-01-01", ""},
+        {"3", std::string(kBorrowerSize + 1, 'x'), "2027-01-01", ""},
+        {"3", " Ann", "2027-01-01", ""},
+        {"3", "Ann", "2027-1-1", ""},
+        {"3", "Ann", "2027-01-02", "2027-01-01"},
+        {"3\t4", "Ann", "2027-01-01", ""},
+    };
+    for (const Loan& bad : kBad) {
+        SCOPED_TRACE(bad.borrower + "/" + bad.cassette + "/" + bad.since + "/" + bad.due);
+        LoanBook book = TwoLoans();
+        book.loans.push_back(bad);
+        book.borrowers.push_back(bad.borrower);
+        const Failure written = WriteLoans(PosixFileSystem(), "films.dat", book);
+        EXPECT_EQ(written, Failure(IDS_LOAN_WRITE, IDS_LOAN_CAPTION, "films.lon", EINVAL));
+        EXPECT_EQ(folder.Read("films.lon"), before);
+        EXPECT_FALSE(folder.Exists("films.lon.new"));
+    }
 }

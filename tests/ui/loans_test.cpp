@@ -1,6 +1,7 @@
 #include "catalog/loans.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
@@ -223,7 +224,8 @@ TEST_F(LoansUiTest, LendBoxRefusesWhatItCannotKeep) {
         int field;
     };
     const Case kCases[] = {
-        {"  ", "2027-01-04", "", "Type the borrower's name (at most 40 characters).",
+        {"  ", "2027-01-04", "",
+         "Type the borrower's name: at most 40 characters, no tab or control character.",
          IDC_LEND_BORROWER},
         {"Ann", "2027-02-30", "", "Type the date lent as YYYY-MM-DD.", IDC_LEND_SINCE},
         {"Ann", "2027-01-04", "2027-01-03",
@@ -624,4 +626,47 @@ TEST_F(LoansUiTest, LoansViewOfAnUnreadableFileSaysSo) {
     EXPECT_EQ(Titles(ReadFile(std::string(TestSession().DisplayedFile.Path()))), "Brazil/7 ");
     TestDriver::PressKey(window_, Qt::Key_Space);
     EXPECT_FALSE(Grayed(IDM_RETURN));
+}
+
+// A name pasted into the Lend box with the loans file's own separators
+// (a tab, a line end) or a control character is refused and lends
+// nothing; one pasted too long is cut to the 40 the box holds, and the
+// file written reads back with it.
+TEST_F(LoansUiTest, PastedNamesAreRefusedOrKeptAsTheFileCanHoldThem) {
+    StartOn(4);
+    TestDriver::PressKey(window_, Qt::Key_Space);
+    std::string pasted;
+    auto paste = [&](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        TestDriver::ClearMessageBoxes();
+        bool stayed = false;
+        TestDriver::OnDialog(kLendTemplate, [&](HWND box) {
+            QWidget* field = GetDlgItem(box, IDC_LEND_BORROWER)->widget;
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            pasted = GetDlgItemText(box, IDC_LEND_BORROWER);
+            TestDriver::PressKey(box, Qt::Key_Return);
+            stayed = IsWindow(box) && !box->ended;
+            if (stayed) TestDriver::PressKey(box, Qt::Key_Escape);
+        });
+        Menu(Qt::Key_E, Qt::Key_L);
+        return stayed;
+    };
+    for (const char* bad : {"Ann\tLee", "Ann\nL\t4\t2027-01-01\t\tEve", "Ann\x01Lee"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(paste(QString::fromLatin1(bad)));
+        EXPECT_EQ(pasted, bad);
+        EXPECT_EQ(MessageTexts(),
+                  (Lines{"Type the borrower's name: at most 40 characters, no tab or control "
+                         "character."}));
+        EXPECT_FALSE(Exists("lumidata.lon"));
+    }
+    const std::string name = "Ann " + std::string(50, 'x');
+    EXPECT_FALSE(paste(QString::fromStdString(name)));
+    EXPECT_TRUE(MessageTexts().empty());
+    const std::string kept = name.substr(0, kBorrowerSize);
+    const std::string file = ReadFile("lumidata.lon");
+    EXPECT_EQ(file, "LUMILOANS 1\nL\t12\t2027-01-04\t\t" + kept + "\nN\t" + kept + "\n");
+    LoanBook read;
+    EXPECT_TRUE(ParseLoans(file, read));
 }
