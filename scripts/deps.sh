@@ -13,6 +13,9 @@ packages+=(desktop-file-utils appstream shared-mime-info libglib2.0-bin xdotool 
 # The start-up benchmark runs the program on a virtual display of its own
 # under a window manager, and reads the screen back through libxcb.
 packages+=(openbox libxcb1-dev)
+# The export tests read a CSV file as a spreadsheet does (LibreOffice Calc,
+# headless).
+packages+=(libreoffice-calc-nogui)
 # The corpus test runs the fuzz corpus's Python writer.
 packages+=(python3)
 # The screen reader test reads the program through its own accessibility
