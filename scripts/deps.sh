@@ -19,6 +19,9 @@ packages+=(openbox libxcb1-dev)
 # The export tests read a CSV file as a spreadsheet does (LibreOffice Calc,
 # headless).
 packages+=(libreoffice-calc-nogui)
+# The port tests read the text for a port as a print queue's text filter does
+# (cups-filters' texttopdf).
+packages+=(cups-filters)
 # The corpus test runs the fuzz corpus's Python writer.
 packages+=(python3)
 # The screen reader test reads the program through its own accessibility
