@@ -12,8 +12,10 @@
 #include "printing/labels.h"
 #include "printing/labels_dlg.h"
 #include "printing/printerchoice.h"
+#include "printing/statistics_dlg.h"
 #include "resources/commandids.h"
 #include "resources/ids_labels.h"
+#include "resources/ids_statistics.h"
 #include "uitest.h"
 
 namespace {
@@ -35,7 +37,12 @@ protected:
         for (int i = 0; i < 60; ++i) {
             char title[41];
             std::snprintf(title, sizeof title, "The Longest Title Of Them All, %03d", i);
-            CatalogRecord r = MakeRecord(title, "1950");
+            CatalogRecord r = MakeRecord(title, std::to_string(1900 + i * 2).c_str());
+            // Enough kinds of each for statistics of more than one page.
+            r.subject = static_cast<char>('A' + i % 26);
+            r.rating = static_cast<char>('A' + i % 6);
+            r.format = static_cast<char>('A' + i % 9);
+            StoreRight(r.length, std::to_string(60 + i * 3));
             StoreLeft(r.actor1, "Kowalczykowski,Bartholomew Jr.");
             StoreLeft(r.actor2, "Fitzgerald-Montgomery,Anne");
             StoreLeft(r.director, "Lloyd Webber,Andrew");
@@ -84,7 +91,7 @@ protected:
 TEST_F(PortReadersTest, ReportsAndLabelsReadAsTheirPages) {
     struct Case {
         const char* name;
-        int format;  // a report's, or 0 for labels
+        int format;  // a report's, 0 for labels, -1 for statistics
         const char* options;
     };
     // A report's page is 60 lines, what a Letter page holds inside the
@@ -92,10 +99,16 @@ TEST_F(PortReadersTest, ReportsAndLabelsReadAsTheirPages) {
     // (66 lines) without margins.
     for (const Case& c :
          {Case{"long report", IDM_LONGFORMAT, ""}, Case{"short report", IDM_SHORTFORMAT, ""},
-          Case{"labels", 0, " page-top=0 page-bottom=0"}}) {
+          Case{"labels", 0, " page-top=0 page-bottom=0"}, Case{"statistics", -1, ""}}) {
         SCOPED_TRACE(c.name);
         WriteFile("lpt1", "");
-        if (c.format) {
+        if (c.format < 0) {
+            TestDriver::OnDialog(kStatisticsTemplate, [](HWND box) {
+                TestDriver::Click(box, IDC_STAT_PRINT);
+                TestDriver::Click(box, IDCANCEL);
+            });
+            SendMessage(window_, WM_COMMAND, IDM_STATISTICS, 0);
+        } else if (c.format) {
             SendMessage(window_, WM_COMMAND, static_cast<WPARAM>(c.format), 0);
             SendMessage(window_, WM_COMMAND, IDM_PRINTFILE, 0);
         } else {
