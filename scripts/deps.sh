@@ -10,9 +10,11 @@ packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmoc
 # scalable icon and builds the Debian package.
 packages+=(desktop-file-utils appstream shared-mime-info libglib2.0-bin xdotool x11-utils
            librsvg2-bin dpkg-dev)
-# It also reads the icons with a strict PNG reader and the manual page with
-# mandoc's and man's own checks.
+# It also reads the icons with a strict PNG reader (as the statistics test
+# does its picture) and the manual page with mandoc's and man's own checks.
 packages+=(pngcheck mandoc man-db)
+# The statistics test reads the saved picture with ImageMagick's identify.
+packages+=(imagemagick)
 # The start-up benchmark runs the program on a virtual display of its own
 # under a window manager, and reads the screen back through libxcb.
 packages+=(openbox libxcb1-dev)

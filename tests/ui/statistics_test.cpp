@@ -277,6 +277,10 @@ TEST_F(StatisticsUiTest, SavedPictureIsAPngInTheDesktopsColors) {
     });
     QApplication::setPalette(before);
     ASSERT_TRUE(Exists("shelf.png"));
+    // Whole and well formed to a strict PNG reader and to ImageMagick.
+    const QString png = QString::fromStdString((folder_ / "shelf.png").string());
+    EXPECT_EQ(Run("pngcheck", {"-q", png}), "");
+    EXPECT_EQ(Run("identify", {"-format", "%m %w", png}), "PNG 720");
     std::istringstream read(
         Run("python3", {LUMITAPE_SOURCE_DIR "/tests/scripts/png_colors.py",
                         QString::fromStdString((folder_ / "shelf.png").string())}));
