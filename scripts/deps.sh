@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth fonts-dejavu-core poppler-utils libcups2-dev)
+# Tellico's collection files are zip archives: the import reads them with libzip.
+packages+=(libzip-dev)
 # The install test validates the desktop files, reads the file types as a
 # file manager does (gio), reads the window's class on a display, draws the
 # scalable icon and builds the Debian package.
@@ -16,7 +18,9 @@ packages+=(pngcheck mandoc man-db)
 # The statistics test reads the saved picture with ImageMagick's identify.
 packages+=(imagemagick)
 # The start-up benchmark runs the program on a virtual display of its own
-# under a window manager, and reads the screen back through libxcb.
+# under a window manager, and reads the screen back through libxcb; the
+# other benchmarks wait for the X server to take each frame, and their
+# table runs them there too.
 packages+=(openbox libxcb1-dev)
 # The export tests read a CSV file as a spreadsheet does (LibreOffice Calc,
 # headless).

@@ -16,12 +16,14 @@
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "catalog/catalogsession_wnd.h"
+#include "catalog/loans_wnd.h"
 #include "descriptions/desclists_wnd.h"
 #include "platform/dc.h"
 #include "platform/errorbox.h"
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
+#include "platform/notice.h"
 #include "platform/openfile.h"
 #include "platform/printer.h"
 #include "platform/resources.h"
@@ -34,6 +36,7 @@
 #include "storage/filesystem.h"
 #include "storage/workfiles.h"
 #include "transactions/journal_wnd.h"
+#include "transactions/update.h"
 #include "views/search_dlg.h"
 #include "views/sort.h"
 #include "views/sort_wnd.h"
@@ -118,6 +121,7 @@ LRESULT OnCreate(HWND window, LPARAM param) {
     // go once the window is first painted (RemoveEndedRunsWork).
     WatchWorkFileName(s.SearchFileName);
     WatchWorkFileName(s.SortFileName);
+    WatchWorkFileName(s.RetiredBackup);
     RemoveWorkFilesOnSignals();
     s.EndedRunsWorkPending = true;
 
@@ -158,8 +162,6 @@ LRESULT OnCreate(HWND window, LPARAM param) {
 
     if (!SetTimer(window, kClockTimer, kClockInterval, nullptr))
         ErrorBox(window, IDS_NO_TIMER, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
-    // Without it the window only misses what others change meanwhile.
-    SetTimer(window, kWatchTimer, kWatchInterval, nullptr);
 
     SendMessage(window, WM_COMMAND, IDM_ABOUT, 0);
 
@@ -175,9 +177,11 @@ LRESULT OnCreate(HWND window, LPARAM param) {
     }
 
     s.TheView.menu = GetMenu(window);
-    // Edits a crash kept from being applied are offered before the view
-    // loads, and Review shows them once it has.
-    TakeBackJournal(window);
+    // Edits a crash kept from being applied are offered over the window
+    // once it shows the catalog, and Review shows them then; its loans are
+    // shown with it.
+    OpenLoans(window);
+    PostWhenPainted(window, UM_TAKEBACKJOURNAL, 0, 0);
     // The record count comes with the view's load below, which counts the
     // catalog: counted here too, a missing or invalid catalog would be
     // reported twice.
@@ -193,6 +197,8 @@ void RemoveEndedRunsWork() {
     RemoveStaleWorkFiles(ProgramFileSystem(), WorkFileFolder(),
                          {SearchWorkPrefix(), kSortWorkPrefix});
     RemoveStalePrintWork();
+    // An older backup an update had kept aside for its paint.
+    RemoveStaleWorkFiles(ProgramFileSystem(), ".", {kRetiredBackupPrefix});
 }
 
 void OnPaint(HWND window) {
@@ -203,6 +209,7 @@ void OnPaint(HWND window) {
         // After this paint has reached the screen.
         PostMessage(window, WM_TIMER, kEndedRunsWorkTick, 0);
     }
+    if (s.RetiredBackup[0]) SetTimer(window, kRetiredBackupTimer, 0, nullptr);
 }
 
 LRESULT OnDestroy(HWND window) {
@@ -217,6 +224,9 @@ LRESULT OnDestroy(HWND window) {
     ProgramFileSystem().Remove(s.SortFileName);
     KillTimer(window, kClockTimer);
     KillTimer(window, kWatchTimer);
+    KillChangeNotice(window, kWatchTimer);
+    KillTimer(window, kRetiredBackupTimer);
+    RemoveRetiredBackup(ProgramFileSystem(), s.RetiredBackup);
     PostQuitMessage(0);
     return 0;
 }
@@ -256,12 +266,16 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return OnCommand(window, wParam, lParam);
     case WM_TIMER:
-        if (wParam == kWatchTimer)
+        if (wParam == kWatchTimer) {
             WatchTick(window);
-        else if (wParam == kEndedRunsWorkTick)
+        } else if (wParam == kEndedRunsWorkTick) {
             RemoveEndedRunsWork();
-        else
+        } else if (wParam == kRetiredBackupTimer) {
+            KillTimer(window, kRetiredBackupTimer);
+            RemoveRetiredBackup(ProgramFileSystem(), SessionOf<Session>(window).RetiredBackup);
+        } else {
             UpdateClockTitle(window);
+        }
         return 0;
     case WM_CLOSE: LeaveProgram(window); return 0;
     case WM_QUERYENDSESSION: return QueryEndSession(window) ? 1 : 0;
@@ -273,7 +287,12 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_REFILLBUFFER: ViewRefill(window); return 0;
     case UM_GETFORMAT: return SessionOf<Session>(window).TheView.format;
     case UM_FILECHANGE: FileChange(window); return 0;
-    case UM_SHOWCATALOG: ViewShowCatalog(window); return 0;
+    case UM_SHOWCATALOG:
+        ViewShowCatalog(window);
+        // Each catalog shown has its folder watched.
+        WatchFolder(window);
+        return 0;
+    case UM_TAKEBACKJOURNAL: OfferJournal(window); return 0;
     case UM_SORTCASSETTE: ShowSortedView(window, 'L', reinterpret_cast<HWND>(lParam)); return 0;
     case UM_SORTYEAR: ShowSortedView(window, 'Y', reinterpret_cast<HWND>(lParam)); return 0;
     case UM_PRINTLABELS: MwpPrintLabels(window); return 0;

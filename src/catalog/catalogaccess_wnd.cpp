@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "catalog/catalogsession_wnd.h"
+#include "catalog/loans_wnd.h"
 #include "platform/errorbox.h"
 #include "platform/menu.h"
 #include "platform/resources.h"
@@ -35,18 +36,27 @@ void TakeCatalogClaim(HWND main, CatalogClaim claim, FileLock& lock) {
     ShowCatalogAccess(main);
 }
 
-void CatalogRewritten(HWND main) {
+void CatalogRewritten(HWND main, FileLock& taken) {
     CatalogSession& s = SessionOf(main);
     FileSystem& fs = ProgramFileSystem();
     const std::string path(s.CurrentCatalog.Path());
-    // Another window that opened the new file in the moment it took the
-    // name holds it now: this one only shows it from here on.
-    if (s.CatalogLock.Take(fs, path) == EWOULDBLOCK) {
+    if (taken.Holds(fs, path)) {
+        s.CatalogLock.Swap(taken);
+    } else if (s.CatalogLock.Take(fs, path) == EWOULDBLOCK) {
+        // Locked only after it took the name (a file system without locks
+        // at that moment): another window that opened the new file in
+        // between holds it now, and this one only shows it from here on.
         s.CatalogLock.Release(fs);
         s.CatalogViewOnly = true;
     }
     s.CatalogAsOpened = IdentifyFile(fs, path);
     ShowCatalogAccess(main);
+}
+
+void CatalogRewritten(HWND main) {
+    FileLock none;
+    CatalogRewritten(main, none);
+    none.Release(ProgramFileSystem());
 }
 
 void ShowCatalogAccess(HWND main) {
@@ -59,7 +69,7 @@ void ShowCatalogAccess(HWND main) {
     char reason[80] = "";
     if (s.CatalogViewOnly) LoadString(IDS_VIEW_ONLY, reason, sizeof reason);
     ModifyMenu(menu, IDM_STATUS_ACCESS, MF_BYCOMMAND | MF_STRING, IDM_STATUS_ACCESS, reason);
-    DrawMenuBar(main);
+    ShowLoanCommands(main);
 }
 
 void ReleaseCatalog(CatalogSession& s) {

@@ -15,6 +15,8 @@ enum : int {
     IDM_CHANGE = 220,
     IDM_DELETE = 230,
     IDM_REVIEW = 240,
+    IDM_LEND = 250,
+    IDM_RETURN = 260,
     IDM_WHOLECATALOG = 310,
     IDM_VIEW_TITLE = 311,
     IDM_VIEW_YEAR = 312,
@@ -22,6 +24,7 @@ enum : int {
     IDM_SEARCH = 320,
     IDM_FINDDUPLICATES = 330,
     IDM_STATISTICS = 340,
+    IDM_LOANS = 350,
     IDM_CUST_SUBJECTS = 401,
     IDM_CUST_FORMS = 402,
     IDM_CUST_RATINGS = 403,
@@ -52,7 +55,7 @@ enum : int {
     IDM_LABELS = 900,
 };
 
-// The program's own messages (user base 1024 + 2 to 9).
+// The program's own messages (user base 1024 + 2 to 10).
 enum : unsigned {
     UM_REFILLBUFFER = 1026,
     UM_GETFORMAT = 1027,
@@ -62,6 +65,8 @@ enum : unsigned {
     UM_SHOWCATALOG = 1031,
     UM_SORTCASSETTE = 1032,
     UM_SORTYEAR = 1033,
+    // A journal left behind is offered once the window is on the screen.
+    UM_TAKEBACKJOURNAL = 1034,
 };
 
 // The main window's clock: timer 1 rewrites the title every minute. The
@@ -69,7 +74,8 @@ enum : unsigned {
 inline constexpr unsigned kClockTimer = 1;
 inline constexpr unsigned kClockInterval = 60000;
 
-// Timer 2 looks every second for what other windows change in the folder:
+// Timer 2 looks for what other windows change in the folder, on the
+// system's notice or, where there is none, every second:
 // the catalog they rewrite or let go of, the description files.
 inline constexpr unsigned kWatchTimer = 2;
 inline constexpr unsigned kWatchInterval = 1000;
@@ -77,3 +83,6 @@ inline constexpr unsigned kWatchInterval = 1000;
 // A tick posted once, after the main window's first paint, for the start-up
 // work that can wait until then.
 inline constexpr unsigned kEndedRunsWorkTick = 3;
+// Timer 4 fires once, at the first moment after the view is painted, to free
+// the backup an update replaced.
+inline constexpr unsigned kRetiredBackupTimer = 4;

@@ -351,6 +351,19 @@ enum : int {
     IDS_JNL_MADE_ONE = 801,
     IDS_JNL_REPLACED_ONE = 802,
 
+    // Loans of cassettes
+    IDS_LOAN_CAPTION = 810,
+    IDS_LOAN_NO_CASSETTE = 811,  // the selected title has no cassette number
+    IDS_LOAN_NONE = 812,         // no cassette is on loan
+    IDS_LOAN_BAD_NAME = 813,
+    IDS_LOAN_BAD_DATE = 814,
+    IDS_LOAN_BAD_DUE = 815,
+    IDS_LOAN_NOT_LENT = 816,      // Return on a cassette not lent
+    IDS_LOAN_ALREADY = 817,       // Lend on a cassette lent already
+    IDS_LOAN_LOCKED = 818,        // the loans file cannot be read, so it is not changed
+    IDS_LOAN_NO_SELECTION = 819,  // Lend or Return with no title selected
+    IDS_LOAN_UNNUMBERED = 820,    // the menu bar: why Lend is grayed
+
     // Statistics, and the box that names its picture
     IDS_STATS_CAPTION = 880,
     IDS_PNG_CAPTION = 881,
@@ -403,6 +416,12 @@ enum : int {
     IDS_JNL_FOUND = 1132,
     IDS_JNL_FOUND_ONE = 1133,
 
+    // Loans of cassettes: formats with the file and the reason.
+    IDS_LOAN_WRITE = 1140,
+    IDS_LOAN_UNREADABLE = 1141,
+    IDS_LOAN_VIEW_READ = 1142,
+    IDS_LOAN_VIEW_WRITE = 1143,
+
     // File boxes: a name that is a folder's (a format with the name).
     IDS_FOLDER_NOT_FILE = 1202,  // a printf format with the name
     // Any name the program is given: a fully qualified path of more than
@@ -441,15 +460,19 @@ enum : int {
     IDS_CNV_TARGET_HELD = 1289,
 
     // CSV files: formats with the file and the reason (or a count).
-    IDS_CSV_READ_FAILED = 1300,       // the CSV file cannot be read (file, reason)
-    IDS_CSV_NO_TITLE = 1301,          // the first line names no Title column (file)
-    IDS_CSV_EXPORT_FAILED = 1302,     // the export cannot be written (file, reason)
-    IDS_CSV_EXPORT_SOURCE = 1303,     // the displayed titles cannot be read (file, reason)
-    IDS_CSV_EXPORTED = 1304,          // the export is written (file, count)
-    IDS_CSV_TOO_MANY = 1305,          // the rows would overfill the catalog (file, count)
-    IDS_CSV_OPEN_CATALOG = 1306,      // a printf format with the name
-    IDS_CSV_CHOICES_NOT_KEPT = 1307,  // the mapping file cannot be written (file, reason)
-    IDS_CSV_EMPTY = 1308,             // the file holds no line (file)
+    IDS_CSV_READ_FAILED = 1300,        // the CSV file cannot be read (file, reason)
+    IDS_CSV_NO_TITLE = 1301,           // the first line names no Title column (file)
+    IDS_CSV_EXPORT_FAILED = 1302,      // the export cannot be written (file, reason)
+    IDS_CSV_EXPORT_SOURCE = 1303,      // the displayed titles cannot be read (file, reason)
+    IDS_CSV_EXPORTED = 1304,           // the export is written (file, count)
+    IDS_CSV_TOO_MANY = 1305,           // the rows would overfill the catalog (file, count)
+    IDS_CSV_OPEN_CATALOG = 1306,       // a printf format with the name
+    IDS_CSV_CHOICES_NOT_KEPT = 1307,   // the mapping file cannot be written (file, reason)
+    IDS_CSV_EMPTY = 1308,              // the file holds no line (file)
+    IDS_CSV_NOT_TELLICO = 1309,        // a .tc file that is no zip with a collection (file)
+    IDS_CSV_TELLICO_XML = 1310,        // the collection's XML is damaged (file, line)
+    IDS_CSV_NO_VIDEOS = 1311,          // the collection is no video collection (file)
+    IDS_CSV_TELLICO_TOO_LARGE = 1312,  // the collection unpacks to too much (file, MiB)
 
     // Customize Descriptions: a set file that cannot be written or deleted
     // (formats with the file and the reason).

@@ -8,6 +8,7 @@
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "catalog/catalogsession_wnd.h"
+#include "catalog/loans.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/openfile.h"
@@ -15,6 +16,7 @@
 #include "platform/window.h"
 #include "resources/commandids.h"
 #include "resources/ids_update.h"
+#include "storage/filelock.h"
 #include "storage/filesystem.h"
 #include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
@@ -26,6 +28,7 @@ namespace {
 // The dialog's own data: the files of its pass.
 struct UpdateData {
     UpdateNames names;
+    FileLock resultLock;  // the new catalog's, from before it has the name
 };
 
 void ShowCounters(HWND dialog, const UpdateCounters& c) {
@@ -48,7 +51,16 @@ void Finish(HWND dialog) {
     std::string path(s.CurrentCatalog.Path());
     OpenFile(path.c_str(), s.CurrentCatalog, OF_EXIST);
     // Save As leaves the catalog as it was, whoever changed it meanwhile.
-    if (!DialogData<UpdateData>(dialog).names.toTarget) CatalogRewritten(GetParent(dialog));
+    UpdateData& data = DialogData<UpdateData>(dialog);
+    const UpdateNames& names = data.names;
+    if (!names.toTarget) CatalogRewritten(GetParent(dialog), data.resultLock);
+    data.resultLock.Release(ProgramFileSystem());
+    // The cassettes lent are lent from the copy too. An update keeps the
+    // loans file as it is: the cassette numbers it holds still hold.
+    if (names.toTarget) {
+        const Failure copied = CopyLoans(ProgramFileSystem(), names.oldFile, names.newFile);
+        if (copied.Failed()) ShowFailure(dialog, copied);
+    }
     // The records the view holds are of a file now replaced or deleted:
     // none of them is painted again before the reload.
     s.TheRecordWindow.Drop();
@@ -104,12 +116,23 @@ BOOL UPDATEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: {
         KeepSession(dialog, lParam);
         TransactionSession& s = SessionOf<TransactionSession>(dialog);
-        UpdateNames& names = SetDialogData<UpdateData>(dialog).names;
+        UpdateData& data = SetDialogData<UpdateData>(dialog);
+        UpdateNames& names = data.names;
         names = UpdateFileNames(std::string(s.CurrentCatalog.Path()),
                                 std::string(s.SaveAsTarget.Path()));
         names.asOpened = s.CatalogAsOpened;
+        names.resultLock = &data.resultLock;
         names.placing = [&s](const std::string& work, const std::string& target) {
             JournalPlacing(s, work, target);
+        };
+        // Freeing the older backup (as large as the catalog) would hold up
+        // the new view; it goes once that is painted.
+        names.retireOldBackup = [&s](const std::string& backup) {
+            RemoveRetiredBackup(ProgramFileSystem(), s.RetiredBackup);
+            std::string retired = RetiredBackupName(backup);
+            if (retired.size() >= sizeof s.RetiredBackup) return std::string();
+            std::snprintf(s.RetiredBackup, sizeof s.RetiredBackup, "%s", retired.c_str());
+            return retired;
         };
         SetDlgItemText(dialog, IDC_UPD_OLD_FILE, names.oldFile);
         SetDlgItemText(dialog, IDC_UPD_NEW_FILE, names.newFile);
