@@ -561,7 +561,7 @@ bool GetTextMetrics(HDC dc, TEXTMETRIC& m) {
 }
 
 bool TextOut(HDC dc, int x, int y, std::string_view text) {
-    if (!dc || !dc->painter) return false;
+    if (!dc || (!dc->painter && !dc->pdfDocument)) return false;
     if (dc->paged) {
         platform_internal::BeginPendingPage(dc);
         platform_internal::RecordPrintedText(dc, x, y, text);
@@ -577,6 +577,10 @@ bool TextOut(HDC dc, int x, int y, std::string_view text) {
             left = x - fm.horizontalAdvance(s) / 2;
         else if (dc->align & TA_RIGHT)
             left = x - fm.horizontalAdvance(s);
+        if (dc->pdfDocument) {
+            dc->pdfDocument->Text(left, y + fm.ascent(), text);
+            return true;
+        }
         dc->painter->setFont(dc->font);
         dc->painter->drawText(left, y + fm.ascent(), s);
         return true;
@@ -627,9 +631,14 @@ QColor PaperColor(int sysColor) {
 }  // namespace
 
 bool FillRect(HDC dc, const RECT& rect, int sysColor) {
-    if (!dc || !dc->painter) return false;
+    if (!dc || (!dc->painter && !dc->pdfDocument)) return false;
     DrawPendingText(dc);
     if (dc->paged) platform_internal::BeginPendingPage(dc);
+    if (dc->pdfDocument) {
+        dc->pdfDocument->Fill(rect.left, rect.top, rect.right, rect.bottom,
+                              PaperColor(sysColor).valueF());
+        return true;
+    }
     QColor color = dc->paged     ? PaperColor(sysColor)
                    : dc->surface ? PaletteColor(dc->surface->palette(), sysColor)
                                  : PaletteColor(QApplication::palette(), sysColor);

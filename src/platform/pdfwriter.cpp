@@ -1,0 +1,400 @@
+#include "platform/pdfwriter.h"
+
+#include <zlib.h>
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainterPath>
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "platform/cp1252.h"
+#include "platform/truetype.h"
+
+namespace platform_internal {
+
+namespace {
+
+// Fast enough to keep up with the drawing on one core, and still a third of
+// what Qt's engine writes for a report.
+constexpr int kPageLevel = 1;
+constexpr int kFontLevel = 9;
+
+void Number(std::string& out, long value) {
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)ec;
+    out.append(buffer, end);
+}
+
+void Number(std::string& out, double value) {
+    char buffer[32];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.6f", value);
+    std::string_view text(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (text.find('.') != std::string_view::npos) {
+        while (text.back() == '0') text.remove_suffix(1);
+        if (text.back() == '.') text.remove_suffix(1);
+    }
+    if (text == "-0") text = "0";
+    out += text;
+}
+
+std::string Deflate(const std::string& data, int level) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
+                  level) != Z_OK)
+        return {};
+    out.resize(size);
+    return out;
+}
+
+void Hex16(std::string& out, unsigned value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xF];
+}
+
+// Text as a string of UTF-16 with its byte order mark, in hex.
+std::string TextString(const QString& text) {
+    std::string out = "<FEFF";
+    for (QChar c : text) Hex16(out, c.unicode());
+    return out + ">";
+}
+
+std::string Stream(std::string_view dictionary, const std::string& data) {
+    std::string out = "<<";
+    out += dictionary;
+    out += " /Length ";
+    Number(out, static_cast<long>(data.size()));
+    out += ">>\nstream\n";
+    out += data;
+    out += "\nendstream";
+    return out;
+}
+
+// The PostScript-style name of a font: its family and style without blanks.
+std::string FontName(const QRawFont& font) {
+    std::string name;
+    for (QChar c : font.familyName() + "-" + font.styleName())
+        if (c.unicode() > 0x20 && c.unicode() < 0x7F && !QString("()<>[]{}/%#").contains(c))
+            name += static_cast<char>(c.unicode());
+    return name.empty() ? "Font" : name;
+}
+
+}  // namespace
+
+PdfWriter::PdfWriter(const Page& page, const QFont& font, const QPaintDevice& device)
+    : page_(page), raw_(QRawFont::fromFont(font)) {
+    pixelSize_ = font.pixelSize() > 0 ? font.pixelSize()
+                                      : qRound(font.pointSizeF() * device.logicalDpiY() / 72.0);
+    const QFontMetricsF metrics(font, &device);
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const QString text = FromCp1252(std::string_view(&c, 1));
+        const QList<quint32> glyphs = raw_.glyphIndexesForString(text);
+        glyphOfByte_[b] = glyphs.size() == 1 ? glyphs.front() : 0;
+        advanceOfByte_[b] = metrics.horizontalAdvance(text);
+        charOfByte_[b] = text;
+    }
+    // A character the font lacks still takes its place in the column.
+    advances_[0] = advanceOfByte_[' '];
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned helpers = cores > 1 ? std::min(3u, cores - 1) : 0u;
+    for (unsigned i = 0; i < helpers; ++i) workers_.emplace_back([this] { Compress(); });
+    StartPage();
+}
+
+PdfWriter::~PdfWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
+void PdfWriter::Text(int x, int baseline, std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty()) return;
+    if (!inText_) {
+        if (gray_ != 0) content_ += "0 g\n";
+        gray_ = 0;
+        content_ += "BT /F1 ";
+        Number(content_, static_cast<long>(pixelSize_));
+        content_ += " Tf\n";
+        inText_ = true;
+    }
+    content_ += "1 0 0 -1 ";
+    Number(content_, static_cast<long>(x));
+    content_ += ' ';
+    Number(content_, static_cast<long>(baseline));
+    content_ += " Tm (";
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        quint16 cid = cidOfByte_[b];
+        if (cid == 0 && glyphOfByte_[b] != 0) {
+            const auto known = std::find(glyphs_.begin(), glyphs_.end(), glyphOfByte_[b]);
+            if (known != glyphs_.end()) {
+                cid = static_cast<quint16>(known - glyphs_.begin());
+            } else {
+                cid = static_cast<quint16>(glyphs_.size());
+                glyphs_.push_back(glyphOfByte_[b]);
+                advances_.push_back(advanceOfByte_[b]);
+                chars_.push_back(charOfByte_[b]);
+            }
+            cidOfByte_[b] = cid;
+        }
+        for (const auto byte : {static_cast<char>(cid >> 8), static_cast<char>(cid & 0xFF)}) {
+            switch (byte) {
+            case '(':
+            case ')':
+            case '\\': content_ += '\\', content_ += byte; break;
+            // A bare carriage return in a string is read as a line feed.
+            case '\r': content_ += "\\r"; break;
+            default: content_ += byte;
+            }
+        }
+    }
+    content_ += ")Tj\n";
+}
+
+void PdfWriter::Fill(int left, int top, int right, int bottom, double gray) {
+    if (right <= left || bottom <= top) return;
+    if (inText_) content_ += "ET\n";
+    inText_ = false;
+    if (gray != gray_) {
+        Number(content_, gray);
+        content_ += " g\n";
+        gray_ = gray;
+    }
+    Number(content_, static_cast<long>(left));
+    content_ += ' ';
+    Number(content_, static_cast<long>(top));
+    content_ += ' ';
+    Number(content_, static_cast<long>(right - left));
+    content_ += ' ';
+    Number(content_, static_cast<long>(bottom - top));
+    content_ += " re f\n";
+}
+
+void PdfWriter::NewPage() {
+    EndPage();
+    StartPage();
+}
+
+void PdfWriter::StartPage() {
+    content_.reserve(1 << 16);
+    content_ = "q ";
+    Number(content_, page_.pointsPerPixel);
+    content_ += " 0 0 ";
+    Number(content_, -page_.pointsPerPixel);
+    content_ += ' ';
+    Number(content_, page_.left);
+    content_ += ' ';
+    Number(content_, page_.height - page_.top);
+    content_ += " cm\n";
+    inText_ = false;
+    gray_ = 0;
+}
+
+void PdfWriter::EndPage() {
+    if (inText_) content_ += "ET\n";
+    inText_ = false;
+    content_ += "Q\n";
+    auto page = std::make_unique<PageData>();
+    page->content = std::move(content_);
+    content_.clear();
+    PageData* p = page.get();
+    pages_.push_back(std::move(page));
+    {
+        std::lock_guard lock(mutex_);
+        waiting_.push_back(p);
+    }
+    work_.notify_one();
+}
+
+bool PdfWriter::CompressOne(std::unique_lock<std::mutex>& lock) {
+    if (waiting_.empty()) return false;
+    PageData* page = waiting_.front();
+    waiting_.pop_front();
+    lock.unlock();
+    std::string compressed = Deflate(page->content, kPageLevel);
+    lock.lock();
+    page->compressed = std::move(compressed);
+    page->content = std::string();
+    ++compressed_;
+    doneOne_.notify_all();
+    return true;
+}
+
+void PdfWriter::Compress() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        work_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        if (stopping_ && waiting_.empty()) return;
+        CompressOne(lock);
+    }
+}
+
+std::vector<std::string> PdfWriter::FontObjects() const {
+    // Objects 5 to 9: the font, its glyphs, their description, the font
+    // program and the text each glyph stands for.
+    constexpr std::size_t first = 5;
+    const std::string name = FontName(raw_);
+    std::string tag;
+    std::size_t hash = std::hash<std::string>{}(name);
+    for (quint32 g : glyphs_) hash = hash * 31 + g;
+    for (int i = 0; i < 6; ++i, hash /= 26) tag += static_cast<char>('A' + hash % 26);
+    const std::string fullName = tag + "+" + name;
+    auto ref = [&](std::size_t k) { return std::to_string(first + k) + " 0 R"; };
+    std::vector<std::string> out(5);
+    auto object = [&](std::size_t k, std::string body) { out[k] = std::move(body); };
+
+    object(0, "<</Type /Font /Subtype /Type0 /BaseFont /" + fullName +
+                  " /Encoding /Identity-H /DescendantFonts [" + ref(1) + "] /ToUnicode " + ref(4) +
+                  ">>");
+    std::string widths;
+    for (double advance : advances_) {
+        Number(widths, advance * 1000 / pixelSize_);
+        widths += ' ';
+    }
+    object(1, "<</Type /Font /Subtype /CIDFontType2 /BaseFont /" + fullName +
+                  " /CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement 0>>"
+                  " /FontDescriptor " +
+                  ref(2) + " /CIDToGIDMap /Identity /W [0 [" + widths + "]]>>");
+    // The font's ascent and descent, and a box around the glyphs it holds,
+    // in thousandths of the size: what a reader takes a line's height from.
+    QRawFont sized = raw_;
+    sized.setPixelSize(1000);
+    QRectF bounds(0, -sized.ascent(), sized.averageCharWidth(), sized.ascent() + sized.descent());
+    for (quint32 g : glyphs_) bounds |= sized.pathForGlyph(g).boundingRect();
+    const int box[4] = {qFloor(bounds.left()), -qCeil(bounds.bottom()), qCeil(bounds.right()),
+                        -qFloor(bounds.top())};
+    const int ascent = qRound(sized.ascent()), descent = -qRound(sized.descent());
+    std::string descriptor = "<</Type /FontDescriptor /FontName /" + fullName +
+                             " /Flags 5 /FontBBox [" + std::to_string(box[0]) + " " +
+                             std::to_string(box[1]) + " " + std::to_string(box[2]) + " " +
+                             std::to_string(box[3]) + "] /ItalicAngle 0 /Ascent " +
+                             std::to_string(ascent) + " /Descent " + std::to_string(descent) +
+                             " /CapHeight " + std::to_string(ascent) + " /StemV 80";
+    const std::string program = TrueTypeSubset(raw_, glyphs_);
+    if (!program.empty()) descriptor += " /FontFile2 " + ref(3);
+    object(2, descriptor + ">>");
+    object(3, Stream(" /Filter /FlateDecode /Length1 " + std::to_string(program.size()),
+                     Deflate(program, kFontLevel)));
+    std::string cmap =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo <</Registry (Adobe) /Ordering (UCS) /Supplement 0>> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    for (std::size_t from = 1; from < chars_.size(); from += 100) {
+        const std::size_t to = std::min(chars_.size(), from + 100);
+        cmap += std::to_string(to - from) + " beginbfchar\n";
+        for (std::size_t cid = from; cid < to; ++cid) {
+            cmap += '<';
+            Hex16(cmap, static_cast<unsigned>(cid));
+            cmap += "> <";
+            for (QChar c : chars_[cid]) Hex16(cmap, c.unicode());
+            cmap += ">\n";
+        }
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend";
+    object(4, Stream("", cmap));
+    return out;
+}
+
+std::string PdfWriter::Finish(std::string_view title) {
+    EndPage();
+    {
+        std::unique_lock lock(mutex_);
+        // What the helpers have not taken yet is compressed here, all of
+        // it on one core.
+        while (CompressOne(lock)) {
+        }
+        doneOne_.wait(lock, [this] { return compressed_ == pages_.size(); });
+    }
+
+    constexpr std::size_t kFirstPage = 10;
+    const std::size_t objects = kFirstPage + 2 * pages_.size();
+    std::vector<std::size_t> offsets(objects, 0);
+    std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::size_t reserve = out.size() + 4096;
+    for (const auto& p : pages_) reserve += p->compressed.size() + 200;
+    out.reserve(reserve);
+    auto begin = [&](std::size_t n) {
+        offsets[n] = out.size();
+        Number(out, static_cast<long>(n));
+        out += " 0 obj\n";
+    };
+    auto end = [&] { out += "\nendobj\n"; };
+
+    begin(1);
+    out += "<</Type /Catalog /Pages 2 0 R>>";
+    end();
+    begin(2);
+    out += "<</Type /Pages /Count ";
+    Number(out, static_cast<long>(pages_.size()));
+    out += " /Kids [";
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        Number(out, static_cast<long>(kFirstPage + 2 * i));
+        out += " 0 R ";
+    }
+    out += "]>>";
+    end();
+    begin(3);
+    out += "<</Title " + TextString(FromCp1252(title).trimmed()) +
+           " /Creator (Lumitape) /Producer (Lumitape) /CreationDate (D:" +
+           QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmss").toStdString() + "Z)>>";
+    end();
+    begin(4);
+    out += "<</Font <</F1 5 0 R>> /ProcSet [/PDF /Text]>>";
+    end();
+    const std::vector<std::string> fonts = FontObjects();
+    for (std::size_t k = 0; k < fonts.size(); ++k) {
+        begin(5 + k);
+        out += fonts[k];
+        end();
+    }
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        const std::size_t n = kFirstPage + 2 * i;
+        begin(n);
+        out += "<</Type /Page /Parent 2 0 R /Resources 4 0 R /MediaBox [0 0 ";
+        Number(out, static_cast<long>(page_.width));
+        out += ' ';
+        Number(out, static_cast<long>(page_.height));
+        out += "] /Contents ";
+        Number(out, static_cast<long>(n + 1));
+        out += " 0 R>>";
+        end();
+        begin(n + 1);
+        out += "<</Filter /FlateDecode /Length ";
+        Number(out, static_cast<long>(pages_[i]->compressed.size()));
+        out += ">>\nstream\n";
+        out += pages_[i]->compressed;
+        out += "\nendstream";
+        end();
+        pages_[i]->compressed = std::string();
+        pages_[i]->content = std::string();
+    }
+    const std::size_t xref = out.size();
+    out += "xref\n0 ";
+    Number(out, static_cast<long>(objects));
+    out += "\n0000000000 65535 f \n";
+    for (std::size_t n = 1; n < objects; ++n) {
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets[n]);
+        out += entry;
+    }
+    out += "trailer\n<</Size ";
+    Number(out, static_cast<long>(objects));
+    out += " /Root 1 0 R /Info 3 0 R>>\nstartxref\n";
+    Number(out, static_cast<long>(xref));
+    out += "\n%%EOF\n";
+    return out;
+}
+
+}  // namespace platform_internal
