@@ -569,6 +569,16 @@ bool TextOut(HDC dc, int x, int y, std::string_view text) {
         platform_internal::ScreenOutput::The().TextDrawn(*dc, x, y, text);
     // Paper is laid out at the printer's own resolution: the screen's
     // glyph runs would shrink the text by the ratio of the two.
+    if (dc->pdfDocument) {
+        int left = x;
+        const bool centred = (dc->align & TA_CENTER) == TA_CENTER;
+        if (centred || (dc->align & TA_RIGHT)) {
+            const int width = dc->Metrics().horizontalAdvance(FromCp1252(text));
+            left = centred ? x - width / 2 : x - width;
+        }
+        dc->pdfDocument->Text(left, y + dc->pdfDocument->Ascent(), text);
+        return true;
+    }
     if (dc->paged) {
         QString s = FromCp1252(text);
         QFontMetrics fm = dc->Metrics();
@@ -577,10 +587,6 @@ bool TextOut(HDC dc, int x, int y, std::string_view text) {
             left = x - fm.horizontalAdvance(s) / 2;
         else if (dc->align & TA_RIGHT)
             left = x - fm.horizontalAdvance(s);
-        if (dc->pdfDocument) {
-            dc->pdfDocument->Text(left, y + fm.ascent(), text);
-            return true;
-        }
         dc->painter->setFont(dc->font);
         dc->painter->drawText(left, y + fm.ascent(), s);
         return true;

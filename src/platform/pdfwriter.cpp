@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainterPath>
@@ -21,6 +22,7 @@ namespace {
 // what Qt's engine writes for a report.
 constexpr int kPageLevel = 1;
 constexpr int kFontLevel = 9;
+constexpr std::size_t kBatch = 8;
 
 void Number(std::string& out, long value) {
     char buffer[24];
@@ -101,6 +103,18 @@ PdfWriter::PdfWriter(const Page& page, const QFont& font, const QPaintDevice& de
     }
     // A character the font lacks still takes its place in the column.
     advances_[0] = advanceOfByte_[' '];
+    ascent_ = QFontMetrics(font, &device).ascent();
+    // Every page is drawn in pixels from the printable area's top left
+    // corner, y down.
+    pageStart_ = "q ";
+    Number(pageStart_, page_.pointsPerPixel);
+    pageStart_ += " 0 0 ";
+    Number(pageStart_, -page_.pointsPerPixel);
+    pageStart_ += ' ';
+    Number(pageStart_, page_.left);
+    pageStart_ += ' ';
+    Number(pageStart_, page_.height - page_.top);
+    pageStart_ += " cm\n";
     const unsigned cores = std::thread::hardware_concurrency();
     const unsigned helpers = cores > 1 ? std::min(3u, cores - 1) : 0u;
     for (unsigned i = 0; i < helpers; ++i) workers_.emplace_back([this] { Compress(); });
@@ -187,15 +201,7 @@ void PdfWriter::NewPage() {
 
 void PdfWriter::StartPage() {
     content_.reserve(1 << 16);
-    content_ = "q ";
-    Number(content_, page_.pointsPerPixel);
-    content_ += " 0 0 ";
-    Number(content_, -page_.pointsPerPixel);
-    content_ += ' ';
-    Number(content_, page_.left);
-    content_ += ' ';
-    Number(content_, page_.height - page_.top);
-    content_ += " cm\n";
+    content_ = pageStart_;
     inText_ = false;
     gray_ = 0;
 }
@@ -209,11 +215,15 @@ void PdfWriter::EndPage() {
     content_.clear();
     PageData* p = page.get();
     pages_.push_back(std::move(page));
+    std::size_t waiting = 0;
     {
         std::lock_guard lock(mutex_);
         waiting_.push_back(p);
+        waiting = waiting_.size();
     }
-    work_.notify_one();
+    // Woken for a batch of pages rather than for each: a helper then takes
+    // them all, and waking costs the drawing more than a page's text.
+    if (waiting >= kBatch) work_.notify_one();
 }
 
 bool PdfWriter::CompressOne(std::unique_lock<std::mutex>& lock) {

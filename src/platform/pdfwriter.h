@@ -44,6 +44,9 @@ public:
     // A rectangle filled with a gray from 0 (black) to 1 (white).
     void Fill(int left, int top, int right, int bottom, double gray);
     void NewPage();
+    // The font's ascent in pixels: a text's top is this far above its
+    // baseline.
+    int Ascent() const { return ascent_; }
     // The whole file; the writer takes nothing more after.
     std::string Finish(std::string_view title);
 
@@ -61,6 +64,8 @@ private:
     Page page_;
     QRawFont raw_;
     int pixelSize_ = 0;
+    int ascent_ = 0;
+    std::string pageStart_;
     // The font's glyph of each byte, and the advance the printer's metrics
     // give it in pixels.
     std::array<quint32, 256> glyphOfByte_{};

@@ -419,6 +419,7 @@ void ClearOpenedDialogs() { g_opened.clear(); }
 
 void SetPrinterProfile(const PrinterProfile& profile) { g_profile = profile; }
 const std::vector<PrintJob>& PrintJobs() { return g_printJobs; }
+void ClearPrintJobs() { g_printJobs.clear(); }
 const std::vector<std::string>& QueuedDocuments() { return g_queued; }
 void AnswerPrintFiles(std::vector<std::string> answers) {
     g_printFileAnswers.assign(answers.begin(), answers.end());

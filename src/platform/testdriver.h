@@ -157,6 +157,8 @@ struct PrintJob {
     bool ended = false;
 };
 const std::vector<PrintJob>& PrintJobs();
+// Forgets the documents printed so far (a long run prints many).
+void ClearPrintJobs();
 // The documents handed to a system printer's queue, each as
 // "queue: title, paper, N pages" with the pages counted in the file.
 const std::vector<std::string>& QueuedDocuments();
