@@ -102,7 +102,9 @@ PdfWriter::PdfWriter(const Page& page, const QFont& font, const QPaintDevice& de
         charOfByte_[b] = text;
     }
     // A character the font lacks still takes its place in the column.
-    advances_[0] = advanceOfByte_[' '];
+    // A control character would be laid out as a tab stop or not at all.
+    for (int b = 0; b < 256; ++b)
+        if (glyphOfByte_[b] == 0 || b < 0x20) advanceOfByte_[b] = advanceOfByte_[' '];
     ascent_ = QFontMetrics(font, &device).ascent();
     // Every page is drawn in pixels from the printable area's top left
     // corner, y down.
@@ -146,33 +148,28 @@ void PdfWriter::Text(int x, int baseline, std::string_view text) {
     content_ += ' ';
     Number(content_, static_cast<long>(baseline));
     content_ += " Tm (";
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        quint16 cid = cidOfByte_[b];
-        if (cid == 0 && glyphOfByte_[b] != 0) {
-            const auto known = std::find(glyphs_.begin(), glyphs_.end(), glyphOfByte_[b]);
-            if (known != glyphs_.end()) {
-                cid = static_cast<quint16>(known - glyphs_.begin());
-            } else {
-                cid = static_cast<quint16>(glyphs_.size());
-                glyphs_.push_back(glyphOfByte_[b]);
-                advances_.push_back(advanceOfByte_[b]);
-                chars_.push_back(charOfByte_[b]);
-            }
-            cidOfByte_[b] = cid;
-        }
-        for (const auto byte : {static_cast<char>(cid >> 8), static_cast<char>(cid & 0xFF)}) {
-            switch (byte) {
-            case '(':
-            case ')':
-            case '\\': content_ += '\\', content_ += byte; break;
-            // A bare carriage return in a string is read as a line feed.
-            case '\r': content_ += "\\r"; break;
-            default: content_ += byte;
-            }
-        }
+    // Each byte is its own character code: the font's encoding maps it to
+    // itself, and its glyph is embedded once it is drawn.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (!drawn_[b]) Draw(b);
+        if (b != '(' && b != ')' && b != '\\' && b != '\r') continue;
+        content_.append(text.substr(from, i - from));
+        // A bare carriage return in a string is read as a line feed.
+        content_ += b == '\r' ? "\\r" : std::string{'\\', static_cast<char>(b)};
+        from = i + 1;
     }
+    content_.append(text.substr(from));
     content_ += ")Tj\n";
+}
+
+void PdfWriter::Draw(unsigned char b) {
+    drawn_[b] = true;
+    if (glyphOfByte_[b] == 0) return;
+    const auto known = std::find(glyphs_.begin(), glyphs_.end(), glyphOfByte_[b]);
+    gidOfByte_[b] = static_cast<quint16>(known - glyphs_.begin());
+    if (known == glyphs_.end()) glyphs_.push_back(glyphOfByte_[b]);
 }
 
 void PdfWriter::Fill(int left, int top, int right, int bottom, double gray) {
@@ -249,9 +246,23 @@ void PdfWriter::Compress() {
     }
 }
 
+namespace {
+
+// A character map of single-byte codes.
+std::string CMap(const std::string& system, const std::string& name, int type,
+                 const std::string& body) {
+    return "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n" + system +
+           " def\n/CMapName /" + name + " def\n/CMapType " + std::to_string(type) +
+           " def\n1 begincodespacerange\n<00> <FF>\nendcodespacerange\n" + body +
+           "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend";
+}
+
+}  // namespace
+
 std::vector<std::string> PdfWriter::FontObjects() const {
-    // Objects 5 to 9: the font, its glyphs, their description, the font
-    // program and the text each glyph stands for.
+    // Objects 5 to 11: the font, its glyphs, their description, the font
+    // program, the text each character code stands for, the encoding and
+    // the glyph of each code.
     constexpr std::size_t first = 5;
     const std::string name = FontName(raw_);
     std::string tag;
@@ -260,21 +271,23 @@ std::vector<std::string> PdfWriter::FontObjects() const {
     for (int i = 0; i < 6; ++i, hash /= 26) tag += static_cast<char>('A' + hash % 26);
     const std::string fullName = tag + "+" + name;
     auto ref = [&](std::size_t k) { return std::to_string(first + k) + " 0 R"; };
-    std::vector<std::string> out(5);
+    std::vector<std::string> out(7);
     auto object = [&](std::size_t k, std::string body) { out[k] = std::move(body); };
 
-    object(0, "<</Type /Font /Subtype /Type0 /BaseFont /" + fullName +
-                  " /Encoding /Identity-H /DescendantFonts [" + ref(1) + "] /ToUnicode " + ref(4) +
-                  ">>");
+    object(0, "<</Type /Font /Subtype /Type0 /BaseFont /" + fullName + " /Encoding " + ref(5) +
+                  " /DescendantFonts [" + ref(1) + "] /ToUnicode " + ref(4) + ">>");
     std::string widths;
-    for (double advance : advances_) {
-        Number(widths, advance * 1000 / pixelSize_);
+    std::string glyphOfCode;
+    for (int b = 0; b < 256; ++b) {
+        Number(widths, advanceOfByte_[b] * 1000 / pixelSize_);
         widths += ' ';
+        glyphOfCode += static_cast<char>(gidOfByte_[b] >> 8);
+        glyphOfCode += static_cast<char>(gidOfByte_[b] & 0xFF);
     }
     object(1, "<</Type /Font /Subtype /CIDFontType2 /BaseFont /" + fullName +
                   " /CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement 0>>"
                   " /FontDescriptor " +
-                  ref(2) + " /CIDToGIDMap /Identity /W [0 [" + widths + "]]>>");
+                  ref(2) + " /CIDToGIDMap " + ref(6) + " /W [0 [" + widths + "]]>>");
     // The font's ascent and descent, and a box around the glyphs it holds,
     // in thousandths of the size: what a reader takes a line's height from.
     QRawFont sized = raw_;
@@ -295,25 +308,36 @@ std::vector<std::string> PdfWriter::FontObjects() const {
     object(2, descriptor + ">>");
     object(3, Stream(" /Filter /FlateDecode /Length1 " + std::to_string(program.size()),
                      Deflate(program, kFontLevel)));
-    std::string cmap =
-        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo <</Registry (Adobe) /Ordering (UCS) /Supplement 0>> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    for (std::size_t from = 1; from < chars_.size(); from += 100) {
-        const std::size_t to = std::min(chars_.size(), from + 100);
-        cmap += std::to_string(to - from) + " beginbfchar\n";
-        for (std::size_t cid = from; cid < to; ++cid) {
-            cmap += '<';
-            Hex16(cmap, static_cast<unsigned>(cid));
-            cmap += "> <";
-            for (QChar c : chars_[cid]) Hex16(cmap, c.unicode());
-            cmap += ">\n";
+    // Codes are single bytes, each the character of Windows-1252 it is in
+    // the program's text.
+    std::string unicode;
+    int mapped = 0;
+    for (int b = 0; b < 256; ++b) {
+        if (!drawn_[b] || gidOfByte_[b] == 0) continue;
+        if (mapped % 100 == 0) {
+            if (mapped > 0) unicode += "endbfchar\n";
+            int left = 0;
+            for (int c = b; c < 256; ++c) left += drawn_[c] && gidOfByte_[c] != 0;
+            unicode += std::to_string(std::min(100, left)) + " beginbfchar\n";
         }
-        cmap += "endbfchar\n";
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        unicode += '<';
+        unicode += kDigits[b >> 4];
+        unicode += kDigits[b & 0xF];
+        unicode += "> <";
+        for (QChar c : charOfByte_[b]) Hex16(unicode, c.unicode());
+        unicode += ">\n";
+        ++mapped;
     }
-    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend";
-    object(4, Stream("", cmap));
+    if (mapped > 0) unicode += "endbfchar\n";
+    object(4, Stream("", CMap("/CIDSystemInfo <</Registry (Adobe) /Ordering (UCS) /Supplement 0>>",
+                              "Adobe-Identity-UCS", 2, unicode)));
+    const std::string system =
+        "/CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement 0>>";
+    object(5, Stream(" /Type /CMap /CMapName /Lumitape-Bytes " + system,
+                     CMap(system, "Lumitape-Bytes", 1,
+                          "1 begincidrange\n<00> <FF> 0\nendcidrange\n")));
+    object(6, Stream(" /Filter /FlateDecode", Deflate(glyphOfCode, kFontLevel)));
     return out;
 }
 
@@ -328,7 +352,7 @@ std::string PdfWriter::Finish(std::string_view title) {
         doneOne_.wait(lock, [this] { return compressed_ == pages_.size(); });
     }
 
-    constexpr std::size_t kFirstPage = 10;
+    constexpr std::size_t kFirstPage = 12;
     const std::size_t objects = kFirstPage + 2 * pages_.size();
     std::vector<std::size_t> offsets(objects, 0);
     std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";

@@ -56,6 +56,7 @@ private:
         std::string compressed;
     };
     void StartPage();
+    void Draw(unsigned char byte);
     void EndPage();
     void Compress();
     bool CompressOne(std::unique_lock<std::mutex>& lock);
@@ -72,11 +73,11 @@ private:
     std::array<double, 256> advanceOfByte_{};
     std::array<QString, 256> charOfByte_{};
     // The embedded font's glyphs (0 the missing glyph), numbered as they
-    // are first drawn, and each byte's once drawn (0 until then).
+    // are first drawn; the bytes drawn so far, and the embedded glyph of
+    // each.
     std::vector<quint32> glyphs_{0};
-    std::vector<double> advances_{0};
-    std::vector<QString> chars_{QString()};
-    std::array<quint16, 256> cidOfByte_{};
+    std::array<bool, 256> drawn_{};
+    std::array<quint16, 256> gidOfByte_{};
 
     std::string content_;  // the page being drawn
     bool inText_ = false;
