@@ -11,6 +11,9 @@ packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmoc
 # scalable icon and builds the Debian package.
 packages+=(desktop-file-utils appstream shared-mime-info libglib2.0-bin xdotool x11-utils
            librsvg2-bin dpkg-dev)
+# The PDF tests check the PDF file printer's files with qpdf and mupdf as
+# well as poppler; the PDF benchmark times cups-filters' texttopdf beside it.
+packages+=(qpdf mupdf-tools cups-filters)
 # The corpus test runs the fuzz corpus's Python writer.
 packages+=(python3)
 # The screen reader test reads the program through its own accessibility
