@@ -3,13 +3,16 @@
 // of the same report printed straight to a port (its pages hold the same
 // records as the printer's), one after the other in every iteration.
 // Before and after the loop the job's file is read back: its page count,
-// and its text as pdftotext reads it, word for word what the job drew.
+// and its text as pdftotext reads it, word for word what the job drew and
+// the port's pages hold. The timed jobs log no text, as the program keeps
+// no such log.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,6 +63,11 @@ struct PdfFixture {
         folder = name;
         fs::copy_file(BenchCatalog(), folder / "lumidata.dat");
         fs::current_path(folder);
+        // Every job of the run prints the same header, the port's too.
+        std::tm start{};
+        start.tm_year = 127;
+        start.tm_mday = 4;
+        TestDriver::SetClock(start);
         setenv("LUMITAPE_LPT1", (folder / "report.txt").c_str(), 1);
         TestDriver::OnDialog(kAboutTemplate, [](HWND box) { EndDialog(box, 1); });
         window = CreateMainWindow(true, SW_SHOWNORMAL, session);
@@ -79,6 +87,7 @@ struct PdfFixture {
         TestDriver::DrainPostedMessages();
         TestDriver::ClearPrintJobs();
         unsetenv("LUMITAPE_LPT1");
+        TestDriver::ResetClock();
         fs::current_path(previous);
         fs::remove_all(folder);
     }
@@ -105,22 +114,29 @@ std::string PdfInfo(const fs::path& pdf, const std::string& field) {
     return {};
 }
 
-// Empty when the file holds the job's pages and words; else what differs.
-std::string Mismatch(const fs::path& pdf, const TestDriver::PrintJob& job) {
-    if (PdfInfo(pdf, "Pages:") != std::to_string(job.pages.size()))
-        return "pages " + PdfInfo(pdf, "Pages:") + ", drawn " + std::to_string(job.pages.size());
+// The pages of a report printed straight to a port.
+std::vector<std::string> PortPages(const std::string& text) {
+    std::vector<std::string> pages;
+    for (std::size_t from = 0, end; (end = text.find("\f\r", from)) != std::string::npos;
+         from = end + 2)
+        pages.push_back(text.substr(from, end - from));
+    return pages;
+}
+
+// Empty when the file holds these pages' words; else what differs.
+std::string Mismatch(const fs::path& pdf, const std::vector<std::string>& pages) {
+    if (PdfInfo(pdf, "Pages:") != std::to_string(pages.size()))
+        return "pages " + PdfInfo(pdf, "Pages:") + ", drawn " + std::to_string(pages.size());
     const fs::path text = pdf.string() + ".txt";
     if (!RunChild({"pdftotext", "-layout", pdf.string(), text.string()})) return "pdftotext failed";
     const std::string read = ReadAll(text);
     fs::remove(text);
     std::size_t from = 0;
-    for (std::size_t p = 0; p < job.pages.size(); ++p) {
+    for (std::size_t p = 0; p < pages.size(); ++p) {
         const std::size_t end = read.find('\f', from);
         const std::string page = read.substr(from, end - from);
         from = end == std::string::npos ? read.size() : end + 1;
-        std::string drawn;
-        for (const TestDriver::PrintedText& t : job.pages[p]) drawn += t.text + "\n";
-        if (Words(page) != Words(drawn)) return "text of page " + std::to_string(p + 1);
+        if (Words(page) != Words(pages[p])) return "text of page " + std::to_string(p + 1);
     }
     return {};
 }
@@ -131,17 +147,19 @@ void ReportToPdf(benchmark::State& state) {
         return;
     }
     PdfFixture f;
+    const fs::path text = f.folder / "report.txt", peer = f.folder / "texttopdf.pdf";
+    const std::vector<std::string> pages = PortPages(ReadAll(text));
     f.Print();
-    if (TestDriver::PrintJobs().empty()) {
-        state.SkipWithError("no print job");
+    if (TestDriver::PrintJobs().empty() ||
+        TestDriver::PrintJobs().back().pages.size() != pages.size()) {
+        state.SkipWithError("the PDF job drew other pages than the port's");
         return;
     }
-    const TestDriver::PrintJob job = TestDriver::PrintJobs().back();
-    if (std::string wrong = Mismatch(f.Ours(), job); !wrong.empty()) {
+    if (std::string wrong = Mismatch(f.Ours(), pages); !wrong.empty()) {
         state.SkipWithError(("the PDF file differs: " + wrong).c_str());
         return;
     }
-    const fs::path text = f.folder / "report.txt", peer = f.folder / "texttopdf.pdf";
+    TestDriver::LogPrintedText(false);
     SideBySide timed;
     for (auto _ : state) {
         fs::remove(f.Ours());
@@ -153,16 +171,13 @@ void ReportToPdf(benchmark::State& state) {
                 state.SkipWithError("texttopdf failed");
         });
     }
-    if (TestDriver::PrintJobs().empty()) {
-        state.SkipWithError("no print job");
-        return;
-    }
-    if (std::string wrong = Mismatch(f.Ours(), TestDriver::PrintJobs().back()); !wrong.empty())
+    TestDriver::LogPrintedText(true);
+    if (std::string wrong = Mismatch(f.Ours(), pages); !wrong.empty())
         state.SkipWithError(("the PDF file differs: " + wrong).c_str());
-    if (PdfInfo(peer, "Pages:") != std::to_string(job.pages.size()))
+    if (PdfInfo(peer, "Pages:") != std::to_string(pages.size()))
         state.SkipWithError("texttopdf made another number of pages");
     timed.Report(state);
-    state.counters["pages"] = static_cast<double>(job.pages.size());
+    state.counters["pages"] = static_cast<double>(pages.size());
     state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(f.Ours()));
     state.counters["peer_pages"] = std::atof(PdfInfo(peer, "Pages:").c_str());
     state.counters["peer_bytes"] = static_cast<double>(fs::file_size(peer));

@@ -1,5 +1,6 @@
 #include "platform/pdfwriter.h"
 
+#include <sched.h>
 #include <zlib.h>
 
 #include <QDateTime>
@@ -53,6 +54,38 @@ std::string Deflate(const std::string& data, int level) {
     out.resize(size);
     return out;
 }
+
+}  // namespace
+
+// A compressor kept from page to page: making one anew costs as much as
+// compressing a page.
+class PdfWriter::Deflater {
+public:
+    Deflater() : ok_(deflateInit(&stream_, kPageLevel) == Z_OK) {}
+    ~Deflater() {
+        if (ok_) deflateEnd(&stream_);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    std::string Run(const std::string& data) {
+        if (!ok_ || deflateReset(&stream_) != Z_OK) return Deflate(data, kPageLevel);
+        std::string out(deflateBound(&stream_, static_cast<uLong>(data.size())), '\0');
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        stream_.avail_in = static_cast<uInt>(data.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream_.avail_out = static_cast<uInt>(out.size());
+        if (deflate(&stream_, Z_FINISH) != Z_STREAM_END) return Deflate(data, kPageLevel);
+        out.resize(stream_.total_out);
+        return out;
+    }
+
+private:
+    z_stream stream_{};
+    bool ok_;
+};
+
+namespace {
 
 void Hex16(std::string& out, unsigned value) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -117,7 +150,13 @@ PdfWriter::PdfWriter(const Page& page, const QFont& font, const QPaintDevice& de
     pageStart_ += ' ';
     Number(pageStart_, page_.height - page_.top);
     pageStart_ += " cm\n";
-    const unsigned cores = std::thread::hardware_concurrency();
+    // The cores this process may run on, which may be fewer than the
+    // machine has.
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    const unsigned cores = sched_getaffinity(0, sizeof usable, &usable) == 0
+                               ? static_cast<unsigned>(CPU_COUNT(&usable))
+                               : std::thread::hardware_concurrency();
     const unsigned helpers = cores > 1 ? std::min(3u, cores - 1) : 0u;
     for (unsigned i = 0; i < helpers; ++i) workers_.emplace_back([this] { Compress(); });
     StartPage();
@@ -142,12 +181,32 @@ void PdfWriter::Text(int x, int baseline, std::string_view text) {
         Number(content_, static_cast<long>(pixelSize_));
         content_ += " Tf\n";
         inText_ = true;
+        placed_ = false;
+        leading_ = -1;  // whatever an earlier text object left
     }
-    content_ += "1 0 0 -1 ";
-    Number(content_, static_cast<long>(x));
-    content_ += ' ';
-    Number(content_, static_cast<long>(baseline));
-    content_ += " Tm (";
+    // A line is placed from the one before: most are one line below it.
+    if (!placed_) {
+        content_ += "1 0 0 -1 ";
+        Number(content_, static_cast<long>(x));
+        content_ += ' ';
+        Number(content_, static_cast<long>(baseline));
+        content_ += " Tm ";
+    } else if (x == lineX_ && baseline - lineY_ == leading_) {
+        content_ += "T* ";
+    } else if (x == lineX_ && baseline > lineY_) {
+        leading_ = baseline - lineY_;
+        Number(content_, static_cast<long>(leading_));
+        content_ += " TL T* ";
+    } else {
+        Number(content_, static_cast<long>(x - lineX_));
+        content_ += ' ';
+        Number(content_, static_cast<long>(lineY_ - baseline));
+        content_ += " Td ";
+    }
+    placed_ = true;
+    lineX_ = x;
+    lineY_ = baseline;
+    content_ += '(';
     // Each byte is its own character code: the font's encoding maps it to
     // itself, and its glyph is embedded once it is drawn.
     std::size_t from = 0;
@@ -223,12 +282,12 @@ void PdfWriter::EndPage() {
     if (waiting >= kBatch) work_.notify_one();
 }
 
-bool PdfWriter::CompressOne(std::unique_lock<std::mutex>& lock) {
+bool PdfWriter::CompressOne(std::unique_lock<std::mutex>& lock, Deflater& deflater) {
     if (waiting_.empty()) return false;
     PageData* page = waiting_.front();
     waiting_.pop_front();
     lock.unlock();
-    std::string compressed = Deflate(page->content, kPageLevel);
+    std::string compressed = deflater.Run(page->content);
     lock.lock();
     page->compressed = std::move(compressed);
     page->content = std::string();
@@ -238,11 +297,12 @@ bool PdfWriter::CompressOne(std::unique_lock<std::mutex>& lock) {
 }
 
 void PdfWriter::Compress() {
+    Deflater deflater;
     std::unique_lock lock(mutex_);
     for (;;) {
         work_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
         if (stopping_ && waiting_.empty()) return;
-        CompressOne(lock);
+        CompressOne(lock, deflater);
     }
 }
 
@@ -347,7 +407,8 @@ std::string PdfWriter::Finish(std::string_view title) {
         std::unique_lock lock(mutex_);
         // What the helpers have not taken yet is compressed here, all of
         // it on one core.
-        while (CompressOne(lock)) {
+        Deflater deflater;
+        while (CompressOne(lock, deflater)) {
         }
         doneOne_.wait(lock, [this] { return compressed_ == pages_.size(); });
     }

@@ -59,7 +59,8 @@ private:
     void Draw(unsigned char byte);
     void EndPage();
     void Compress();
-    bool CompressOne(std::unique_lock<std::mutex>& lock);
+    class Deflater;
+    bool CompressOne(std::unique_lock<std::mutex>& lock, Deflater& deflater);
     std::vector<std::string> FontObjects() const;
 
     Page page_;
@@ -81,6 +82,11 @@ private:
 
     std::string content_;  // the page being drawn
     bool inText_ = false;
+    // Where the last line of the text object began, and the leading set.
+    bool placed_ = false;
+    int lineX_ = 0;
+    int lineY_ = 0;
+    int leading_ = -1;
     double gray_ = 0;
     std::vector<std::unique_ptr<PageData>> pages_;
 
