@@ -301,7 +301,7 @@ void PdfWriter::Compress() {
     std::unique_lock lock(mutex_);
     for (;;) {
         work_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-        if (stopping_ && waiting_.empty()) return;
+        if (stopping_) return;
         CompressOne(lock, deflater);
     }
 }

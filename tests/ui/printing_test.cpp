@@ -1096,6 +1096,25 @@ TEST_F(PrintingTest, PdfFileOpensInEveryReaderWithEveryCharacterAsPrinted) {
     }
 }
 
+// A job of the PDF file printer cancelled after some pages leaves no file,
+// and the next job writes its own whole.
+TEST_F(PrintingTest, CancelledPdfJobWritesNoFile) {
+    StartWith(200, IDM_SHORTFORMAT);
+    ChoosePdfPrinter(window_, 2);
+    const std::string pdf = (folder_ / "films.pdf").string();
+    TestDriver::AnswerPrintFiles({pdf});
+    CancelSeen seen;
+    CancelJobAt(130, CancelBy::Click, seen);
+    RunPrintCommand();
+    EXPECT_TRUE(seen.given);
+    ASSERT_FALSE(TestDriver::PrintJobs().empty());
+    EXPECT_FALSE(TestDriver::PrintJobs().back().ended);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    TestDriver::AnswerPrintFiles({pdf});
+    RunPrintCommand();
+    EXPECT_EQ(pdftext::Info(pdf, "Pages:"), "4");
+}
+
 TEST_F(PrintingTest, PdfFileThatIsNotGivenOrCannotBeWrittenPrintsNothing) {
     StartWith(3, IDM_SHORTFORMAT);
     ChoosePdfPrinter(window_, 0);
