@@ -19,8 +19,8 @@ namespace platform_internal {
 
 namespace {
 
-// Fast enough to keep up with the drawing on one core, and still a third of
-// what Qt's engine writes for a report.
+// The fastest level: the drawing waits for none of it with a helper, and
+// a report still takes under half the bytes Qt's PDF engine gave it.
 constexpr int kPageLevel = 1;
 constexpr int kFontLevel = 9;
 constexpr std::size_t kBatch = 8;
