@@ -14,6 +14,9 @@ packages+=(desktop-file-utils appstream shared-mime-info libglib2.0-bin xdotool 
 # The PDF tests check the PDF file printer's files with qpdf and mupdf as
 # well as poppler; the PDF benchmark times cups-filters' texttopdf beside it.
 packages+=(qpdf mupdf-tools cups-filters)
+# The start-up benchmark runs the program on a virtual display of its own
+# under a window manager, and reads the screen back through libxcb.
+packages+=(openbox libxcb1-dev)
 # The corpus test runs the fuzz corpus's Python writer.
 packages+=(python3)
 # The screen reader test reads the program through its own accessibility

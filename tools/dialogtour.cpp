@@ -273,10 +273,10 @@ std::set<std::string> TourDialogs(HWND window, const std::function<void(HWND dia
                 MAKELPARAM(10, 8 * SessionOf<Session>(window).TheView.lineHeight + 2));
     SendMessage(window, WM_RBUTTONDOWN, 0,
                 MAKELPARAM(10, 8 * SessionOf<Session>(window).TheView.lineHeight + 2));
-    for (int id :
-         {IDM_CHANGE, IDM_DELETE, IDM_SEARCH, IDM_WHOLECATALOG, IDM_CUST_MPAA, IDM_TRANSLATECASE,
-          IDM_NEW, IDM_OPEN, IDM_SAVEAS, IDM_UPDATE, IDM_REVIEW, IDM_PRINTERSETUP, IDM_PRINT,
-          IDM_LABELS, IDM_CONVERT, IDM_EXPORTCSV, IDM_IMPORTCSV, IDM_STATISTICS})
+    for (int id : {IDM_LEND, IDM_CHANGE, IDM_DELETE, IDM_SEARCH, IDM_WHOLECATALOG, IDM_CUST_MPAA,
+                   IDM_TRANSLATECASE, IDM_NEW, IDM_OPEN, IDM_SAVEAS, IDM_UPDATE, IDM_REVIEW,
+                   IDM_PRINTERSETUP, IDM_PRINT, IDM_LABELS, IDM_CONVERT, IDM_EXPORTCSV,
+                   IDM_IMPORTCSV, IDM_STATISTICS})
         command(id);
     return visited;
 }

@@ -12,6 +12,7 @@
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "catalog/catalogsession_wnd.h"
+#include "catalog/loans_wnd.h"
 #include "descriptions/customize_dlg.h"
 #include "descriptions/desclists_wnd.h"
 #include "files/convert_dlg.h"
@@ -55,9 +56,7 @@ void ClearSelection(HWND window) {
     Session& s = SessionOf<Session>(window);
     std::memset(&s.SelectedRecord, 0, sizeof s.SelectedRecord);
     s.TheView.menu = GetMenu(window);
-    ModifyMenu(s.TheView.menu, IDM_STATUS_SELECTED, MF_BYCOMMAND | MF_STRING, IDM_STATUS_SELECTED,
-               "[none]");
-    DrawMenuBar(window);
+    ShowSelectedRecord(window);
     s.TheView.recordSelected = 0;
     NotifyAccessibleRows(window);
 }
@@ -145,6 +144,8 @@ bool ChangesCatalog(int command) {
     case IDM_ADD:
     case IDM_CHANGE:
     case IDM_DELETE:
+    case IDM_LEND:
+    case IDM_RETURN:
     case IDM_IMPORTCSV:
     case IDM_TRANSLATECASE: return true;
     default: return false;
@@ -220,6 +221,7 @@ void LeaveProgram(HWND window) {
 
 void TakeBackJournal(HWND window) {
     Session& s = SessionOf<Session>(window);
+    OpenLoans(window);
     if (!AttachJournal(window, s)) return;
     SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(s.PendingTransactions));
     PostMessage(window, WM_COMMAND, IDM_REVIEW, 0);
@@ -279,6 +281,15 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         break;
     case IDM_FINDDUPLICATES: ShowDuplicates(window); break;
     case IDM_STATISTICS: ShowStatistics(window); break;
+    case IDM_LOANS: ShowLoans(window, false); break;
+    case IDM_LEND:
+    case IDM_RETURN: {
+        const bool changed =
+            LOWORD(wParam) == IDM_LEND ? LendCommand(window) : ReturnCommand(window);
+        // The loans view follows the loans; elsewhere the view stays.
+        if (changed && s.TheView.loansShown) ShowLoans(window, true);
+        break;
+    }
     case IDM_ADD:
     case IDM_CHANGE:
     case IDM_DELETE: EditCommand(window, static_cast<int>(LOWORD(wParam))); break;

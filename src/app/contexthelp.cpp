@@ -28,7 +28,8 @@ const Context kCommandContexts[] = {
     {IDM_USINGHELP, 601},    {IDM_ABOUT, 602},         {IDM_AUTHOR, 603},
     {IDM_MEMORY, 700},       {IDM_DISPLAY, 701},       {IDM_CLIENTAREA, 702},
     {IDM_EXPORTCSV, 111},    {IDM_IMPORTCSV, 112},     {IDM_FINDDUPLICATES, 402},
-    {IDM_STATISTICS, 403},
+    {IDM_STATISTICS, 403},   {IDM_LEND, 404},          {IDM_RETURN, 405},
+    {IDM_LOANS, 406},
 };
 
 const Context kHitTestContexts[] = {

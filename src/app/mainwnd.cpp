@@ -114,13 +114,12 @@ LRESULT OnCreate(HWND window, LPARAM param) {
     if (std::string search = SearchWorkName(); !search.empty())
         std::snprintf(s.SearchFileName, kNameSize, "%s", search.c_str());
     // A signal that ends the program takes its work files with it; those of
-    // runs that a crash or SIGKILL ended go now.
+    // runs that a crash or SIGKILL ended, which no name of this run can meet,
+    // go once the window is first painted (RemoveEndedRunsWork).
     WatchWorkFileName(s.SearchFileName);
     WatchWorkFileName(s.SortFileName);
     RemoveWorkFilesOnSignals();
-    RemoveStaleWorkFiles(ProgramFileSystem(), WorkFileFolder(),
-                         {SearchWorkPrefix(), kSortWorkPrefix});
-    RemoveStalePrintWork();
+    s.EndedRunsWorkPending = true;
 
     s.CurrentCatalog.Clear();
     s.CurrentCatalog.SetPath(s.DataFileName);
@@ -188,6 +187,24 @@ LRESULT OnCreate(HWND window, LPARAM param) {
     return 0;
 }
 
+// The work files of ended runs: a scan of the work folders, which can be
+// large, that waits until the user has the window in front of them.
+void RemoveEndedRunsWork() {
+    RemoveStaleWorkFiles(ProgramFileSystem(), WorkFileFolder(),
+                         {SearchWorkPrefix(), kSortWorkPrefix});
+    RemoveStalePrintWork();
+}
+
+void OnPaint(HWND window) {
+    ViewPaint(window);
+    Session& s = SessionOf<Session>(window);
+    if (s.EndedRunsWorkPending) {
+        s.EndedRunsWorkPending = false;
+        // After this paint has reached the screen.
+        PostMessage(window, WM_TIMER, kEndedRunsWorkTick, 0);
+    }
+}
+
 LRESULT OnDestroy(HWND window) {
     Session& s = SessionOf<Session>(window);
     WinHelp(window, s.HelpFilePath.c_str(), HELP_QUIT, 0);
@@ -211,7 +228,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: return OnCreate(window, lParam);
     case WM_DESTROY: return OnDestroy(window);
     case WM_SIZE: ViewSize(window, LOWORD(lParam), HIWORD(lParam)); return 0;
-    case WM_PAINT: ViewPaint(window); return 0;
+    case WM_PAINT: OnPaint(window); return 0;
     case WM_VSCROLL:
         ViewVScroll(window, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
         return 0;
@@ -241,6 +258,8 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == kWatchTimer)
             WatchTick(window);
+        else if (wParam == kEndedRunsWorkTick)
+            RemoveEndedRunsWork();
         else
             UpdateClockTitle(window);
         return 0;

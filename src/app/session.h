@@ -21,6 +21,9 @@ struct Session : PrintSession {
 
     // The watch timer's tick is running (it never nests).
     bool Watching = false;
+    // The work files that ended runs left are still to be looked for, once
+    // the window has first been painted.
+    bool EndedRunsWorkPending = false;
     // The catalog file whose offer to edit was declined; asked again once
     // another window has held it since, or for another file.
     FileIdentity DeclinedCatalog;

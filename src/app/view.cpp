@@ -10,6 +10,8 @@
 #include "catalog/catalogsession_wnd.h"
 #include "catalog/displaylines.h"
 #include "catalog/displaylines_wnd.h"
+#include "catalog/loans.h"
+#include "catalog/loans_wnd.h"
 #include "platform/accessible.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
@@ -34,6 +36,7 @@ namespace {
 struct ShownRecord {
     const CatalogRecord& record;
     const DescLists& lists;
+    std::string loan;  // the loan of its cassette, if it is lent
 };
 
 bool LongFormat(const Session& s) { return s.TheView.format == IDM_LONGFORMAT; }
@@ -299,14 +302,8 @@ void ViewSelect(HWND window, int y) {
     if (!ClickedRecord(window, y)) return;
     RecordWindow& w = s.TheRecordWindow;
     s.SelectedRecord = w.buffer[w.currentIndex];
-    std::string text = Trimmed(FieldText(s.SelectedRecord.title));
-    text += " [";
-    text += FieldText(s.SelectedRecord.year);
-    text += "]";
     s.TheView.menu = GetMenu(window);
-    ModifyMenu(s.TheView.menu, IDM_STATUS_SELECTED, MF_BYCOMMAND | MF_STRING, IDM_STATUS_SELECTED,
-               text);
-    DrawMenuBar(window);
+    ShowSelectedRecord(window);
     s.TheView.recordSelected = 1;
     NotifyAccessibleRows(window);
 }
@@ -314,11 +311,15 @@ void ViewSelect(HWND window, int y) {
 void ViewShowRecord(HWND window, int y) {
     Session& s = SessionOf<Session>(window);
     if (!ClickedRecord(window, y)) return;
-    ShownRecord shown{s.TheRecordWindow.buffer[s.TheRecordWindow.currentIndex], s.DescriptionLists};
+    const CatalogRecord& record = s.TheRecordWindow.buffer[s.TheRecordWindow.currentIndex];
+    // Indented as the record's own lines are.
+    const std::string loan = LoanLineOf(s, record);
+    ShownRecord shown{record, s.DescriptionLists, loan.empty() ? loan : "        " + loan};
     RunDialog(kShowRecordTemplate, window, SHOWRECORDDLG, reinterpret_cast<LPARAM>(&shown));
 }
 
 bool ViewLoadFileStart(Session& s, const std::string& path, int totalRecords) {
+    s.TheView.loansShown = false;
     FileSystem& fs = ProgramFileSystem();
     int fd = -1;
     if (fs.Open(path, FileSystem::Mode::Read, fd) != 0) return false;
@@ -438,6 +439,31 @@ void ShowDuplicates(HWND window) {
     ViewShowFromTop(window);
 }
 
+void ShowLoans(HWND window, bool again) {
+    Session& s = SessionOf<Session>(window);
+    std::string result = SearchResultPath(s);
+    s.TheView.savedCursor = SetCursor(s.TheView.waitCursor);
+    Failures failures;
+    long found = WriteLoansView(ProgramFileSystem(), std::string(s.CurrentCatalog.Path()), result,
+                                s.Loans, LoanToday(), failures);
+    SetCursor(s.TheView.savedCursor);
+    ShowFailures(window, failures);
+    if (found <= 0) {
+        // Made again after the last return, the view goes back quietly.
+        if (found == 0 && !again)
+            ErrorBox(window, IDS_LOAN_NONE, IDS_LOAN_CAPTION, MB_ICONINFORMATION);
+        if (s.DisplayedFile.Path() == result) ViewShowCatalog(window);
+        return;
+    }
+    int total = FileRecords(window, result, kRecordSize);
+    if (total == 0 || !ViewLoadFileStart(s, result, total)) {
+        ErrorBox(window, IDS_NO_SEARCH_FILE, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        return;
+    }
+    s.TheView.loansShown = true;
+    ViewShowFromTop(window);
+}
+
 void ViewRefill(HWND window) {
     Session& s = SessionOf<Session>(window);
     RefillBuffer(window, s.TheRecordWindow, std::string(s.DisplayedFile.Path()));
@@ -452,6 +478,7 @@ BOOL SHOWRECORDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             if (shown) FormatDataLine(shown->lists, shown->record, line, true, text);
             SetDlgItemText(dialog, IDC_SHOWRECORD_FIRST + line, text);
         }
+        SetDlgItemText(dialog, IDC_SHOWRECORD_LOAN, shown ? shown->loan : std::string());
         return 1;
     }
     case WM_COMMAND:

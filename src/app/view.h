@@ -41,5 +41,10 @@ void ShowSearchResult(HWND window, HWND dialog);
 // become the view; when there are none it says so and the view stays.
 void ShowDuplicates(HWND window);
 
+// View > Loans: the titles on lent cassettes become the view, overdue
+// first; with none it says so (unless `again`, made again after a return)
+// and the view shows the catalog if it showed the loans.
+void ShowLoans(HWND window, bool again);
+
 // The Show Record dialog.
 BOOL SHOWRECORDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

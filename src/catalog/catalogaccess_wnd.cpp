@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "catalog/catalogsession_wnd.h"
+#include "catalog/loans_wnd.h"
 #include "platform/errorbox.h"
 #include "platform/menu.h"
 #include "platform/resources.h"
@@ -59,7 +60,7 @@ void ShowCatalogAccess(HWND main) {
     char reason[80] = "";
     if (s.CatalogViewOnly) LoadString(IDS_VIEW_ONLY, reason, sizeof reason);
     ModifyMenu(menu, IDM_STATUS_ACCESS, MF_BYCOMMAND | MF_STRING, IDM_STATUS_ACCESS, reason);
-    DrawMenuBar(main);
+    ShowLoanCommands(main);
 }
 
 void ReleaseCatalog(CatalogSession& s) {

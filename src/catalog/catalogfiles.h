@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/loans.h"
 #include "catalog/recordwindow.h"
 #include "descriptions/desclists.h"
 #include "resources/stringids.h"
@@ -52,6 +53,12 @@ struct CatalogSession {
     // The cassette range of label printing, widened by every location sort.
     char RangeStart[5] = {};
     char RangeEnd[5] = {};
+
+    // The cassettes of the current catalog out on loan, as its loans file
+    // holds them. While that file cannot be read no loan is changed, so
+    // that it is not overwritten.
+    LoanBook Loans;
+    bool LoansUnreadable = false;
 
     // The description lists of the catalog's folder, and their files as
     // they were when the lists were built.

@@ -7,6 +7,7 @@
 
 #include "catalog/catalogfiles.h"
 #include "catalog/catalogsession_wnd.h"
+#include "catalog/loans.h"
 #include "files/convert.h"
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
@@ -193,6 +194,9 @@ void Convert(HWND dialog) {
     case ConvertOutcome::Converted:
     case ConvertOutcome::NotConfirmed: break;
     }
+    // The cassettes lent from the old catalog are lent from the new one.
+    if (const Failure copied = CopyLoans(fs, oldPath, newPath); copied.Failed())
+        ShowFailure(dialog, copied);
     OpenFile(oldPath.c_str(), oldFile, OF_PARSE);
     OpenFile(newPath.c_str(), session.PendingCatalog, OF_PARSE);
     EndDialog(dialog, 1);

@@ -33,7 +33,7 @@ struct CollectionStatistics {
     long untimed = 0;       // titles without one
     // Decade, the seven coded fields, titles and running time per cassette.
     std::vector<StatGroup> groups;
-    // Cassettes out on loan; empty until loans are kept beside the catalog.
+    // Cassettes out on loan; empty when the loans cannot be read.
     std::optional<long> loansOut;
 };
 

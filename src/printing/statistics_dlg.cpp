@@ -8,6 +8,7 @@
 
 #include "catalog/catalogfiles.h"
 #include "catalog/catalogsession_wnd.h"
+#include "catalog/loans.h"
 #include "files/filedlgs_dlg.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
@@ -72,6 +73,17 @@ bool Count(HWND owner, StatisticsState& state, const std::string& source) {
     }
     // A catalog that ends in part of a record: its complete titles count.
     if (failure.Failed()) ShowFailure(owner, failure, MB_ICONINFORMATION);
+    // The catalog's loans are every cassette lent, a view's those of its
+    // titles. Without loans (or with loans that cannot be read) nothing is
+    // said of them, and the numbers read as they always did.
+    const PrintSession& s = *state.session;
+    if (!s.LoansUnreadable && !s.Loans.loans.empty()) {
+        int error = 0;
+        const long out = source == std::string(s.CurrentCatalog.Path())
+                             ? LoansOut(s.Loans, nullptr)
+                             : LoansOutIn(ProgramFileSystem(), source, s.Loans, error);
+        if (out >= 0) stats.loansOut = out;
+    }
     state.stats = std::move(stats);
     state.source = source;
     return true;

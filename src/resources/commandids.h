@@ -15,6 +15,8 @@ enum : int {
     IDM_CHANGE = 220,
     IDM_DELETE = 230,
     IDM_REVIEW = 240,
+    IDM_LEND = 250,
+    IDM_RETURN = 260,
     IDM_WHOLECATALOG = 310,
     IDM_VIEW_TITLE = 311,
     IDM_VIEW_YEAR = 312,
@@ -22,6 +24,7 @@ enum : int {
     IDM_SEARCH = 320,
     IDM_FINDDUPLICATES = 330,
     IDM_STATISTICS = 340,
+    IDM_LOANS = 350,
     IDM_CUST_SUBJECTS = 401,
     IDM_CUST_FORMS = 402,
     IDM_CUST_RATINGS = 403,
@@ -73,3 +76,7 @@ inline constexpr unsigned kClockInterval = 60000;
 // the catalog they rewrite or let go of, the description files.
 inline constexpr unsigned kWatchTimer = 2;
 inline constexpr unsigned kWatchInterval = 1000;
+
+// A tick posted once, after the main window's first paint, for the start-up
+// work that can wait until then.
+inline constexpr unsigned kEndedRunsWorkTick = 3;

@@ -10,6 +10,7 @@
 #include "resources/ids_fields.h"
 #include "resources/ids_files.h"
 #include "resources/ids_labels.h"
+#include "resources/ids_loans.h"
 #include "resources/ids_printing.h"
 #include "resources/ids_search.h"
 #include "resources/ids_statistics.h"
@@ -42,6 +43,7 @@ const DialogContext kDialogContexts[] = {
     {kImportCsvFileTemplate, 112},
     {kImportCsvTemplate, 112},
     {kStatisticsTemplate, 403},
+    {kLendTemplate, 404},
     {kSavePngTemplate, 403},
     {kExportCsvOptionsTemplate, 111},
     {kACDTemplate, 300},

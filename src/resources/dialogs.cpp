@@ -12,6 +12,7 @@ extern const DialogTemplate kCustomizeDescsBox;
 extern const DialogTemplate kTranslateCaseBox;
 extern const DialogTemplate kImportCsvBox;
 extern const DialogTemplate kStatisticsBox;
+extern const DialogTemplate kLendBox;
 extern const DialogTemplate kExportCsvOptionsBox;
 const std::vector<DialogTemplate>& FieldDialogTemplates();
 const std::vector<DialogTemplate>& FileDialogTemplates();
@@ -31,6 +32,7 @@ std::vector<const DialogTemplate*>& Templates() {
         all.push_back(&kSearchBox);
         all.push_back(&kImportCsvBox);
         all.push_back(&kStatisticsBox);
+        all.push_back(&kLendBox);
         all.push_back(&kExportCsvOptionsBox);
         for (const DialogTemplate& t : FieldDialogTemplates()) all.push_back(&t);
         for (const DialogTemplate& t : FileDialogTemplates()) all.push_back(&t);

@@ -10,7 +10,7 @@ extern const DialogTemplate kShowRecordBox = {
     kShowRecordTemplate,
     "Record",
     344,
-    112,
+    124,
     {
         {C::Static, "", IDC_SHOWRECORD_FIRST, 8, 8, 328, 10, SS_LEFT},
         {C::Static, "", IDC_SHOWRECORD_FIRST + 1, 8, 20, 328, 10, SS_LEFT},
@@ -19,6 +19,7 @@ extern const DialogTemplate kShowRecordBox = {
         {C::Static, "", IDC_SHOWRECORD_FIRST + 4, 8, 56, 328, 10, SS_LEFT},
         {C::Static, "", IDC_SHOWRECORD_FIRST + 5, 8, 68, 328, 10, SS_LEFT},
         {C::Static, "", IDC_SHOWRECORD_LAST, 8, 80, 328, 10, SS_LEFT},
-        {C::Button, "OK", IDOK, 148, 94, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
+        {C::Static, "", IDC_SHOWRECORD_LOAN, 8, 92, 328, 10, SS_LEFT},
+        {C::Button, "OK", IDOK, 148, 106, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP_ | WS_GROUP_},
     },
 };

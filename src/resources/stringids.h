@@ -351,6 +351,19 @@ enum : int {
     IDS_JNL_MADE_ONE = 801,
     IDS_JNL_REPLACED_ONE = 802,
 
+    // Loans of cassettes
+    IDS_LOAN_CAPTION = 810,
+    IDS_LOAN_NO_CASSETTE = 811,  // the selected title has no cassette number
+    IDS_LOAN_NONE = 812,         // no cassette is on loan
+    IDS_LOAN_BAD_NAME = 813,
+    IDS_LOAN_BAD_DATE = 814,
+    IDS_LOAN_BAD_DUE = 815,
+    IDS_LOAN_NOT_LENT = 816,      // Return on a cassette not lent
+    IDS_LOAN_ALREADY = 817,       // Lend on a cassette lent already
+    IDS_LOAN_LOCKED = 818,        // the loans file cannot be read, so it is not changed
+    IDS_LOAN_NO_SELECTION = 819,  // Lend or Return with no title selected
+    IDS_LOAN_UNNUMBERED = 820,    // the menu bar: why Lend is grayed
+
     // Statistics, and the box that names its picture
     IDS_STATS_CAPTION = 880,
     IDS_PNG_CAPTION = 881,
@@ -402,6 +415,12 @@ enum : int {
     IDS_JNL_UNREADABLE = 1131,
     IDS_JNL_FOUND = 1132,
     IDS_JNL_FOUND_ONE = 1133,
+
+    // Loans of cassettes: formats with the file and the reason.
+    IDS_LOAN_WRITE = 1140,
+    IDS_LOAN_UNREADABLE = 1141,
+    IDS_LOAN_VIEW_READ = 1142,
+    IDS_LOAN_VIEW_WRITE = 1143,
 
     // File boxes: a name that is a folder's (a format with the name).
     IDS_FOLDER_NOT_FILE = 1202,  // a printf format with the name

@@ -465,6 +465,20 @@ constexpr StringEntry kStringTable[] = {
     {IDS_JNL_REPLACED_ONE,
      "The catalog was replaced since: an update applies it to the new catalog."},
 
+    // Loans of cassettes
+    {IDS_LOAN_CAPTION, "Loans"},
+    {IDS_LOAN_NO_CASSETTE, "This title has no cassette number: only a cassette can be lent."},
+    {IDS_LOAN_NONE, "No cassette is on loan."},
+    {IDS_LOAN_BAD_NAME, "Type the borrower's name (at most 40 characters)."},
+    {IDS_LOAN_BAD_DATE, "Type the date lent as YYYY-MM-DD."},
+    {IDS_LOAN_BAD_DUE,
+     "Type the date due as YYYY-MM-DD, on or after the date lent, or leave it empty."},
+    {IDS_LOAN_NOT_LENT, "This title's cassette is not on loan."},
+    {IDS_LOAN_ALREADY, "This title's cassette is on loan already."},
+    {IDS_LOAN_LOCKED, "The loans file cannot be read, so no loan is changed until it is mended."},
+    {IDS_LOAN_NO_SELECTION, "Select the title whose cassette is lent or returned first."},
+    {IDS_LOAN_UNNUMBERED, "No cassette number: cannot be lent"},
+
     // Statistics
     {IDS_STATS_CAPTION, "Statistics()"},
     {IDS_PNG_CAPTION, "SavePng()"},
@@ -551,6 +565,13 @@ constexpr StringEntry kStringTable[] = {
      "%s holds pending edits that cannot be read:\n%s.\nThe next edit writes it anew."},
     {IDS_JNL_FOUND, "%s holds %lld pending edits that were never applied to the catalog."},
     {IDS_JNL_FOUND_ONE, "%s holds 1 pending edit that was never applied to the catalog."},
+
+    // Loans of cassettes.
+    {IDS_LOAN_WRITE, "The loans could not be written to %s:\n%s."},
+    {IDS_LOAN_UNREADABLE,
+     "%s cannot be read as loans:\n%s.\nNo loan is changed until it is mended."},
+    {IDS_LOAN_VIEW_READ, "The catalog %s could not be read for the loans:\n%s."},
+    {IDS_LOAN_VIEW_WRITE, "The titles on loan could not be written to %s:\n%s."},
 
     // File boxes: a name that is a folder's (a format with the name).
     {IDS_FOLDER_NOT_FILE, "%s is a folder, not a file."},
@@ -699,6 +720,10 @@ constexpr FormatEntry kFormatTable[] = {
     {IDS_JNL_UNREADABLE, FormatArguments::FileAndReason},      // pending edits: read them back
     {IDS_JNL_FOUND, FormatArguments::FileAndCount},            // pending edits: found again
     {IDS_JNL_FOUND_ONE, FormatArguments::File},                // the same for one edit
+    {IDS_LOAN_WRITE, FormatArguments::FileAndReason},          // loans: write the file
+    {IDS_LOAN_UNREADABLE, FormatArguments::FileAndReason},     // loans: read the file
+    {IDS_LOAN_VIEW_READ, FormatArguments::FileAndReason},      // loans view: read the catalog
+    {IDS_LOAN_VIEW_WRITE, FormatArguments::FileAndReason},     // loans view: write the result
     {IDS_FOLDER_NOT_FILE, FormatArguments::File},              // file boxes: a folder's name
     {IDS_PATH_TOO_LONG, FormatArguments::File},                // any name: the path is too long
     {IDS_DIRECTJOB_OPEN_FAILED, FormatArguments::FileAndReason},  // direct printing: open the port

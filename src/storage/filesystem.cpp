@@ -158,8 +158,14 @@ public:
         while (dirent* e = ::readdir(dir)) {
             std::string name = e->d_name;
             if (name == "." || name == "..") continue;
-            struct stat st;
-            bool folder = ::stat((prefix + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            // The entry's own type spares a stat of each file in a large
+            // folder; a link, or a file system that does not say, is looked
+            // up where it leads.
+            bool folder = e->d_type == DT_DIR;
+            if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+                struct stat st;
+                folder = ::stat((prefix + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            }
             found.push_back({name, folder});
             errno = 0;
         }

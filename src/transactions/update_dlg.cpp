@@ -8,6 +8,7 @@
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "catalog/catalogsession_wnd.h"
+#include "catalog/loans.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/openfile.h"
@@ -48,7 +49,14 @@ void Finish(HWND dialog) {
     std::string path(s.CurrentCatalog.Path());
     OpenFile(path.c_str(), s.CurrentCatalog, OF_EXIST);
     // Save As leaves the catalog as it was, whoever changed it meanwhile.
-    if (!DialogData<UpdateData>(dialog).names.toTarget) CatalogRewritten(GetParent(dialog));
+    const UpdateNames& names = DialogData<UpdateData>(dialog).names;
+    if (!names.toTarget) CatalogRewritten(GetParent(dialog));
+    // The cassettes lent are lent from the copy too. An update keeps the
+    // loans file as it is: the cassette numbers it holds still hold.
+    if (names.toTarget) {
+        const Failure copied = CopyLoans(ProgramFileSystem(), names.oldFile, names.newFile);
+        if (copied.Failed()) ShowFailure(dialog, copied);
+    }
     // The records the view holds are of a file now replaced or deleted:
     // none of them is painted again before the reload.
     s.TheRecordWindow.Drop();

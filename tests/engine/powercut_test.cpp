@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "catalog/loans.h"
 #include "descriptions/customize.h"
 #include "files/convert.h"
 #include "files/translatecase.h"
@@ -91,6 +92,11 @@ TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
         f.Write("cat.dat", kOld);
         f.Write("cat.bak", kOlder);
     };
+    LoanBook lent, more;
+    LendCassette(lent, {"12", "Ann", "2027-01-02", ""});
+    more = lent;
+    LendCassette(more, {"7", "Bo", "2027-01-03", "2027-01-10"});
+    const std::string loans = LoansBytes(lent), moreLoans = LoansBytes(more);
     const Rewrite rewrites[] = {
         {"update",
          {"cat.dat", "cat.bak"},
@@ -144,6 +150,32 @@ TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
          },
          {{Version5Alien(), ""}},
          {Version5Alien(), converted}},
+        {"loans file",
+         {"cat.lon", "cat.lbk"},
+         [&](const TempFolder& f) {
+             f.Write("cat.lon", loans);
+             f.Write("cat.lbk", kOlder);
+         },
+         [&](FileSystem& fsys) { return WriteLoans(fsys, folder_.File("cat.dat"), more).Ok(); },
+         {{loans, kOlder}, {loans, loans}},
+         {moreLoans, loans}},
+        {"first loans file",
+         {"cat.lon", "cat.lbk"},
+         [](const TempFolder&) {},
+         [&](FileSystem& fsys) { return WriteLoans(fsys, folder_.File("cat.dat"), lent).Ok(); },
+         {{std::nullopt, std::nullopt}},
+         {loans, std::nullopt}},
+        {"loans following a save as",
+         {"cat.lon", "copy.lon", "copy.lbk"},
+         [&](const TempFolder& f) {
+             f.Write("cat.lon", moreLoans);
+             f.Write("copy.lon", loans);
+         },
+         [&](FileSystem& fsys) {
+             return CopyLoans(fsys, folder_.File("cat.dat"), folder_.File("copy.dat")).Ok();
+         },
+         {{moreLoans, loans, std::nullopt}, {moreLoans, loans, loans}},
+         {moreLoans, moreLoans, loans}},
         {"description file",
          {"lumicolr.cfg"},
          [&](const TempFolder& f) { f.Write("lumicolr.cfg", colors); },

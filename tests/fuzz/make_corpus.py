@@ -144,3 +144,9 @@ put("journal", "edits", head + edits)
 put("journal", "torn", head + edits[:-5])
 put("journal", "placed", head + edits + entry(b"U", b"\x01" + struct.pack("<QQQQ", 1, 2, 3, 4)
                                                + b"/films/lumidata.dat"))
+
+put("loans", "lent", b"\x00LUMILOANS 1\nL\t12\t2027-01-02\t\tAnn Lee\nL\t7\t2026-12-24\t2027-01-10\tCy\n"
+    b"N\tAnn Lee\nN\tBo\nN\tCy\n")
+put("loans", "titles", b"\x02" + records[0] + records[1] + b"LUMILOANS 1\nL\t"
+    + records[0][173:177].strip() + b"\t2027-01-02\t2027-01-03\tAnn\nN\tAnn\n")
+put("loans", "names", b"\x00LUMILOANS 1\nN\tAnn\nN\tBo\n")

@@ -5,6 +5,8 @@
 # it, works in its data folder with a copy of the demonstration catalog it
 # ships.
 set -euo pipefail
+# Matches are read with grep -c, not -q: grep -q stops at the first match, and
+# under pipefail the writer that it leaves with SIGPIPE fails the whole pipe.
 build=$(cd "$1" && pwd)
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/scripts/install_files.sh"
@@ -74,17 +76,17 @@ for other in other.dat noise.dat; do
   [ "$(type_of "$desk/$other")" != application/x-lumitape-catalog ] ||
     fail "$other is taken for a catalog"
 done
-gioat info -a standard::icon "$desk/films.dat" | grep -q 'application-x-lumitape-catalog' ||
+gioat info -a standard::icon "$desk/films.dat" | grep -c 'application-x-lumitape-catalog' > /dev/null ||
   fail "the catalog type has no icon of its own: $(gioat info -a standard::icon "$desk/films.dat")"
-gioat mime application/x-lumitape-catalog | grep -q "$id.desktop" ||
+gioat mime application/x-lumitape-catalog | grep -c "$id.desktop" > /dev/null ||
   fail "the program is not offered for catalogs: $(gioat mime application/x-lumitape-catalog)"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-zcat "$root/share/man/man1/lumitape.1.gz" | grep -q "^\.TH LUMITAPE 1 .*\"Lumitape $version\"" ||
+zcat "$root/share/man/man1/lumitape.1.gz" | grep -c "^\.TH LUMITAPE 1 .*\"Lumitape $version\"" > /dev/null ||
   fail "manual page"
 # Its FILES name the files where this prefix put them, and another prefix
 # gets a page that names its own.
-zcat "$root/share/man/man1/lumitape.1.gz" | grep -qx '\.I /usr/share/lumitape/lumiwin\.hlp' ||
+zcat "$root/share/man/man1/lumitape.1.gz" | grep -xc '\.I /usr/share/lumitape/lumiwin\.hlp' > /dev/null ||
   fail "the manual page does not name /usr/share/lumitape/lumiwin.hlp"
 DESTDIR="$scratch/opt" cmake --install "$build" --prefix /opt/lumitape > /dev/null
 zcat "$scratch/opt/opt/lumitape/share/man/man1/lumitape.1.gz" > "$scratch/opt.1"
@@ -98,7 +100,7 @@ grep -q "<release version=\"$version\"" "$root/share/metainfo/$id.metainfo.xml" 
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/bin/lumitape" "$@"; }
 [ "$(run --version)" = "Lumitape $version" ] || fail "--version says $(run --version)"
 run --help > "$scratch/help"
-head -1 "$scratch/help" | grep -q '^Usage: lumitape ' || fail "--help"
+head -1 "$scratch/help" | grep -c '^Usage: lumitape ' > /dev/null || fail "--help"
 grep -q -- '--desktop' "$scratch/help" || fail "--help does not name --desktop"
 bad() {
   local status=0

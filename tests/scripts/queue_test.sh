@@ -6,6 +6,8 @@
 # scheduler's log and the file. Skipped where cupsd is missing or the test
 # does not run as root (the scheduler's backends need it).
 set -euo pipefail
+# Matches are read with grep -c, not -q: grep -q stops at the first match, and
+# under pipefail the writer that it leaves with SIGPIPE fails the whole pipe.
 build=$1
 cupsd=$(command -v cupsd || true)
 [ -x /usr/sbin/cupsd ] && cupsd=/usr/sbin/cupsd
@@ -78,10 +80,10 @@ EOF
 pid=$!
 server="127.0.0.1:$port"
 for _ in $(seq 100); do
-    lpstat -h "$server" -r 2> /dev/null | grep -q "is running" && break
+    lpstat -h "$server" -r 2> /dev/null | grep -c "is running" > /dev/null && break
     sleep 0.1
 done
-lpstat -h "$server" -r | grep -q "is running" ||
+lpstat -h "$server" -r | grep -c "is running" > /dev/null ||
     { echo "FAIL: cupsd did not start" >&2; cat "$work/log/"* >&2; exit 1; }
 
 queue=LumitapeTest

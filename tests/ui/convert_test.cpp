@@ -452,3 +452,26 @@ TEST_F(ConvertTest, ACatalogOpenedElsewhereBeforeTheConversionStartsIsLeftAlone)
     EXPECT_EQ(ReadFile("new.dat"), "prior");
     EXPECT_EQ(ReadFile("BASEFIL5.DAT"), old_);
 }
+
+// The cassettes lent from the old catalog are lent from the converted one;
+// a new catalog of an old file without loans keeps the loans its name had.
+TEST_F(ConvertTest, LoansGoWithTheConvertedCatalog) {
+    const std::string loans = "LUMILOANS 1\nL\t12\t2027-01-02\t\tAnn\nN\tAnn\n";
+    WriteFile("BASEFIL5.DAT", old_);
+    WriteFile("BASEFIL5.lon", loans);
+    WriteFile("BASEFILE.DAT", std::string(183, ' '));
+    WriteFile("kept.lon", "LUMILOANS 1\nN\tBo\n");
+    ASSERT_NE(Start(), nullptr);
+    ConvertRefusingNewNames({});
+    ASSERT_EQ(ReadFile("new.dat").size(), 3 * kRecordSize);
+    EXPECT_EQ(ReadFile("new.lon"), loans);
+    EXPECT_EQ(ReadFile("BASEFIL5.lon"), loans);
+
+    ChooseFiles("BASEFILE.DAT", "kept");
+    TestDriver::OnDialog(kFileConvertTemplate,
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::PressKey(window_, Qt::Key_F9);
+    ASSERT_EQ(ReadFile("kept.dat").size(), kRecordSize);
+    EXPECT_EQ(ReadFile("kept.lon"), "LUMILOANS 1\nN\tBo\n");
+    EXPECT_TRUE(TestDriver::MessageBoxes().empty());
+}

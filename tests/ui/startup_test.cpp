@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <cerrno>
 #include <cstring>
 
@@ -249,7 +250,8 @@ TEST_F(StartupTest, DataFileLinkToNowhereIsNotFollowed) {
 }
 
 // Work files that runs ended by a crash or SIGKILL left in the work folder
-// go at the next start; a running program's stay.
+// go at the next start, once its window is first painted; a running
+// program's stay.
 TEST_F(StartupTest, StartRemovesWorkFilesOfEndedRuns) {
     pid_t child = ::fork();
     if (child == 0) ::_exit(0);
@@ -262,6 +264,9 @@ TEST_F(StartupTest, StartRemovesWorkFilesOfEndedRuns) {
     for (const std::string& name : stale) WriteFile(name, "records");
     WriteFile("work/lumisrch-1.dat", "records");
     ASSERT_NE(Start(), nullptr);
+    for (const std::string& name : stale) EXPECT_TRUE(Exists(name)) << name;
+    QApplication::processEvents();
+    TestDriver::DrainPostedMessages();
     unsetenv("TMP");
     for (const std::string& name : stale) EXPECT_FALSE(Exists(name)) << name;
     EXPECT_TRUE(Exists("work/lumisrch-1.dat"));
