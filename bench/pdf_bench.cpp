@@ -8,7 +8,6 @@
 // no such log.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,16 +50,12 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 struct PdfFixture {
-    fs::path folder;
+    fs::path folder = FreshBenchFolder("lumitape-bench-pdf");
     fs::path previous = fs::current_path();
     HWND window = nullptr;
     std::shared_ptr<Session> session = std::make_shared<Session>();
 
     PdfFixture() {
-        // A folder of this run's own: two runs at once must not share one.
-        std::string name = (fs::temp_directory_path() / "lumitape-pdf-bench-XXXXXX").string();
-        if (!mkdtemp(name.data())) std::abort();
-        folder = name;
         fs::copy_file(BenchCatalog(), folder / "lumidata.dat");
         fs::current_path(folder);
         // Every job of the run prints the same header, the port's too.
@@ -141,7 +136,7 @@ std::string Mismatch(const fs::path& pdf, const std::vector<std::string>& pages)
     return {};
 }
 
-void ReportToPdf(benchmark::State& state) {
+void PdfReport(benchmark::State& state) {
     if (!fs::exists(kTextToPdf)) {
         state.SkipWithError("texttopdf (cups-filters) is not installed");
         return;
@@ -185,4 +180,4 @@ void ReportToPdf(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealTime();
+BENCHMARK(PdfReport)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealTime();

@@ -9,18 +9,23 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/mainwnd.h"
 #include "app/session.h"
 #include "benchcatalog.h"
+#include "benchrecords.h"
 #include "catalog/catalogsession_wnd.h"
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
 #include "printing/printerchoice.h"
+#include "reportcheck.h"
 #include "resources/commandids.h"
 #include "resources/ids_about.h"
+#include "sidebyside.h"
 
 namespace {
 
@@ -28,14 +33,12 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 struct PrintFixture {
-    fs::path folder = fs::temp_directory_path() / "lumitape-bench-print";
+    fs::path folder = FreshBenchFolder("lumitape-bench-print");
     fs::path previous = fs::current_path();
     HWND window = nullptr;
     std::shared_ptr<Session> session = std::make_shared<Session>();
 
     PrintFixture() {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         fs::copy_file(BenchCatalog(), folder / "lumidata.dat");
         fs::current_path(folder);
         setenv("LUMITAPE_LPT1", (folder / "port.txt").c_str(), 1);
@@ -53,39 +56,53 @@ struct PrintFixture {
         fs::remove_all(folder);
     }
 
-    // The report straight to LPT1, whose text `cat` then copies.
+    // The report straight to LPT1, emptied first, whose text `cat` then
+    // copies.
     void PrintToPort() {
-        std::FILE* port = std::fopen((folder / "port.txt").c_str(), "w");
-        if (port) std::fclose(port);
+        EmptyPort();
         session->ThePrinterChoice.DirectPort = 1;
         SendMessage(window, WM_COMMAND, IDM_PRINTFILE, 0);
     }
+    void EmptyPort() { std::ofstream(folder / "port.txt").flush(); }
+    // cat itself, started as the other peers are: through a shell it
+    // would also pay for the shell.
     double Cat() {
-        const std::string command = "cat '" + (folder / "port.txt").string() + "' > '" +
-                                    (folder / "cat.txt").string() + "'";
+        fs::remove(folder / "cat.txt");
         const auto start = Clock::now();
-        if (std::system(command.c_str()) != 0) return 0;
+        if (RunChildStatus({"cat", (folder / "port.txt").string()},
+                           (folder / "cat.txt").string()) != 0)
+            return 0;
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
 };
 
-void Report(benchmark::State& state) {
+// The job's time and cat's, one after the other in every iteration; the
+// text checked as a printer reads it each time.
+void ReportToPort(benchmark::State& state) {
     PrintFixture f;
-    f.PrintToPort();
-    const double bytes = static_cast<double>(fs::file_size(f.folder / "port.txt"));
-    double job = 0, cat = 0;
+    f.EmptyPort();
+    const std::vector<CatalogRecord> catalog = ReadCatalog(BenchCatalog());
+    SideBySide timing;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        f.PrintToPort();
-        job += std::chrono::duration<double>(Clock::now() - start).count();
-        state.PauseTiming();
-        cat += f.Cat();
-        state.ResumeTiming();
+        f.EmptyPort();
+        f.session->ThePrinterChoice.DirectPort = 1;
+        state.SetIterationTime(
+            timing.TimeCommand([&] { SendMessage(f.window, WM_COMMAND, IDM_PRINTFILE, 0); }));
+        const std::string text = FileBytes((f.folder / "port.txt").string());
+        const std::string wrong = CheckLongReport(text, catalog);
+        Require(wrong.empty(), "the report to the port: " + wrong);
+        timing.TimePeer([&] { Require(f.Cat() > 0, "cat failed"); });
+        Require(fs::file_size(f.folder / "cat.txt") == text.size(), "cat copied another size");
+        state.counters["text_bytes"] = static_cast<double>(text.size());
     }
-    state.counters["text_bytes"] = bytes;
-    state.counters["ratio_to_cat"] = cat > 0 ? job / cat : 0;
+    timing.Report(state);
+    state.counters["ratio_to_cat"] = state.counters["ratio"];
 }
 
 }  // namespace
 
-BENCHMARK(Report)->Name("Report/to_port")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReportToPort)
+    ->Name("Report/to_port")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(11);

@@ -47,14 +47,21 @@ public:
         peer_.push_back(s);
         return s;
     }
-    // Median command time over median peer time, with both medians in ms.
+    // Median command time over median peer time, with both medians in ms,
+    // and the slowest command.
     void Report(benchmark::State& state) const {
         double c = Median(command_), p = Median(peer_);
         state.counters["command_ms"] = c * 1e3;
         state.counters["peer_ms"] = p * 1e3;
         state.counters["ratio"] = p > 0 ? c / p : 0;
+        if (!command_.empty())
+            state.counters["command_max_ms"] =
+                *std::max_element(command_.begin(), command_.end()) * 1e3;
         if (Median(box_) > 0) state.counters["box_ms"] = Median(box_) * 1e3;
     }
+    // A command timed in a span of the caller's own.
+    void AddCommand(double seconds) { command_.push_back(seconds); }
+    const std::vector<double>& Commands() const { return command_; }
 
     static double Median(std::vector<double> v) {
         if (v.empty()) return 0;
@@ -74,8 +81,11 @@ private:
 };
 
 // Runs a program with its output going to `outputFile` (or nowhere) and
-// waits for it; false unless it exits with 0 (or, for grep -c, 1).
-inline bool RunChild(const std::vector<std::string>& args, const std::string& outputFile = {}) {
+// waits for it; its exit status, or -1 when it could not run or was killed.
+// A peer whose output counts goes to a file: GNU grep, for one, stops at its
+// first match when it writes to /dev/null.
+inline int RunChildStatus(const std::vector<std::string>& args,
+                          const std::string& outputFile = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1,
@@ -87,8 +97,14 @@ inline bool RunChild(const std::vector<std::string>& args, const std::string& ou
     pid_t pid = 0;
     int e = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (e != 0) return false;
+    if (e != 0) return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// As RunChildStatus; false unless it exits with 0 (or, for grep -c, 1).
+inline bool RunChild(const std::vector<std::string>& args, const std::string& outputFile = {}) {
+    int status = RunChildStatus(args, outputFile);
+    return status == 0 || status == 1;
 }

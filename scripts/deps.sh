@@ -15,7 +15,9 @@ packages+=(desktop-file-utils appstream shared-mime-info libglib2.0-bin xdotool 
 # well as poppler; the PDF benchmark times cups-filters' texttopdf beside it.
 packages+=(qpdf mupdf-tools cups-filters)
 # The start-up benchmark runs the program on a virtual display of its own
-# under a window manager, and reads the screen back through libxcb.
+# under a window manager, and reads the screen back through libxcb; the
+# other benchmarks wait for the X server to take each frame, and their
+# table runs them there too.
 packages+=(openbox libxcb1-dev)
 # The corpus test runs the fuzz corpus's Python writer.
 packages+=(python3)

@@ -34,6 +34,7 @@
 #include "storage/filesystem.h"
 #include "storage/workfiles.h"
 #include "transactions/journal_wnd.h"
+#include "transactions/update.h"
 #include "views/search_dlg.h"
 #include "views/sort.h"
 #include "views/sort_wnd.h"
@@ -118,6 +119,7 @@ LRESULT OnCreate(HWND window, LPARAM param) {
     // go once the window is first painted (RemoveEndedRunsWork).
     WatchWorkFileName(s.SearchFileName);
     WatchWorkFileName(s.SortFileName);
+    WatchWorkFileName(s.RetiredBackup);
     RemoveWorkFilesOnSignals();
     s.EndedRunsWorkPending = true;
 
@@ -193,6 +195,8 @@ void RemoveEndedRunsWork() {
     RemoveStaleWorkFiles(ProgramFileSystem(), WorkFileFolder(),
                          {SearchWorkPrefix(), kSortWorkPrefix});
     RemoveStalePrintWork();
+    // An older backup an update had kept aside for its paint.
+    RemoveStaleWorkFiles(ProgramFileSystem(), ".", {kRetiredBackupPrefix});
 }
 
 void OnPaint(HWND window) {
@@ -203,6 +207,7 @@ void OnPaint(HWND window) {
         // After this paint has reached the screen.
         PostMessage(window, WM_TIMER, kEndedRunsWorkTick, 0);
     }
+    if (s.RetiredBackup[0]) SetTimer(window, kRetiredBackupTimer, 0, nullptr);
 }
 
 LRESULT OnDestroy(HWND window) {
@@ -217,6 +222,8 @@ LRESULT OnDestroy(HWND window) {
     ProgramFileSystem().Remove(s.SortFileName);
     KillTimer(window, kClockTimer);
     KillTimer(window, kWatchTimer);
+    KillTimer(window, kRetiredBackupTimer);
+    RemoveRetiredBackup(ProgramFileSystem(), s.RetiredBackup);
     PostQuitMessage(0);
     return 0;
 }
@@ -256,12 +263,16 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return OnCommand(window, wParam, lParam);
     case WM_TIMER:
-        if (wParam == kWatchTimer)
+        if (wParam == kWatchTimer) {
             WatchTick(window);
-        else if (wParam == kEndedRunsWorkTick)
+        } else if (wParam == kEndedRunsWorkTick) {
             RemoveEndedRunsWork();
-        else
+        } else if (wParam == kRetiredBackupTimer) {
+            KillTimer(window, kRetiredBackupTimer);
+            RemoveRetiredBackup(ProgramFileSystem(), SessionOf<Session>(window).RetiredBackup);
+        } else {
             UpdateClockTitle(window);
+        }
         return 0;
     case WM_CLOSE: LeaveProgram(window); return 0;
     case WM_QUERYENDSESSION: return QueryEndSession(window) ? 1 : 0;

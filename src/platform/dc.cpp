@@ -175,16 +175,20 @@ struct RunBuilder {
 };
 
 RunBuilder& RunOf(std::vector<RunBuilder>& runs, const QRawFont& font,
-                  QGlyphRun::GlyphRunFlags flags) {
+                  QGlyphRun::GlyphRunFlags flags, qsizetype expected) {
     for (RunBuilder& run : runs)
         if (run.font == font && run.flags == flags) return run;
     runs.push_back({font, flags, {}, {}});
+    // About a glyph a character: grown glyph by glyph, the lists cost a
+    // text laid out for the first time more than its words.
+    runs.back().glyphs.reserve(expected);
+    runs.back().positions.reserve(expected);
     return runs.back();
 }
 
-// Adds `run` to the runs, moved right by `x`.
-void Append(std::vector<RunBuilder>& runs, const QGlyphRun& run, qreal x) {
-    RunBuilder& into = RunOf(runs, run.rawFont(), run.flags());
+// Adds `run` to the runs, moved right by `x`; `expected` glyphs in all.
+void Append(std::vector<RunBuilder>& runs, const QGlyphRun& run, qreal x, qsizetype expected) {
+    RunBuilder& into = RunOf(runs, run.rawFont(), run.flags(), expected);
     into.glyphs += run.glyphIndexes();
     for (QPointF p : run.positions()) into.positions.push_back(QPointF(p.x() + x, p.y()));
 }
@@ -357,11 +361,12 @@ private:
 
     LaidOutText Compose(std::string_view text) {
         std::vector<RunBuilder> runs;
+        const auto expected = static_cast<qsizetype>(text.size());
         qreal x = 0;
         std::size_t i = 0;
         while (i < text.size()) {
             if (text[i] == ' ') {
-                for (const QGlyphRun& run : blank_.runs) Append(runs, run, x);
+                for (const QGlyphRun& run : blank_.runs) Append(runs, run, x, expected);
                 x += blank_.advance;
                 ++i;
                 continue;
@@ -370,7 +375,7 @@ private:
             if (end == std::string_view::npos) end = text.size();
             std::string_view word = text.substr(i, end - i);
             if (Plain(word)) {
-                RunBuilder& run = RunOf(runs, plainFont_, {});
+                RunBuilder& run = RunOf(runs, plainFont_, {}, expected);
                 for (char c : word) {
                     auto b = static_cast<unsigned char>(c);
                     run.glyphs.push_back(plainGlyph_[b]);
@@ -379,7 +384,7 @@ private:
                 }
             } else {
                 const LaidOutText& laidOut = Word(word);
-                for (const QGlyphRun& run : laidOut.runs) Append(runs, run, x);
+                for (const QGlyphRun& run : laidOut.runs) Append(runs, run, x, expected);
                 x += laidOut.advance;
             }
             i = end;

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -748,6 +749,63 @@ std::string GetModuleFileName() {
 
 // The main window's widgets.
 
+namespace {
+
+// A scroll bar that repaints only what a move changes: nothing when the
+// thumb stays on its pixels, as a move of a few records in a long file
+// does, else where the thumb was and is. The whole bar's repaint costs more
+// than the view's own (the style fills its tall groove with a gradient, row
+// by row, on a pool of threads).
+class ViewScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (change == SliderValueChange) {
+            Look now = Current();
+            if (now == painted_) return;
+            if (now.atMinimum == painted_.atMinimum && now.atMaximum == painted_.atMaximum &&
+                painted_.thumb.isValid()) {
+                // Two rectangles, not the one around both: a jump would
+                // repaint the bar between them.
+                update(now.thumb.adjusted(-kMargin, -kMargin, kMargin, kMargin));
+                update(painted_.thumb.adjusted(-kMargin, -kMargin, kMargin, kMargin));
+                return;
+            }
+        }
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        painted_ = Current();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    // What a value draws: the thumb, and the arrows, which are grayed at
+    // either end.
+    struct Look {
+        QRect thumb;
+        bool atMinimum = false;
+        bool atMaximum = false;
+        bool operator==(const Look&) const = default;
+    };
+    Look Current() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                        this),
+                value() == minimum(), value() == maximum()};
+    }
+    // Never equal to a look before the first paint.
+    Look painted_{QRect(0, 0, -1, -1), true, true};
+    // Beyond the thumb's rectangle, what a style draws with it (a frame, a
+    // shadow).
+    static constexpr int kMargin = 2;
+};
+
+}  // namespace
+
 ClientArea::ClientArea(HWND window, QWidget* parent) : QWidget(parent), window_(window) {
     setFocusPolicy(Qt::StrongFocus);
     // The view is a list: it takes the desktop's colours for lists, light
@@ -818,8 +876,8 @@ MainWidget::MainWidget(HWND window, unsigned style) : QWidget(nullptr), window_(
     client_ = new ClientArea(window, this);
     client_->setMouseTracking(true);
     grid->addWidget(client_, 0, 0);
-    vbar_ = new QScrollBar(Qt::Vertical, this);
-    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    vbar_ = new ViewScrollBar(Qt::Vertical, this);
+    hbar_ = new ViewScrollBar(Qt::Horizontal, this);
     grid->addWidget(vbar_, 0, 1);
     grid->addWidget(hbar_, 1, 0);
     outer->addLayout(grid, 1);

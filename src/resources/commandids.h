@@ -80,3 +80,6 @@ inline constexpr unsigned kWatchInterval = 1000;
 // A tick posted once, after the main window's first paint, for the start-up
 // work that can wait until then.
 inline constexpr unsigned kEndedRunsWorkTick = 3;
+// Timer 4 fires once, at the first moment after the view is painted, to free
+// the backup an update replaced.
+inline constexpr unsigned kRetiredBackupTimer = 4;

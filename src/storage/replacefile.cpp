@@ -47,7 +47,8 @@ bool LinkUnsupported(int error) {
 }  // namespace
 
 Failure ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work, const std::string& target,
-                                 const std::string& backup, const ReplaceMessages& messages) {
+                                 const std::string& backup, const ReplaceMessages& messages,
+                                 const std::string& retired) {
     auto failed = [&](int message, const std::string& file, int error) {
         return Failure(message, messages.caption, file, error);
     };
@@ -55,7 +56,8 @@ Failure ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work, const 
     // Removing the "old backup" would remove the target itself, and a work
     // file under the target's name has already overwritten it.
     if (work == target || backup == target || spare == target ||
-        (!backup.empty() && (backup == work || spare == work)))
+        (!backup.empty() && (backup == work || spare == work)) ||
+        (!retired.empty() && (retired == target || retired == work || retired == backup)))
         return failed(messages.keepBackup, backup.empty() ? work : backup, EINVAL);
 
     if (!backup.empty()) {
@@ -73,7 +75,12 @@ Failure ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work, const 
         if (!e && !alreadyKept) {
             e = fs.Link(target, spare);
             if (e && LinkUnsupported(e)) e = CopyFile(fs, target, spare);
+            // Given a second name first, so that the rename over it frees
+            // nothing and a backup bears its name at every moment.
+            const bool kept =
+                !e && !retired.empty() && (fs.Remove(retired), fs.Link(backup, retired) == 0);
             if (!e) e = fs.Rename(spare, backup);
+            if (e && kept) fs.Remove(retired);
         }
         if (!e) e = fs.SyncFolder(backup);
         if (e) {
@@ -189,8 +196,10 @@ Failure FileReplacement::Commit(const ReplaceMessages& messages) {
     // The steps by number, so that they are told apart whatever the
     // caller's messages are.
     enum { kKeepBackup = 1, kReplace, kConfirm };
+    const std::string retired =
+        retiredName_ && !backup_.empty() ? retiredName_(backup_) : std::string();
     Failure placed = ReplaceFileKeepingBackup(fs_, work_, target_, backup_,
-                                              {0, kKeepBackup, kReplace, kConfirm});
+                                              {0, kKeepBackup, kReplace, kConfirm}, retired);
     if (placed.Ok() || placed.message == kConfirm) created_ = false;
     if (placed.Ok()) return {};
     const int message = placed.message == kKeepBackup ? messages.keepBackup

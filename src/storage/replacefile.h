@@ -26,8 +26,15 @@ struct ReplaceMessages {
 // remove. Names that coincide are refused as keepBackup with EINVAL before
 // anything is touched. Returns no failure once done, else the failure of
 // the step that stopped, with the name it worked on.
+//
+// With `retired` the older backup is not freed here: just before the new
+// backup takes its name it gets `retired` as a second name (in the same
+// folder), for the caller to remove when the user waits for nothing;
+// freeing a large file is slow. Where no second name can be made it is
+// freed here after all.
 Failure ReplaceFileKeepingBackup(FileSystem& fs, const std::string& work, const std::string& target,
-                                 const std::string& backup, const ReplaceMessages& messages);
+                                 const std::string& backup, const ReplaceMessages& messages,
+                                 const std::string& retired = {});
 
 // Creates `path` anew for writing: whatever bears the name is removed
 // first, so that a stale file or a symbolic link left there is replaced and
@@ -98,12 +105,17 @@ public:
     // Closes the work file if it is open and removes it; 0 or the error of
     // the close.
     int Abandon();
+    // Before Commit: the older backup keeps the name `rule` makes from the
+    // backup's, for the caller to remove later, as ReplaceFileKeepingBackup
+    // does with `retired`.
+    void RetireOldBackup(NameRule rule) { retiredName_ = std::move(rule); }
 
 private:
     FileSystem& fs_;
     std::string target_;
     NameRule workName_;
     NameRule backupName_;
+    NameRule retiredName_;
     std::string work_;
     std::string backup_;
     int fd_ = -1;

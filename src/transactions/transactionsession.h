@@ -17,4 +17,8 @@ struct TransactionSession : CatalogSession {
     // The pending edits as kept beside the catalog, while this window may
     // change it.
     PendingJournal Journal;
+    // The backup an update replaced, kept under a second name to be freed
+    // once the new view is painted; empty when there is none. Watched, so
+    // that a signal that ends the program removes it.
+    char RetiredBackup[kNameSize] = {};
 };

@@ -1,5 +1,7 @@
 #include "transactions/update.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "catalog/recordwindow.h"
 #include "storage/recordstream.h"
 #include "storage/replacefile.h"
+#include "storage/workfiles.h"
 #include "transactions/recordkey.h"
 
 std::string WithExtension(const std::string& name, const char* extension) {
@@ -33,6 +36,22 @@ UpdateNames UpdateFileNames(const std::string& catalog, const std::string& targe
     if (n.workFile == catalog) n.workFile = catalog + ".new";
     if (n.backupFile == catalog) n.backupFile = catalog + ".bak";
     return n;
+}
+
+std::string RetiredBackupName(const std::string& backup) {
+    const std::size_t slash = backup.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : backup.substr(0, slash + 1);
+    return folder + WorkFileNameOf(kRetiredBackupPrefix, getpid(), ".bak");
+}
+
+void RemoveRetiredBackup(FileSystem& fs, char* name) {
+    if (!name || !*name) return;
+    const std::string path(name);
+    fs.Remove(path);
+    name[0] = '\0';
+    const std::size_t slash = path.find_last_of('/');
+    RemoveStaleWorkFiles(fs, slash == std::string::npos ? "." : path.substr(0, slash + 1),
+                         {kRetiredBackupPrefix});
 }
 
 namespace {
@@ -181,6 +200,7 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
     auto backupName = [](const std::string& file) { return UpdateFileNames(file, "").backupFile; };
     FileReplacement replacement(fs, names.newFile, workName,
                                 keepBackup ? FileReplacement::NameRule(backupName) : nullptr);
+    if (keepBackup && names.retireOldBackup) replacement.RetireOldBackup(names.retireOldBackup);
     if (int e = replacement.Create()) {
         closeOld();
         return p.Fail(IDS_UPD_CREATE_FAILED, replacement.Work(), e);

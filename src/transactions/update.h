@@ -26,7 +26,20 @@ struct UpdateNames {
     // Told the work file and the name it is about to take, once it is
     // complete and flushed, so that the edits can be known as applied.
     std::function<void(const std::string& work, const std::string& target)> placing;
+    // Given the backup's name, the second name the older backup keeps
+    // instead of being freed during the pass (RetiredBackupName); empty or
+    // unset: freed there. The caller removes it later with RemoveRetiredBackup.
+    std::function<std::string(const std::string& backup)> retireOldBackup;
 };
+
+// The second name an update gives the older backup, beside `backup`: named
+// for this process, so that the next start removes one a crash left
+// (kRetiredBackupPrefix, RemoveStaleWorkFiles).
+inline constexpr const char* kRetiredBackupPrefix = "lumiold";
+std::string RetiredBackupName(const std::string& backup);
+// Removes the retired backup that `name` holds (nothing when it is empty),
+// and any that ended runs left beside it; `name` is emptied.
+void RemoveRetiredBackup(FileSystem& fs, char* name);
 
 // The names of a pass over `catalog`, written to `target` when that is not
 // empty. Only the last component of a path has an extension.

@@ -119,6 +119,15 @@ BOOL UPDATEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         names.placing = [&s](const std::string& work, const std::string& target) {
             JournalPlacing(s, work, target);
         };
+        // Freeing the older backup (as large as the catalog) would hold up
+        // the new view; it goes once that is painted.
+        names.retireOldBackup = [&s](const std::string& backup) {
+            RemoveRetiredBackup(ProgramFileSystem(), s.RetiredBackup);
+            std::string retired = RetiredBackupName(backup);
+            if (retired.size() >= sizeof s.RetiredBackup) return std::string();
+            std::snprintf(s.RetiredBackup, sizeof s.RetiredBackup, "%s", retired.c_str());
+            return retired;
+        };
         SetDlgItemText(dialog, IDC_UPD_OLD_FILE, names.oldFile);
         SetDlgItemText(dialog, IDC_UPD_NEW_FILE, names.newFile);
         UpdateCounters c;

@@ -30,9 +30,11 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalogfiles.h"
 #include "files/translatecase.h"
 #include "storage/filelock.h"
 #include "storage/filesystem.h"
+#include "storage/workfiles.h"
 #include "support/files.h"
 #include "support/records.h"
 #include "support/tempfolder.h"
@@ -195,15 +197,27 @@ protected:
 
     // As the program runs them: on the catalog it opened and locked, held
     // to be the file it opened.
-    static bool Update(FileSystem& f, const fs::path& catalog, const TransactionNode* list) {
+    // With `retire`, as the window does: the older backup moved aside and
+    // freed after the pass (once the view is painted), and one that a
+    // killed run left removed when the program starts.
+    static bool Update(FileSystem& f, const fs::path& catalog, const TransactionNode* list,
+                       bool retire = false) {
+        if (retire) RemoveStaleWorkFiles(f, catalog.parent_path().string(), {kRetiredBackupPrefix});
         FileLock lock;
         if (lock.Take(f, catalog.string()) != 0) return false;
         UpdateNames names = UpdateFileNames(catalog.string(), "");
         names.asOpened = IdentifyFile(f, catalog.string());
+        char retired[kNameSize] = {};
+        if (retire)
+            names.retireOldBackup = [&retired](const std::string& backup) {
+                std::snprintf(retired, sizeof retired, "%s", RetiredBackupName(backup).c_str());
+                return std::string(retired);
+            };
         UpdateCounters counters;
         Failures failures;
         bool ok = RunUpdate(f, names, list, nullptr, counters, failures);
         lock.Release(f);
+        RemoveRetiredBackup(f, retired);
         return ok;
     }
     static bool Translate(FileSystem& f, const fs::path& catalog) {
@@ -353,6 +367,15 @@ TEST_F(CrashTest, UpdateOfAThousandTransactions) {
         {"update", [](FileSystem& f, const fs::path& catalog) { return Update(f, catalog, list_); },
          [](FileSystem& f, const fs::path& catalog) { return Update(f, catalog, followUp_); }},
         1500);
+}
+
+TEST_F(CrashTest, UpdateThatFreesTheOlderBackupAfterwards) {
+    Crash({"update freeing the older backup afterwards",
+           [](FileSystem& f, const fs::path& catalog) { return Update(f, catalog, list_, true); },
+           [](FileSystem& f, const fs::path& catalog) {
+               return Update(f, catalog, followUp_, true);
+           }},
+          1500);
 }
 
 TEST_F(CrashTest, CaseTranslation) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -40,13 +41,15 @@ struct Rewrite {
     std::function<bool(FileSystem&)> run;
     std::vector<DiskState> between;
     DiskState done;
+    // What else a power cut right after the complete rewrite may leave.
+    std::vector<DiskState> alsoAfterCut = {};
 };
 
 class RewriteUnderPowerCut : public ::testing::Test {
 protected:
     void TearDown() override { FreeTransactions(list_); }
 
-    bool Update(FileSystem& fsys, const std::string& target = "") {
+    bool Update(FileSystem& fsys, const std::string& target = "", bool retire = false) {
         FreeTransactions(list_);
         auto* n = new TransactionNode;
         n->code = 'A';
@@ -54,9 +57,19 @@ protected:
         list_ = InsertTransaction(nullptr, n);
         UpdateNames names =
             UpdateFileNames(folder_.File("cat.dat"), target.empty() ? "" : folder_.File(target));
+        // As the window does: the older backup kept aside, freed once the
+        // new view is painted.
+        char retired[128] = {};
+        if (retire)
+            names.retireOldBackup = [&retired](const std::string& backup) {
+                std::snprintf(retired, sizeof retired, "%s", RetiredBackupName(backup).c_str());
+                return std::string(retired);
+            };
         UpdateCounters counters;
         Failures failures;
-        return RunUpdate(fsys, names, list_, nullptr, counters, failures);
+        const bool ok = RunUpdate(fsys, names, list_, nullptr, counters, failures);
+        RemoveRetiredBackup(fsys, retired);
+        return ok;
     }
     DiskState Read(const std::vector<std::string>& watched) const {
         DiskState state;
@@ -92,6 +105,10 @@ TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
         f.Write("cat.dat", kOld);
         f.Write("cat.bak", kOlder);
     };
+    // The older backup kept under a second name to be freed later: the
+    // catalog and a backup always there, the older one given up only for
+    // the new one.
+    const std::string retired = fs::path(RetiredBackupName("cat.bak")).filename().string();
     LoanBook lent, more;
     LendCassette(lent, {"12", "Ann", "2027-01-02", ""});
     more = lent;
@@ -104,6 +121,20 @@ TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
          [&](FileSystem& fsys) { return Update(fsys); },
          {{kOld, kOlder}, {kOld, kOld}},
          {kNew, kOld}},
+        {"update that frees the older backup later",
+         {"cat.dat", "cat.bak", retired},
+         catalogWithBackup,
+         [&](FileSystem& fsys) { return Update(fsys, "", true); },
+         {{kOld, kOlder, std::nullopt},
+          {kOld, kOlder, kOlder},
+          {kOld, kOld, kOlder},
+          // No second name for it: freed at once, as without it.
+          {kOld, kOld, std::nullopt},
+          {kNew, kOld, kOlder}},
+         {kNew, kOld, std::nullopt},
+         // Its removal is not flushed to the folder: the next start removes
+         // it again.
+         {{kNew, kOld, kOlder}}},
         {"save as",
          {"cat.dat", "copy.dat"},
          [](const TempFolder& f) {
@@ -206,7 +237,10 @@ TEST_F(RewriteUnderPowerCut, LeavesTheOldOrTheNewFile) {
                     if (completed) {
                         EXPECT_TRUE(ok);
                         faulty.CutPower();
-                        EXPECT_EQ(Read(r.watched), r.done);
+                        const DiskState after = Read(r.watched);
+                        EXPECT_TRUE(after == r.done ||
+                                    std::find(r.alsoAfterCut.begin(), r.alsoAfterCut.end(),
+                                              after) != r.alsoAfterCut.end());
                         return;
                     }
                     DiskState now = Read(r.watched);

@@ -1,9 +1,16 @@
+#include "transactions/update.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
@@ -649,4 +656,68 @@ TEST_F(UpdateTest, AfterThePassTheViewIsPaintedOnce) {
     InvalidateRect(window_, nullptr, true);
     UpdateWindow(window_);
     EXPECT_EQ(onScreen(), shown);
+}
+
+// The backup an update replaces is as large as the catalog, and freeing it
+// would hold up the new view: it is moved aside and removed once the new
+// view has been painted, and one a crash left is removed at the next start.
+TEST_F(UpdateTest, TheOlderBackupIsFreedOnceTheNewViewIsPainted) {
+    WriteFile("lumidata.bak", "older backup");
+    const std::string retired =
+        std::filesystem::path(RetiredBackupName("lumidata.bak")).filename().string();
+    StartWith({MakeRecord("Alien", "1979")});
+    QWidget* main = window_->widget.data();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    QApplication::processEvents();
+    TestDriver::DrainPostedMessages();
+    Queue('A', MakeRecord("Heat", "1995"));
+    TestDriver::OnDialog(kUpdateTemplate,
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+
+    // Whether the older backup was still there at each paint of the view.
+    struct AtPaint : QObject {
+        std::function<bool()> there;
+        std::vector<bool> seen;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && dynamic_cast<ClientArea*>(watched))
+                seen.push_back(there());
+            return false;
+        }
+    } atPaint;
+    atPaint.there = [&] { return Exists(retired); };
+    qApp->installEventFilter(&atPaint);
+    TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(retired), "older backup");
+    EXPECT_EQ(ReadFile("lumidata.bak"), old_);
+    for (int i = 0; i < 20 && Exists(retired); ++i) {
+        TestDriver::DrainPostedMessages();
+        QApplication::processEvents();
+    }
+    qApp->removeEventFilter(&atPaint);
+    ASSERT_FALSE(atPaint.seen.empty());
+    EXPECT_TRUE(atPaint.seen.front());
+    EXPECT_FALSE(Exists(retired));
+    EXPECT_EQ(ReadFile("lumidata.bak"), old_);
+    EXPECT_EQ(ReadFile("lumidata.dat"),
+              RecordBytes(MakeRecord("Alien", "1979")) + RecordBytes(MakeRecord("Heat", "1995")));
+    EXPECT_EQ(TestSession().RetiredBackup[0], '\0');
+}
+
+TEST_F(UpdateTest, AnOlderBackupLeftByAnEndedRunGoesAtTheNextStart) {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string left = "lumiold" + std::to_string(child) + ".bak";
+    const std::string mine =
+        std::filesystem::path(RetiredBackupName("lumidata.bak")).filename().string();
+    WriteFile(left, "left by a crash");
+    WriteFile(mine, "this run's");
+    WriteFile("lumiold.bak", "not a work file");
+    StartWith({MakeRecord("Alien", "1979")});
+    // Once the window is first painted.
+    QApplication::processEvents();
+    TestDriver::DrainPostedMessages();
+    EXPECT_FALSE(Exists(left));
+    EXPECT_TRUE(Exists(mine));
+    EXPECT_TRUE(Exists("lumiold.bak"));
 }

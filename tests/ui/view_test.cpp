@@ -113,6 +113,46 @@ TEST_F(ViewTest, OneRecordScrollPaintsOnlyTheRowsItUncovers) {
     }
 }
 
+// The scroll bar repaints only what a move changes (often nothing: in a
+// long file the thumb stays on its pixels); what is on the screen must
+// still be what the whole window draws, at every move and at either end.
+TEST_F(ViewTest, TheScrollBarOnTheScreenIsTheOneAWholePaintDraws) {
+    for (int format : {IDM_SHORTFORMAT, IDM_LONGFORMAT}) {
+        SCOPED_TRACE(format);
+        StartWith(5000, 16, format);
+        Settle(window_);
+        QWidget* main = window_->widget.data();
+        auto shownAsDrawn = [&] {
+            TestDriver::DrainPostedMessages();
+            QApplication::processEvents();
+            QImage onScreen = main->screen()->grabWindow(main->winId()).toImage();
+            QImage whole = main->grab().toImage();
+            return onScreen.convertToFormat(QImage::Format_RGB32) ==
+                   whole.convertToFormat(QImage::Format_RGB32);
+        };
+        auto press = [&](Qt::Key key, int times) {
+            for (int i = 0; i < times; ++i) {
+                TestDriver::PressKey(window_, key);
+                ASSERT_TRUE(shownAsDrawn())
+                    << "after key " << key << " at " << TestSession().TheView.vertPos;
+            }
+        };
+        press(Qt::Key_Down, 20);
+        press(Qt::Key_PageDown, 20);
+        press(Qt::Key_End, 1);
+        press(Qt::Key_Up, 3);
+        press(Qt::Key_Home, 1);
+        press(Qt::Key_PageDown, 2);
+        // A jump leaves the thumb's old place far from its new one.
+        for (int to : {2500, 1000, 4000}) {
+            Scroll(SB_THUMBPOSITION, to);
+            UpdateWindow(window_);
+            EXPECT_TRUE(shownAsDrawn()) << "after the thumb went to " << to;
+        }
+        Stop();
+    }
+}
+
 TEST_F(ViewTest, EmptyCatalogPaintsNothing) {
     StartWith(0, 40);
     for (int format : {IDM_LONGFORMAT, IDM_SHORTFORMAT}) {
