@@ -2,9 +2,11 @@
 // as CSV, read, previewed and queued as 32767 pending additions into an
 // empty catalog, beside reading the same file with cat, one after the
 // other in every iteration. Each import must queue the catalog's own
-// records.
+// records. The same for the catalog written as a Tellico collection file
+// (zip and XML), whose import must queue every title.
 
 #include <benchmark/benchmark.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +20,9 @@
 #include "benchrecords.h"
 #include "catalog/catalogsession_wnd.h"
 #include "descriptions/desclists.h"
+#include "files/csv.h"
 #include "files/csvimport.h"
+#include "files/tellico.h"
 #include "platform/dialog.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
@@ -27,6 +31,7 @@
 #include "resources/ids_csv.h"
 #include "resources/ids_files.h"
 #include "sidebyside.h"
+#include "storage/fieldtext.h"
 #include "storage/filesystem.h"
 #include "transactions/pending.h"
 
@@ -97,6 +102,111 @@ void ImportCsv(benchmark::State& state) {
     fs::remove_all(folder);
 }
 
+std::string Escaped(std::string_view cp1252) {
+    std::string out;
+    for (char c : Cp1252ToUtf8(Trimmed(cp1252))) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A stored "Last,First" as Tellico writes a name.
+std::string Name(std::string_view stored) {
+    std::string t = Trimmed(stored);
+    const std::size_t comma = t.find(',');
+    if (comma == std::string::npos) return Escaped(t);
+    return Escaped(Trimmed(t.substr(comma + 1)) + " " + Trimmed(t.substr(0, comma)));
+}
+
+// The records as a Tellico video collection, zipped as Tellico saves one.
+void WriteTellico(const std::vector<CatalogRecord>& records, const std::string& tc) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tellico "
+        "xmlns=\"http://periapsis.org/tellico/\" syntaxVersion=\"11\">\n"
+        " <collection title=\"Bench\" type=\"3\">\n";
+    long id = 0;
+    for (const CatalogRecord& r : records) {
+        xml += "  <entry id=\"" + std::to_string(++id) + "\">\n   <title>" +
+               Escaped(FieldText(r.title)) + "</title>\n   <year>" + Escaped(FieldText(r.year)) +
+               "</year>\n   <directors><director>" + Name(FieldText(r.director)) +
+               "</director></directors>\n   <casts>";
+        for (const auto* actor : {&r.actor1, &r.actor2, &r.actor3})
+            if (Trimmed(FieldText(*actor)).size() > 1)
+                xml += "<cast><column>" + Name(FieldText(*actor)) + "</column></cast>";
+        xml += "</casts>\n   <running-time>" + Escaped(FieldText(r.length)) +
+               "</running-time>\n   <comments>" + Escaped(FieldText(r.comment1)) +
+               "</comments>\n  </entry>\n";
+    }
+    xml += " </collection>\n</tellico>\n";
+    int error = 0;
+    zip_t* archive = zip_open(tc.c_str(), ZIP_CREATE | ZIP_EXCL, &error);
+    Require(archive != nullptr, "cannot create " + tc);
+    zip_source_t* source = zip_source_buffer(archive, xml.data(), xml.size(), 0);
+    Require(source && zip_file_add(archive, kTellicoDocument, source, 0) >= 0 &&
+                zip_close(archive) == 0,
+            "cannot write " + tc);
+}
+
+void ImportTellico(benchmark::State& state) {
+    const fs::path folder = FreshBenchFolder("lumitape-bench-tellico");
+    const std::string tc = (folder / "titles.tc").string();
+    const std::string copy = (folder / "copy.tc").string();
+    const std::vector<CatalogRecord> catalog = ReadCatalog(BenchCatalog());
+    WriteTellico(catalog, tc);
+
+    fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    std::ofstream("lumidata.dat", std::ios::trunc).flush();
+    TestDriver::OnDialog(kAboutTemplate, [](HWND box) { EndDialog(box, 1); });
+    HWND window = CreateMainWindow(true, SW_SHOWNORMAL);
+    TestDriver::DrainPostedMessages();
+    SideBySide timing;
+    for (auto _ : state) {
+        TestDriver::OnDialog(kImportCsvFileTemplate, [](HWND box) {
+            TestDriver::Type(box, IDC_FILE_NAME, "titles.tc");
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        TestDriver::OnDialog(kImportCsvTemplate,
+                             [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+        state.SetIterationTime(timing.TimeCommand([&] {
+            SendMessage(window, WM_COMMAND, IDM_IMPORTCSV, 0);
+            TestDriver::DrainPostedMessages();
+        }));
+        // Every entry queued as an addition, with its title.
+        TransactionNode*& pending = SessionOf<Session>(window).PendingTransactions;
+        std::vector<std::string> titles;
+        bool additions = true;
+        for (const TransactionNode* t = pending; t; t = t->next) {
+            additions = additions && t->code == 'A';
+            titles.emplace_back(FieldText(t->record.title));
+        }
+        std::vector<std::string> expected;
+        for (const CatalogRecord& r : catalog) expected.emplace_back(FieldText(r.title));
+        std::sort(titles.begin(), titles.end());
+        std::sort(expected.begin(), expected.end());
+        Require(additions && titles == expected,
+                "the import did not queue every title of the collection");
+        FreeTransactions(pending);
+        TestDriver::ClearMessageBoxes();
+        fs::remove(copy);
+        timing.TimePeer([&] { Require(RunChildStatus({"cat", tc}, copy) == 0, "cat failed"); });
+    }
+    state.counters["tc_MB"] = static_cast<double>(fs::file_size(tc)) / 1e6;
+    timing.Report(state);
+    DestroyWindow(window);
+    TestDriver::DrainPostedMessages();
+    fs::current_path(previous);
+    fs::remove_all(folder);
+}
+
 }  // namespace
 
 BENCHMARK(ImportCsv)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(ImportTellico)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth fonts-dejavu-core poppler-utils libcups2-dev
           zlib1g-dev)
+# Tellico's collection files are zip archives: the import reads them with libzip.
+packages+=(libzip-dev)
 # The install test validates the desktop files, reads the file types as a
 # file manager does (gio), reads the window's class on a display, draws the
 # scalable icon and builds the Debian package.

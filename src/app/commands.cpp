@@ -220,8 +220,12 @@ void LeaveProgram(HWND window) {
 }
 
 void TakeBackJournal(HWND window) {
-    Session& s = SessionOf<Session>(window);
     OpenLoans(window);
+    OfferJournal(window);
+}
+
+void OfferJournal(HWND window) {
+    Session& s = SessionOf<Session>(window);
     if (!AttachJournal(window, s)) return;
     SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(s.PendingTransactions));
     PostMessage(window, WM_COMMAND, IDM_REVIEW, 0);

@@ -10,6 +10,7 @@
 #include "descriptions/desclists.h"
 #include "files/csvimport.h"
 #include "files/filedlgs_dlg.h"
+#include "files/tellico_dlg.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/msgbox.h"
@@ -329,6 +330,15 @@ void MwpImportCsv(HWND window) {
         if (RunDialog(kImportCsvFileTemplate, window, IMPORTCSVFILEDLG,
                       reinterpret_cast<LPARAM>(&choice)) != 1)
             return;
+    }
+    if (IsTellicoFileName(choice.chosen)) {
+        ImportTable table;
+        Failure failure;
+        if (ReadTellicoFile(ProgramFileSystem(), choice.chosen, table, failure))
+            RunImportPreview(window, choice.chosen, std::move(table));
+        else
+            ShowFailure(window, failure);
+        return;
     }
     ImportState state;
     state.session = &session;

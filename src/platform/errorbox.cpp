@@ -8,7 +8,9 @@
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "platform/window.h"
 #include "resources/strings.h"
+#include "storage/fieldtext.h"
 
 namespace {
 
@@ -24,6 +26,16 @@ int ErrorBox(HWND owner, int messageId, int captionId, UINT style) {
     LoadOrFallback(messageId, message);
     LoadOrFallback(captionId, caption);
     return MessageBox(owner, message, caption, style);
+}
+
+bool RefuseControlCharacters(HWND dialog, int editId, int caption, bool lineBreaks) {
+    const std::string text = GetDlgItemText(dialog, editId);
+    const std::size_t at = FirstControlCharacter(text, lineBreaks);
+    if (at == std::string::npos) return true;
+    ErrorBox(dialog, IDS_FIELD_CONTROL_CHARACTERS, caption, MB_ICONEXCLAMATION);
+    SetFocus(GetDlgItem(dialog, editId));
+    EditSetSel(dialog, editId, static_cast<int>(at), static_cast<int>(at) + 1);
+    return false;
 }
 
 int ShowFailure(HWND owner, const Failure& failure, UINT style) {

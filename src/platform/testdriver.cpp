@@ -114,7 +114,7 @@ void SendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString
 // Answered in turn and logged, never shown.
 class ScriptedMessageBoxes final : public platform_internal::MessageBoxes {
 public:
-    int Run(HWND, std::string_view text, const QString& shown, const std::string& caption,
+    int Run(HWND owner, std::string_view text, const QString& shown, const std::string& caption,
             UINT style) override {
         int first;
         switch (style & MB_TYPEMASK) {
@@ -127,7 +127,8 @@ public:
             result = g_answers.front();
             g_answers.pop_front();
         }
-        g_boxes.push_back({std::string(text), caption, style, result, shown.toStdString()});
+        g_boxes.push_back({std::string(text), caption, style, result, shown.toStdString(), owner,
+                           WindowPainted(owner)});
         return result;
     }
 };

@@ -46,6 +46,9 @@ struct ShownMessageBox {
     UINT style;
     int result;
     std::string shown;  // the text as the screen shows it, in UTF-8
+    HWND owner;
+    // A box whose owner is not yet painted stands alone on the screen.
+    bool ownerPainted;
 };
 const std::vector<ShownMessageBox>& MessageBoxes();
 void ClearMessageBoxes();

@@ -460,15 +460,19 @@ enum : int {
     IDS_CNV_TARGET_HELD = 1289,
 
     // CSV files: formats with the file and the reason (or a count).
-    IDS_CSV_READ_FAILED = 1300,       // the CSV file cannot be read (file, reason)
-    IDS_CSV_NO_TITLE = 1301,          // the first line names no Title column (file)
-    IDS_CSV_EXPORT_FAILED = 1302,     // the export cannot be written (file, reason)
-    IDS_CSV_EXPORT_SOURCE = 1303,     // the displayed titles cannot be read (file, reason)
-    IDS_CSV_EXPORTED = 1304,          // the export is written (file, count)
-    IDS_CSV_TOO_MANY = 1305,          // the rows would overfill the catalog (file, count)
-    IDS_CSV_OPEN_CATALOG = 1306,      // a printf format with the name
-    IDS_CSV_CHOICES_NOT_KEPT = 1307,  // the mapping file cannot be written (file, reason)
-    IDS_CSV_EMPTY = 1308,             // the file holds no line (file)
+    IDS_CSV_READ_FAILED = 1300,        // the CSV file cannot be read (file, reason)
+    IDS_CSV_NO_TITLE = 1301,           // the first line names no Title column (file)
+    IDS_CSV_EXPORT_FAILED = 1302,      // the export cannot be written (file, reason)
+    IDS_CSV_EXPORT_SOURCE = 1303,      // the displayed titles cannot be read (file, reason)
+    IDS_CSV_EXPORTED = 1304,           // the export is written (file, count)
+    IDS_CSV_TOO_MANY = 1305,           // the rows would overfill the catalog (file, count)
+    IDS_CSV_OPEN_CATALOG = 1306,       // a printf format with the name
+    IDS_CSV_CHOICES_NOT_KEPT = 1307,   // the mapping file cannot be written (file, reason)
+    IDS_CSV_EMPTY = 1308,              // the file holds no line (file)
+    IDS_CSV_NOT_TELLICO = 1309,        // a .tc file that is no zip with a collection (file)
+    IDS_CSV_TELLICO_XML = 1310,        // the collection's XML is damaged (file, line)
+    IDS_CSV_NO_VIDEOS = 1311,          // the collection is no video collection (file)
+    IDS_CSV_TELLICO_TOO_LARGE = 1312,  // the collection unpacks to too much (file, MiB)
 
     // Customize Descriptions: a set file that cannot be written or deleted
     // (formats with the file and the reason).

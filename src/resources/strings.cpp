@@ -646,6 +646,18 @@ constexpr StringEntry kStringTable[] = {
      "rows were queued."},
     {IDS_CSV_EMPTY,
      "%s holds no line.\nIts first line must name the columns. Nothing was imported."},
+    {IDS_CSV_NOT_TELLICO,
+     "%s is no Tellico collection file (a zip archive holding the collection as tellico.xml), "
+     "or the archive is damaged.\nNothing was imported."},
+    {IDS_CSV_TELLICO_XML,
+     "The collection in %s is damaged: its XML is not readable from line %lld on.\nNothing was "
+     "imported."},
+    {IDS_CSV_NO_VIDEOS,
+     "%s holds no video collection.\nOnly the entries of a Tellico video collection can be "
+     "imported. Nothing was imported."},
+    {IDS_CSV_TELLICO_TOO_LARGE,
+     "The collection in %s unpacks to more than %lld MB, more than the import reads.\nNothing "
+     "was imported."},
 
     // Customize Descriptions: a set file that cannot be written or deleted
     // (formats with the file and the reason).
@@ -759,6 +771,10 @@ constexpr FormatEntry kFormatTable[] = {
     {IDS_CSV_OPEN_CATALOG, FormatArguments::File},            // CSV export: the open catalog
     {IDS_CSV_CHOICES_NOT_KEPT, FormatArguments::FileAndReason},  // CSV import: the choices not kept
     {IDS_CSV_EMPTY, FormatArguments::File},                      // CSV import: no line at all
+    {IDS_CSV_NOT_TELLICO, FormatArguments::File},                // Tellico import: no archive
+    {IDS_CSV_TELLICO_XML, FormatArguments::FileAndCount},        // Tellico import: bad XML
+    {IDS_CSV_NO_VIDEOS, FormatArguments::File},                  // Tellico import: no videos
+    {IDS_CSV_TELLICO_TOO_LARGE, FormatArguments::FileAndCount},  // Tellico import: too large
     {IDS_CUST_WRITE_FAILED, FormatArguments::FileAndReason},     // Customize: write the set
     {IDS_CUST_DELETE_FAILED, FormatArguments::FileAndReason},    // Customize: delete the set
     {IDS_ID_READ_FAILED, FormatArguments::FileAndReason},        // description lists: read a set

@@ -150,3 +150,31 @@ put("loans", "lent", b"\x00LUMILOANS 1\nL\t12\t2027-01-02\t\tAnn Lee\nL\t7\t2026
 put("loans", "titles", b"\x02" + records[0] + records[1] + b"LUMILOANS 1\nL\t"
     + records[0][173:177].strip() + b"\t2027-01-02\t2027-01-03\tAnn\nN\tAnn\n")
 put("loans", "names", b"\x00LUMILOANS 1\nN\tAnn\nN\tBo\n")
+
+# Tellico collection files: zip archives holding tellico.xml, the one Tellico
+# wrote among them; the same bytes are also taken as entries whose fields
+# the bytes 1 part, 2 the entries and 3 the names of a list.
+import io
+import zipfile
+
+
+def tellico_zip(files, method):
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", method) as z:
+        for name, data in files:
+            z.writestr(zipfile.ZipInfo(name, date_time=(2026, 1, 4, 2, 0, 0)), data,
+                       compress_type=method)
+    return buffer.getvalue()
+
+
+video = (b'<?xml version="1.0" encoding="UTF-8"?>\n<tellico xmlns="http://periapsis.org/tellico/">'
+         b'<collection title="V" type="3"><entry id="1"><title>Heat</title><year>1995</year>'
+         b'</entry></collection></tellico>\n')
+put("tellico", "written_by_tellico",
+    open(os.path.join(here, "../films/cassettes.tc"), "rb").read())
+put("tellico", "stored", tellico_zip([("tellico.xml", video)], zipfile.ZIP_STORED))
+put("tellico", "deflated", tellico_zip([("images/a.png", b"\x89PNG"), ("tellico.xml", video)],
+                                       zipfile.ZIP_DEFLATED))
+put("tellico", "entries", b"Fargo\x011996\x0198\x01R (USA)\x01DVD\x01Color\x01Snow<br/>ice\x01"
+    b"Joel Coen\x03Ethan Coen\x01Frances McDormand\x03William H. Macy\x01Crime\x03Thriller"
+    b"\x02Heat\x01\x01\x01PG-13 (USA)")

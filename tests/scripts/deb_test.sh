@@ -17,7 +17,7 @@ installed_files > "$scratch/want"
 diff -u "$scratch/want" "$scratch/got" || fail "the package's files differ from the install"
 [ "$(dpkg-deb -f "$deb" Package)" = lumitape ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for need in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins; do
+for need in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libzip4 qt6-qpa-plugins; do
   [[ ",$depends," =~ [,\ ]$need[\ ,\(] ]] || fail "Depends lacks $need: $depends"
 done
 # The program is shipped stripped: its debugging data is no user's to download.

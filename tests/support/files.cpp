@@ -1,11 +1,36 @@
 #include "files.h"
 
+#include <zip.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "records.h"
+
+std::string ZipBytes(const std::vector<std::pair<std::string, std::string>>& files) {
+    zip_error_t error;
+    zip_error_init(&error);
+    // Written into a buffer the source keeps after the archive is closed.
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(buffer);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (!archive) return {};
+    for (const auto& [name, bytes] : files)
+        zip_file_add(archive, name.c_str(),
+                     zip_source_buffer(archive, bytes.data(), bytes.size(), 0), ZIP_FL_OVERWRITE);
+    std::string out;
+    if (zip_close(archive) == 0 && zip_source_open(buffer) == 0) {
+        char piece[4096];
+        for (zip_int64_t got; (got = zip_source_read(buffer, piece, sizeof piece)) > 0;)
+            out.append(piece, static_cast<std::size_t>(got));
+        zip_source_close(buffer);
+    }
+    zip_source_free(buffer);
+    return out;
+}
 
 std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

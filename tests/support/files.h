@@ -3,9 +3,13 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/record.h"
+
+// A zip archive of these files (name and bytes), as libzip writes it.
+std::string ZipBytes(const std::vector<std::pair<std::string, std::string>>& files);
 
 // A file's bytes as they are on disk; empty when there is no file.
 std::string ReadBytes(const std::filesystem::path& path);

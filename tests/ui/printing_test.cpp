@@ -903,6 +903,80 @@ TEST_F(PrintingTest, StalledPortEndsTheJobSomeTimeAfterCancel) {
     EXPECT_TRUE(IsWindowEnabled(window_));
 }
 
+namespace {
+
+// A printer's port that is busy until the job has paused for `busyMs` in
+// all, and whose wait ends at once, saying `waitSays`: a device that says
+// it is ready while it takes nothing, or whose wait does not wait. It gives
+// up after `giveUpAfter` tries, so that a job that spins ends.
+class BusyDevice : public FileSystemWrapper {
+public:
+    BusyDevice(int waitSays, int busyMs)
+        : FileSystemWrapper(PosixFileSystem()), waitSays_(waitSays), busyMs_(busyMs) {}
+    int OpenPort(const std::string& path, int& fd) override {
+        int e = FileSystemWrapper::OpenPort(path, fd);
+        if (e == 0) port_ = fd;
+        return e;
+    }
+    int Status(const std::string& path, bool follow, FileStatus& status) override {
+        int e = FileSystemWrapper::Status(path, follow, status);
+        if (e == 0 && path.ends_with("lpt1")) status.kind = FileStatus::Kind::Other;
+        return e;
+    }
+    int WriteSome(int fd, const void* buffer, std::size_t n, std::size_t& wrote) override {
+        if (fd != port_ || paused >= busyMs_)
+            return FileSystemWrapper::WriteSome(fd, buffer, n, wrote);
+        return ++triesWhileBusy >= kGiveUpAfter ? EIO : EAGAIN;
+    }
+    int WaitWritable(int fd, int milliseconds) override {
+        return fd == port_ ? waitSays_ : FileSystemWrapper::WaitWritable(fd, milliseconds);
+    }
+    void Pause(int milliseconds) override {
+        paused += milliseconds;
+        longestPause = std::max(longestPause, milliseconds);
+    }
+    static constexpr int kGiveUpAfter = 100000;
+    int triesWhileBusy = 0;
+    int paused = 0;
+    int longestPause = 0;
+
+private:
+    int port_ = -1;
+    int waitSays_;
+    int busyMs_;
+};
+
+}  // namespace
+
+// A busy device whose wait does not wait, saying it is ready or that it is
+// not, is not written to in a loop: the job pauses a little longer at each
+// try, never so long that the progress box stops answering, and prints all
+// once the device takes the text.
+TEST_F(PrintingTest, ABusyDeviceThatDoesNotWaitIsTriedLessAndLessOften) {
+    StartWith(3, IDM_SHORTFORMAT);
+    TestSession().ThePrinterChoice.DirectPort = 1;
+    TestDriver::SetTicks(0, 0);
+    WriteFile("lpt1", "");
+    RunPrintCommand();
+    const std::string all = ReadFile("lpt1");
+    ASSERT_FALSE(all.empty());
+    for (int waitSays : {0, ETIMEDOUT}) {
+        SCOPED_TRACE(waitSays);
+        TestDriver::ClearMessageBoxes();
+        WriteFile("lpt1", "");
+        BusyDevice device(waitSays, 2000);
+        SetProgramFileSystem(&device);
+        RunPrintCommand();
+        SetProgramFileSystem(nullptr);
+        EXPECT_EQ(MessageTexts(), Lines{});
+        EXPECT_EQ(ReadFile("lpt1"), all);
+        // Two seconds of a busy device: some fifty tries, not thousands.
+        EXPECT_GE(device.paused, 2000);
+        EXPECT_LE(device.triesWhileBusy, 60);
+        EXPECT_LE(device.longestPause, 50);
+    }
+}
+
 // The paper chosen in a printer's page setup holds for the run, for that
 // printer alone, and every job prints on it.
 TEST_F(PrintingTest, PageSetupIsKeptForTheRunPrinterByPrinter) {
