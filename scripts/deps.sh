@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth fonts-dejavu-core poppler-utils libcups2-dev)
+          libbenchmark-dev xvfb xauth fonts-dejavu-core poppler-utils libcups2-dev
+          zlib1g-dev)
 # Tellico's collection files are zip archives: the import reads them with libzip.
 packages+=(libzip-dev)
 # The install test validates the desktop files, reads the file types as a
@@ -17,6 +18,9 @@ packages+=(desktop-file-utils appstream shared-mime-info libglib2.0-bin xdotool 
 packages+=(pngcheck mandoc man-db)
 # The statistics test reads the saved picture with ImageMagick's identify.
 packages+=(imagemagick)
+# The PDF tests check the PDF file printer's files with qpdf and mupdf as
+# well as poppler; the PDF benchmark times cups-filters' texttopdf beside it.
+packages+=(qpdf mupdf-tools cups-filters)
 # The start-up benchmark runs the program on a virtual display of its own
 # under a window manager, and reads the screen back through libxcb; the
 # other benchmarks wait for the X server to take each frame, and their
