@@ -42,6 +42,7 @@
 #include "resources/ids_update.h"
 #include "resources/ids_wholecat.h"
 #include "resources/stringids.h"
+#include "storage/filenames.h"
 #include "transactions/acd_dlg.h"
 #include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
@@ -101,6 +102,9 @@ void EditCommand(HWND window, int command) {
         ErrorBox(window, IDS_NO_SELECTION, IDS_MAIN_CAPTION, MB_ICONASTERISK);
         return;
     }
+    // The loans view's line of a cassette no title has is no record of the
+    // catalog: a Change would add it as a title.
+    if (command != IDM_ADD && UntitledLoanSelected(window, true)) return;
     std::memset(&s.EditRecord, ' ', sizeof s.EditRecord);
     EditCommandParam param{&s, command};
     RunDialog(kACDTemplate, window, ACDDLG, reinterpret_cast<LPARAM>(&param));
@@ -163,7 +167,7 @@ void FileChange(HWND window) {
     if (claim == CatalogClaim::Cancelled) return;
     if (s.PendingTransactions) {
         char text[200];
-        std::string path(s.CurrentCatalog.Path());
+        std::string path = ShownFileName(s.CurrentCatalog.Path());
         std::snprintf(text, sizeof text, "Save current changes : %s", path.c_str());
         switch (MessageBoxNamingFile(window, text, "File Change Requested",
                                      MB_ICONQUESTION | MB_YESNOCANCEL)) {

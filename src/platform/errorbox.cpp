@@ -11,6 +11,7 @@
 #include "platform/window.h"
 #include "resources/strings.h"
 #include "storage/fieldtext.h"
+#include "storage/filenames.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ int ShowFailure(HWND owner, const Failure& failure, UINT style) {
     // holds each to the arguments given here.
     const FormatEntry* entry = FindFormat(failure.message);
     const FormatArguments arguments = entry ? entry->arguments : FormatArguments::FileAndReason;
-    const char* file = failure.file.c_str();
+    const std::string shown = ShownFileName(failure.file);
+    const char* file = shown.c_str();
     const char* reason = failure.error ? std::strerror(failure.error) : "";
     auto print = [&](char* buffer, std::size_t size) {
         if (arguments == FormatArguments::File)

@@ -82,6 +82,7 @@ std::vector<HelpRequest> g_help;
 std::vector<DrawnBitmap> g_bitmaps;
 PrinterProfile g_profile;
 std::vector<PrintJob> g_printJobs;
+bool g_logPrintedText = true;
 std::vector<std::string> g_queued;
 std::vector<std::string> g_printerSetups;
 std::vector<int> g_failEscapes;
@@ -420,6 +421,8 @@ void ClearOpenedDialogs() { g_opened.clear(); }
 
 void SetPrinterProfile(const PrinterProfile& profile) { g_profile = profile; }
 const std::vector<PrintJob>& PrintJobs() { return g_printJobs; }
+void ClearPrintJobs() { g_printJobs.clear(); }
+void LogPrintedText(bool on) { g_logPrintedText = on; }
 const std::vector<std::string>& QueuedDocuments() { return g_queued; }
 void AnswerPrintFiles(std::vector<std::string> answers) {
     g_printFileAnswers.assign(answers.begin(), answers.end());
@@ -527,7 +530,7 @@ public:
     }
 
     void TextPrinted(DeviceContext& dc, int x, int y, std::string_view text) override {
-        if (!Logged(dc)) return;
+        if (!g_logPrintedText || !Logged(dc)) return;
         const QRect printable = dc.paged->pageLayout().paintRectPixels(dc.paged->logicalDpiX());
         const double left = (x + printable.left()) * 72.0 / dc.paged->logicalDpiX();
         const double top = (y + printable.top()) * 72.0 / dc.paged->logicalDpiY();
@@ -685,6 +688,7 @@ void Uninstall() {
     g_bitmaps.clear();
     g_profile = {};
     g_printJobs.clear();
+    g_logPrintedText = true;
     g_queued.clear();
     g_printerSetups.clear();
     g_failEscapes.clear();

@@ -286,11 +286,13 @@ bool LabelPortText(HWND main, const std::function<bool(const std::string&)>& wri
         [&](const CatalogRecord& r) {
             bool ended = false;
             if (!InRange(s, r, ended)) return !ended;
-            for (const LabelOp& op : layout.Record(r)) {
+            const std::vector<LabelOp> ops = layout.Record(r);
+            for (std::size_t i = 0; i < ops.size(); ++i) {
+                const LabelOp& op = ops[i];
                 if (op.kind == LabelOp::LabelDone)
                     SetItemNumber(JobOf(main).abortBox, IDC_ABORT_PAGE, op.number);
                 if (op.kind == LabelOp::NewPage) LetMessagesThrough(JobOf(main));
-                if (ok) ok = write(DirectLabelText(op, margin));
+                if (ok) ok = write(DirectLabelText(ops, i, margin));
                 if (op.kind == LabelOp::NewPage && (!ok || JobOf(main).aborted)) return false;
             }
             SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, ++printed);

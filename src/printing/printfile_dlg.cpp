@@ -25,6 +25,7 @@
 #include "resources/ids_printing.h"
 #include "resources/stringids.h"
 #include "storage/fieldtext.h"
+#include "storage/filenames.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ void ReportJob(HWND main) {
         RestoreClassCursor(main);
         char text[200];
         std::snprintf(text, sizeof text, "Cannot print - %s",
-                      std::string(s.DisplayedFile.Path()).c_str());
+                      ShownFileName(s.DisplayedFile.Path()).c_str());
         MessageBoxNamingFile(main, text, nullptr, MB_ICONSTOP);
         return;
     }

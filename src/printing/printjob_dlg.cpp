@@ -99,6 +99,7 @@ void CloseAbortBox(HWND main) {
 }
 
 bool StartPrinterJob(HWND main, HDC dc, int noStartText, int noBoxText, int caption) {
+    JobOf(main).eventsLetThroughAt = -1;
     Escape(dc, SETABORTPROC, ABORTPROC, &JobOf(main));
     if (int started = Escape(dc, STARTDOC, JobOf(main).title); started < 0) {
         RestoreClassCursor(main);
@@ -361,8 +362,16 @@ BOOL ABORTDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
 
 BOOL ABORTPROC(HDC dc, int) {
     // Set up with the job it is for.
-    const auto* job = static_cast<const PrintJob*>(AbortData(dc));
+    auto* job = static_cast<PrintJob*>(AbortData(dc));
     if (!job) return 1;
-    LetMessagesThrough(*job);
+    // Events go through on the clock's beat, as in the direct job: on a
+    // real display, painting the box at every page of a long report would
+    // take longer than drawing the pages, and a Cancel is still taken
+    // within the beat.
+    const std::int64_t now = TickCount();
+    if (job->eventsLetThroughAt < 0 || now - job->eventsLetThroughAt >= ProgressPace::kIntervalMs) {
+        job->eventsLetThroughAt = now;
+        LetMessagesThrough(*job);
+    }
     return job->aborted ? 0 : 1;
 }

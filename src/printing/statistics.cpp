@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "catalog/loans.h"
 #include "descriptions/desclists.h"
 #include "printing/report.h"
 #include "storage/fieldtext.h"
@@ -160,7 +161,8 @@ CollectionStatistics StatisticsCounter::Result(const DescLists& lists) const {
 }
 
 bool CountCollection(FileSystem& fs, const std::string& path, const DescLists& lists,
-                     CollectionStatistics& stats, Failure& failure) {
+                     CollectionStatistics& stats, Failure& failure,
+                     const std::vector<std::string>& untitledLoans) {
     StatisticsCounter counter;
     failure = {};
     int fd = -1;
@@ -170,7 +172,7 @@ bool CountCollection(FileSystem& fs, const std::string& path, const DescLists& l
     else if (!e) {
         RecordReader<CatalogRecord> reader(fs, fd);
         while (const CatalogRecord* r = reader.Peek(e)) {
-            counter.Add(*r);
+            if (!UntitledLoanRecord(untitledLoans, *r)) counter.Add(*r);
             reader.Skip();
         }
         if (e == EIO && reader.EndedInFragment()) {
@@ -246,12 +248,15 @@ std::string StatisticsText(const CollectionStatistics& s, int pageLines) {
             while (static_cast<int>(lines.size()) % pageLines) lines.push_back("");
         for (std::string& l : block) lines.push_back(std::move(l));
     }
+    // A page's last line is followed by the page end itself, as in a
+    // report: its line end would take a full page's paper to the next page
+    // first, and the form feed would then feed a blank one.
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (pageLines > 0 && i > 0 && i % static_cast<std::size_t>(pageLines) == 0)
-            out += kDirectPageEnd;
         out += lines[i];
-        out += "\r\n";
+        const bool pageEnds = pageLines > 0 && i + 1 < lines.size() &&
+                              (i + 1) % static_cast<std::size_t>(pageLines) == 0;
+        out += pageEnds ? kDirectPageEnd : "\r\n";
     }
     return out;
 }
