@@ -1,7 +1,8 @@
 // The report of the full benchmark catalog, in the long format, printed
-// straight to a port (a plain file here) and through the PDF file
-// printer, each beside `cat` copying the same text in a child process in
-// the same run: the counter ratio_to_cat is the job's time over cat's.
+// straight to a port (a plain file here) beside `cat` copying the same text
+// in a child process in the same run: the counter ratio_to_cat is the
+// job's time over cat's. The report through the PDF file printer is in
+// pdf_bench.cpp.
 
 #include <benchmark/benchmark.h>
 
@@ -62,14 +63,6 @@ struct PrintFixture {
         session->ThePrinterChoice.DirectPort = 1;
         SendMessage(window, WM_COMMAND, IDM_PRINTFILE, 0);
     }
-    void PrintToPdf() {
-        session->ThePrinterChoice = PrinterChoice{};
-        session->ThePrinterChoice.DeviceName = "PDF file";
-        session->ThePrinterChoice.DriverName = "PDF.DRV";
-        session->ThePrinterChoice.PortName = "FILE:";
-        TestDriver::AnswerPrintFiles({(folder / "report.pdf").string()});
-        SendMessage(window, WM_COMMAND, IDM_PRINTFILE, 0);
-    }
     void EmptyPort() { std::ofstream(folder / "port.txt").flush(); }
     // cat itself, started as the other peers are: through a shell it
     // would also pay for the shell.
@@ -106,31 +99,10 @@ void ReportToPort(benchmark::State& state) {
     state.counters["ratio_to_cat"] = state.counters["ratio"];
 }
 
-void Report(benchmark::State& state, bool pdf) {
-    if (!pdf) return ReportToPort(state);
-    PrintFixture f;
-    f.PrintToPort();
-    const double bytes = static_cast<double>(fs::file_size(f.folder / "port.txt"));
-    double job = 0, cat = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        f.PrintToPdf();
-        job += std::chrono::duration<double>(Clock::now() - start).count();
-        state.PauseTiming();
-        cat += f.Cat();
-        state.ResumeTiming();
-    }
-    if (pdf && !fs::exists(f.folder / "report.pdf")) state.SkipWithError("no PDF written");
-    state.counters["text_bytes"] = bytes;
-    state.counters["ratio_to_cat"] = cat > 0 ? job / cat : 0;
-    if (pdf)
-        state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(f.folder / "report.pdf"));
-}
-
 }  // namespace
 
-BENCHMARK_CAPTURE(Report, to_port, false)
+BENCHMARK(ReportToPort)
+    ->Name("Report/to_port")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(11);
-BENCHMARK_CAPTURE(Report, to_pdf, true)->Unit(benchmark::kMillisecond)->Iterations(1);

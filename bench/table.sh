@@ -76,7 +76,8 @@ def num(v):
 # and one for the offscreen column), what it is measured against, goal,
 # and how the figure is read: "ratio" (ours beside the peer's), "box" (the
 # same to the About box), "time" (ours alone), "max" (median and slowest),
-# "after" (from the About box's OK), "memory".
+# "after" (from the About box's OK), "hold" (frames dropped with Down
+# held), "memory".
 rows = [
     ("Update, 1000 transactions", r"UpdateCommand.*", "copy of the catalog with fsync", "at most 0.8", "ratio"),
     ("Whole Catalog, year order", r"SortCommand/year.*", "`sort -s` on year and title", "below 0.5", "ratio"),
@@ -91,13 +92,20 @@ rows = [
     ("start-up to the About box on the screen", (r"StartUpOnX.*", r"StartUpOffscreen.*"), "an empty Qt window on the screen", "within 1.25", "box"),
     ("start-up to the main window on the screen, the box's OK pressed at once", (r"StartUpOnX.*", r"StartUpOffscreen.*"), "the same empty window", "within 1.25", "ratio"),
     ("from the About box's OK, read for 250 ms, to the main window on the screen", (r"AfterOkOnX.*250.*", r"(?!)"), "", "", "after"),
-    ("one screen painted, long format", r"PaintScreen/long.*", "", "under 0.5 ms", "time"),
-    ("one screen painted, short format", r"PaintScreen/short.*", "", "under 0.5 ms", "time"),
-    ("a page down with its scroll and paint, long format", r"PageDown/long.*", "", "", "time"),
-    ("a page down with its scroll and paint, short format", r"PageDown/short.*", "", "", "time"),
+    ("one screen painted, long format", r"PaintScreen/catalog_long.*", "a blank window of the view's size", "under 0.5 ms", "ratio"),
+    ("one screen painted, short format", r"PaintScreen/catalog_short.*", "a blank window of the view's size", "under 0.5 ms", "ratio"),
+    ("one screen of a search's result painted, long format", r"PaintScreen/search_long.*", "a blank window of the view's size", "under 0.5 ms", "ratio"),
+    ("one screen of a search's result painted, short format", r"PaintScreen/search_short.*", "a blank window of the view's size", "under 0.5 ms", "ratio"),
+    ("a page down with its scroll and paint, long format", r"PageDown/catalog_long.*", "", "", "time"),
+    ("a page down with its scroll and paint, short format", r"PageDown/catalog_short.*", "", "", "time"),
+    ("a jump of the thumb, long format", r"MoveWindow/catalog_long.*", "", "", "time"),
+    ("a jump of the thumb, short format", r"MoveWindow/catalog_short.*", "", "", "time"),
+    ("Down held at the key repeat rate, long format: frames dropped, key to frame (median / max)", (r"HoldDown/catalog_long.*", r"(?!)"), "", "no frame dropped", "hold"),
+    ("Down held at the key repeat rate, short format: frames dropped, key to frame (median / max)", (r"HoldDown/catalog_short.*", r"(?!)"), "", "no frame dropped", "hold"),
     ("View > Statistics to the box with its first chart", r"StatisticsCommand.*", "`cat` of the catalog", "under 100 ms", "ratio"),
-    ("a deletion queued, its journal entry flushed", r"QueueEditCommand.*", "an entry appended with fsync", "", "ratio"),
-    ("Import CSV of the whole catalog", r"ImportCsv.*", "`cat` of the file", "", "ratio"),
+    ("a deletion queued, its journal entry flushed", r"QueueEditCommand.*", "an entry appended with fsync", "under 5 ms", "ratio"),
+    ("Import CSV of the whole catalog", r"ImportCsv.*", "`cat` of the file", "within 2 s", "ratio"),
+    ("Import of a Tellico file of the whole catalog", r"ImportTellico.*", "`cat` of the file", "within 2 s", "ratio"),
     ("memory with the full catalog shown", (r"StartUpOnX.*", r"StartUpOffscreen.*"), "over the empty window", "within +20 MB", "memory"),
 ]
 
@@ -114,6 +122,11 @@ def cells(b, how):
         return (f"{num(b['after_ok_ms'])} ms", "", "") if "after_ok_ms" in b else None
     if how == "max":
         return f"{num(ms(b))} / {num(b.get('command_max_ms', ms(b)))} ms", "", ""
+    if how == "hold":
+        if "dropped_frames" not in b:
+            return None
+        return (f"{b['dropped_frames']:.0f} of {b['frames']:.0f}, "
+                f"{num(b['median_key_to_frame_us'] / 1000)} / {num(b['max_key_to_frame_us'] / 1000)} ms", "", "")
     if how == "memory":
         v = b.get("memory_over_empty_MB")
         return (f"+{v:.1f} MB", "", "") if v is not None else None

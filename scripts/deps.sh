@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth fonts-dejavu-core poppler-utils libcups2-dev)
+          libbenchmark-dev xvfb xauth fonts-dejavu-core poppler-utils libcups2-dev
+          zlib1g-dev)
 # Tellico's collection files are zip archives: the import reads them with libzip.
 packages+=(libzip-dev)
 # The install test validates the desktop files, reads the file types as a
@@ -12,11 +13,25 @@ packages+=(libzip-dev)
 # scalable icon and builds the Debian package.
 packages+=(desktop-file-utils appstream shared-mime-info libglib2.0-bin xdotool x11-utils
            librsvg2-bin dpkg-dev)
+# It also reads the icons with a strict PNG reader (as the statistics test
+# does its picture) and the manual page with mandoc's and man's own checks.
+packages+=(pngcheck mandoc man-db)
+# The statistics test reads the saved picture with ImageMagick's identify.
+packages+=(imagemagick)
+# The PDF tests check the PDF file printer's files with qpdf and mupdf as
+# well as poppler; the PDF benchmark times cups-filters' texttopdf beside it.
+packages+=(qpdf mupdf-tools cups-filters)
 # The start-up benchmark runs the program on a virtual display of its own
 # under a window manager, and reads the screen back through libxcb; the
 # other benchmarks wait for the X server to take each frame, and their
 # table runs them there too.
 packages+=(openbox libxcb1-dev)
+# The export tests read a CSV file as a spreadsheet does (LibreOffice Calc,
+# headless).
+packages+=(libreoffice-calc-nogui)
+# The port tests read the text for a port as a print queue's text filter does
+# (cups-filters' texttopdf).
+packages+=(cups-filters)
 # The corpus test runs the fuzz corpus's Python writer.
 packages+=(python3)
 # The screen reader test reads the program through its own accessibility

@@ -42,6 +42,7 @@
 #include "resources/ids_update.h"
 #include "resources/ids_wholecat.h"
 #include "resources/stringids.h"
+#include "storage/filenames.h"
 #include "transactions/acd_dlg.h"
 #include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
@@ -163,7 +164,7 @@ void FileChange(HWND window) {
     if (claim == CatalogClaim::Cancelled) return;
     if (s.PendingTransactions) {
         char text[200];
-        std::string path(s.CurrentCatalog.Path());
+        std::string path = ShownFileName(s.CurrentCatalog.Path());
         std::snprintf(text, sizeof text, "Save current changes : %s", path.c_str());
         switch (MessageBoxNamingFile(window, text, "File Change Requested",
                                      MB_ICONQUESTION | MB_YESNOCANCEL)) {
@@ -220,8 +221,12 @@ void LeaveProgram(HWND window) {
 }
 
 void TakeBackJournal(HWND window) {
-    Session& s = SessionOf<Session>(window);
     OpenLoans(window);
+    OfferJournal(window);
+}
+
+void OfferJournal(HWND window) {
+    Session& s = SessionOf<Session>(window);
     if (!AttachJournal(window, s)) return;
     SetStatusCount(window, IDM_STATUS_PENDING, CountTransactions(s.PendingTransactions));
     PostMessage(window, WM_COMMAND, IDM_REVIEW, 0);

@@ -16,12 +16,14 @@
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "catalog/catalogsession_wnd.h"
+#include "catalog/loans_wnd.h"
 #include "descriptions/desclists_wnd.h"
 #include "platform/dc.h"
 #include "platform/errorbox.h"
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
+#include "platform/notice.h"
 #include "platform/openfile.h"
 #include "platform/printer.h"
 #include "platform/resources.h"
@@ -160,8 +162,6 @@ LRESULT OnCreate(HWND window, LPARAM param) {
 
     if (!SetTimer(window, kClockTimer, kClockInterval, nullptr))
         ErrorBox(window, IDS_NO_TIMER, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
-    // Without it the window only misses what others change meanwhile.
-    SetTimer(window, kWatchTimer, kWatchInterval, nullptr);
 
     SendMessage(window, WM_COMMAND, IDM_ABOUT, 0);
 
@@ -177,9 +177,11 @@ LRESULT OnCreate(HWND window, LPARAM param) {
     }
 
     s.TheView.menu = GetMenu(window);
-    // Edits a crash kept from being applied are offered before the view
-    // loads, and Review shows them once it has.
-    TakeBackJournal(window);
+    // Edits a crash kept from being applied are offered over the window
+    // once it shows the catalog, and Review shows them then; its loans are
+    // shown with it.
+    OpenLoans(window);
+    PostWhenPainted(window, UM_TAKEBACKJOURNAL, 0, 0);
     // The record count comes with the view's load below, which counts the
     // catalog: counted here too, a missing or invalid catalog would be
     // reported twice.
@@ -222,6 +224,7 @@ LRESULT OnDestroy(HWND window) {
     ProgramFileSystem().Remove(s.SortFileName);
     KillTimer(window, kClockTimer);
     KillTimer(window, kWatchTimer);
+    KillChangeNotice(window, kWatchTimer);
     KillTimer(window, kRetiredBackupTimer);
     RemoveRetiredBackup(ProgramFileSystem(), s.RetiredBackup);
     PostQuitMessage(0);
@@ -284,7 +287,12 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_REFILLBUFFER: ViewRefill(window); return 0;
     case UM_GETFORMAT: return SessionOf<Session>(window).TheView.format;
     case UM_FILECHANGE: FileChange(window); return 0;
-    case UM_SHOWCATALOG: ViewShowCatalog(window); return 0;
+    case UM_SHOWCATALOG:
+        ViewShowCatalog(window);
+        // Each catalog shown has its folder watched.
+        WatchFolder(window);
+        return 0;
+    case UM_TAKEBACKJOURNAL: OfferJournal(window); return 0;
     case UM_SORTCASSETTE: ShowSortedView(window, 'L', reinterpret_cast<HWND>(lParam)); return 0;
     case UM_SORTYEAR: ShowSortedView(window, 'Y', reinterpret_cast<HWND>(lParam)); return 0;
     case UM_PRINTLABELS: MwpPrintLabels(window); return 0;

@@ -2,16 +2,20 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/session.h"
 #include "catalog/catalogaccess_wnd.h"
 #include "catalog/catalogfiles.h"
 #include "catalog/catalogsession_wnd.h"
+#include "descriptions/desclists.h"
 #include "descriptions/desclists_wnd.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/msgbox.h"
+#include "platform/notice.h"
+#include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/commandids.h"
 #include "storage/failure.h"
@@ -47,13 +51,59 @@ void OfferToEdit(HWND window, const std::string& path, const FileIdentity& now) 
     TakeCatalogClaim(window, CatalogClaim::Writable, free);
     free.Release(fs);
     TakeBackJournal(window);
+    WatchFolder(window);
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The look every second that stands in for the system's notice.
+void LookByTimer(HWND window) {
+    UINT interval = 0;
+    bool callback = false;
+    if (!TimerInfo(window, kWatchTimer, interval, callback))
+        SetTimer(window, kWatchTimer, kWatchInterval, nullptr);
 }
 
 }  // namespace
 
+void WatchFolder(HWND window) {
+    Session& s = SessionOf<Session>(window);
+    FileSystem& fs = ProgramFileSystem();
+    const std::string catalog(s.CurrentCatalog.Path());
+    // The description files live beside the catalog; a catalog that is a
+    // link is replaced where the link leads.
+    std::vector<std::string> paths;
+    if (!catalog.empty()) {
+        paths.push_back(FolderOf(catalog));
+        const std::string file = ResolvedPath(fs, catalog);
+        if (FolderOf(file) != paths.front()) paths.push_back(FolderOf(file));
+        if (fs.Exists(file)) paths.push_back(file);
+        // Another program may write a description file in place, which
+        // tells the folder nothing.
+        for (int i = 0; i < kListCount; ++i) {
+            const char* name = InfoOf(static_cast<ListId>(i)).configFile;
+            if (fs.Exists(name)) paths.push_back(name);
+        }
+    }
+    const bool noticed = !paths.empty() && SetChangeNotice(window, kWatchTimer, paths);
+    // The other window letting the catalog go changes no file: a window
+    // that only views it looks for that by timer.
+    if (noticed && !s.CatalogViewOnly)
+        KillTimer(window, kWatchTimer);
+    else
+        LookByTimer(window);
+}
+
 void WatchTick(HWND window) {
     Session& s = SessionOf<Session>(window);
-    if (s.Watching || InModalLoop() || !IsWindowEnabled(window)) return;
+    if (s.Watching || InModalLoop() || !IsWindowEnabled(window)) {
+        // What changed meanwhile is taken in once the box has closed.
+        if (!s.Watching) LookByTimer(window);
+        return;
+    }
     s.Watching = true;
     if (DescFilesChanged(s.DescFilesBuilt)) {
         InitDescLists(s.DescriptionLists, s.DescFilesBuilt);
@@ -73,5 +123,6 @@ void WatchTick(HWND window) {
             OfferToEdit(window, path, now);
         }
     }
+    WatchFolder(window);
     s.Watching = false;
 }

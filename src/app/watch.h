@@ -9,3 +9,8 @@
 // Nothing is done while a box of this window is open or a job runs, when
 // the view and the folder are theirs.
 void WatchTick(HWND window);
+// Has the system tell the window of changes in the catalog's folder, and
+// of the catalog itself, each notice a tick; the timer ticks every second
+// instead where no notice can be had or trusted (a network folder), and
+// while the catalog is only viewed.
+void WatchFolder(HWND window);

@@ -36,18 +36,27 @@ void TakeCatalogClaim(HWND main, CatalogClaim claim, FileLock& lock) {
     ShowCatalogAccess(main);
 }
 
-void CatalogRewritten(HWND main) {
+void CatalogRewritten(HWND main, FileLock& taken) {
     CatalogSession& s = SessionOf(main);
     FileSystem& fs = ProgramFileSystem();
     const std::string path(s.CurrentCatalog.Path());
-    // Another window that opened the new file in the moment it took the
-    // name holds it now: this one only shows it from here on.
-    if (s.CatalogLock.Take(fs, path) == EWOULDBLOCK) {
+    if (taken.Holds(fs, path)) {
+        s.CatalogLock.Swap(taken);
+    } else if (s.CatalogLock.Take(fs, path) == EWOULDBLOCK) {
+        // Locked only after it took the name (a file system without locks
+        // at that moment): another window that opened the new file in
+        // between holds it now, and this one only shows it from here on.
         s.CatalogLock.Release(fs);
         s.CatalogViewOnly = true;
     }
     s.CatalogAsOpened = IdentifyFile(fs, path);
     ShowCatalogAccess(main);
+}
+
+void CatalogRewritten(HWND main) {
+    FileLock none;
+    CatalogRewritten(main, none);
+    none.Release(ProgramFileSystem());
 }
 
 void ShowCatalogAccess(HWND main) {

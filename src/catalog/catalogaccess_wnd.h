@@ -23,7 +23,11 @@ CatalogClaim ClaimCatalog(HWND owner, const CatalogSession& session, const std::
 // menu shows what may be done with it.
 void TakeCatalogClaim(HWND main, CatalogClaim claim, FileLock& lock);
 // After this program rewrote the current catalog: the lock moves to the
-// new file under its name, which is remembered as it is now.
+// new file under its name, which is remembered as it is now. `taken` is
+// the new file's lock when it was locked before it took the name; it keeps
+// the old file's, for the caller to release.
+void CatalogRewritten(HWND main, FileLock& taken);
+// The same when the new file was not locked before it took the name.
 void CatalogRewritten(HWND main);
 // Grays the commands that change the catalog while it is view only, and
 // shows why in the menu bar; enables them otherwise.

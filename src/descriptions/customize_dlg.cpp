@@ -75,6 +75,8 @@ void OnSelectionChange(HWND dialog) {
 void AcceptItem(HWND dialog) {
     int index = ListGetCurSel(dialog, IDC_CUST_LIST);
     if (index == LB_ERR) return;
+    // A control character would go raw into the description file.
+    if (!RefuseControlCharacters(dialog, IDC_CUST_DESCRIPTION, IDS_CUST_CAPTION)) return;
     std::string text = GetDlgItemText(dialog, IDC_CUST_DESCRIPTION).substr(0, kDescTextMax);
     ListDeleteString(dialog, IDC_CUST_LIST, index);
     ListInsertString(dialog, IDC_CUST_LIST, index, text);

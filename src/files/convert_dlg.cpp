@@ -43,7 +43,7 @@ OpenedFile& OldFileChoice(HWND dialog) { return DialogData<ConvertJob>(dialog).o
 void Tell(HWND owner, const char* format, const std::string& name, const char* caption,
           UINT style) {
     char text[400];
-    std::snprintf(text, sizeof text, format, name.c_str());
+    std::snprintf(text, sizeof text, format, ShownFileName(name).c_str());
     MessageBoxNamingFile(owner, text, caption, style);
 }
 

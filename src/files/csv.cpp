@@ -10,8 +10,17 @@ constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 
                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+bool IsDigits(std::string_view f) {
+    for (char c : f)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 bool NeedsQuotes(std::string_view f, char separator) {
     if (f.empty()) return false;
+    // A number with leading zeros (a cassette "007") is quoted, so that a
+    // spreadsheet told to read quoted fields as text keeps its zeros.
+    if (f.size() > 1 && f.front() == '0' && IsDigits(f)) return true;
     if (f.front() == ' ' || f.back() == ' ' || f.front() == '\t' || f.back() == '\t') return true;
     return f.find_first_of("\"\r\n") != std::string_view::npos ||
            f.find(separator) != std::string_view::npos;
@@ -63,7 +72,22 @@ bool NextUtf8(std::string_view text, std::size_t& i, char32_t& c) {
     return true;
 }
 
+bool StartsAFormula(std::string_view f) {
+    std::size_t at = f.find_first_not_of('\'');
+    return at != std::string_view::npos &&
+           std::string_view("=+-@\t\r").find(f[at]) != std::string_view::npos;
+}
+
 }  // namespace
+
+std::string GuardCsvFormula(std::string_view field) {
+    return StartsAFormula(field) ? "'" + std::string(field) : std::string(field);
+}
+
+std::string UnguardCsvFormula(std::string_view field) {
+    if (field.starts_with('\'') && StartsAFormula(field)) field.remove_prefix(1);
+    return std::string(field);
+}
 
 void AppendCsvRow(std::string& out, const std::vector<std::string>& fields, char separator) {
     for (std::size_t i = 0; i < fields.size(); ++i) {

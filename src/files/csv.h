@@ -8,10 +8,17 @@
 // field quoted when it holds a comma, a quote, a line break or blanks at
 // either end (a quote inside doubled), and every row ended by CR LF.
 
-// Appends one row to `out`.
 // Appends one row to `out`, its fields joined by `separator` (comma,
 // semicolon or tab), which a field holding it is quoted for.
 void AppendCsvRow(std::string& out, const std::vector<std::string>& fields, char separator = ',');
+
+// A spreadsheet takes a text that starts with "=", "+", "-", "@", a tab or a
+// carriage return for a formula. Such a text goes out with an apostrophe in
+// front, which keeps it a text there; so does one whose leading apostrophes
+// come before such a character, so that reading back takes exactly one off
+// the texts that were given one and leaves every other text as it stands.
+std::string GuardCsvFormula(std::string_view field);
+std::string UnguardCsvFormula(std::string_view field);
 
 struct CsvRow {
     long line = 0;  // the line of the file the row starts on, from 1

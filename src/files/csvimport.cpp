@@ -352,6 +352,8 @@ bool ReadCsvTable(std::string_view text, char separator, ImportTable& table) {
     table.headers = std::move(rows[0].fields);
     table.rows.assign(std::make_move_iterator(rows.begin() + 1),
                       std::make_move_iterator(rows.end()));
+    for (CsvRow& row : table.rows)
+        for (std::string& field : row.fields) field = UnguardCsvFormula(field);
     return true;
 }
 

@@ -230,7 +230,11 @@ std::string CatalogToCsv(const DescLists& lists, const std::vector<CatalogRecord
     out.reserve((records.size() + 1) * 200);
     if (byteOrderMark) out += "\xEF\xBB\xBF";
     AppendCsvRow(out, std::vector<std::string>(kNames.begin(), kNames.end()), separator);
-    for (const CatalogRecord& r : records) AppendCsvRow(out, RecordToCsvRow(lists, r), separator);
+    for (const CatalogRecord& r : records) {
+        std::vector<std::string> row = RecordToCsvRow(lists, r);
+        for (std::string& field : row) field = GuardCsvFormula(field);
+        AppendCsvRow(out, row, separator);
+    }
     return out;
 }
 

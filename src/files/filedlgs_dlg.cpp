@@ -24,7 +24,7 @@ namespace {
 void Tell(HWND owner, const char* format, const std::string& name, const char* caption,
           UINT style) {
     char text[300];
-    std::snprintf(text, sizeof text, format, name.c_str());
+    std::snprintf(text, sizeof text, format, ShownFileName(name).c_str());
     MessageBoxNamingFile(owner, text, caption, style);
 }
 
@@ -237,14 +237,14 @@ int CheckFileName(HWND owner, std::string& accepted, const std::string& typed,
         const std::string leadsTo = ResolvedPath(fs, qualified);
         if (CheckLinkOwners(fs, qualified) != 0) {
             std::snprintf(text, sizeof text, "Cannot use %s: it is a link another user made.",
-                          name.c_str());
+                          ShownFileName(name).c_str());
             MessageBoxNamingFile(owner, text, "EditFile", MB_ICONHAND | MB_OK);
             return 0;
         }
         if (!exists) {
             std::snprintf(text, sizeof text,
-                          "Cannot create %s: it is a link to %s, which is not there.", name.c_str(),
-                          leadsTo.c_str());
+                          "Cannot create %s: it is a link to %s, which is not there.",
+                          ShownFileName(name).c_str(), ShownFileName(leadsTo).c_str());
             MessageBoxNamingFile(owner, text, "EditFile", MB_ICONHAND | MB_OK);
             return 0;
         }
@@ -252,7 +252,7 @@ int CheckFileName(HWND owner, std::string& accepted, const std::string& typed,
     }
     if (exists) {
         char text[600];
-        std::snprintf(text, sizeof text, "Replace existing %s?", shown.c_str());
+        std::snprintf(text, sizeof text, "Replace existing %s?", ShownFileName(shown).c_str());
         if (MessageBoxNamingFile(owner, text, "EditFile", MB_ICONHAND | MB_OKCANCEL) != IDOK)
             return 0;
         accepted = name;

@@ -159,6 +159,7 @@ CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, Cas
         if (inOpen && fs.Close(in) != 0) closeFailed = true;
         inOpen = false;
         if (replacement.Abandon() != 0) closeFailed = true;
+        if (files.resultLock) files.resultLock->Release(fs);
         if (closeFailed && closeFailure) report(closeFailure);
         return CaseOutcome::Failed;
     };
@@ -233,6 +234,9 @@ CaseOutcome TranslateCatalogCase(FileSystem& fs, const CaseFileNames& files, Cas
         report(IDS_TC_CHANGED, files.catalog);
         return abandon(0);
     }
+    // A file system without locks leaves the lock to be taken after the
+    // rename, as before.
+    if (files.resultLock) files.resultLock->Take(fs, replacement.Work());
     Failure placed = replacement.Commit(
         {IDS_TC_CAPTION, IDS_TC_KEEP_BACKUP, IDS_TC_REPLACE, IDS_TC_NOT_CONFIRMED});
     if (placed.Ok()) return CaseOutcome::Replaced;

@@ -54,6 +54,9 @@ struct CaseFileNames {
     // The catalog as this program last opened or wrote it; one that is no
     // longer that file holds changes made elsewhere and is not rewritten.
     std::optional<FileIdentity> asOpened;
+    // When set, the new catalog is locked here before it takes the name, so
+    // that no other window can take it first; given back on a failure.
+    FileLock* resultLock = nullptr;
 };
 
 // The catalog name with its extension replaced by ".new" and ".bak" (or

@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "resources/commandids.h"
 #include "resources/ids_translatecase.h"
+#include "storage/filelock.h"
 #include "storage/filesystem.h"
 #include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
@@ -60,6 +61,8 @@ void OnOk(HWND dialog) {
     CaseStyle names = CheckedStyle(dialog, IDC_TC_NAMES_NORMAL, IDC_TC_NAMES_UPPER);
     CaseFileNames files = CaseTranslationFileNames(std::string(s.CurrentCatalog.Path()));
     files.asOpened = s.CatalogAsOpened;
+    FileLock resultLock;
+    files.resultLock = &resultLock;
     int processed = 0;
     Failures failures;
     CaseOutcome outcome = TranslateCatalogCase(
@@ -72,7 +75,8 @@ void OnOk(HWND dialog) {
     TranslatePendingDeletions(s.PendingTransactions, titles, names);
     // Of the catalog as it is now.
     JournalAnew(dialog, s);
-    CatalogRewritten(GetParent(dialog));
+    CatalogRewritten(GetParent(dialog), resultLock);
+    resultLock.Release(ProgramFileSystem());
     ShowCatalog(GetParent(dialog));
     EndDialog(dialog, 1);
 }

@@ -566,7 +566,7 @@ bool GetTextMetrics(HDC dc, TEXTMETRIC& m) {
 }
 
 bool TextOut(HDC dc, int x, int y, std::string_view text) {
-    if (!dc || !dc->painter) return false;
+    if (!dc || (!dc->painter && !dc->pdfDocument)) return false;
     if (dc->paged) {
         platform_internal::BeginPendingPage(dc);
         platform_internal::RecordPrintedText(dc, x, y, text);
@@ -574,6 +574,16 @@ bool TextOut(HDC dc, int x, int y, std::string_view text) {
         platform_internal::ScreenOutput::The().TextDrawn(*dc, x, y, text);
     // Paper is laid out at the printer's own resolution: the screen's
     // glyph runs would shrink the text by the ratio of the two.
+    if (dc->pdfDocument) {
+        int left = x;
+        const bool centred = (dc->align & TA_CENTER) == TA_CENTER;
+        if (centred || (dc->align & TA_RIGHT)) {
+            const int width = dc->Metrics().horizontalAdvance(FromCp1252(text));
+            left = centred ? x - width / 2 : x - width;
+        }
+        dc->pdfDocument->Text(left, y + dc->pdfDocument->Ascent(), text);
+        return true;
+    }
     if (dc->paged) {
         QString s = FromCp1252(text);
         QFontMetrics fm = dc->Metrics();
@@ -632,9 +642,14 @@ QColor PaperColor(int sysColor) {
 }  // namespace
 
 bool FillRect(HDC dc, const RECT& rect, int sysColor) {
-    if (!dc || !dc->painter) return false;
+    if (!dc || (!dc->painter && !dc->pdfDocument)) return false;
     DrawPendingText(dc);
     if (dc->paged) platform_internal::BeginPendingPage(dc);
+    if (dc->pdfDocument) {
+        dc->pdfDocument->Fill(rect.left, rect.top, rect.right, rect.bottom,
+                              PaperColor(sysColor).valueF());
+        return true;
+    }
     QColor color = dc->paged     ? PaperColor(sysColor)
                    : dc->surface ? PaletteColor(dc->surface->palette(), sysColor)
                                  : PaletteColor(QApplication::palette(), sysColor);

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pdfwriter.h"
 #include "platform/printer.h"
 #include "platform/types.h"
 
@@ -43,11 +44,12 @@ struct DeviceContext {
     QWidget* surface = nullptr;
 
     // Printer contexts: the painter runs from STARTDOC to ENDDOC. `paged`
-    // is what is drawn on: a system printer, or the PDF file printer's
-    // writer, which keeps the document in memory until it is ended.
+    // is what is measured on: a system printer, or for the PDF file printer
+    // Qt's writer, which gives the page and the font's metrics while our
+    // own writer draws the document, kept in memory until it is ended.
     std::unique_ptr<QPrinter> printer;
-    std::unique_ptr<QBuffer> pdfBytes;
     std::unique_ptr<QPdfWriter> pdf;
+    std::unique_ptr<platform_internal::PdfWriter> pdfDocument;
     QPagedPaintDevice* paged = nullptr;
     std::string pdfTarget;  // where the PDF file printer puts the document
     AbortProcedure abortProc = nullptr;
@@ -64,6 +66,9 @@ struct DeviceContext {
     // A page break ends the page; the next one begins with what is drawn
     // on it, so that a document does not end with an empty page of its own.
     bool pageEnded = false;
+
+    // Whether a document is begun and not yet ended.
+    bool Drawing() const { return own || pdfDocument; }
 
     QFontMetrics Metrics() const { return paged ? QFontMetrics(font, paged) : QFontMetrics(font); }
 };

@@ -8,7 +8,10 @@
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "platform/window.h"
 #include "resources/strings.h"
+#include "storage/fieldtext.h"
+#include "storage/filenames.h"
 
 namespace {
 
@@ -26,6 +29,16 @@ int ErrorBox(HWND owner, int messageId, int captionId, UINT style) {
     return MessageBox(owner, message, caption, style);
 }
 
+bool RefuseControlCharacters(HWND dialog, int editId, int caption, bool lineBreaks) {
+    const std::string text = GetDlgItemText(dialog, editId);
+    const std::size_t at = FirstControlCharacter(text, lineBreaks);
+    if (at == std::string::npos) return true;
+    ErrorBox(dialog, IDS_FIELD_CONTROL_CHARACTERS, caption, MB_ICONEXCLAMATION);
+    SetFocus(GetDlgItem(dialog, editId));
+    EditSetSel(dialog, editId, static_cast<int>(at), static_cast<int>(at) + 1);
+    return false;
+}
+
 int ShowFailure(HWND owner, const Failure& failure, UINT style) {
     if (failure.message < kFirstFormatId)
         return ErrorBox(owner, failure.message, failure.caption, style);
@@ -35,7 +48,8 @@ int ShowFailure(HWND owner, const Failure& failure, UINT style) {
     // holds each to the arguments given here.
     const FormatEntry* entry = FindFormat(failure.message);
     const FormatArguments arguments = entry ? entry->arguments : FormatArguments::FileAndReason;
-    const char* file = failure.file.c_str();
+    const std::string shown = ShownFileName(failure.file);
+    const char* file = shown.c_str();
     const char* reason = failure.error ? std::strerror(failure.error) : "";
     auto print = [&](char* buffer, std::size_t size) {
         if (arguments == FormatArguments::File)

@@ -17,6 +17,11 @@ int ShowFailure(HWND owner, const Failure& failure, UINT style = MB_ICONEXCLAMAT
 // Shows each failure in turn.
 void ShowFailures(HWND owner, const Failures& failures, UINT style = MB_ICONEXCLAMATION);
 
+// False after saying so, under `caption`, when edit `editId` holds a
+// control character (line breaks too, unless `lineBreaks`), which only a
+// paste brings: the box stays open with that character selected.
+bool RefuseControlCharacters(HWND dialog, int editId, int caption, bool lineBreaks = false);
+
 // Runs a modal dialog owned by `owner` and returns its result; a dialog
 // that cannot be created is reported ("DialogBox() failed" under
 // `caption`) and gives -1.

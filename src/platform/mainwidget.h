@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -16,6 +17,10 @@ public:
     ClientArea(HWND window, QWidget* parent);
     // Keys of the window, wherever in it Qt delivered them.
     void Key(QKeyEvent* event) { keyPressEvent(event); }
+    // Whether it has been painted on the screen; until then messages left
+    // for that moment wait.
+    bool Painted() const { return painted_; }
+    void PostWhenPainted(UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,9 +29,21 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Waiting {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    void ReleaseWaiting();
     HWND window_;
+    bool drawn_ = false;  // paintEvent has run
+    bool painted_ = false;
+    bool watchingExpose_ = false;
+    std::vector<Waiting> waiting_;
 };
 
 // A top-level window of a registered class: menu bar rows, client area and

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "resources/strings.h"
+#include "storage/filenames.h"
 #include "storage/filesystem.h"
 
 namespace {
@@ -60,10 +61,11 @@ std::string OpenErrorText(const OpenedFile& record, const char* name) {
     if (record.errorCode == ENAMETOOLONG) {
         std::string text(StringText(IDS_PATH_TOO_LONG));
         std::size_t at = text.find("%s");
-        if (at != std::string::npos) text.replace(at, 2, Qualified(name));
+        if (at != std::string::npos) text.replace(at, 2, ShownFileName(Qualified(name)));
         return text;
     }
-    return "Error " + std::to_string(record.errorCode) + " opening " + (name ? name : "") + ".";
+    return "Error " + std::to_string(record.errorCode) + " opening " +
+           ShownFileName(name ? name : "") + ".";
 }
 
 int CloseFileHandle(int handle) { return ProgramFileSystem().Close(handle) == 0 ? 0 : HFILE_ERROR; }

@@ -237,13 +237,11 @@ std::string ProposedPdfName(std::string_view title) {
 }
 
 // Puts the finished document in its file; false after reporting why not.
-bool WritePdfFile(const DeviceContext& dc) {
-    const QByteArray& bytes = dc.pdfBytes->data();
+bool WritePdfFile(const DeviceContext& dc, const std::string& bytes) {
     FileSystem& fs = ProgramFileSystem();
     FileReplacement file(fs, dc.pdfTarget, [](const std::string& t) { return t + ".tmp"; });
     int error = file.Create();
-    if (!error)
-        error = fs.Write(file.Fd(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!error) error = fs.Write(file.Fd(), bytes.data(), bytes.size());
     bool flushFailed = false;
     if (!error) error = file.Finish(flushFailed);
     if (!error) error = file.Commit({}).error;
@@ -326,6 +324,12 @@ void ChoosePrinterFont(DeviceContext& dc) {
     }
 }
 
+bool NewPage(DeviceContext& dc) {
+    if (!dc.pdfDocument) return dc.paged->newPage();
+    dc.pdfDocument->NewPage();
+    return true;
+}
+
 std::string ModuleOf(std::string_view driverFile) {
     return std::string(driverFile.substr(0, driverFile.find('.')));
 }
@@ -389,9 +393,8 @@ HDC CreateDC(std::string_view driver, std::string_view device, std::string_view 
             delete dc;
             return nullptr;
         }
-        dc->pdfBytes = std::make_unique<QBuffer>();
-        dc->pdfBytes->open(QIODevice::WriteOnly);
-        dc->pdf = std::make_unique<QPdfWriter>(dc->pdfBytes.get());
+        // Qt's writer only measures: it is never drawn on.
+        dc->pdf = std::make_unique<QPdfWriter>(QString());
         dc->pdf->setResolution(kPdfResolution);
         dc->pdf->setCreator("Lumitape");
         dc->paged = dc->pdf.get();
@@ -419,6 +422,7 @@ HDC CreateDC(std::string_view driver, std::string_view device, std::string_view 
 void DeleteDC(HDC dc) {
     if (!dc) return;
     // A document never ended is given up rather than sent.
+    dc->pdfDocument.reset();
     if (dc->own && dc->own->isActive()) {
         if (dc->printer) dc->printer->abort();
         dc->own.reset();
@@ -444,12 +448,24 @@ int Escape(HDC dc, int escape, std::string_view data) {
     if (!PrinterOutput::The().EscapeAllowed(escape)) return SP_ERROR;
     switch (escape) {
     case STARTDOC: {
-        if (dc->own) return SP_ERROR;
+        if (dc->Drawing()) return SP_ERROR;
         if (dc->pdf) {
             // The user names the file; giving none cancels the job.
             dc->pdfTarget = ProposedPdfName(data);
             if (!PrinterOutput::The().AskPrintFile(dc->pdfTarget)) return SP_APPABORT;
             dc->pdf->setTitle(FromCp1252(data).trimmed());
+            const QPageLayout layout = dc->pdf->pageLayout();
+            platform_internal::PdfWriter::Page page;
+            page.width = layout.fullRectPoints().width();
+            page.height = layout.fullRectPoints().height();
+            page.left = layout.paintRectPoints().left();
+            page.top = layout.paintRectPoints().top();
+            page.pointsPerPixel = 72.0 / dc->pdf->resolution();
+            dc->pdfDocument =
+                std::make_unique<platform_internal::PdfWriter>(page, dc->font, *dc->pdf);
+            dc->pageEnded = false;
+            PrinterOutput::The().DocumentStarted(*dc, data);
+            return 1;
         } else {
             dc->printer->setDocName(FromCp1252(data).trimmed());
         }
@@ -465,24 +481,30 @@ int Escape(HDC dc, int escape, std::string_view data) {
         return 1;
     }
     case NEWFRAME: {
-        if (!dc->own) return SP_ERROR;
+        if (!dc->Drawing()) return SP_ERROR;
         // The spooler asks the program whether to go on while it takes the
         // page.
         if (dc->abortProc && !dc->abortProc(dc, 0)) return SP_APPABORT;
         // A page ended twice over is an empty page of its own.
         if (dc->pageEnded) {
-            if (!dc->paged->newPage()) return SP_ERROR;
+            if (!NewPage(*dc)) return SP_ERROR;
             PrinterOutput::The().PageStarted(*dc);
         }
         dc->pageEnded = true;
         return 1;
     }
     case ENDDOC: {
+        if (dc->pdfDocument) {
+            const std::string bytes = dc->pdfDocument->Finish(ToCp1252(dc->pdf->title()));
+            dc->pdfDocument.reset();
+            const bool ok = WritePdfFile(*dc, bytes);
+            PrinterOutput::The().DocumentEnded(*dc);
+            return ok ? 1 : SP_ERROR;
+        }
         if (!dc->own) return SP_ERROR;
         bool ok = dc->own->end();
         dc->own.reset();
         dc->painter = nullptr;
-        if (ok && dc->pdf) ok = WritePdfFile(*dc);
         if (ok && !dc->queue.empty() && !dc->previewing)
             ok = PrinterOutput::The().SubmitToQueue(dc->queue, dc->pdfPath,
                                                     ToCp1252(dc->printer->docName()),
@@ -519,9 +541,9 @@ void RecordPrintedText(HDC dc, int x, int y, std::string_view text) {
 }
 
 void BeginPendingPage(HDC dc) {
-    if (!dc->pageEnded || !dc->own) return;
+    if (!dc->pageEnded || !dc->Drawing()) return;
     dc->pageEnded = false;
-    if (dc->paged->newPage()) PrinterOutput::The().PageStarted(*dc);
+    if (NewPage(*dc)) PrinterOutput::The().PageStarted(*dc);
 }
 
 int PrinterDeviceCaps(HDC dc, int index) {

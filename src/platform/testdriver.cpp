@@ -82,6 +82,7 @@ std::vector<HelpRequest> g_help;
 std::vector<DrawnBitmap> g_bitmaps;
 PrinterProfile g_profile;
 std::vector<PrintJob> g_printJobs;
+bool g_logPrintedText = true;
 std::vector<std::string> g_queued;
 std::vector<std::string> g_printerSetups;
 std::vector<int> g_failEscapes;
@@ -113,7 +114,7 @@ void SendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString
 // Answered in turn and logged, never shown.
 class ScriptedMessageBoxes final : public platform_internal::MessageBoxes {
 public:
-    int Run(HWND, std::string_view text, const QString& shown, const std::string& caption,
+    int Run(HWND owner, std::string_view text, const QString& shown, const std::string& caption,
             UINT style) override {
         int first;
         switch (style & MB_TYPEMASK) {
@@ -126,7 +127,8 @@ public:
             result = g_answers.front();
             g_answers.pop_front();
         }
-        g_boxes.push_back({std::string(text), caption, style, result, shown.toStdString()});
+        g_boxes.push_back({std::string(text), caption, style, result, shown.toStdString(), owner,
+                           WindowPainted(owner)});
         return result;
     }
 };
@@ -419,6 +421,8 @@ void ClearOpenedDialogs() { g_opened.clear(); }
 
 void SetPrinterProfile(const PrinterProfile& profile) { g_profile = profile; }
 const std::vector<PrintJob>& PrintJobs() { return g_printJobs; }
+void ClearPrintJobs() { g_printJobs.clear(); }
+void LogPrintedText(bool on) { g_logPrintedText = on; }
 const std::vector<std::string>& QueuedDocuments() { return g_queued; }
 void AnswerPrintFiles(std::vector<std::string> answers) {
     g_printFileAnswers.assign(answers.begin(), answers.end());
@@ -526,7 +530,7 @@ public:
     }
 
     void TextPrinted(DeviceContext& dc, int x, int y, std::string_view text) override {
-        if (!Logged(dc)) return;
+        if (!g_logPrintedText || !Logged(dc)) return;
         const QRect printable = dc.paged->pageLayout().paintRectPixels(dc.paged->logicalDpiX());
         const double left = (x + printable.left()) * 72.0 / dc.paged->logicalDpiX();
         const double top = (y + printable.top()) * 72.0 / dc.paged->logicalDpiY();
@@ -684,6 +688,7 @@ void Uninstall() {
     g_bitmaps.clear();
     g_profile = {};
     g_printJobs.clear();
+    g_logPrintedText = true;
     g_queued.clear();
     g_printerSetups.clear();
     g_failEscapes.clear();

@@ -46,6 +46,9 @@ struct ShownMessageBox {
     UINT style;
     int result;
     std::string shown;  // the text as the screen shows it, in UTF-8
+    HWND owner;
+    // A box whose owner is not yet painted stands alone on the screen.
+    bool ownerPainted;
 };
 const std::vector<ShownMessageBox>& MessageBoxes();
 void ClearMessageBoxes();
@@ -157,6 +160,12 @@ struct PrintJob {
     bool ended = false;
 };
 const std::vector<PrintJob>& PrintJobs();
+// Forgets the documents printed so far (a long run prints many).
+void ClearPrintJobs();
+// Whether the texts drawn on printed pages are logged, as they are unless
+// turned off: a benchmark turns it off to time a long job as the program
+// runs it.
+void LogPrintedText(bool on);
 // The documents handed to a system printer's queue, each as
 // "queue: title, paper, N pages" with the pages counted in the file.
 const std::vector<std::string>& QueuedDocuments();

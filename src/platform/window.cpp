@@ -583,6 +583,15 @@ void ShowWindow(HWND window, int showState) {
     }
 }
 
+void PostWhenPainted(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (MainWidget* main = MainOf(window)) main->Client()->PostWhenPainted(message, wParam, lParam);
+}
+
+bool WindowPainted(HWND window) {
+    MainWidget* main = MainOf(window);
+    return main && main->Client()->Painted();
+}
+
 void UpdateWindow(HWND window) {
     MainWidget* main = MainOf(window);
     if (!main || !main->isVisible()) return;
@@ -823,6 +832,40 @@ void ClientArea::paintEvent(QPaintEvent*) {
     SetCurrentPainter(&painter);
     SendMessage(window_, WM_PAINT, 0, 0);
     SetCurrentPainter(previous);
+    drawn_ = true;
+    ReleaseWaiting();
+}
+
+void ClientArea::showEvent(QShowEvent*) {
+    // The expose is the native window's: watched from the first show.
+    QWindow* handle = window()->windowHandle();
+    if (handle && !watchingExpose_) {
+        handle->installEventFilter(this);
+        watchingExpose_ = true;
+    }
+}
+
+bool ClientArea::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Expose) ReleaseWaiting();
+    return false;
+}
+
+// Once the view has been drawn and the window is on the screen, in either
+// order: Qt shows the picture drawn before the expose without drawing it
+// again. A picture taken of a window not yet there is no paint of it.
+void ClientArea::ReleaseWaiting() {
+    QWindow* handle = window()->windowHandle();
+    if (painted_ || !drawn_ || !handle || !handle->isExposed()) return;
+    painted_ = true;
+    for (const Waiting& w : waiting_) PostMessage(window_, w.message, w.wParam, w.lParam);
+    waiting_.clear();
+}
+
+void ClientArea::PostWhenPainted(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (painted_)
+        PostMessage(window_, message, wParam, lParam);
+    else
+        waiting_.push_back({message, wParam, lParam});
 }
 
 void ClientArea::keyPressEvent(QKeyEvent* event) {

@@ -81,6 +81,14 @@ int RunMessageLoop(const char* acceleratorTable);
 void ShowWindow(HWND window, int showState);
 enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOW = 5 };
 void UpdateWindow(HWND window);
+// Posts the message once the client area of main window `window` has first
+// been painted on the screen, at once if it has been: a box it raises then
+// opens over the window as the user sees it, centred on it, rather than
+// alone where the window is not yet.
+void PostWhenPainted(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Whether the client area of main window `window` has been painted on the
+// screen.
+bool WindowPainted(HWND window);
 void InvalidateRect(HWND window, const RECT* rect, bool erase);
 void SetWindowText(HWND window, std::string_view text);
 // A title that names files: shown as file names are, in UTF-8.

@@ -130,7 +130,13 @@ int DirectLabelMargin(const LabelStock& stock) {
     return margin != 0 ? margin - 2 : 0;
 }
 
-std::string DirectLabelText(const LabelOp& op, int margin) {
+std::string DirectLabelText(const std::vector<LabelOp>& ops, std::size_t at, int margin) {
+    const LabelOp& op = ops[at];
+    if (op.kind == LabelOp::Blank) {
+        for (std::size_t next = at + 1; next < ops.size() && ops[next].kind != LabelOp::Text;
+             ++next)
+            if (ops[next].kind == LabelOp::NewPage) return {};
+    }
     switch (op.kind) {
     case LabelOp::Text:
         return PortText(std::string(static_cast<std::size_t>(margin), ' ') + op.text + "\n");

@@ -94,9 +94,12 @@ bool IsSheetStock(const LabelStock& stock);
 
 // The left margin of direct text, in blanks: left / 30, less 2 when not 0.
 int DirectLabelMargin(const LabelStock& stock);
-// A step as the port's text mode writes it; every text line ends in CR LF,
-// so no label runs into the next at the foot of a long page.
-std::string DirectLabelText(const LabelOp& op, int margin);
+// Step `at` of `ops` as the port's text mode writes it; every text line ends
+// in CR LF, so no label runs into the next at the foot of a long page. The
+// blank lines before a page end are left out: the form feed moves the paper
+// past them, and on a full continuous form (66 lines) they would take it to
+// the next form first, which the form feed would then feed out blank.
+std::string DirectLabelText(const std::vector<LabelOp>& ops, std::size_t at, int margin);
 
 // Where the printer job draws: column x and top y in device pixels. Sheet
 // stocks are placed from the paper's top left corner, whatever its size,

@@ -103,6 +103,12 @@ void ReadRange(HWND box, int id, char (&range)[5]) {
     RightJustify(range);
 }
 
+// A control character in a range would go into the job.
+bool RangesHoldNoControlCharacters(HWND box) {
+    return RefuseControlCharacters(box, IDC_LABEL_START, IDS_LABELBOX_CAPTION) &&
+           RefuseControlCharacters(box, IDC_LABEL_END, IDS_LABELBOX_CAPTION);
+}
+
 void InitLabelBox(HWND box) {
     PrintSession& s = SessionOf<PrintSession>(box);
     ListSetTabStops(box, IDC_LABEL_STOCKS, {4, 50, 130});
@@ -186,9 +192,11 @@ BOOL PRINTLABELSDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
             EnableWindow(box, true);
             if (!ShowLabelPrinter(box)) EndDialog(box, 0);
             return 1;
-        case IDC_PRINT_PREVIEW: PreviewLabels(box); return 1;
+        case IDC_PRINT_PREVIEW:
+            if (RangesHoldNoControlCharacters(box)) PreviewLabels(box);
+            return 1;
         case IDOK:
-            if (!ReadFirstLabel(box)) return 1;
+            if (!RangesHoldNoControlCharacters(box) || !ReadFirstLabel(box)) return 1;
             PostMessage(GetParent(box), UM_PRINTLABELS, 0, 0);
             EndDialog(box, 1);
             return 1;
@@ -278,11 +286,13 @@ bool LabelPortText(HWND main, const std::function<bool(const std::string&)>& wri
         [&](const CatalogRecord& r) {
             bool ended = false;
             if (!InRange(s, r, ended)) return !ended;
-            for (const LabelOp& op : layout.Record(r)) {
+            const std::vector<LabelOp> ops = layout.Record(r);
+            for (std::size_t i = 0; i < ops.size(); ++i) {
+                const LabelOp& op = ops[i];
                 if (op.kind == LabelOp::LabelDone)
                     SetItemNumber(JobOf(main).abortBox, IDC_ABORT_PAGE, op.number);
                 if (op.kind == LabelOp::NewPage) LetMessagesThrough(JobOf(main));
-                if (ok) ok = write(DirectLabelText(op, margin));
+                if (ok) ok = write(DirectLabelText(ops, i, margin));
                 if (op.kind == LabelOp::NewPage && (!ok || JobOf(main).aborted)) return false;
             }
             SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, ++printed);

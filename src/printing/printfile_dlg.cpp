@@ -25,6 +25,7 @@
 #include "resources/ids_printing.h"
 #include "resources/stringids.h"
 #include "storage/fieldtext.h"
+#include "storage/filenames.h"
 
 namespace {
 
@@ -89,18 +90,8 @@ BOOL PRINTFILEDLG(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;
         case IDC_PRINT_PREVIEW: PreviewReport(box); return 1;
         case IDOK: {
-            // A control character, which only a paste brings, would go raw
-            // to a port: the box stays open with it selected.
-            const std::string title = GetDlgItemText(box, IDC_PRINTFILE_TITLE);
-            const std::size_t at = FirstControlCharacter(title);
-            if (at != std::string::npos) {
-                ErrorBox(box, IDS_FIELD_CONTROL_CHARACTERS, IDS_PRINTFILE_CAPTION,
-                         MB_ICONEXCLAMATION);
-                SetFocus(GetDlgItem(box, IDC_PRINTFILE_TITLE));
-                EditSetSel(box, IDC_PRINTFILE_TITLE, static_cast<int>(at),
-                           static_cast<int>(at) + 1);
-                return 1;
-            }
+            // A control character would go raw to a port.
+            if (!RefuseControlCharacters(box, IDC_PRINTFILE_TITLE, IDS_PRINTFILE_CAPTION)) return 1;
             PostMessage(GetParent(box), WM_COMMAND, IDM_PRINTFILE, 0);
             EndDialog(box, 1);
             return 1;
@@ -252,7 +243,7 @@ void ReportJob(HWND main) {
         RestoreClassCursor(main);
         char text[200];
         std::snprintf(text, sizeof text, "Cannot print - %s",
-                      std::string(s.DisplayedFile.Path()).c_str());
+                      ShownFileName(s.DisplayedFile.Path()).c_str());
         MessageBoxNamingFile(main, text, nullptr, MB_ICONSTOP);
         return;
     }

@@ -99,6 +99,7 @@ void CloseAbortBox(HWND main) {
 }
 
 bool StartPrinterJob(HWND main, HDC dc, int noStartText, int noBoxText, int caption) {
+    JobOf(main).eventsLetThroughAt = -1;
     Escape(dc, SETABORTPROC, ABORTPROC, &JobOf(main));
     if (int started = Escape(dc, STARTDOC, JobOf(main).title); started < 0) {
         RestoreClassCursor(main);
@@ -178,8 +179,13 @@ int PortWriter::Send(std::string_view text) {
     // How long a cancelled job waits for a port that takes nothing, a
     // printer switched off, to take the rest of its page.
     constexpr std::int64_t kCancelledWaitMs = 5000;
+    // The longest pause for a device whose wait does not wait: the box
+    // still answers between the tries.
+    constexpr int kLongestPauseMs = 50;
     FileSystem& fs = ProgramFileSystem();
     std::int64_t stalledSince = -1;
+    std::int64_t waitedAt = -1;
+    int pauseMs = 0;
     while (!text.empty()) {
         std::size_t wrote = 0;
         int error = fs.WriteSome(fd_, text.data(), text.size(), wrote);
@@ -187,6 +193,8 @@ int PortWriter::Send(std::string_view text) {
             text.remove_prefix(wrote);
             written_ += static_cast<std::int64_t>(wrote);
             stalledSince = -1;
+            waitedAt = -1;
+            pauseMs = 0;
             continue;
         }
         if (error != EAGAIN) return error;
@@ -201,6 +209,14 @@ int PortWriter::Send(std::string_view text) {
             else if (now - stalledSince >= kCancelledWaitMs)
                 return ETIMEDOUT;
         }
+        // A busy device may say it is ready, or end its wait at once, and
+        // still take nothing: tried again at once, it would spin. It is
+        // tried a little less often each time until it takes the text.
+        if (waitedAt >= 0 && TickCount() - waitedAt < kWaitMs) {
+            pauseMs = std::min(pauseMs == 0 ? 1 : 2 * pauseMs, kLongestPauseMs);
+            fs.Pause(pauseMs);
+        }
+        waitedAt = TickCount();
         fs.WaitWritable(fd_, kWaitMs);
     }
     return 0;
@@ -346,8 +362,16 @@ BOOL ABORTDLG(HWND box, UINT message, WPARAM wParam, LPARAM) {
 
 BOOL ABORTPROC(HDC dc, int) {
     // Set up with the job it is for.
-    const auto* job = static_cast<const PrintJob*>(AbortData(dc));
+    auto* job = static_cast<PrintJob*>(AbortData(dc));
     if (!job) return 1;
-    LetMessagesThrough(*job);
+    // Events go through on the clock's beat, as in the direct job: on a
+    // real display, painting the box at every page of a long report would
+    // take longer than drawing the pages, and a Cancel is still taken
+    // within the beat.
+    const std::int64_t now = TickCount();
+    if (job->eventsLetThroughAt < 0 || now - job->eventsLetThroughAt >= ProgressPace::kIntervalMs) {
+        job->eventsLetThroughAt = now;
+        LetMessagesThrough(*job);
+    }
     return job->aborted ? 0 : 1;
 }

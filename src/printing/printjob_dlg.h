@@ -24,6 +24,9 @@ struct PrintJob {
     std::string title;
     HWND abortBox = nullptr;
     bool aborted = false;
+    // When the abort procedure last let events through (TickCount), -1
+    // before it first did in the job.
+    std::int64_t eventsLetThroughAt = -1;
 };
 PrintJob& JobOf(HWND main);
 

@@ -246,12 +246,15 @@ std::string StatisticsText(const CollectionStatistics& s, int pageLines) {
             while (static_cast<int>(lines.size()) % pageLines) lines.push_back("");
         for (std::string& l : block) lines.push_back(std::move(l));
     }
+    // A page's last line is followed by the page end itself, as in a
+    // report: its line end would take a full page's paper to the next page
+    // first, and the form feed would then feed a blank one.
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (pageLines > 0 && i > 0 && i % static_cast<std::size_t>(pageLines) == 0)
-            out += kDirectPageEnd;
         out += lines[i];
-        out += "\r\n";
+        const bool pageEnds = pageLines > 0 && i + 1 < lines.size() &&
+                              (i + 1) % static_cast<std::size_t>(pageLines) == 0;
+        out += pageEnds ? kDirectPageEnd : "\r\n";
     }
     return out;
 }

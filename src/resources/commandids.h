@@ -55,7 +55,7 @@ enum : int {
     IDM_LABELS = 900,
 };
 
-// The program's own messages (user base 1024 + 2 to 9).
+// The program's own messages (user base 1024 + 2 to 10).
 enum : unsigned {
     UM_REFILLBUFFER = 1026,
     UM_GETFORMAT = 1027,
@@ -65,6 +65,8 @@ enum : unsigned {
     UM_SHOWCATALOG = 1031,
     UM_SORTCASSETTE = 1032,
     UM_SORTYEAR = 1033,
+    // A journal left behind is offered once the window is on the screen.
+    UM_TAKEBACKJOURNAL = 1034,
 };
 
 // The main window's clock: timer 1 rewrites the title every minute. The
@@ -72,7 +74,8 @@ enum : unsigned {
 inline constexpr unsigned kClockTimer = 1;
 inline constexpr unsigned kClockInterval = 60000;
 
-// Timer 2 looks every second for what other windows change in the folder:
+// Timer 2 looks for what other windows change in the folder, on the
+// system's notice or, where there is none, every second:
 // the catalog they rewrite or let go of, the description files.
 inline constexpr unsigned kWatchTimer = 2;
 inline constexpr unsigned kWatchInterval = 1000;

@@ -1,5 +1,7 @@
 #include "storage/filenames.h"
 
+#include <cstdio>
+
 std::string AddExtension(const std::string& name, const std::string& extension) {
     // A dot in a folder of the path ("../westerns") is no extension.
     std::size_t start = name.find_last_of("/\\:");
@@ -96,4 +98,58 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
 
 bool MatchesPattern(const std::string& name, const std::string& pattern, MatchSteps& steps) {
     return Match(name.c_str(), pattern.c_str(), steps);
+}
+
+std::string ShownFileName(std::string_view name) {
+    std::string shown;
+    char escape[8];
+    auto hex = [&](const char* format, unsigned value) {
+        std::snprintf(escape, sizeof escape, format, value);
+        shown += escape;
+    };
+    std::size_t i = 0;
+    while (i < name.size()) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        if (b < 0x80) {
+            if (b == '\\')
+                shown += "\\\\";
+            else if (b == '\n')
+                shown += "\\n";
+            else if (b == '\r')
+                shown += "\\r";
+            else if (b == '\t')
+                shown += "\\t";
+            else if (b < 0x20 || b == 0x7F)
+                hex("\\x%02X", b);
+            else
+                shown += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        char32_t c = length == 4 ? b & 0x07 : length == 3 ? b & 0x0F : b & 0x1F;
+        bool valid = b >= 0xC2 && b <= 0xF4 && i + length <= name.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto n = static_cast<unsigned char>(name[i + k]);
+            valid = (n & 0xC0) == 0x80;
+            c = (c << 6) | (n & 0x3F);
+        }
+        if (valid)
+            valid = !(length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) &&
+                    !(length == 4 && (c < 0x10000 || c > 0x10FFFF));
+        if (!valid) {
+            hex("\\x%02X", b);
+            ++i;
+            continue;
+        }
+        const bool hidden = (c >= 0x80 && c <= 0x9F) || c == 0x061C ||
+                            (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+                            (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF;
+        if (hidden)
+            hex("\\u%04X", static_cast<unsigned>(c));
+        else
+            shown.append(name.substr(i, length));
+        i += length;
+    }
+    return shown;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Names typed in the file dialogs.
 
@@ -11,6 +12,11 @@ std::string AddExtension(const std::string& name, const std::string& extension);
 // and the name after it; no separator: all name.
 void SplitPath(const std::string& path, std::string& directory, std::string& name);
 bool HasWildcards(const std::string& name);
+// A file name as a message shows it, UTF-8: control characters, line and
+// paragraph separators, direction and invisible format characters as
+// "\n", "\xNN" or "\uNNNN", bytes that are no UTF-8 as "\xNN", and a
+// backslash as "\\", so that a name cannot pass for the message's words.
+std::string ShownFileName(std::string_view name);
 // At most `limit` bytes of a typed name, cut between letters of UTF-8.
 std::string LimitName(const std::string& name, std::size_t limit);
 // Whether a file name matches a pattern of "*" and "?", without regard to

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,11 @@ public:
         int r = ::poll(&p, 1, milliseconds);
         if (r < 0) return errno == EINTR ? ETIMEDOUT : errno;
         return r == 0 ? ETIMEDOUT : 0;
+    }
+    void Pause(int milliseconds) override {
+        timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+        while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+        }
     }
     int Truncate(int fd, std::int64_t length) override {
         return ::ftruncate(fd, static_cast<off_t>(length)) == 0 ? 0 : errno;

@@ -124,6 +124,9 @@ public:
     }
     // Waits up to `milliseconds` until `fd` takes more: 0, or ETIMEDOUT.
     virtual int WaitWritable(int /*fd*/, int /*milliseconds*/) { return 0; }
+    // Waits `milliseconds`, for a device whose readiness cannot be waited
+    // for: one busy that says it is ready, or whose wait ends at once.
+    virtual void Pause(int /*milliseconds*/) {}
     // Cuts the file open as `fd` to `length` bytes.
     virtual int Truncate(int fd, std::int64_t length) = 0;
 
@@ -189,6 +192,7 @@ public:
     int WaitWritable(int fd, int milliseconds) override {
         return target_.WaitWritable(fd, milliseconds);
     }
+    void Pause(int milliseconds) override { target_.Pause(milliseconds); }
     int Truncate(int fd, std::int64_t length) override { return target_.Truncate(fd, length); }
 
 private:

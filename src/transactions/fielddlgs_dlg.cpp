@@ -15,18 +15,6 @@
 
 namespace {
 
-// False after saying so when an edit holds a control character, which
-// only a paste brings: the box stays open with that character selected.
-bool RefuseControlCharacters(HWND dialog, int editId, int caption, bool lineBreaks = false) {
-    std::string text = GetDlgItemText(dialog, editId);
-    std::size_t at = FirstControlCharacter(text, lineBreaks);
-    if (at == std::string::npos) return true;
-    ErrorBox(dialog, IDS_FIELD_CONTROL_CHARACTERS, caption, MB_ICONEXCLAMATION);
-    SetFocus(GetDlgItem(dialog, editId));
-    EditSetSel(dialog, editId, static_cast<int>(at), static_cast<int>(at) + 1);
-    return false;
-}
-
 // Stores what the dialog holds and ends it with 1, or reports its memory
 // message and ends it with 0 when there is no memory to work in.
 template <typename Store>

@@ -12,6 +12,7 @@
 #include "resources/stringids.h"
 #include "resources/strings.h"
 #include "storage/failure.h"
+#include "storage/filenames.h"
 #include "transactions/transactionsession.h"
 
 namespace {
@@ -122,10 +123,11 @@ bool AttachJournal(HWND main, TransactionSession& s) {
     }
     // A Save As target alone is told of as one edit.
     const bool one = count <= 1;
-    std::string head(s.Journal.Path().size() + 120, '\0');
+    const std::string journal = ShownFileName(s.Journal.Path());
+    std::string head(journal.size() + 120, '\0');
     head.resize(static_cast<std::size_t>(std::snprintf(
         head.data(), head.size(), Text(one ? IDS_JNL_FOUND_ONE : IDS_JNL_FOUND).c_str(),
-        s.Journal.Path().c_str(), static_cast<long long>(count))));
+        journal.c_str(), static_cast<long long>(count))));
     char made[120];
     std::snprintf(made, sizeof made, Text(one ? IDS_JNL_MADE_ONE : IDS_JNL_MADE).c_str(),
                   WhenMade(found).c_str());

@@ -206,6 +206,7 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         return p.Fail(IDS_UPD_CREATE_FAILED, replacement.Work(), e);
     }
     auto abandon = [&] {
+        if (names.resultLock) names.resultLock->Release(fs);
         replacement.Abandon();
         closeOld();
         return false;
@@ -257,6 +258,9 @@ bool RunUpdate(FileSystem& fs, const UpdateNames& names, const TransactionNode* 
         p.Fail(IDS_UPD_CHANGED, names.oldFile);
         return abandon();
     }
+    // A file system without locks leaves the lock to be taken after the
+    // rename, as before.
+    if (names.resultLock && !names.toTarget) names.resultLock->Take(fs, replacement.Work());
     if (names.placing) names.placing(replacement.Work(), replacement.Target());
     Failure placed = replacement.Commit(
         {IDS_UPDATE_CAPTION, IDS_UPD_KEEP_BACKUP, IDS_UPD_REPLACE, IDS_UPD_NOT_CONFIRMED});

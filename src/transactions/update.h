@@ -26,6 +26,10 @@ struct UpdateNames {
     // Told the work file and the name it is about to take, once it is
     // complete and flushed, so that the edits can be known as applied.
     std::function<void(const std::string& work, const std::string& target)> placing;
+    // When set, a catalog rewritten in place is locked here before it takes
+    // the name, so that no other window can take the new file first; given
+    // back if the pass fails before the new catalog is in place.
+    FileLock* resultLock = nullptr;
     // Given the backup's name, the second name the older backup keeps
     // instead of being freed during the pass (RetiredBackupName); empty or
     // unset: freed there. The caller removes it later with RemoveRetiredBackup.

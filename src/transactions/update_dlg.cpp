@@ -16,6 +16,7 @@
 #include "platform/window.h"
 #include "resources/commandids.h"
 #include "resources/ids_update.h"
+#include "storage/filelock.h"
 #include "storage/filesystem.h"
 #include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
@@ -27,6 +28,7 @@ namespace {
 // The dialog's own data: the files of its pass.
 struct UpdateData {
     UpdateNames names;
+    FileLock resultLock;  // the new catalog's, from before it has the name
 };
 
 void ShowCounters(HWND dialog, const UpdateCounters& c) {
@@ -49,8 +51,10 @@ void Finish(HWND dialog) {
     std::string path(s.CurrentCatalog.Path());
     OpenFile(path.c_str(), s.CurrentCatalog, OF_EXIST);
     // Save As leaves the catalog as it was, whoever changed it meanwhile.
-    const UpdateNames& names = DialogData<UpdateData>(dialog).names;
-    if (!names.toTarget) CatalogRewritten(GetParent(dialog));
+    UpdateData& data = DialogData<UpdateData>(dialog);
+    const UpdateNames& names = data.names;
+    if (!names.toTarget) CatalogRewritten(GetParent(dialog), data.resultLock);
+    data.resultLock.Release(ProgramFileSystem());
     // The cassettes lent are lent from the copy too. An update keeps the
     // loans file as it is: the cassette numbers it holds still hold.
     if (names.toTarget) {
@@ -112,10 +116,12 @@ BOOL UPDATEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: {
         KeepSession(dialog, lParam);
         TransactionSession& s = SessionOf<TransactionSession>(dialog);
-        UpdateNames& names = SetDialogData<UpdateData>(dialog).names;
+        UpdateData& data = SetDialogData<UpdateData>(dialog);
+        UpdateNames& names = data.names;
         names = UpdateFileNames(std::string(s.CurrentCatalog.Path()),
                                 std::string(s.SaveAsTarget.Path()));
         names.asOpened = s.CatalogAsOpened;
+        names.resultLock = &data.resultLock;
         names.placing = [&s](const std::string& work, const std::string& target) {
             JournalPlacing(s, work, target);
         };

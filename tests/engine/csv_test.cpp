@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,85 @@ TEST_F(CsvTest, FullCatalogRoundTripsThroughExportImportAndUpdate) {
                           nullptr, counters, failures));
     FreeTransactions(list);
     EXPECT_TRUE(folder.Read("lumidata.dat") == folder.Read("source.dat"));
+}
+
+// A spreadsheet opens an export with every text as it stands: no cell a
+// formula, accents and quotes whole, the leading zeros of a cassette number
+// kept; and our own import reads the same file back as stored.
+TEST_F(CsvTest, SpreadsheetReadsEveryTextAsTextAndImportReadsItBack) {
+    struct Case {
+        const char* title;
+        const char* shown;  // by the spreadsheet, UTF-8
+    };
+    const std::vector<Case> cases = {
+        {"=HYPERLINK(\"http://x\",\"y\")", "'=HYPERLINK(\"http://x\",\"y\")"},
+        {"+44 Minutes", "'+44 Minutes"},
+        {"-30-", "'-30-"},
+        {"@Home", "'@Home"},
+        {"'=1+1", "''=1+1"},
+        {"''@x", "'''@x"},
+        {"'Allo 'Allo!", "'Allo 'Allo!"},
+        {"Caf\xE9 \"Noir\" \x80", "Caf\xC3\xA9 \"Noir\" \xE2\x82\xAC"},
+    };
+    std::vector<CatalogRecord> records;
+    std::string catalog;
+    for (const Case& c : cases) {
+        records.push_back(MakeRecord(c.title, "1950"));
+        std::memcpy(records.back().entryDate, "19900412", 9);
+    }
+    StoreRight(records[0].cassette, "007");
+    StoreLeft(records[1].comment1, "=1+1");
+    StoreLeft(records[1].comment2, "-");
+    for (const CatalogRecord& r : records) catalog += RecordBytes(r);
+    folder.Write("lumidata.dat", catalog);
+
+    EXPECT_EQ(CatalogToCsv(Lists(), {records[0], records[1]}),
+              kHeader +
+                  "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",1950,,,,,,,,\"007\",,,,,,,,,,"
+                  "1990-04-12\r\n'+44 Minutes,1950,,,,,,,,,,,,,,,'=1+1,'-,,1990-04-12\r\n");
+
+    for (char separator : {',', ';', '\t'})
+        for (bool bom : {false, true}) {
+            SCOPED_TRACE(std::string("separator ") + separator + (bom ? " with BOM" : ""));
+            Failure failure;
+            const std::string out = folder.File("out.csv");
+            std::filesystem::remove(out);
+            ASSERT_EQ(ExportCsvFile(Lists(), PosixFileSystem(), folder.File("lumidata.dat"), out,
+                                    failure, separator, bom),
+                      static_cast<long>(records.size()));
+
+            const std::string command = std::string("python3 ") + LUMITAPE_SOURCE_DIR +
+                                        "/tests/scripts/spreadsheet_cells.py " + out + " '" +
+                                        separator + "' " + folder.File("cells.txt");
+            ASSERT_EQ(std::system(command.c_str()), 0);
+            std::vector<std::vector<std::string>> rows;
+            std::stringstream lines(folder.Read("cells.txt"));
+            for (std::string line; std::getline(lines, line);) {
+                rows.emplace_back();
+                std::stringstream cells(line);
+                for (std::string cell; std::getline(cells, cell, '\x1f');)
+                    rows.back().push_back(cell);
+            }
+            ASSERT_EQ(rows.size(), cases.size() + 1);
+            EXPECT_EQ(rows[0][0], "string:Title");
+            for (std::size_t i = 0; i < cases.size(); ++i) {
+                ASSERT_GE(rows[i + 1].size(), 20u);
+                EXPECT_EQ(rows[i + 1][0], std::string("string:") + cases[i].shown);
+                for (const std::string& cell : rows[i + 1])
+                    EXPECT_NE(cell.substr(0, 8), "formula:") << cell;
+            }
+            EXPECT_EQ(rows[1][9], "string:007");
+            EXPECT_EQ(rows[2][16], "string:'=1+1");
+            EXPECT_EQ(rows[2][17], "string:'-");
+
+            CsvImport import;
+            ASSERT_TRUE(
+                ImportCsvFile(Lists(), PosixFileSystem(), out, "20261222", import, failure));
+            EXPECT_TRUE(import.problems.empty());
+            std::string back;
+            for (const CatalogRecord& r : import.records) back += RecordBytes(r);
+            EXPECT_TRUE(back == catalog);
+        }
 }
 
 TEST_F(CsvTest, ExportThatCannotBeWrittenIsReportedAndLeavesNothing) {

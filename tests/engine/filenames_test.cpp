@@ -125,3 +125,34 @@ TEST(OpenedFile, PathsAreKeptWholeOrNotAtAll) {
     EXPECT_TRUE(f.Empty());
     EXPECT_EQ(f.Path(), "");
 }
+
+// A name in a message is shown so that it cannot pass for the message's own
+// words: what would break the line, turn its direction or hide is escaped,
+// as is a byte that is no UTF-8, and a backslash so that an escape cannot be
+// faked either. Letters of any script stay as they are.
+TEST(FileNames, NamesShownInMessagesAreEscaped) {
+    struct Case {
+        std::string name, shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"bris\xC3\xA9 \xE6\x98\xA0\xE7\x94\xBB.dat",
+              "bris\xC3\xA9 \xE6\x98\xA0\xE7\x94\xBB.dat"},
+             {"R&D.dat", "R&D.dat"},
+             {"a\nb\rc\td", "a\\nb\\rc\\td"},
+             {std::string("nul\0x", 5), "nul\\x00x"},
+             {"esc\x1B"
+              "[1m\x7F",
+              "esc\\x1B[1m\\x7F"},
+             {"c1\xC2\x85", "c1\\u0085"},
+             {"rlo\xE2\x80\xAE"
+              "fdp.exe",
+              "rlo\\u202Efdp.exe"},
+             {"lrm\xE2\x80\x8E rlm\xE2\x80\x8F isolate\xE2\x81\xA7 alm\xD8\x9C",
+              "lrm\\u200E rlm\\u200F isolate\\u2067 alm\\u061C"},
+             {"line\xE2\x80\xA8para\xE2\x80\xA9zw\xE2\x80\x8B bom\xEF\xBB\xBF",
+              "line\\u2028para\\u2029zw\\u200B bom\\uFEFF"},
+             {"bad\xFF\xC3", "bad\\xFF\\xC3"},
+             {"C:\\old\\films", "C:\\\\old\\\\films"},
+         })
+        EXPECT_EQ(ShownFileName(c.name), c.shown) << c.name;
+}

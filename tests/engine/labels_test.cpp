@@ -26,9 +26,11 @@ std::string DirectText(const LabelStock& stock, int format,
     LabelLayout layout(Lists(), stock, format, false,
                        records.empty() ? "   0" : records.front().cassette);
     std::string text;
-    for (const CatalogRecord& r : records)
-        for (const LabelOp& op : layout.Record(r))
-            text += DirectLabelText(op, DirectLabelMargin(stock));
+    for (const CatalogRecord& r : records) {
+        const std::vector<LabelOp> ops = layout.Record(r);
+        for (std::size_t i = 0; i < ops.size(); ++i)
+            text += DirectLabelText(ops, i, DirectLabelMargin(stock));
+    }
     return text;
 }
 
@@ -90,8 +92,13 @@ TEST(LabelLayouts, OneTitlePerLabelDirectOnEveryStock) {
                 FormatDataLine(Lists(), records.back(), line, false, text);
                 expected += c.margin + Cut(text, stock.charsPerLine) + "\r\n";
             }
-            expected += Blanks(stock.linesPerLabel - 4 + stock.gapLines);
-            if (i + 1 == c.perPage) expected += "\f\r";
+            // The page's last label ends in the page end itself: the blank
+            // lines of a full continuous form would feed the paper to the
+            // next form, and the form feed would feed a blank one.
+            if (i + 1 == c.perPage)
+                expected += "\f\r";
+            else
+                expected += Blanks(stock.linesPerLabel - 4 + stock.gapLines);
         }
         EXPECT_EQ(DirectText(stock, IDC_LABEL_SINGLE, records), expected) << c.row;
         EXPECT_EQ(LabelLayout(Lists(), stock, IDC_LABEL_SINGLE, false, "   1").LabelsPerPage(),

@@ -232,7 +232,6 @@ TEST_F(StatisticsTest, PortTextIsPagedAndKeepsEachChartWhole) {
               "Decade\r\n"
               "1950s                           1  33.3%  ###############\r\n"
               "1990s                           2  66.7%  ##############################\r\n"
-              "\r\n"
               "\f\r"
               "\r\n"
               "Sound\r\n"

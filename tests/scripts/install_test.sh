@@ -12,6 +12,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/scripts/install_files.sh"
 need_tools desktop-file-validate appstreamcli update-mime-database update-desktop-database gio
 need_tools xvfb-run xdotool xprop
+need_tools pngcheck mandoc man
 
 DESTDIR="$scratch/dest" cmake --install "$build" --prefix /usr > "$scratch/install.log"
 root="$scratch/dest/usr"
@@ -37,12 +38,21 @@ for size in 16 32 48 64 128 256; do
     [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "$png is ${width}x$height"
   done
 done
+# And each reads whole, its checksums right, to a strict PNG reader.
+pngcheck -q $(find "$root/share/icons" -name '*.png') || fail "pngcheck"
 grep -q '<svg' "$root/share/icons/hicolor/scalable/apps/$id.svg" || fail "scalable icon"
 
 desktop-file-validate "$root/share/applications/$id.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml" > "$scratch/as.log" ||
   { cat "$scratch/as.log"; fail "metainfo"; }
 entry="$root/share/applications/$id.desktop"
+
+# The manual page reads without a warning, to mandoc and to man (groff).
+page="$root/share/man/man1/lumitape.1.gz"
+mandoc -T lint -W warning "$page" > "$scratch/mandoc.log" 2>&1 || { cat "$scratch/mandoc.log"; fail "mandoc"; }
+MANWIDTH=80 man --warnings -l "$page" 2> "$scratch/man.log" > "$scratch/man.txt"
+[ ! -s "$scratch/man.log" ] || { cat "$scratch/man.log"; fail "man warns"; }
+[ "$(grep -c '^NAME$' "$scratch/man.txt")" = 1 ] || fail "man shows no NAME section"
 grep -qx 'Exec=lumitape --desktop %f' "$entry" || fail "Exec line"
 grep -qx "Icon=$id" "$entry" || fail "Icon line"
 grep -qx 'MimeType=application/x-lumitape-catalog;' "$entry" || fail "MimeType line"

@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -165,6 +168,52 @@ TEST_F(CustomizeTest, FifteenCharactersAndNoMore) {
     EXPECT_EQ(ReadFile("lumicolr.cfg"), "Technicolor 3-s" + kDefaultColors.substr(15));
     EXPECT_EQ(DescriptionLookup(TestSession().DescriptionLists, ListId::ColorTypes, 'A'),
               "Technicolor 3-s");
+}
+
+// A control character reaches the edit only by a paste; it would go raw
+// into the description file. Accept Item, by click or Return, refuses it
+// and leaves the box open with that character selected.
+TEST_F(CustomizeTest, APastedControlCharacterIsRefused) {
+    ASSERT_NE(Start(), nullptr);
+    struct Case {
+        const char* pasted;
+        int at;
+        bool byReturn;
+    } cases[] = {{"Tech\tnicolor", 4, true}, {"two\nlines", 3, false}, {"\x1b[1m", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        TestDriver::ClearMessageBoxes();
+        std::string kept;
+        int selStart = -1, selLength = -1;
+        int result = Customize(IDM_CUST_COLORS, [&](HWND box) {
+            SetDlgItemText(box, IDC_CUST_DESCRIPTION, "");
+            QApplication::clipboard()->setText(c.pasted);
+            TestDriver::PressKey(box, Qt::Key_V, Qt::ControlModifier);
+            if (c.byReturn)
+                TestDriver::PressKey(box, Qt::Key_Return);
+            else
+                TestDriver::Click(box, IDC_CUST_ACCEPT_ITEM);
+            kept = GetDlgItemText(box, IDC_CUST_DESCRIPTION);
+            auto* edit =
+                qobject_cast<QLineEdit*>(GetDlgItem(box, IDC_CUST_DESCRIPTION)->widget.data());
+            EXPECT_EQ(GetFocus(), GetDlgItem(box, IDC_CUST_DESCRIPTION));
+            if (edit) {
+                selStart = edit->selectionStart();
+                selLength = edit->selectionLength();
+            }
+            EXPECT_EQ(ListGetText(box, IDC_CUST_LIST, 0), DescriptionEntry("Color"));
+            TestDriver::Click(box, IDC_CUST_ACCEPT_SET);
+        });
+        EXPECT_EQ(result, 1);
+        ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+        EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+                  "Tab, line breaks and other control characters cannot be stored.");
+        EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "CustomizeDescsDlg()");
+        EXPECT_EQ(kept, c.pasted);
+        EXPECT_EQ(selStart, c.at);
+        EXPECT_EQ(selLength, 1);
+        EXPECT_EQ(ReadFile("lumicolr.cfg"), kDefaultColors);
+    }
 }
 
 TEST_F(CustomizeTest, RecalledDefaultJoinsTheCustomSet) {

@@ -94,6 +94,18 @@ TEST(ShowFailure, PlainTextsAndFormats) {
          "Could not write to the printer port /dev/full:\nNo space left on device.\n"
          "The printout is incomplete.",
          "MwpPrintFileDirect()"},
+        // A name from outside cannot add a line or turn the text around:
+        // its line breaks and direction marks are shown as escapes.
+        {{1108, 104, "a.dat is fine.\nReally.\xE2\x80\xAEtad.exe", 0},
+         MB_ICONEXCLAMATION,
+         "a.dat is fine.\\nReally.\\u202Etad.exe is not a valid Lumitape data file and is left "
+         "as it is.\nThe transactions are still pending.",
+         "Update()"},
+        {{1108, 104, "R&D \xFF.dat", 0},
+         MB_ICONEXCLAMATION,
+         "R&D \\xFF.dat is not a valid Lumitape data file and is left as it is.\n"
+         "The transactions are still pending.",
+         "Update()"},
         {{1286, 496, longName, EIO},
          MB_ICONEXCLAMATION,
          "The converted file " + longName +

@@ -27,7 +27,7 @@ protected:
     void StartWithCatalog() {
         WriteFile("lumidata.dat", RecordBytes(MakeRecord("Alien", "1979")) +
                                       RecordBytes(MakeRecord("Heat", "1995")));
-        ASSERT_NE(Start(), nullptr);
+        ASSERT_NE(StartOnScreen(), nullptr);
         TestDriver::SetClock(Day(2026, 12, 22, 21));
     }
     // Ctrl+A, the title and year typed, Return.
@@ -97,7 +97,7 @@ TEST_F(JournalUiTest, EditsQueuedByKeysComeBackAfterAKill) {
         countWhileShown = MenuText(IDM_STATUS_PENDING);
         TestDriver::PressKey(box, Qt::Key_Escape);
     });
-    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(StartOnScreen(), nullptr);
     ASSERT_EQ(MessageTexts().size(), 1u);
     EXPECT_EQ(countWhileShown, "2");
     const std::string journal = (folder_ / "lumidata.jnl").string();
@@ -106,6 +106,10 @@ TEST_F(JournalUiTest, EditsQueuedByKeysComeBackAfterAKill) {
                   " holds 2 pending edits that were never applied to the catalog.\n"
                   "They were made on 2026-12-22 at 21:00.\n"
                   "Review them? Yes: they are pending again. No: they are discarded.");
+    // Over the main window once it is on the screen, centred on it, not
+    // alone before it is there.
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].owner, window_);
+    EXPECT_TRUE(TestDriver::MessageBoxes()[0].ownerPainted);
     EXPECT_EQ(shown, (std::vector<std::string>{Line("Add", "Brazil", "1985"),
                                                Line("Add", "Casablanca", "1942")}));
     EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "2");
@@ -128,7 +132,7 @@ TEST_F(JournalUiTest, DiscardedEditsLeaveNoJournalAndAReplacedCatalogIsSaid) {
     AddByKeys("Casablanca", "1942");
     Kill();
     TestDriver::AnswerMessageBoxes({IDNO});
-    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(StartOnScreen(), nullptr);
     EXPECT_EQ(TestSession().PendingTransactions, nullptr);
     EXPECT_FALSE(Exists("lumidata.jnl"));
 
@@ -140,7 +144,7 @@ TEST_F(JournalUiTest, DiscardedEditsLeaveNoJournalAndAReplacedCatalogIsSaid) {
     Stop();
     FreshSession();
 
-    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(StartOnScreen(), nullptr);
     AddByKeys("Dune", "1984");
     AddByKeys("Brazil", "1985");
     Kill();
@@ -158,7 +162,7 @@ TEST_F(JournalUiTest, DiscardedEditsLeaveNoJournalAndAReplacedCatalogIsSaid) {
             shown.push_back(ListGetText(box, IDC_REVIEW_LIST, i));
         TestDriver::PressKey(box, Qt::Key_Escape);
     });
-    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(StartOnScreen(), nullptr);
     ASSERT_EQ(MessageTexts().size(), 1u);
     // One edit is told of as one.
     EXPECT_EQ(MessageTexts()[0],

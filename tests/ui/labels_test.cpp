@@ -1,5 +1,8 @@
 #include "printing/labels.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <cstdlib>
 #include <cstring>
 
@@ -763,4 +766,59 @@ TEST_F(LabelsTest, PreviewShowsTheLabelsAsTheyPrint) {
     FormatDataLine(TestSession().DescriptionLists, records_[0], 0, false, first);
     EXPECT_EQ(pages[0][0].text, std::string(14, ' ') + first.substr(0, 54));
     EXPECT_EQ(pages[0][4].y, 4 * (pages[0][1].y - pages[0][0].y));
+}
+
+// A control character reaches a range edit only by a paste; it would go
+// into the job. OK and Preview refuse it, saying why, and leave the box open
+// with that character selected.
+TEST_F(LabelsTest, APastedControlCharacterInTheRangeIsRefused) {
+    StartWith({1, 2});
+    struct Case {
+        int edit;
+        const char* pasted;
+        int at;
+        int button;
+    } cases[] = {
+        {IDC_LABEL_START, "1\t2", 1, IDOK},
+        {IDC_LABEL_END, "\x1b", 0, IDOK},
+        {IDC_LABEL_END, "2\n", 1, IDC_PRINT_PREVIEW},
+    };
+    TestSession().ThePrinterChoice.DirectPort = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        TestDriver::ClearMessageBoxes();
+        Use(0, IDC_LABEL_MULTIPLE, "   1", "   2");
+        std::string kept;
+        int selStart = -1, selLength = -1;
+        TestDriver::OnDialog(kPrintLabelsTemplate, [&](HWND box) {
+            SetDlgItemText(box, c.edit, "");
+            QApplication::clipboard()->setText(c.pasted);
+            SetFocus(GetDlgItem(box, c.edit));
+            TestDriver::PressKey(box, Qt::Key_V, Qt::ControlModifier);
+            if (c.button == IDOK)
+                TestDriver::PressKey(box, Qt::Key_Return);
+            else
+                TestDriver::Click(box, c.button);
+            kept = GetDlgItemText(box, c.edit);
+            EXPECT_EQ(GetFocus(), GetDlgItem(box, c.edit));
+            if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(box, c.edit)->widget.data())) {
+                selStart = edit->selectionStart();
+                selLength = edit->selectionLength();
+            }
+            TestDriver::Click(box, IDCANCEL);
+        });
+        EXPECT_EQ(
+            DialogBox(kPrintLabelsTemplate, window_, PRINTLABELSDLG, SessionParam(TestSession())),
+            0);
+        TestDriver::DrainPostedMessages();
+        ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+        EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+                  "Tab, line breaks and other control characters cannot be stored.");
+        EXPECT_EQ(TestDriver::MessageBoxes()[0].caption, "PrintLabelsDlg()");
+        EXPECT_EQ(kept, c.pasted);
+        EXPECT_EQ(selStart, c.at);
+        EXPECT_EQ(selLength, 1);
+        EXPECT_TRUE(TestDriver::PrintJobs().empty());
+        EXPECT_EQ(ReadFile("lpt1"), "");
+    }
 }

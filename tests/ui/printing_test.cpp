@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
 #include "catalog/displaylines.h"
 #include "pdftext.h"
+#include "platform/cp1252.h"
 #include "platform/dialog.h"
 #include "platform/printer.h"
 #include "platform/printer_p.h"
@@ -901,6 +903,80 @@ TEST_F(PrintingTest, StalledPortEndsTheJobSomeTimeAfterCancel) {
     EXPECT_TRUE(IsWindowEnabled(window_));
 }
 
+namespace {
+
+// A printer's port that is busy until the job has paused for `busyMs` in
+// all, and whose wait ends at once, saying `waitSays`: a device that says
+// it is ready while it takes nothing, or whose wait does not wait. It gives
+// up after `giveUpAfter` tries, so that a job that spins ends.
+class BusyDevice : public FileSystemWrapper {
+public:
+    BusyDevice(int waitSays, int busyMs)
+        : FileSystemWrapper(PosixFileSystem()), waitSays_(waitSays), busyMs_(busyMs) {}
+    int OpenPort(const std::string& path, int& fd) override {
+        int e = FileSystemWrapper::OpenPort(path, fd);
+        if (e == 0) port_ = fd;
+        return e;
+    }
+    int Status(const std::string& path, bool follow, FileStatus& status) override {
+        int e = FileSystemWrapper::Status(path, follow, status);
+        if (e == 0 && path.ends_with("lpt1")) status.kind = FileStatus::Kind::Other;
+        return e;
+    }
+    int WriteSome(int fd, const void* buffer, std::size_t n, std::size_t& wrote) override {
+        if (fd != port_ || paused >= busyMs_)
+            return FileSystemWrapper::WriteSome(fd, buffer, n, wrote);
+        return ++triesWhileBusy >= kGiveUpAfter ? EIO : EAGAIN;
+    }
+    int WaitWritable(int fd, int milliseconds) override {
+        return fd == port_ ? waitSays_ : FileSystemWrapper::WaitWritable(fd, milliseconds);
+    }
+    void Pause(int milliseconds) override {
+        paused += milliseconds;
+        longestPause = std::max(longestPause, milliseconds);
+    }
+    static constexpr int kGiveUpAfter = 100000;
+    int triesWhileBusy = 0;
+    int paused = 0;
+    int longestPause = 0;
+
+private:
+    int port_ = -1;
+    int waitSays_;
+    int busyMs_;
+};
+
+}  // namespace
+
+// A busy device whose wait does not wait, saying it is ready or that it is
+// not, is not written to in a loop: the job pauses a little longer at each
+// try, never so long that the progress box stops answering, and prints all
+// once the device takes the text.
+TEST_F(PrintingTest, ABusyDeviceThatDoesNotWaitIsTriedLessAndLessOften) {
+    StartWith(3, IDM_SHORTFORMAT);
+    TestSession().ThePrinterChoice.DirectPort = 1;
+    TestDriver::SetTicks(0, 0);
+    WriteFile("lpt1", "");
+    RunPrintCommand();
+    const std::string all = ReadFile("lpt1");
+    ASSERT_FALSE(all.empty());
+    for (int waitSays : {0, ETIMEDOUT}) {
+        SCOPED_TRACE(waitSays);
+        TestDriver::ClearMessageBoxes();
+        WriteFile("lpt1", "");
+        BusyDevice device(waitSays, 2000);
+        SetProgramFileSystem(&device);
+        RunPrintCommand();
+        SetProgramFileSystem(nullptr);
+        EXPECT_EQ(MessageTexts(), Lines{});
+        EXPECT_EQ(ReadFile("lpt1"), all);
+        // Two seconds of a busy device: some fifty tries, not thousands.
+        EXPECT_GE(device.paused, 2000);
+        EXPECT_LE(device.triesWhileBusy, 60);
+        EXPECT_LE(device.longestPause, 50);
+    }
+}
+
 // The paper chosen in a printer's page setup holds for the run, for that
 // printer alone, and every job prints on it.
 TEST_F(PrintingTest, PageSetupIsKeptForTheRunPrinterByPrinter) {
@@ -1034,6 +1110,83 @@ TEST_F(PrintingTest, PdfReportPagesLookAsThePreviewShowsThem) {
         TearDown();
         SetUp();
     }
+}
+
+// The PDF file printer's file passes the checks of qpdf and mupdf, embeds
+// its one font with the text each glyph stands for, and gives back the
+// characters a PDF string must escape and those beyond ASCII as printed.
+TEST_F(PrintingTest, PdfFileOpensInEveryReaderWithEveryCharacterAsPrinted) {
+    const char* titles[] = {"Left (paren", "Right) paren", "Back\\slash \\(both)",
+                            "Caf\xE9 \xA3 \x80 \xFC"};
+    std::string bytes;
+    for (const char* title : titles) bytes += RecordBytes(MakeRecord(title, "1950"));
+    WriteFile("lumidata.dat", bytes);
+    ASSERT_NE(Start(), nullptr);
+    SendMessage(window_, WM_COMMAND, IDM_SHORTFORMAT, 0);
+    ChoosePdfPrinter(window_, 2);
+    const std::string pdf = (folder_ / "films.pdf").string();
+    TestDriver::AnswerPrintFiles({pdf});
+    RunPrintCommand();
+    ASSERT_EQ(pdftext::Info(pdf, "Pages:"), "1");
+
+    auto run = [&](const QString& tool, const QStringList& arguments, std::string& errors) {
+        QProcess p;
+        p.start(tool, arguments);
+        if (!p.waitForFinished(-1)) return -1;
+        errors = p.readAllStandardError().toStdString();
+        return p.exitCode();
+    };
+    std::string errors;
+    EXPECT_EQ(run("qpdf", {"--check", QString::fromStdString(pdf)}, errors), 0) << errors;
+    EXPECT_EQ(run("mutool", {"draw", "-o", "/dev/null", QString::fromStdString(pdf)}, errors), 0);
+    EXPECT_EQ(errors.find("error"), std::string::npos) << errors;
+    // One font, embedded, a subset, with its text.
+    const Lines fonts = pdftext::Lines(pdftext::Run("pdffonts", {QString::fromStdString(pdf)}));
+    ASSERT_EQ(fonts.size(), 3u);
+    std::istringstream font(fonts[2]);
+    std::vector<std::string> fields;
+    for (std::string f; font >> f;) fields.push_back(f);
+    ASSERT_GE(fields.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(fields.end() - 5, fields.end() - 2),
+              (Lines{"yes", "yes", "yes"}))
+        << fonts[2];
+
+    // Word by word, as pdftotext lays the page out.
+    auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        Lines out;
+        for (std::string w; in >> w;) out.push_back(w);
+        return out;
+    };
+    const Lines page =
+        pdftext::Lines(pdftext::Run("pdftotext", {"-layout", QString::fromStdString(pdf), "-"}));
+    for (const char* title : titles) {
+        const Lines line =
+            words(FromCp1252(FormatShortLine(MakeRecord(title, "1950"), true)).toStdString());
+        EXPECT_NE(std::find_if(page.begin(), page.end(),
+                               [&](const std::string& l) { return words(l) == line; }),
+                  page.end())
+            << FromCp1252(title).toStdString();
+    }
+}
+
+// A job of the PDF file printer cancelled after some pages leaves no file,
+// and the next job writes its own whole.
+TEST_F(PrintingTest, CancelledPdfJobWritesNoFile) {
+    StartWith(200, IDM_SHORTFORMAT);
+    ChoosePdfPrinter(window_, 2);
+    const std::string pdf = (folder_ / "films.pdf").string();
+    TestDriver::AnswerPrintFiles({pdf});
+    CancelSeen seen;
+    CancelJobAt(130, CancelBy::Click, seen);
+    RunPrintCommand();
+    EXPECT_TRUE(seen.given);
+    ASSERT_FALSE(TestDriver::PrintJobs().empty());
+    EXPECT_FALSE(TestDriver::PrintJobs().back().ended);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    TestDriver::AnswerPrintFiles({pdf});
+    RunPrintCommand();
+    EXPECT_EQ(pdftext::Info(pdf, "Pages:"), "4");
 }
 
 TEST_F(PrintingTest, PdfFileThatIsNotGivenOrCannotBeWrittenPrintsNothing) {

@@ -224,6 +224,29 @@ TEST_F(StatisticsUiTest, PrintedPageHoldsEveryChartsNumbersAsText) {
         EXPECT_TRUE(has(want)) << "missing \"" << want << "\" in the page read back";
 }
 
+// The printed page, bars and text, holds its ink where the preview shows
+// it, as poppler draws the PDF file printer's file.
+TEST_F(StatisticsUiTest, PrintedPageLooksAsThePreviewShowsIt) {
+    constexpr double kDpi = 50;
+    ChoosePdfPrinter(window_, 1);
+    OpenByKeys([](HWND box) {
+        TestDriver::RenderNextPreview(kDpi);
+        TestDriver::Click(box, IDC_STAT_PREVIEW);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    const std::vector<QImage> shown = TestDriver::PreviewImages();
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string pdf = (folder_ / "stats.pdf").string();
+    TestDriver::AnswerPrintFiles({pdf});
+    OpenByKeys([](HWND box) {
+        TestDriver::Click(box, IDC_STAT_PRINT);
+        TestDriver::Click(box, IDCANCEL);
+    });
+    const QImage drawn = pdftext::Render(pdf, 1, kDpi);
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_LT(pdftext::InkDifference(drawn, shown[0], 10), 0.15);
+}
+
 // The preview shows the pages as Print would print them, and prints
 // nothing.
 TEST_F(StatisticsUiTest, PreviewShowsThePagesAndPrintsNothing) {
@@ -277,6 +300,10 @@ TEST_F(StatisticsUiTest, SavedPictureIsAPngInTheDesktopsColors) {
     });
     QApplication::setPalette(before);
     ASSERT_TRUE(Exists("shelf.png"));
+    // Whole and well formed to a strict PNG reader and to ImageMagick.
+    const QString png = QString::fromStdString((folder_ / "shelf.png").string());
+    EXPECT_EQ(Run("pngcheck", {"-q", png}), "");
+    EXPECT_EQ(Run("identify", {"-format", "%m %w", png}), "PNG 720");
     std::istringstream read(
         Run("python3", {LUMITAPE_SOURCE_DIR "/tests/scripts/png_colors.py",
                         QString::fromStdString((folder_ / "shelf.png").string())}));

@@ -163,9 +163,10 @@ TEST_F(TranslateCaseTest, AFailedRenameKeepsTheCatalogAndSaysWhy) {
     bool ended = true;
     RunDialog([&](HWND box) {
         // Open, remove a stale new file, create it, read, write, two closes
-        // and a sync, the backup's four steps: the thirteenth call renames
-        // the new file over the catalog.
-        faulty.FailAt(13, EIO);
+        // and a sync, an open of the new file to lock it and the backup's
+        // four steps: the fourteenth call renames the new file over the
+        // catalog.
+        faulty.FailAt(14, EIO);
         SetProgramFileSystem(&faulty);
         TestDriver::Click(box, IDC_TC_TITLES_NORMAL);
         TestDriver::Click(box, IDOK);

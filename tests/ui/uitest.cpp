@@ -174,6 +174,15 @@ HWND UiTest::Start() {
     return window_;
 }
 
+HWND UiTest::StartOnScreen() {
+    if (!Start()) return nullptr;
+    if (window_->widget && QTest::qWaitForWindowExposed(window_->widget.data())) {
+        UpdateWindow(window_);
+        TestDriver::DrainPostedMessages();
+    }
+    return window_;
+}
+
 void UiTest::FreshSession() {
     session_ = std::make_shared<Session>();
     g_running = session_.get();

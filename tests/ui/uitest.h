@@ -34,6 +34,9 @@ protected:
 
     // Starts the program's main window here, as the entry point does.
     HWND Start();
+    // The same, and then on the screen and painted, as a user sees it: what
+    // waits for that moment comes now.
+    HWND StartOnScreen();
     // Closes it again if the test has not.
     void Stop();
 
@@ -90,6 +93,8 @@ public:
     int OpenPort(const std::string& path, int& fd) override;
     int WriteSome(int fd, const void* buffer, std::size_t n, std::size_t& wrote) override;
     int WaitWritable(int fd, int milliseconds) override;
+    // The job's pauses for a busy port pass at once: tests count tries.
+    void Pause(int) override {}
     int Status(const std::string& path, bool followLinks, FileStatus& status) override;
     std::size_t taken = 0;  // bytes the port has taken
     int busy = 0;           // times it took none

@@ -1,17 +1,24 @@
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 #include "app/viewstate.h"
 #include "catalog/catalogfiles.h"
 #include "descriptions/customize.h"
 #include "descriptions/desclists.h"
 #include "platform/menu.h"
+#include "platform/timer.h"
 #include "resources/commandids.h"
 #include "resources/ids_files.h"
+#include "resources/ids_translatecase.h"
 #include "resources/ids_update.h"
 #include "storage/filelock.h"
+#include "storage/filesystem.h"
 #include "transactions/pending.h"
 #include "uitest.h"
+
+// Qt's headers last: their keywords clash with names of ours.
+#include <QTest>
 
 namespace {
 
@@ -147,6 +154,39 @@ TEST_F(WatchTest, ACustomizeInAnotherWindowIsSeenHere) {
     EXPECT_TRUE(MessageTexts().empty());
 }
 
+// On a folder of this machine the system tells of each change: no timer
+// looks every second, and a set another window customizes is shown all the
+// same, as is the defaults' return.
+TEST_F(WatchTest, AChangeIsSeenWithoutTheTimer) {
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("Heat", "1995", {.subject = 'A'})));
+    ASSERT_NE(Start(), nullptr);
+    UINT interval = 0;
+    bool callback = false;
+    EXPECT_FALSE(TimerInfo(window_, kWatchTimer, interval, callback));
+    auto shows = [this](const char* text) {
+        // The notice comes through Qt's event loop, as the program's does.
+        return QTest::qWaitFor([&] {
+            TestDriver::DrainPostedMessages();
+            return CodesLine().find(text) != std::string::npos;
+        });
+    };
+    std::vector<std::string> lines = {"Crime Here"};
+    for (int i = 1; i < 42; ++i) lines.push_back("Subject " + std::to_string(i));
+    ASSERT_EQ(WriteDescriptionSet(PosixFileSystem(), ListId::Subjects, lines), 0);
+    EXPECT_TRUE(shows("Crime Here")) << CodesLine();
+    // Another program writes the file in place.
+    {
+        std::fstream file(folder_ / "lumisubj.cfg",
+                          std::ios::in | std::ios::out | std::ios::binary);
+        file.write(DescriptionEntry("In Place").data(), 15);
+    }
+    EXPECT_TRUE(shows("In Place")) << CodesLine();
+    RestoreDefaultSet(PosixFileSystem(), ListId::Subjects);
+    EXPECT_TRUE(shows("Action")) << CodesLine();
+    EXPECT_FALSE(TimerInfo(window_, kWatchTimer, interval, callback));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
 // The other window's update replaces the catalog: the view-only window
 // shows the new file, its count, and no title that is gone.
 TEST_F(WatchTest, TheViewOnlyWindowShowsTheCatalogTheOtherWindowWrote) {
@@ -185,6 +225,10 @@ TEST_F(WatchTest, TheViewOnlyWindowShowsTheCatalogTheOtherWindowWrote) {
 // it, once; No keeps it view only until the other window has had it again.
 TEST_F(WatchTest, WhenTheOtherWindowLetsGoEditingHereIsOffered) {
     StartViewOnly(RecordBytes(MakeRecord("Alien", "1979", {.subject = 'A'})));
+    // Letting go changes no file: a window that only views looks by timer.
+    UINT interval = 0;
+    bool callback = false;
+    EXPECT_TRUE(TimerInfo(window_, kWatchTimer, interval, callback));
 
     // Not while a box of this window is open.
     other_.Release(PosixFileSystem());
@@ -217,6 +261,7 @@ TEST_F(WatchTest, WhenTheOtherWindowLetsGoEditingHereIsOffered) {
     EXPECT_TRUE(WindowHolds("lumidata.dat"));
     EXPECT_EQ(MenuText(IDM_STATUS_ACCESS), "");
     EXPECT_EQ(GetMenuState(GetMenu(window_), IDM_UPDATE), MF_ENABLED);
+    EXPECT_FALSE(TimerInfo(window_, kWatchTimer, interval, callback));
 
     // And an update here writes it.
     auto* n = new TransactionNode;
@@ -251,4 +296,79 @@ TEST_F(WatchTest, ACatalogWrittenAndLetGoIsShownBeforeEditingIsOffered) {
     EXPECT_FALSE(TestSession().CatalogViewOnly);
     EXPECT_EQ(TestSession().CatalogAsOpened,
               IdentifyFile(PosixFileSystem(), (folder_ / "lumidata.dat").string()));
+}
+
+namespace {
+
+// Another window watching the catalog for viewing only, whose tick comes
+// just after this window's new catalog takes the name and tries, as it
+// does, to take the lock of the file now under the name.
+class WatcherAtTheRename : public FileSystemWrapper {
+public:
+    explicit WatcherAtTheRename(std::string catalog)
+        : FileSystemWrapper(PosixFileSystem()), catalog_(std::move(catalog)) {}
+    ~WatcherAtTheRename() override { watcher_.Release(PosixFileSystem()); }
+    int Rename(const std::string& from, const std::string& to) override {
+        int e = FileSystemWrapper::Rename(from, to);
+        if (!e && to == catalog_) found_ = watcher_.Take(PosixFileSystem(), catalog_);
+        return e;
+    }
+    int found_ = -1;
+
+private:
+    std::string catalog_;
+    FileLock watcher_;
+};
+
+}  // namespace
+
+// A window that rewrites its catalog holds the new file from the moment it
+// has the name: a view-only window cannot take it in between and leave the
+// writer view only.
+TEST_F(WatchTest, TheNewCatalogIsHeldFromTheMomentItHasTheName) {
+    WriteFile("lumidata.dat", RecordBytes(MakeRecord("alien", "1979", {.subject = 'A'})));
+    ASSERT_NE(Start(), nullptr);
+    const std::string catalog = (folder_ / "lumidata.dat").string();
+    struct Case {
+        const char* command;
+        std::function<void()> run;
+    } cases[] = {
+        {"update",
+         [this] {
+             auto* n = new TransactionNode;
+             n->code = 'A';
+             n->record = MakeRecord("Heat", "1995", {.subject = 'A'});
+             TestSession().PendingTransactions =
+                 InsertTransaction(TestSession().PendingTransactions, n);
+             TestDriver::OnDialog(kUpdateTemplate,
+                                  [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+             TestDriver::PressKey(window_, Qt::Key_U, Qt::ControlModifier);
+         }},
+        {"translate case",
+         [this] {
+             TestDriver::OnDialog(kTranslateCaseTemplate, [](HWND box) {
+                 TestDriver::Click(box, IDC_TC_TITLES_UPPER);
+                 TestDriver::Click(box, IDOK);
+             });
+             TestDriver::PressKey(window_, Qt::Key_F8);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const FileIdentity before = IdentifyFile(PosixFileSystem(), catalog);
+        {
+            WatcherAtTheRename watcher(catalog);
+            SetProgramFileSystem(&watcher);
+            c.run();
+            TestDriver::DrainPostedMessages();
+            SetProgramFileSystem(nullptr);
+            EXPECT_EQ(watcher.found_, EWOULDBLOCK);
+        }
+        EXPECT_NE(IdentifyFile(PosixFileSystem(), catalog), before);
+        EXPECT_TRUE(MessageTexts().empty());
+        EXPECT_FALSE(TestSession().CatalogViewOnly);
+        EXPECT_EQ(MenuText(IDM_STATUS_ACCESS), "");
+        EXPECT_TRUE(WindowHolds("lumidata.dat"));
+        EXPECT_FALSE(WindowHolds("lumidata.bak"));
+    }
 }
