@@ -156,6 +156,10 @@ void UpdateCommand(benchmark::State& state) {
     const std::string copy = (view.folder / "copy.dat").string();
     // An older backup, as after every update but the first.
     CopyWithSync(source, backup);
+    // The journal is taken up once the window is first painted, before
+    // the user can queue an edit.
+    if (!view.session->Journal.Attached()) SendMessage(view.window, UM_TAKEBACKJOURNAL, 0, 0);
+    Require(view.session->Journal.Attached(), "the window keeps no journal");
     SideBySide timing;
     int freedAfterSpan = 0, iterations = 0;
     for (auto _ : state) {
