@@ -102,6 +102,9 @@ void EditCommand(HWND window, int command) {
         ErrorBox(window, IDS_NO_SELECTION, IDS_MAIN_CAPTION, MB_ICONASTERISK);
         return;
     }
+    // The loans view's line of a cassette no title has is no record of the
+    // catalog: a Change would add it as a title.
+    if (command != IDM_ADD && UntitledLoanSelected(window, true)) return;
     std::memset(&s.EditRecord, ' ', sizeof s.EditRecord);
     EditCommandParam param{&s, command};
     RunDialog(kACDTemplate, window, ACDDLG, reinterpret_cast<LPARAM>(&param));

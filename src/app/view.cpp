@@ -320,6 +320,7 @@ void ViewShowRecord(HWND window, int y) {
 
 bool ViewLoadFileStart(Session& s, const std::string& path, int totalRecords) {
     s.TheView.loansShown = false;
+    s.UntitledLoans.clear();
     FileSystem& fs = ProgramFileSystem();
     int fd = -1;
     if (fs.Open(path, FileSystem::Mode::Read, fd) != 0) return false;
@@ -441,11 +442,18 @@ void ShowDuplicates(HWND window) {
 
 void ShowLoans(HWND window, bool again) {
     Session& s = SessionOf<Session>(window);
+    // Loans that cannot be read are no empty book: read again, in case the
+    // file was mended since, and said while they still cannot be.
+    if (s.LoansUnreadable) {
+        OpenLoans(window);
+        if (s.LoansUnreadable) return;
+    }
     std::string result = SearchResultPath(s);
     s.TheView.savedCursor = SetCursor(s.TheView.waitCursor);
     Failures failures;
+    std::vector<std::string> untitled;
     long found = WriteLoansView(ProgramFileSystem(), std::string(s.CurrentCatalog.Path()), result,
-                                s.Loans, LoanToday(), failures);
+                                s.Loans, LoanToday(), failures, &untitled);
     SetCursor(s.TheView.savedCursor);
     ShowFailures(window, failures);
     if (found <= 0) {
@@ -461,6 +469,7 @@ void ShowLoans(HWND window, bool again) {
         return;
     }
     s.TheView.loansShown = true;
+    s.UntitledLoans = std::move(untitled);
     ViewShowFromTop(window);
 }
 

@@ -59,6 +59,10 @@ struct CatalogSession {
     // that it is not overwritten.
     LoanBook Loans;
     bool LoansUnreadable = false;
+    // The cassettes the loans view shows as lines of their own, since no
+    // title has them: no title to change, delete or export. Empty while
+    // any other view is shown.
+    std::vector<std::string> UntitledLoans;
 
     // The description lists of the catalog's folder, and their files as
     // they were when the lists were built.

@@ -87,7 +87,9 @@ bool ValidLoanDate(std::string_view t) {
 
 bool ValidBorrower(std::string_view name) {
     if (name.empty() || name.size() > kBorrowerSize) return false;
-    if (Trimmed(name).empty()) return false;
+    // As the Lend box keeps a name, so that one chosen from those offered
+    // is the same name.
+    if (Trimmed(name) != name) return false;
     return FirstControlCharacter(name) == std::string_view::npos;
 }
 
@@ -157,6 +159,8 @@ LoansState ReadLoans(FileSystem& fs, const std::string& catalog, LoanBook& book,
 Failure WriteLoans(FileSystem& fs, const std::string& catalog, const LoanBook& book) {
     const std::string bytes = LoansBytes(book);
     const std::string path = LoansFileName(catalog);
+    // A file the reader would refuse locks every loan until it is mended.
+    if (LoanBook check; !ParseLoans(bytes, check)) return Fail(IDS_LOAN_WRITE, path, EINVAL);
     // The first loans file has no previous one to keep.
     FileReplacement r(
         fs, path, [](const std::string& t) { return t + ".new"; },
@@ -224,7 +228,9 @@ std::string LoanText(const Loan& loan, std::string_view today) {
 }
 
 long WriteLoansView(FileSystem& fs, const std::string& catalog, const std::string& result,
-                    const LoanBook& book, std::string_view today, Failures& failures) {
+                    const LoanBook& book, std::string_view today, Failures& failures,
+                    std::vector<std::string>* untitled) {
+    if (untitled) untitled->clear();
     // The loans in the order the view shows them.
     std::vector<const Loan*> order;
     for (const Loan& l : book.loans) order.push_back(&l);
@@ -275,6 +281,7 @@ long WriteLoansView(FileSystem& fs, const std::string& catalog, const std::strin
             StoreRight(none.cassette, l->cassette);
             StoreLeft(none.comment1, LoanText(*l, today));
             on.push_back(none);
+            if (untitled) untitled->push_back(l->cassette);
         }
         for (const CatalogRecord& r : on) {
             if ((e = writer.Write(r)) != 0) break;
@@ -286,10 +293,18 @@ long WriteLoansView(FileSystem& fs, const std::string& catalog, const std::strin
     const int closed = fs.Close(out);
     if (e || closed) {
         fs.Remove(result);
+        if (untitled) untitled->clear();
         failures.emplace_back(IDS_LOAN_VIEW_WRITE, IDS_LOAN_CAPTION, result, e ? e : closed);
         return -1;
     }
     return written;
+}
+
+bool UntitledLoanRecord(const std::vector<std::string>& untitled, const CatalogRecord& record) {
+    const std::string cassette = CassetteKey(record);
+    return !cassette.empty() &&
+           std::find(untitled.begin(), untitled.end(), cassette) != untitled.end() &&
+           Trimmed(FieldText(record.title)) == kNoTitleOnCassette;
 }
 
 long LoansOut(const LoanBook& book, const std::vector<std::string>* cassettes) {

@@ -49,7 +49,8 @@ std::string CassetteKey(const CatalogRecord& record);
 // Whether `text` is a date of the calendar written YYYY-MM-DD.
 bool ValidLoanDate(std::string_view text);
 // Whether `name` may be a borrower's: not blank, at most kBorrowerSize
-// bytes, no control character.
+// bytes, no control character (the file's tab and line end among them),
+// no blank at either end.
 bool ValidBorrower(std::string_view name);
 
 // The file's bytes, and back: false for anything that is not such a file
@@ -63,7 +64,8 @@ enum class LoansState { None, Read, Unreadable };
 // Unreadable leaves `book` empty, with the reason in `failure`.
 LoansState ReadLoans(FileSystem& fs, const std::string& catalog, LoanBook& book, Failure& failure);
 // Writes `book` as the loans of `catalog`, keeping the previous file as its
-// backup; a failure names the step's file.
+// backup; a failure names the step's file. A book its reader would refuse
+// is not written (EINVAL).
 Failure WriteLoans(FileSystem& fs, const std::string& catalog, const LoanBook& book);
 // The loans of `from` become those of `to` (a Save As, a conversion): a
 // catalog without a loans file hands on none and leaves what `to` has.
@@ -86,11 +88,17 @@ std::string LoanText(const Loan& loan, std::string_view today);
 // records: overdue loans first (the earliest due first), then the others
 // by cassette number, each cassette's titles in the catalog's order. A
 // cassette that no title has any more keeps its place as a record of its
-// own, titled so, with the loan in its first comment. The number of
-// records written, or -1 with the failures.
+// own, titled so, with the loan in its first comment; those cassettes go
+// to `untitled` when it is given. The number of records written, or -1
+// with the failures.
 long WriteLoansView(FileSystem& fs, const std::string& catalog, const std::string& result,
-                    const LoanBook& book, std::string_view today, Failures& failures);
+                    const LoanBook& book, std::string_view today, Failures& failures,
+                    std::vector<std::string>* untitled = nullptr);
 inline constexpr std::string_view kNoTitleOnCassette = "(No title has this cassette)";
+// Whether `record` of a loans view is the line of a cassette no title has,
+// told by its cassette among the view's `untitled` ones: a real title may
+// carry the same text.
+bool UntitledLoanRecord(const std::vector<std::string>& untitled, const CatalogRecord& record);
 
 // Cassettes on loan among those of `records` (all of them when null).
 long LoansOut(const LoanBook& book, const std::vector<std::string>* cassettes);

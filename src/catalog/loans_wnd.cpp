@@ -48,6 +48,13 @@ std::string TitleAndYear(const CatalogRecord& r) {
 
 }  // namespace
 
+bool UntitledLoanSelected(HWND main, bool refused) {
+    const CatalogSession& s = SessionOf(main);
+    if (!Selected(s) || !UntitledLoanRecord(s.UntitledLoans, s.SelectedRecord)) return false;
+    if (refused) ErrorBox(main, IDS_LOAN_UNTITLED, IDS_LOAN_CAPTION, MB_ICONASTERISK);
+    return true;
+}
+
 std::string LoanToday() {
     const std::tm t = LocalTime();
     char text[16];
@@ -110,6 +117,7 @@ void ShowLoanCommands(HWND main) {
 
 bool LendCommand(HWND main) {
     CatalogSession& s = SessionOf(main);
+    if (UntitledLoanSelected(main, true)) return false;
     std::string cassette;
     if (!SelectedCassette(main, s, cassette)) return false;
     if (FindLoan(s.Loans, cassette)) {

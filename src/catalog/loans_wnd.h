@@ -27,6 +27,10 @@ void ShowSelectedRecord(HWND main);
 // number to lend.
 void ShowLoanCommands(HWND main);
 
+// Whether the selected record is the loans view's line of a cassette no
+// title has; said, with what to do, when `refused` names a command.
+bool UntitledLoanSelected(HWND main, bool refused);
+
 // The commands; true when the loans changed.
 bool LendCommand(HWND main);
 bool ReturnCommand(HWND main);

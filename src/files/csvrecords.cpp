@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "catalog/loans.h"
 #include "descriptions/desclists.h"
 #include "storage/recordstream.h"
 #include "storage/replacefile.h"
@@ -239,15 +240,16 @@ std::string CatalogToCsv(const DescLists& lists, const std::vector<CatalogRecord
 }
 
 long ExportCsvFile(const DescLists& lists, FileSystem& fs, const std::string& catalog,
-                   const std::string& csvPath, Failure& failure, char separator,
-                   bool byteOrderMark) {
+                   const std::string& csvPath, Failure& failure, char separator, bool byteOrderMark,
+                   const std::vector<std::string>& untitledLoans) {
     std::vector<CatalogRecord> records;
     int fd = -1;
     int e = fs.Open(catalog, FileSystem::Mode::Read, fd);
     if (!e) {
         RecordReader<CatalogRecord> reader(fs, fd);
         CatalogRecord r;
-        while (reader.Next(r, e)) records.push_back(r);
+        while (reader.Next(r, e))
+            if (!UntitledLoanRecord(untitledLoans, r)) records.push_back(r);
         int closed = fs.Close(fd);
         if (!e) e = closed;
     }

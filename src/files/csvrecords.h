@@ -63,10 +63,11 @@ std::string CatalogToCsv(const DescLists& lists, const std::vector<CatalogRecord
 
 // Writes every record of `catalog` to a new `csvPath`, which holds its old
 // contents or the complete export at every moment. The number of records
-// written, or -1 with the failure.
+// written, or -1 with the failure. The lines of a loans view for the
+// cassettes in `untitledLoans` are no titles and are left out.
 long ExportCsvFile(const DescLists& lists, FileSystem& fs, const std::string& catalog,
                    const std::string& csvPath, Failure& failure, char separator = ',',
-                   bool byteOrderMark = false);
+                   bool byteOrderMark = false, const std::vector<std::string>& untitledLoans = {});
 
 // A "First Last" name as stored, "Last,First": the last word is the last
 // name, with the particles before it ("de la Cruz", "van der Berg"); a name

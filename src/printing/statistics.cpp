@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "catalog/loans.h"
 #include "descriptions/desclists.h"
 #include "printing/report.h"
 #include "storage/fieldtext.h"
@@ -160,7 +161,8 @@ CollectionStatistics StatisticsCounter::Result(const DescLists& lists) const {
 }
 
 bool CountCollection(FileSystem& fs, const std::string& path, const DescLists& lists,
-                     CollectionStatistics& stats, Failure& failure) {
+                     CollectionStatistics& stats, Failure& failure,
+                     const std::vector<std::string>& untitledLoans) {
     StatisticsCounter counter;
     failure = {};
     int fd = -1;
@@ -170,7 +172,7 @@ bool CountCollection(FileSystem& fs, const std::string& path, const DescLists& l
     else if (!e) {
         RecordReader<CatalogRecord> reader(fs, fd);
         while (const CatalogRecord* r = reader.Peek(e)) {
-            counter.Add(*r);
+            if (!UntitledLoanRecord(untitledLoans, *r)) counter.Add(*r);
             reader.Skip();
         }
         if (e == EIO && reader.EndedInFragment()) {

@@ -57,8 +57,11 @@ private:
 // be read (a missing file has no titles). A file that ends in part of a
 // record has its complete titles counted: true, with that told in
 // `failure`.
+// The lines of a loans view for the cassettes in `untitledLoans` are no
+// titles and are not counted.
 bool CountCollection(FileSystem& fs, const std::string& path, const DescLists& lists,
-                     CollectionStatistics& stats, Failure& failure);
+                     CollectionStatistics& stats, Failure& failure,
+                     const std::vector<std::string>& untitledLoans = {});
 
 // "H:MM" of a number of minutes.
 std::string HoursAndMinutes(long minutes);

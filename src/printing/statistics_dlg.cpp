@@ -66,8 +66,10 @@ std::string SourceOf(const CatalogSession& session, bool view) {
 bool Count(HWND owner, StatisticsState& state, const std::string& source) {
     Failure failure;
     CollectionStatistics stats;
-    if (!CountCollection(ProgramFileSystem(), source, state.session->DescriptionLists, stats,
-                         failure)) {
+    const CatalogSession& shown = *state.session;
+    const bool loansView = !shown.UntitledLoans.empty() && source == shown.DisplayedFile.Path();
+    if (!CountCollection(ProgramFileSystem(), source, shown.DescriptionLists, stats, failure,
+                         loansView ? shown.UntitledLoans : std::vector<std::string>{})) {
         ShowFailure(owner, failure);
         return false;
     }

@@ -363,6 +363,7 @@ enum : int {
     IDS_LOAN_LOCKED = 818,        // the loans file cannot be read, so it is not changed
     IDS_LOAN_NO_SELECTION = 819,  // Lend or Return with no title selected
     IDS_LOAN_UNNUMBERED = 820,    // the menu bar: why Lend is grayed
+    IDS_LOAN_UNTITLED = 821,      // Change, Delete or Lend on a cassette no title has
 
     // Statistics, and the box that names its picture
     IDS_STATS_CAPTION = 880,

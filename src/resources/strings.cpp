@@ -469,7 +469,8 @@ constexpr StringEntry kStringTable[] = {
     {IDS_LOAN_CAPTION, "Loans"},
     {IDS_LOAN_NO_CASSETTE, "This title has no cassette number: only a cassette can be lent."},
     {IDS_LOAN_NONE, "No cassette is on loan."},
-    {IDS_LOAN_BAD_NAME, "Type the borrower's name (at most 40 characters)."},
+    {IDS_LOAN_BAD_NAME,
+     "Type the borrower's name: at most 40 characters, no tab or control character."},
     {IDS_LOAN_BAD_DATE, "Type the date lent as YYYY-MM-DD."},
     {IDS_LOAN_BAD_DUE,
      "Type the date due as YYYY-MM-DD, on or after the date lent, or leave it empty."},
@@ -478,6 +479,7 @@ constexpr StringEntry kStringTable[] = {
     {IDS_LOAN_LOCKED, "The loans file cannot be read, so no loan is changed until it is mended."},
     {IDS_LOAN_NO_SELECTION, "Select the title whose cassette is lent or returned first."},
     {IDS_LOAN_UNNUMBERED, "No cassette number: cannot be lent"},
+    {IDS_LOAN_UNTITLED, "No title is on this cassette, only its loan: Return it to end the loan."},
 
     // Statistics
     {IDS_STATS_CAPTION, "Statistics()"},

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "printing/statistics.h"
 #include "resources/stringids.h"
 #include "support/files.h"
 #include "support/records.h"
@@ -57,6 +58,11 @@ TEST(LoansFile, RefusesWhatItCannotHold) {
         "LUMILOANS 1\nN\t   \n",
         "LUMILOANS 1\nN\tAnn\nN\tAnn\n",
         "LUMILOANS 1\nN\tA\x01n\n",
+        "LUMILOANS 1\nN\tA\x7fn\n",
+        "LUMILOANS 1\r\nN\tAnn\r\n",  // line ends of another system
+        "LUMILOANS 1\nN\tAnn\r\n",
+        "LUMILOANS 1\nN\t Ann\n",  // blanks the Lend box never keeps
+        "LUMILOANS 1\nN\tAnn \n",
         "LUMILOANS 1\nL\t12\t2027-01-02\t\tAnn\n",  // a borrower not named
         "LUMILOANS 1\nL\t12\t2027-01-02\tAnn\nN\tAnn\n",
         "LUMILOANS 1\nL\t12\t2027-01-02\t\tAnn\textra\nN\tAnn\n",
@@ -173,10 +179,12 @@ TEST(LoansView, OverdueFirstAndCassettesWithoutTitles) {
     LendCassette(book, {"3", "Di", "2026-12-01", "2026-12-31"});
     LendCassette(book, {"7", "Ed", "2026-12-01", "2027-01-04"});
     Failures failures;
-    EXPECT_EQ(
-        WriteLoansView(PosixFileSystem(), "films.dat", "view.dat", book, "2027-01-04", failures),
-        6);
+    std::vector<std::string> untitled{"stale"};
+    EXPECT_EQ(WriteLoansView(PosixFileSystem(), "films.dat", "view.dat", book, "2027-01-04",
+                             failures, &untitled),
+              6);
     EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(untitled, (std::vector<std::string>{"99"}));
     std::vector<std::string> shown;
     for (const CatalogRecord& r : CatalogRecords(folder.Read("view.dat")))
         shown.push_back(Trimmed(FieldText(r.title)) + "/" + CassetteKey(r));
@@ -187,6 +195,17 @@ TEST(LoansView, OverdueFirstAndCassettesWithoutTitles) {
     CatalogRecord none = CatalogRecords(folder.Read("view.dat"))[4];
     EXPECT_EQ(Trimmed(FieldText(none.comment1)), "On loan to Cy since 2026-11-01");
     EXPECT_EQ(FieldText(none.cassette), "  99");
+    // Told apart by its cassette, not its text: a title of that name on a
+    // cassette that has titles is one; and the view's statistics count
+    // its five titles, not the loan's line.
+    EXPECT_TRUE(UntitledLoanRecord(untitled, none));
+    EXPECT_FALSE(UntitledLoanRecord(untitled, On(std::string(kNoTitleOnCassette), "12")));
+    EXPECT_FALSE(UntitledLoanRecord({}, none));
+    CollectionStatistics stats;
+    Failure failure;
+    ASSERT_TRUE(CountCollection(PosixFileSystem(), "view.dat", {}, stats, failure, untitled));
+    EXPECT_EQ(stats.titles, 5);
+    EXPECT_EQ(stats.uncassetted, 0);
 }
 
 TEST(LoansView, NoLoansWritesAnEmptyView) {
@@ -207,4 +226,32 @@ TEST(Loans, OutAmongShownCassettes) {
     EXPECT_EQ(LoansOut(book, nullptr), 2);
     const std::vector<std::string> shown = {"7", "8"};
     EXPECT_EQ(LoansOut(book, &shown), 1);
+}
+
+// The writer never leaves a file its reader refuses: a book holding what
+// the file cannot (a name with its separators, too long a name, a date
+// out of order) is not written, and the file on the disk stays as it was.
+TEST(Loans, WriterRefusesABookItsReaderWouldRefuse) {
+    TempFolder folder;
+    ASSERT_TRUE(WriteLoans(PosixFileSystem(), "films.dat", TwoLoans()).Ok());
+    const std::string before = folder.Read("films.lon");
+    const Loan kBad[] = {
+        {"3", "Ann\tLee", "2027-01-01", ""},
+        {"3", "Ann\nL\t4\t2027-01-01\t\tEve", "2027-01-01", ""},
+        {"3", std::string(kBorrowerSize + 1, 'x'), "2027-01-01", ""},
+        {"3", " Ann", "2027-01-01", ""},
+        {"3", "Ann", "2027-1-1", ""},
+        {"3", "Ann", "2027-01-02", "2027-01-01"},
+        {"3\t4", "Ann", "2027-01-01", ""},
+    };
+    for (const Loan& bad : kBad) {
+        SCOPED_TRACE(bad.borrower + "/" + bad.cassette + "/" + bad.since + "/" + bad.due);
+        LoanBook book = TwoLoans();
+        book.loans.push_back(bad);
+        book.borrowers.push_back(bad.borrower);
+        const Failure written = WriteLoans(PosixFileSystem(), "films.dat", book);
+        EXPECT_EQ(written, Failure(IDS_LOAN_WRITE, IDS_LOAN_CAPTION, "films.lon", EINVAL));
+        EXPECT_EQ(folder.Read("films.lon"), before);
+        EXPECT_FALSE(folder.Exists("films.lon.new"));
+    }
 }

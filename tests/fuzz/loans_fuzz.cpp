@@ -3,6 +3,7 @@
 // titles on loan.
 #include <set>
 #include <string>
+#include <vector>
 
 #include "catalog/loans.h"
 #include "fuzz.h"
@@ -45,16 +46,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(fs.Get("lumidata.lon", bytes) && bytes == LoansBytes(book));
 
     Failures failures;
-    const long shown = WriteLoansView(fs, "lumidata.dat", "view.dat", book, "2027-01-04", failures);
+    std::vector<std::string> untitled;
+    const long shown =
+        WriteLoansView(fs, "lumidata.dat", "view.dat", book, "2027-01-04", failures, &untitled);
     FUZZ_CHECK(fs.OpenDescriptors() == 0);
     FUZZ_CHECK(shown >= static_cast<long>(book.loans.size()) && failures.empty());
     std::string view;
     FUZZ_CHECK(fs.Get("view.dat", view));
     FUZZ_CHECK(view.size() == static_cast<std::size_t>(shown) * sizeof(CatalogRecord));
+    // The lines of cassettes without titles are told apart from every
+    // title of the catalog, whatever its text: one line each.
+    std::set<std::string> titled;
+    for (std::size_t at = 0; at < catalog.size(); at += sizeof(CatalogRecord)) {
+        CatalogRecord r;
+        std::memcpy(&r, catalog.data() + at, sizeof r);
+        titled.insert(CassetteKey(r));
+    }
+    std::size_t lines = 0;
     for (std::size_t at = 0; at < view.size(); at += sizeof(CatalogRecord)) {
         CatalogRecord r;
         std::memcpy(&r, view.data() + at, sizeof r);
         FUZZ_CHECK(FindLoan(book, CassetteKey(r)) != nullptr);
+        if (UntitledLoanRecord(untitled, r)) {
+            FUZZ_CHECK(!titled.count(CassetteKey(r)));
+            ++lines;
+        }
     }
+    FUZZ_CHECK(lines == untitled.size());
     return 0;
 }

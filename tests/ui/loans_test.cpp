@@ -1,11 +1,13 @@
 #include "catalog/loans.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -17,12 +19,14 @@
 #include "printing/printerchoice.h"
 #include "resources/commandids.h"
 #include "resources/ids_acd.h"
+#include "resources/ids_csv.h"
 #include "resources/ids_files.h"
 #include "resources/ids_loans.h"
 #include "resources/ids_printing.h"
 #include "resources/ids_statistics.h"
 #include "resources/ids_update.h"
 #include "resources/ids_view.h"
+#include "resources/ids_wholecat.h"
 #include "storage/filelock.h"
 #include "uitest.h"
 
@@ -220,7 +224,8 @@ TEST_F(LoansUiTest, LendBoxRefusesWhatItCannotKeep) {
         int field;
     };
     const Case kCases[] = {
-        {"  ", "2027-01-04", "", "Type the borrower's name (at most 40 characters).",
+        {"  ", "2027-01-04", "",
+         "Type the borrower's name: at most 40 characters, no tab or control character.",
          IDC_LEND_BORROWER},
         {"Ann", "2027-02-30", "", "Type the date lent as YYYY-MM-DD.", IDC_LEND_SINCE},
         {"Ann", "2027-01-04", "2027-01-03",
@@ -493,4 +498,175 @@ TEST_F(LoansUiTest, ALoanTheDiskRefusesIsNotMade) {
     EXPECT_FALSE(Exists("lumidata.lon"));
     EXPECT_FALSE(Exists("lumidata.lon.new"));
     EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "Alien [1979]");
+}
+
+// The Loans view's line for a cassette no title has is no title: Change,
+// Delete and Lend on it are refused with the reason and the way out, and
+// nothing is queued; an export of the view leaves it out. A real title
+// that carries the same text is a title like any other.
+TEST_F(LoansUiTest, ACassetteWithoutTitleIsNoTitleToEdit) {
+    const CatalogRecord odd = On(std::string(kNoTitleOnCassette), "2001", "5");
+    WriteFile("lumidata.dat", CatalogBytes({odd, kAlien, kBrazil, kDune, kHeat}));
+    WriteFile("lumidata.lon",
+              "LUMILOANS 1\nL\t5\t2027-01-02\t\tAnn\nL\t99\t2027-01-03\t\tCy\nN\tAnn\nN\tCy\n");
+    StartOn(4);
+    Menu(Qt::Key_V, Qt::Key_L);
+    ASSERT_EQ(Titles(ReadFile(std::string(TestSession().DisplayedFile.Path()))),
+              "(No title has this cassette)/5 (No title has this cassette)/99 ");
+    const std::string said =
+        "No title is on this cassette, only its loan: Return it to end the loan.";
+    Select(1);
+    struct Try {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Try kTries[] = {
+        {"Delete", [&] { TestDriver::PressKey(window_, Qt::Key_D, Qt::ControlModifier); }},
+        {"Change", [&] { TestDriver::PressKey(window_, Qt::Key_C, Qt::ControlModifier); }},
+        {"Lend", [&] { SendMessage(window_, WM_COMMAND, IDM_LEND, 0); }},
+    };
+    for (const Try& t : kTries) {
+        SCOPED_TRACE(t.what);
+        TestDriver::ClearMessageBoxes();
+        TestDriver::ClearOpenedDialogs();
+        t.act();
+        TestDriver::DrainPostedMessages();
+        EXPECT_EQ(MessageTexts(), (Lines{said}));
+        EXPECT_TRUE(TestDriver::OpenedDialogs().empty());
+        EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "0");
+    }
+    EXPECT_EQ(TestSession().PendingTransactions, nullptr);
+
+    // The view exported: the title on cassette 5 is a row, the loan of 99
+    // is not, as Python's csv module reads the file.
+    TestDriver::OnDialog(kExportCsvTemplate, [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "loans.csv");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::OnDialog(kExportCsvOptionsTemplate,
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    Menu(Qt::Key_F, Qt::Key_E);
+    EXPECT_EQ(Run("python3", {"-c",
+                              "import csv,sys\n"
+                              "for r in list(csv.reader(open(sys.argv[1], newline='')))[1:]:\n"
+                              "    print(r[0] + '/' + r[9])",
+                              QString::fromStdString((folder_ / "loans.csv").string())}),
+              "(No title has this cassette)/5\n");
+
+    // The real title of that name is deleted as any title is.
+    Select(0);
+    TestDriver::ClearMessageBoxes();
+    TestDriver::OnDialog(kACDTemplate, [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::PressKey(window_, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
+}
+
+// As with a search result, the menu bar keeps the catalog's count and
+// caption in the Loans view and drops the selection; Whole Catalog by
+// title leaves the view for the catalog, whose records are titles again.
+TEST_F(LoansUiTest, TheLoansViewShowsTheMenuBarAsASearchResultDoes) {
+    WriteFile("lumidata.lon", "LUMILOANS 1\nL\t99\t2027-01-03\t\tCy\nN\tCy\n");
+    StartOn(4);
+    TestDriver::PressKey(window_, Qt::Key_Space);
+    ASSERT_EQ(MenuText(IDM_STATUS_SELECTED), "Alien [1979]");
+    const std::string caption = GetWindowText(window_);
+    Menu(Qt::Key_V, Qt::Key_L);
+    ASSERT_TRUE(TestSession().TheView.loansShown);
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "4");
+    EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
+    EXPECT_EQ(TestSession().TheView.recordSelected, 0);
+    EXPECT_EQ(GetWindowText(window_), caption);
+    TestDriver::PressKey(window_, Qt::Key_Space);
+    EXPECT_EQ(MenuText(IDM_STATUS_SELECTED),
+              "(No title has this cassette) [    ]  On loan to Cy since 2027-01-03");
+
+    TestDriver::OnDialog(kWholeCatTemplate, [](HWND box) {
+        TestDriver::Click(box, IDC_ORDER_TITLE);
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::PressKey(window_, Qt::Key_W, Qt::ControlModifier);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
+    EXPECT_FALSE(TestSession().TheView.loansShown);
+    EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "4");
+    EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
+    EXPECT_EQ(GetWindowText(window_), caption);
+    // The top row is Alien again, a title that may be deleted.
+    TestDriver::PressKey(window_, Qt::Key_Space);
+    ASSERT_EQ(MenuText(IDM_STATUS_SELECTED), "Alien [1979]");
+    TestDriver::OnDialog(kACDTemplate, [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::ClearMessageBoxes();
+    TestDriver::PressKey(window_, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(MenuText(IDM_STATUS_PENDING), "1");
+}
+
+// View > Loans while the loans file cannot be read says so, not that no
+// cassette is lent, and the catalog stays shown; once the file is mended
+// the view reads it again and shows its loans.
+TEST_F(LoansUiTest, LoansViewOfAnUnreadableFileSaysSo) {
+    WriteFile("lumidata.lon", "LUMILOANS 1\nL\t12\n");
+    StartOn(4);
+    TestDriver::ClearMessageBoxes();
+    Menu(Qt::Key_V, Qt::Key_L);
+    EXPECT_EQ(MessageTexts(), (Lines{(folder_ / "lumidata.lon").string() +
+                                     " cannot be read as loans:\nInvalid argument.\nNo loan is "
+                                     "changed until it is mended."}));
+    EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
+              std::string(TestSession().CurrentCatalog.Path()));
+    EXPECT_FALSE(TestSession().TheView.loansShown);
+
+    WriteFile("lumidata.lon", "LUMILOANS 1\nL\t7\t2027-01-03\t\tCy\nN\tCy\n");
+    TestDriver::ClearMessageBoxes();
+    Menu(Qt::Key_V, Qt::Key_L);
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_TRUE(TestSession().TheView.loansShown);
+    EXPECT_EQ(Titles(ReadFile(std::string(TestSession().DisplayedFile.Path()))), "Brazil/7 ");
+    TestDriver::PressKey(window_, Qt::Key_Space);
+    EXPECT_FALSE(Grayed(IDM_RETURN));
+}
+
+// A name pasted into the Lend box with the loans file's own separators
+// (a tab, a line end) or a control character is refused and lends
+// nothing; one pasted too long is cut to the 40 the box holds, and the
+// file written reads back with it.
+TEST_F(LoansUiTest, PastedNamesAreRefusedOrKeptAsTheFileCanHoldThem) {
+    StartOn(4);
+    TestDriver::PressKey(window_, Qt::Key_Space);
+    std::string pasted;
+    auto paste = [&](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        TestDriver::ClearMessageBoxes();
+        bool stayed = false;
+        TestDriver::OnDialog(kLendTemplate, [&](HWND box) {
+            QWidget* field = GetDlgItem(box, IDC_LEND_BORROWER)->widget;
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            pasted = GetDlgItemText(box, IDC_LEND_BORROWER);
+            TestDriver::PressKey(box, Qt::Key_Return);
+            stayed = IsWindow(box) && !box->ended;
+            if (stayed) TestDriver::PressKey(box, Qt::Key_Escape);
+        });
+        Menu(Qt::Key_E, Qt::Key_L);
+        return stayed;
+    };
+    for (const char* bad : {"Ann\tLee", "Ann\nL\t4\t2027-01-01\t\tEve", "Ann\x01Lee"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(paste(QString::fromLatin1(bad)));
+        EXPECT_EQ(pasted, bad);
+        EXPECT_EQ(MessageTexts(),
+                  (Lines{"Type the borrower's name: at most 40 characters, no tab or control "
+                         "character."}));
+        EXPECT_FALSE(Exists("lumidata.lon"));
+    }
+    const std::string name = "Ann " + std::string(50, 'x');
+    EXPECT_FALSE(paste(QString::fromStdString(name)));
+    EXPECT_TRUE(MessageTexts().empty());
+    const std::string kept = name.substr(0, kBorrowerSize);
+    const std::string file = ReadFile("lumidata.lon");
+    EXPECT_EQ(file, "LUMILOANS 1\nL\t12\t2027-01-04\t\t" + kept + "\nN\t" + kept + "\n");
+    LoanBook read;
+    EXPECT_TRUE(ParseLoans(file, read));
 }
