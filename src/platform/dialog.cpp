@@ -828,6 +828,7 @@ QWidget* ScrollingPage(QDialog* dialog, QSize page, QSize room, const DialogUnit
 
 // The dialog and its controls, built from the template and not yet shown.
 HWND BuildDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, DialogWidget*& dialog) {
+    platform_internal::UseProgramStyle();
     auto* window = new Window;
     window->kind = Window::Kind::Dialog;
     window->dlgProc = proc;

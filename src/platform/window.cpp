@@ -17,10 +17,14 @@
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -84,11 +88,53 @@ private:
     std::shared_ptr<Shared> shared_;
 };
 
-// The application's style, but for the arrow of a menu bar too narrow for
-// its items: Qt's own is read from an image when the bar is made, and its
-// image reader loads every image format plugin there is to do so. Drawn
-// only when a bar overflows, it is read then.
-class LazyExtensionArrowStyle final : public QProxyStyle {
+// WCAG's relative luminance and contrast ratio (1 to 21).
+double Luminance(const QColor& c) {
+    auto channel = [](double s) {
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour a control's outline takes on a dark desktop, or an invalid one
+// where the palette's own shades show: the window colour mixed towards the
+// text until the line parts the window, the page and the button faces by
+// `target`: above 3:1, for the edges antialiasing and translucency soften.
+QColor LegibleOutline(const QPalette& pal, double target) {
+    const QColor window = pal.color(QPalette::Window), text = pal.color(QPalette::WindowText);
+    if (window.lightnessF() >= 0.5 || text.lightnessF() <= window.lightnessF()) return {};
+    QColor line;
+    for (int share = 30; share <= 100; share += 5) {
+        auto mix = [&](double a, double b) { return a + (b - a) * share / 100.0; };
+        line = QColor::fromRgbF(static_cast<float>(mix(window.redF(), text.redF())),
+                                static_cast<float>(mix(window.greenF(), text.greenF())),
+                                static_cast<float>(mix(window.blueF(), text.blueF())));
+        if (Contrast(line, window) >= target &&
+            Contrast(line, pal.color(QPalette::Base)) >= target &&
+            Contrast(line, pal.color(QPalette::Button)) >= target)
+            break;
+    }
+    return line;
+}
+
+// The application's style, with two mends.
+//
+// The arrow of a menu bar too narrow for its items: Qt's own is read from
+// an image when the bar is made, and its image reader loads every image
+// format plugin there is to do so. Drawn only when a bar overflows, it is
+// read then.
+//
+// Outlines on a dark desktop: Fusion draws the edges of check boxes, radio
+// buttons, edit fields, frames, push buttons and scroll bars a shade darker
+// than the window colour, and group frames from a fixed translucent black,
+// which on a dark window all but vanish. There they are drawn in a colour
+// that shows; a light desktop keeps Fusion's look.
+class ProgramStyle final : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
@@ -103,17 +149,94 @@ public:
             return style->standardIcon(icon, nullptr, asker.data());
         }));
     }
-};
 
-void UseLazyExtensionArrows() {
-    // Program-wide: the window system's own tables and state (windows, classes, queue, loops).
-    static bool done = false;
-    if (done) return;
-    done = true;
-    if (qobject_cast<QProxyStyle*>(QApplication::style())) return;
-    if (QStyle* base = QStyleFactory::create(QApplication::style()->name()))
-        QApplication::setStyle(new LazyExtensionArrowStyle(base));
-}
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        const QColor line = option ? Outline(option->palette, 4.5) : QColor();
+        if (line.isValid()) {
+            switch (element) {
+            case PE_IndicatorCheckBox:
+            case PE_IndicatorRadioButton:
+            case PE_PanelButtonCommand:
+                if (WithOutline<QStyleOptionButton>(option, line, [&](const QStyleOption* o) {
+                        QProxyStyle::drawPrimitive(element, o, painter, widget);
+                    }))
+                    return;
+                break;
+            case PE_FrameLineEdit:
+            case PE_Frame:
+                if (WithOutline<QStyleOptionFrame>(option, line, [&](const QStyleOption* o) {
+                        QProxyStyle::drawPrimitive(element, o, painter, widget);
+                    }))
+                    return;
+                break;
+            case PE_FrameGroupBox: DrawTinted(element, option, painter, widget, line); return;
+            default: break;
+            }
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        // The groove's edge is drawn translucent, so it takes a stronger line.
+        const QColor line = option ? Outline(option->palette, 7) : QColor();
+        if (line.isValid() && control == CC_ScrollBar &&
+            WithOutline<QStyleOptionSlider>(option, line, [&](const QStyleOption* o) {
+                QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(o),
+                                                painter, widget);
+            }))
+            return;
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+private:
+    QColor Outline(const QPalette& pal, double target) const {
+        if (baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+            return {};
+        return LegibleOutline(pal, target);
+    }
+
+    // Fusion takes its outline as the window colour darkened by 140 %; the
+    // option handed on carries a window colour that darkens to `line`.
+    // These parts fill nothing with the window colour, so only the edges
+    // change.
+    template <class Option, class Draw>
+    static bool WithOutline(const QStyleOption* option, const QColor& line, Draw draw) {
+        const auto* given = qstyleoption_cast<const Option*>(option);
+        if (!given) return false;
+        Option changed(*given);
+        changed.palette.setColor(QPalette::Window, line.lighter(150));
+        draw(&changed);
+        return true;
+    }
+
+    // The group frame is an image of translucent black: drawn apart, its
+    // shape is kept and its ink made `line`, the strongest of it opaque.
+    void DrawTinted(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                    const QWidget* widget, const QColor& line) const {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QImage ink((option->rect.size() * ratio), QImage::Format_ARGB32);
+        ink.setDevicePixelRatio(ratio);
+        ink.fill(Qt::transparent);
+        {
+            QPainter p(&ink);
+            p.translate(-option->rect.topLeft());
+            QProxyStyle::drawPrimitive(element, option, &p, widget);
+        }
+        int strongest = 0;
+        for (int y = 0; y < ink.height(); ++y)
+            for (int x = 0; x < ink.width(); ++x)
+                strongest = std::max(strongest, qAlpha(ink.pixel(x, y)));
+        if (strongest == 0) return;
+        for (int y = 0; y < ink.height(); ++y)
+            for (int x = 0; x < ink.width(); ++x) {
+                int alpha = qAlpha(ink.pixel(x, y)) * 255 / strongest;
+                ink.setPixel(x, y, qRgba(line.red(), line.green(), line.blue(), alpha));
+            }
+        painter->drawImage(option->rect.topLeft(), ink);
+    }
+};
 
 // Program-wide: the window system's own tables and state (windows, classes, queue, loops).
 std::map<std::string, WNDCLASS> g_classes;
@@ -279,6 +402,20 @@ bool IsQueuedInput(const Posted& p) {
 }
 
 }  // namespace
+
+namespace platform_internal {
+
+void UseProgramStyle() {
+    // Program-wide: the window system's own tables and state (windows, classes, queue, loops).
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (qobject_cast<QProxyStyle*>(QApplication::style())) return;
+    if (QStyle* base = QStyleFactory::create(QApplication::style()->name()))
+        QApplication::setStyle(new ProgramStyle(base));
+}
+
+}  // namespace platform_internal
 
 namespace platform_internal {
 
@@ -1000,7 +1137,7 @@ void MainWidget::AddMenuItems(QMenu* menu, const MenuNode& node) {
 void MainWidget::BuildMenu(const char* menuName) {
     const MenuResource* res = FindMenuResource(menuName);
     if (!res) return;
-    UseLazyExtensionArrows();
+    platform_internal::UseProgramStyle();
     auto* rows = static_cast<QVBoxLayout*>(menuHolder_->layout());
     auto newRow = [&] {
         auto* bar = new QMenuBar(menuHolder_);

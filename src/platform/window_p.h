@@ -61,6 +61,8 @@ inline constexpr char kStatusTextProperty[] = "lumitapeStatusText";
 
 namespace platform_internal {
 
+// The program's own style over the desktop's, set once for all windows.
+void UseProgramStyle();
 void Register(HWND window);
 // Takes a destroyed window out of use; its memory goes once no queued
 // message names it any more.

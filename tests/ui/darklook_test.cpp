@@ -1,7 +1,14 @@
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOptionGroupBox>
 #include <QTextBrowser>
 #include <algorithm>
 #include <cmath>
@@ -350,4 +357,123 @@ TEST_F(DarkDesktop, StatisticsChartReadsOnTheDarkColours) {
     EXPECT_GT(Luminance(light.ground), 0.8) << std::hex << light.ground;
     EXPECT_GE(light.text, 4.5);
     EXPECT_GE(Contrast(light.bar, light.ground), 3.0) << std::hex << light.bar;
+}
+
+namespace {
+
+// The strongest contrast an outline reaches against every ground it must
+// part: the best pixel of the band `width` wide inside the area's edge,
+// each pixel taken at its weakest contrast to the grounds.
+double OutlineContrast(const QImage& image, QRect area, const std::vector<QRgb>& grounds,
+                       int width = 2) {
+    double best = 1;
+    QRect inner = area.adjusted(width, width, -width, -width);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (inner.contains(x, y) || !image.rect().contains(x, y)) continue;
+            double worst = 21;
+            for (QRgb g : grounds) worst = std::min(worst, Contrast(image.pixel(x, y), g));
+            best = std::max(best, worst);
+        }
+    return best;
+}
+
+}  // namespace
+
+// Every kind of control the dialogs have shows its outline on the dark
+// desktop with the 3:1 a shape needs, unchecked and checked: the boxes and
+// buttons against the dialog and their own face, edit fields and lists
+// against the dialog and their page, group frames against the dialog, a
+// list's scroll bar against the list's lines and its groove.
+TEST_F(DarkDesktop, ControlOutlinesShowOnTheDarkColours) {
+    // The tests' dark palette and the one KDE's Breeze Dark gives Qt
+    // programs: bluish greys, the page darker than the window.
+    QPalette breeze = DarkDesktopPalette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        breeze.setColor(group, QPalette::Window, QColor(49, 54, 59));
+        breeze.setColor(group, QPalette::Button, QColor(49, 54, 59));
+        breeze.setColor(group, QPalette::Base, QColor(35, 38, 41));
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            breeze.setColor(group, role, QColor(239, 240, 241));
+        breeze.setColor(group, QPalette::Highlight, QColor(61, 174, 233));
+    }
+    std::map<std::string, int> measured;
+    for (const QPalette& palette : {DarkDesktopPalette(), breeze}) {
+        QApplication::setPalette(palette);
+        for (const DialogTemplate* t : AllDialogTemplates()) {
+            TestDriver::OnDialog(t->name, [&](HWND dialog) {
+                QWidget* box = dialog->widget;
+                const QPalette& pal = box->palette();
+                const QRgb window = pal.color(QPalette::Window).rgb();
+                const QRgb base = pal.color(QPalette::Base).rgb();
+                auto check = [&](const char* kind, QWidget* w, QRect area,
+                                 const std::vector<QRgb>& grounds, const std::string& state) {
+                    ++measured[kind];
+                    QImage shot = w->grab().toImage();
+                    EXPECT_GE(OutlineContrast(shot, area, grounds), 3.0)
+                        << kind << " " << state << " in " << t->name << " on " << std::hex
+                        << window;
+                };
+                for (QWidget* w : box->findChildren<QWidget*>()) {
+                    if (!w->isVisibleTo(box)) continue;
+                    if (auto* button = qobject_cast<QAbstractButton*>(w);
+                        button && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))) {
+                        const bool radio = qobject_cast<QRadioButton*>(w);
+                        const bool was = button->isChecked();
+                        for (bool on : {false, true}) {
+                            // A radio button unchecks itself only by its group.
+                            button->setAutoExclusive(false);
+                            button->setChecked(on);
+                            QStyleOptionButton opt;
+                            opt.initFrom(w);
+                            QRect indicator =
+                                w->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator
+                                                                 : QStyle::SE_CheckBoxIndicator,
+                                                           &opt, w);
+                            check(radio ? "radio button" : "check box", w, indicator,
+                                  {window, base}, on ? "checked" : "unchecked");
+                        }
+                        button->setChecked(was);
+                        button->setAutoExclusive(radio);
+                    } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+                        QImage shot = push->grab().toImage();
+                        QRgb face = Ground(shot, shot.rect().adjusted(4, 4, -4, -4));
+                        check("push button", w, w->rect(), {window, face}, "");
+                    } else if (qobject_cast<QLineEdit*>(w)) {
+                        check("edit field", w, w->rect(), {window, base}, "");
+                    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+                        QStyleOptionGroupBox opt;
+                        opt.initFrom(group);
+                        opt.text = group->title();
+                        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+                        QRect frame = w->style()->subControlRect(QStyle::CC_GroupBox, &opt,
+                                                                 QStyle::SC_GroupBoxFrame, w);
+                        check("group box", w, frame, {window}, "");
+                    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+                        check("list", w, w->rect(), {window, base}, "");
+                        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                        QScrollBar* bar = list->verticalScrollBar();
+                        QApplication::processEvents();
+                        QImage shot = bar->grab().toImage();
+                        // The groove is shaded across; its middle, where the
+                        // handle of these short lists never is.
+                        QRgb groove = shot.pixel(shot.width() / 2, shot.height() / 2);
+                        ++measured["scroll bar"];
+                        // Its long edge along the list's lines.
+                        QRect edge(0, 0, 2, shot.height());
+                        if (bar->layoutDirection() == Qt::RightToLeft)
+                            edge.moveRight(shot.width() - 1);
+                        EXPECT_GE(OutlineContrast(shot, edge, {base, groove}), 3.0)
+                            << "scroll bar in " << t->name;
+                    }
+                }
+                EndDialog(dialog, 0);
+            });
+            DialogBox(t->name.c_str(), nullptr, nullptr, 0);
+        }
+    }
+    for (const char* kind : {"check box", "radio button", "push button", "edit field", "group box",
+                             "list", "scroll bar"})
+        EXPECT_GT(measured[kind], 0) << kind;
 }
