@@ -68,6 +68,10 @@ BOOL LENDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         EditLimitText(dialog, IDC_LEND_DUE, 10);
         for (const std::string& name : p.session->Loans.borrowers)
             ListAddString(dialog, IDC_LEND_NAMES, name);
+        // With no one lent to before there is nothing to choose: the list is
+        // grayed, and Tab passes it by rather than stopping where no focus shows.
+        if (p.session->Loans.borrowers.empty())
+            EnableWindow(GetDlgItem(dialog, IDC_LEND_NAMES), false);
         SetDlgItemText(dialog, IDC_LEND_SINCE, p.today);
         // The form shown beside the dates, for a screen reader.
         SetControlDescription(dialog, IDC_LEND_SINCE, "YYYY-MM-DD");

@@ -211,6 +211,37 @@ TEST_F(LoansUiTest, LendShowAndReturnByKeys) {
     EXPECT_EQ(ReadFile("lumidata.lon"), "LUMILOANS 1\nL\t7\t2027-01-04\t\tAnn Lee\nN\tAnn Lee\n");
 }
 
+// The "Lent before" list takes a Tab stop only once it offers a name: empty,
+// Tab and Backtab pass it by, between Borrower and Date lent.
+TEST_F(LoansUiTest, EmptyLentBeforeListTakesNoTabStop) {
+    StartOn(4);
+    // The controls Tab reaches from Borrower, then Backtab from there.
+    auto tabs = [&] {
+        std::vector<int> ids;
+        TestDriver::OnDialog(kLendTemplate, [&](HWND box) {
+            TestDriver::PressKey(box, Qt::Key_Tab);
+            ids.push_back(GetDlgCtrlID(GetFocus()));
+            TestDriver::PressKey(box, Qt::Key_Tab);
+            ids.push_back(GetDlgCtrlID(GetFocus()));
+            TestDriver::PressKey(box, Qt::Key_Backtab, Qt::ShiftModifier);
+            ids.push_back(GetDlgCtrlID(GetFocus()));
+            TestDriver::PressKey(box, Qt::Key_Backtab, Qt::ShiftModifier);
+            ids.push_back(GetDlgCtrlID(GetFocus()));
+            TestDriver::PressKey(box, Qt::Key_Escape);
+        });
+        Menu(Qt::Key_E, Qt::Key_L);
+        return ids;
+    };
+    Select(0);
+    EXPECT_EQ(tabs(),
+              (std::vector<int>{IDC_LEND_SINCE, IDC_LEND_DUE, IDC_LEND_SINCE, IDC_LEND_BORROWER}));
+
+    LendByKeys("Ann Lee", "");
+    Select(1);
+    EXPECT_EQ(tabs(), (std::vector<int>{IDC_LEND_NAMES, IDC_LEND_SINCE, IDC_LEND_NAMES,
+                                        IDC_LEND_BORROWER}));
+}
+
 // What the Lend box refuses keeps it open on the field to mend, and lends
 // nothing; Cancel lends nothing either.
 TEST_F(LoansUiTest, LendBoxRefusesWhatItCannotKeep) {
