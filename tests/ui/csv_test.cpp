@@ -42,7 +42,7 @@ protected:
         StoreLeft(rope.comment1, "Says \"one take\", mostly");
         WriteFile("lumidata.dat", RecordBytes(Film("Alien", "1979", "7", "1")) + RecordBytes(rope));
         ASSERT_NE(Start(), nullptr);
-        TestDriver::SetClock(Noon(2026, 12, 22));
+        TestDriver::SetClock(DayAt(2026, 12, 22, 12));
     }
     void TearDown() override {
         unsetenv("TMP");

@@ -66,7 +66,7 @@ protected:
 // update writes them as typed ones.
 TEST_F(TellicoUiTest, TheCollectionTellicoWroteImportsThroughThePreview) {
     WriteFile("cassettes.tc", ReadBytes(LUMITAPE_SOURCE_DIR "/tests/films/cassettes.tc"));
-    TestDriver::SetClock(Noon(2026, 12, 22));
+    TestDriver::SetClock(DayAt(2026, 12, 22, 12));
     std::vector<std::string> columns, values, rows, problems;
     std::string file, summary;
     TestDriver::OnDialog(kImportCsvTemplate, [&](HWND box) {

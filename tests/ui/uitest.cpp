@@ -136,12 +136,12 @@ Session* g_running = nullptr;
 
 Session& TestSession() { return *g_running; }
 
-std::tm Noon(int year, int month, int day) {
+std::tm DayAt(int year, int month, int day, int hour) {
     std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
     t.tm_mday = day;
-    t.tm_hour = 12;
+    t.tm_hour = hour;
     return t;
 }
 

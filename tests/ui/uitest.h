@@ -64,8 +64,8 @@ protected:
 // one its dialogs are handed when it starts none.
 Session& TestSession();
 
-// Midday of that date, for the test driver's clock.
-std::tm Noon(int year, int month, int day);
+// That date at `hour` o'clock, for the test driver's clock.
+std::tm DayAt(int year, int month, int day, int hour);
 // Import CSV's file box, when it opens, takes `name` as typed.
 void ChooseImportFile(const std::string& name);
 
