@@ -319,7 +319,7 @@ void ViewShowRecord(HWND window, int y) {
 }
 
 bool ViewLoadFileStart(Session& s, const std::string& path, int totalRecords) {
-    s.TheView.loansShown = false;
+    s.LoansViewShown = false;
     s.UntitledLoans.clear();
     FileSystem& fs = ProgramFileSystem();
     int fd = -1;
@@ -468,7 +468,7 @@ void ShowLoans(HWND window, bool again) {
         ErrorBox(window, IDS_NO_SEARCH_FILE, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
         return;
     }
-    s.TheView.loansShown = true;
+    s.LoansViewShown = true;
     s.UntitledLoans = std::move(untitled);
     ViewShowFromTop(window);
 }
