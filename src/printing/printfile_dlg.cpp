@@ -213,8 +213,8 @@ bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
         if (!report.Text().empty()) ok = write(report.Text()) && ok;
         report.Clear();
     };
-    auto add = [&](const CatalogRecord& r, std::string_view heading, int nextHeadingLines) {
-        const bool pageEnded = report.Add(r, heading, nextHeadingLines);
+    auto add = [&](const CatalogRecord& r, std::string_view heading, int nextLines) {
+        const bool pageEnded = report.Add(r, heading, nextLines);
         ++printed;
         pageOpen = !pageEnded;
         if (!pageEnded) return true;
@@ -242,9 +242,10 @@ bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
     ForEachRecord(
         main,
         [&](const CatalogRecord& r) {
-            if (!headings) return add(r, {}, 0);
+            if (!headings) return add(r, {}, report.RecordLines());
             std::string heading = headings->Of(r);
-            const bool go = !holding || add(held, heldHeading, HeadingLines(heading));
+            const bool go =
+                !holding || add(held, heldHeading, HeadingLines(heading) + report.RecordLines());
             held = r;
             heldHeading = std::move(heading);
             holding = true;

@@ -318,8 +318,7 @@ char* DirectReportText::Room(std::size_t n) {
     return text_.get() + size_;
 }
 
-bool DirectReportText::Add(const CatalogRecord& record, std::string_view heading,
-                           int nextHeadingLines) {
+bool DirectReportText::Add(const CatalogRecord& record, std::string_view heading, int nextLines) {
     // The header, seven lines of at most twice kLineCut characters once
     // their line ends are CR LF, and the room a line's pieces take before it
     // is cut.
@@ -428,10 +427,9 @@ bool DirectReportText::Add(const CatalogRecord& record, std::string_view heading
     }
     // A long record's lines end with a blank one, which the page end takes
     // the place of on the last record of a page.
-    const int recordLines = longFormat_ ? kLongRecordLines : 1;
     ++onPage_;
-    linesOnPage_ += recordLines;
-    const bool pageEnded = linesOnPage_ + recordLines + nextHeadingLines > kDirectPageLines;
+    linesOnPage_ += RecordLines();
+    const bool pageEnded = nextLines > 0 && linesOnPage_ + nextLines > kDirectPageLines;
     if (pageEnded) {
         w.Put(kDirectPageEnd);
         ++page_;

@@ -65,13 +65,16 @@ public:
     // Adds a record's text, the page header first when it opens a page, and
     // what follows it: a line end, or the page end when the page is full.
     // True when it ended its page; the next record begins the next one.
-    bool Add(const CatalogRecord& r) { return Add(r, {}, 0); }
+    bool Add(const CatalogRecord& r) { return Add(r, {}, RecordLines()); }
     // The same for a view whose titles come in groups under a heading
     // (the loans view): `heading` opens the record's group, and the record
-    // after it opens one of `nextHeadingLines` lines (ReportHeadingLines),
-    // so that a heading is never the foot of a page: the page ends when
-    // the next record and its heading would not fit in its lines.
-    bool Add(const CatalogRecord& r, std::string_view heading, int nextHeadingLines);
+    // after it takes `nextLines` with its heading (ReportHeadingLines), 0
+    // when none follows. The page ends when those would not fit in its
+    // lines, so that a heading is never the foot of a page, and a last
+    // record leaves its page to the job's last page end.
+    bool Add(const CatalogRecord& r, std::string_view heading, int nextLines);
+    // The lines a record takes, its blank one included.
+    int RecordLines() const { return longFormat_ ? kLongRecordLines : 1; }
     // The text added since the last Clear.
     std::string_view Text() const { return {text_.get(), size_}; }
     void Clear() { size_ = 0; }

@@ -153,7 +153,9 @@ TEST_F(ReportLines, DirectHeadingsCountAndNeverEndAPage) {
         {"no heading alone at the foot", {54, 1}, {53}},
         // The same line takes the group's next title.
         {"a group goes on at the foot", {56}, {54}},
-        {"a heading above the last line", {53, 1}, {53}},
+        {"a heading above the last line", {53, 2}, {53}},
+        // The job's last page end ends it: no empty page follows.
+        {"the last title leaves a full page open", {55}, {}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -164,7 +166,9 @@ TEST_F(ReportLines, DirectHeadingsCountAndNeverEndAPage) {
             for (int i = 0; i < c.groups[g]; ++i, ++n) {
                 const bool last = i + 1 == c.groups[g];
                 const bool nextHeaded = last && g + 1 < c.groups.size();
-                if (text.Add(MakeRecord("Alien"), i == 0 ? "Cassette" : "", nextHeaded ? 1 : 0))
+                const bool none = last && !nextHeaded;
+                if (text.Add(MakeRecord("Alien"), i == 0 ? "Cassette" : "",
+                             none ? 0 : 1 + (nextHeaded ? 1 : 0)))
                     ends.push_back(n);
             }
         EXPECT_EQ(ends, c.pageEnds);
