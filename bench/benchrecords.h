@@ -16,8 +16,9 @@
 inline std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::error_code error;
-    std::string bytes(std::filesystem::file_size(path, error), '\0');
+    const auto size = std::filesystem::file_size(path, error);
     if (error) return {};
+    std::string bytes(size, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;

@@ -32,6 +32,7 @@
 #include "resources/ids_update.h"
 #include "resources/ids_wholecat.h"
 #include "sidebyside.h"
+#include "transactions/journal_wnd.h"
 #include "transactions/pending.h"
 #include "transactions/transactionsession.h"
 #include "transactions/update.h"
@@ -155,6 +156,10 @@ void UpdateCommand(benchmark::State& state) {
     const std::string copy = (view.folder / "copy.dat").string();
     // An older backup, as after every update but the first.
     CopyWithSync(source, backup);
+    // The journal is taken up once the window is first painted, before
+    // the user can queue an edit.
+    if (!view.session->Journal.Attached()) SendMessage(view.window, UM_TAKEBACKJOURNAL, 0, 0);
+    Require(view.session->Journal.Attached(), "the window keeps no journal");
     SideBySide timing;
     int freedAfterSpan = 0, iterations = 0;
     for (auto _ : state) {
@@ -165,6 +170,11 @@ void UpdateCommand(benchmark::State& state) {
         CatalogRewritten(view.window);
         FreeTransactions(view.session->PendingTransactions);
         view.session->PendingTransactions = Transactions(catalog);
+        // On the disk as the boxes that queued them left them: the journal
+        // holds every edit before Update is given.
+        JournalAnew(view.window, *view.session);
+        Require(FileBytes(view.session->Journal.Path()).size() > 1000 * sizeof(CatalogRecord),
+                "the edits were not journaled");
         state.SetIterationTime(TimeThroughBox(timing, view.window, kUpdateTemplate, IDM_UPDATE));
         ++iterations;
         // The older backup is freed once the view is painted, after the span.
@@ -172,6 +182,7 @@ void UpdateCommand(benchmark::State& state) {
         for (int i = 0; i < 100 && fs::exists(retired); ++i) Settle();
         Require(!fs::exists(retired), "the update never freed the older backup");
         Require(!view.session->PendingTransactions, "the update left edits pending");
+        Require(!fs::exists(view.session->Journal.Path()), "the update left its journal");
         Require(FileBytes(catalogFile) == expected,
                 "the updated catalog is not the catalog with the edits applied");
         Require(FileBytes(backup) == sourceBytes, "the backup is not the previous catalog");

@@ -250,6 +250,7 @@ void PendingJournal::Attach(FileSystem& fs, const std::string& catalog) {
 void PendingJournal::Close(FileSystem& fs) {
     if (fd_ >= 0) fs.Close(fd_);
     fd_ = -1;
+    placed_ = false;
 }
 
 int PendingJournal::Rewrite(FileSystem& fs, const TransactionNode* list, const std::string& target,
@@ -283,6 +284,7 @@ int PendingJournal::Rewrite(FileSystem& fs, const TransactionNode* list, const s
 int PendingJournal::Append(FileSystem& fs, char kind, std::string_view payload, std::int64_t now) {
     if (path_.empty()) return 0;
     if (fd_ < 0) return EBADF;
+    placed_ = false;
     const std::string entry = JournalEntry(kind, payload, now);
     int e = fs.Write(fd_, entry.data(), entry.size());
     if (!e) e = fs.Sync(fd_);
@@ -352,7 +354,16 @@ int PendingJournal::RecordPlacing(FileSystem& fs, const std::string& work,
     if (path_.empty()) return 0;
     if (fd_ < 0)
         if (int e = Rewrite(fs, after, target, now)) return e;
-    return Append(fs, 'U', IdentityBytes(IdentifyFile(fs, work)) + placed, now);
+    int e = Append(fs, 'U', IdentityBytes(IdentifyFile(fs, work)) + placed, now);
+    placed_ = e == 0;
+    return e;
+}
+
+int PendingJournal::RemoveApplied(FileSystem& fs) {
+    if (path_.empty() || !placed_) return Remove(fs);
+    Close(fs);
+    int e = fs.Remove(path_);
+    return e == ENOENT ? 0 : e;
 }
 
 int PendingJournal::Remove(FileSystem& fs) {

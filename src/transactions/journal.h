@@ -106,6 +106,11 @@ public:
                 std::int64_t since);
     // The edits are applied or discarded: the journal goes.
     int Remove(FileSystem& fs);
+    // The update whose placing was the last entry has put its result in
+    // place, on the disk: the journal goes without waiting for the folder,
+    // since one that a power cut brings back says that its edits are
+    // applied. Otherwise as Remove.
+    int RemoveApplied(FileSystem& fs);
     // Closes the file and leaves it: the program ends without a word, as
     // a signal ends it.
     void Close(FileSystem& fs);
@@ -118,6 +123,7 @@ private:
     std::string catalog_;
     std::string path_;
     int fd_ = -1;
+    bool placed_ = false;  // the last entry on the disk is a placing
 };
 
 // One entry's bytes, for tests and the fuzzer's corpus.

@@ -94,6 +94,8 @@ void JournalPlacing(TransactionSession& s, const std::string& work, const std::s
 
 void JournalRemove(TransactionSession& s) { s.Journal.Remove(ProgramFileSystem()); }
 
+void JournalApplied(TransactionSession& s) { s.Journal.RemoveApplied(ProgramFileSystem()); }
+
 bool AttachJournal(HWND main, TransactionSession& s) {
     FileSystem& fs = ProgramFileSystem();
     const std::string catalog(s.CurrentCatalog.Path());

@@ -24,6 +24,9 @@ void JournalSaveAs(TransactionSession& s);
 void JournalPlacing(TransactionSession& s, const std::string& work, const std::string& target);
 // The edits are applied or discarded.
 void JournalRemove(TransactionSession& s);
+// The update put its result in place and the folder is flushed: the
+// journal goes, as one that says so needs no wait for the folder.
+void JournalApplied(TransactionSession& s);
 
 // The session's catalog has just been opened here: from now on its journal
 // is kept, unless the catalog is only viewed. A journal left behind by a

@@ -41,13 +41,17 @@ void ShowCounters(HWND dialog, const UpdateCounters& c) {
     SetDlgItemText(dialog, IDC_UPD_TRANSACTIONS, text);
 }
 
-void Finish(HWND dialog) {
+// `confirmed`: the new catalog's name is on the disk.
+void Finish(HWND dialog, bool confirmed) {
     TransactionSession& s = SessionOf<TransactionSession>(dialog);
     // The search and sort results were made from the old catalog.
     ProgramFileSystem().Remove(s.SearchFileName);
     ProgramFileSystem().Remove(s.SortFileName);
     FreeTransactions(s.PendingTransactions);
-    JournalRemove(s);
+    if (confirmed)
+        JournalApplied(s);
+    else
+        JournalRemove(s);
     std::string path(s.CurrentCatalog.Path());
     OpenFile(path.c_str(), s.CurrentCatalog, OF_EXIST);
     // Save As leaves the catalog as it was, whoever changed it meanwhile.
@@ -98,14 +102,14 @@ void OnOk(HWND dialog) {
         ShowFailures(dialog, failures);
         // In place but not confirmed on disk: the pass is done all the same.
         if (UpdateInPlace(failures)) {
-            Finish(dialog);
+            Finish(dialog, false);
             EndDialog(dialog, 1);
         } else {
             EndDialog(dialog, 0);
         }
         return;
     }
-    Finish(dialog);
+    Finish(dialog, true);
     EndDialog(dialog, 1);
 }
 

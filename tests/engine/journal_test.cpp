@@ -321,3 +321,58 @@ TEST_F(JournalTest, KeepsEveryReturnedEditThroughAPowerCut) {
         }
     }
 }
+
+// After an update that put its result in place, the journal goes without a
+// flush of its folder: a power cut at any moment of that, or after it,
+// leaves no journal or one that says its edits are applied, never edits
+// offered again. Without the placing it is flushed as any removal is.
+TEST_F(JournalTest, AfterAnUpdateInPlaceNoPowerCutOffersTheEditsAgain) {
+    for (bool placed : {true, false}) {
+        bool completed = false;
+        for (long n = 1; !completed; ++n) {
+            SCOPED_TRACE(std::string(placed ? "placed" : "not placed") + ", power cut at call " +
+                         std::to_string(n));
+            stdfs::remove(folder_.File("cat.jnl"));
+            folder_.Write("cat.dat", RecordBytes(kAlien) + RecordBytes(kBrazil));
+            FaultyFileSystem faulty(PosixFileSystem());
+            {
+                Edits e(faulty, Catalog());
+                ASSERT_EQ(e.Add(kDune), 0);
+                if (placed) {
+                    const std::string work = folder_.File("cat.new");
+                    folder_.Write("cat.new",
+                                  RecordBytes(kAlien) + RecordBytes(kBrazil) + RecordBytes(kDune));
+                    ASSERT_EQ(e.journal.RecordPlacing(faulty, work, Catalog(), e.list, "", 9), 0);
+                    ASSERT_EQ(faulty.Rename(work, Catalog()), 0);
+                    ASSERT_EQ(faulty.SyncFolder(Catalog()), 0);
+                }
+                faulty.FailAt(n, EIO, FaultyFileSystem::Kind::PowerCut);
+                int result = e.journal.RemoveApplied(faulty);
+                completed = faulty.Failures() == 0;
+                if (completed) {
+                    EXPECT_EQ(result, 0);
+                    EXPECT_FALSE(stdfs::exists(folder_.File("cat.jnl")));
+                    faulty.CutPower();
+                }
+                e.journal.Close(faulty);
+            }
+            Found found;
+            Read(PosixFileSystem(), Catalog(), found);
+            if (placed) {
+                EXPECT_TRUE(found.state == JournalState::None ||
+                            found.state == JournalState::Applied);
+                // The removal that was not waited for is the one undone.
+                if (completed) {
+                    EXPECT_EQ(found.state, JournalState::Applied);
+                }
+            } else {
+                EXPECT_TRUE(found.state == JournalState::None ||
+                            found.state == JournalState::Matches);
+                if (completed) {
+                    EXPECT_EQ(found.state, JournalState::None);
+                }
+            }
+            ASSERT_LT(n, 20);
+        }
+    }
+}
