@@ -319,7 +319,7 @@ void ViewShowRecord(HWND window, int y) {
 }
 
 bool ViewLoadFileStart(Session& s, const std::string& path, int totalRecords) {
-    s.TheView.loansShown = false;
+    s.LoansViewShown = false;
     s.UntitledLoans.clear();
     FileSystem& fs = ProgramFileSystem();
     int fd = -1;
@@ -473,7 +473,7 @@ void ShowLoans(HWND window, bool again) {
         return;
     }
     if (!LoadResultFile(window, s, result)) return;
-    s.TheView.loansShown = true;
+    s.LoansViewShown = true;
     s.UntitledLoans = std::move(untitled);
     ViewShowFromTop(window);
 }
