@@ -545,14 +545,7 @@ TEST_F(LoansUiTest, LoansViewPrintedToPdf) {
     TestDriver::PressKey(window_, Qt::Key_P, Qt::ControlModifier);
     TestDriver::DrainPostedMessages();
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    std::istringstream text(Run("pdftotext", {"-layout", QString::fromStdString(pdf), "-"}));
-    Lines lines;
-    for (std::string line; std::getline(text, line);) {
-        std::string words;
-        std::istringstream in(line);
-        for (std::string w; in >> w;) words += (words.empty() ? "" : " ") + w;
-        if (!words.empty()) lines.push_back(words);
-    }
+    const Lines lines = pdftext::LayoutLines(pdf);
     EXPECT_EQ(lines, (Lines{"LUMITAPE Version 7.2.1W Page 1", "01-04-2027 at 10:00:00", "Loans",
                             "Cassette 7: on loan to Bo since 2026-12-01, due 2027-01-01, overdue",
                             "7 Brazil [1985]",
