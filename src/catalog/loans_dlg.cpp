@@ -69,6 +69,9 @@ BOOL LENDDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         for (const std::string& name : p.session->Loans.borrowers)
             ListAddString(dialog, IDC_LEND_NAMES, name);
         SetDlgItemText(dialog, IDC_LEND_SINCE, p.today);
+        // The form shown beside the dates, for a screen reader.
+        SetControlDescription(dialog, IDC_LEND_SINCE, "YYYY-MM-DD");
+        SetControlDescription(dialog, IDC_LEND_DUE, "YYYY-MM-DD, or none");
         SetFocus(GetDlgItem(dialog, IDC_LEND_BORROWER));
         return 0;
     }

@@ -348,6 +348,7 @@ void ExposeDialogControls(HWND dialog) {
     InstallAccessibleFactory();
     const std::vector<HWND>& order = dialog->controlOrder;
     QLabel* lastLabel = nullptr;
+    QLabel* counted = nullptr;
     QGroupBox* lastGroup = nullptr;
     for (HWND c : order) {
         QWidget* w = c->widget;
@@ -367,13 +368,17 @@ void ExposeDialogControls(HWND dialog) {
             if (!hidden) w->show();
         }
         if (auto* label = qobject_cast<QLabel*>(w)) {
-            if (c->id != -1 && lastLabel && !LabelText(lastLabel).isEmpty()) {
+            if (c->id != -1 && lastLabel && !LabelText(lastLabel).isEmpty() &&
+                lastLabel != counted) {
                 // A number beside its label is a counter.
                 QString name = LabelText(lastLabel);
                 if (name.endsWith(':')) name.chop(1);
                 label->setProperty(kCounterName, name);
                 // Its text set while it was built made Qt's own interface.
                 Reinterpret<CounterInterface>(label);
+                // It names one counter, and still the control after them
+                // (a folder's name between "Files in" and its list).
+                counted = lastLabel;
             }
             if (label->pixmap().isNull() && !label->text().isEmpty()) lastLabel = label;
             continue;

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcutEvent>
@@ -501,7 +502,17 @@ std::string StoredText(HWND c, const QObject* holder, const QString& shown) {
 }
 
 QListWidgetItem* ListLine(HWND c, std::string_view text) {
-    if (!platform_internal::HoldsFileNames(c)) return new QListWidgetItem(FromCp1252(text));
+    if (!platform_internal::HoldsFileNames(c)) {
+        auto* line = new QListWidgetItem(FromCp1252(text));
+        // A screen reader says nothing for a tab: the columns are read
+        // apart with a pause between them.
+        if (line->text().contains('\t')) {
+            QString spoken = line->text();
+            spoken.replace(QRegularExpression("\\t+"), ", ");
+            line->setData(Qt::AccessibleTextRole, spoken);
+        }
+        return line;
+    }
     auto* line = new QListWidgetItem(FromFileName(text));
     line->setData(kNameBytesRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     return line;
@@ -1132,6 +1143,11 @@ void SetPictureText(HWND dialog, int id, std::string_view name, std::string_view
     if (!c || !c->widget) return;
     c->widget->setAccessibleName(FromCp1252(name));
     c->widget->setAccessibleDescription(FromCp1252(description));
+}
+
+void SetControlDescription(HWND dialog, int id, std::string_view description) {
+    if (HWND c = Control(dialog, id); c && c->widget)
+        c->widget->setAccessibleDescription(FromCp1252(description));
 }
 
 void SetFixedFont(HWND dialog, int id) {

@@ -73,6 +73,9 @@ void SetFixedFont(HWND dialog, int id);
 // What a screen reader says of a control that shows a picture drawn by
 // the program: its name and the description of what it shows.
 void SetPictureText(HWND dialog, int id, std::string_view name, std::string_view description);
+// What a screen reader says of a control besides its name: the help a
+// sighted user reads beside it.
+void SetControlDescription(HWND dialog, int id, std::string_view description);
 
 // List boxes.
 enum : int { LB_ERR = -1 };

@@ -269,6 +269,9 @@ while True:
     else:
         for node in walk(dialog):
             if role(node) == "list item":
+                # A tab is not heard: a line in columns reads them apart.
+                if "\t" in node.get_name():
+                    fault("%s: the list line %r is read with a tab" % (template, node.get_name()))
                 continue
             st = states(node)
             if node is dialog or not st.contains(Atspi.StateType.FOCUSABLE) or not showing(node):
@@ -289,6 +292,19 @@ while True:
                     or Atspi.Value.get_current_value(counters[0]) != 0:
                 fault("WholeCatBox: the Records out counter is no value: %r"
                       % [n.get_name() for n in counters])
+        if template == "StatisticsBox":
+            # The chart is a picture: its numbers are its description.
+            charts = [n for n in walk(dialog) if role(n) == "image" and n.get_name().endswith(" chart")]
+            if not charts or not charts[0].get_description().startswith("1920s: 3 "):
+                fault("StatisticsBox: the chart's numbers are not read: %r"
+                      % [(n.get_name(), n.get_description()) for n in charts])
+        # Fields read with the form or help shown beside them.
+        for box, name, description in [("LendBox", "Date lent:", "YYYY-MM-DD"),
+                                        ("LendBox", "Date due:", "YYYY-MM-DD, or none")]:
+            if template == box and not any(n.get_name() == name
+                                           and n.get_description() == description
+                                           for n in walk(dialog) if role(n) == "text"):
+                fault("%s: %r is not read with %r" % (box, name, description))
         if template == "ShowRecordBox":
             shown = [n.get_name() for n in walk(dialog) if role(n) == "label"]
             # The tour shows the record on the long format's second row, the

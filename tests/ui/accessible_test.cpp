@@ -17,6 +17,9 @@
 #include "platform/window_p.h"
 #include "resources/commandids.h"
 #include "resources/dialogs.h"
+#include "resources/ids_csv.h"
+#include "resources/ids_loans.h"
+#include "resources/ids_statistics.h"
 #include "resources/ids_wholecat.h"
 #include "tools/dialogtour.h"
 #include "uitest.h"
@@ -206,3 +209,90 @@ TEST_F(AccessibleDialogTest, ButtonsInAGroupKeepTheirTabOrderAndMnemonic) {
 }
 
 }  // namespace
+
+// A list line laid out in columns at tab stops is read with its columns
+// apart, as a listener hears a pause: the statistics' numbers beside their
+// labels, the import's columns beside their fields.
+TEST_F(AccessibleDialogTest, ListLinesInColumnsReadTheirColumnsApart) {
+    std::filesystem::copy_file(LUMITAPE_BINARY_DIR "/lumidemo.dat", folder_ / "lumidemo.dat");
+    ASSERT_NE(Start(), nullptr);
+    std::vector<std::string> names;
+    TestDriver::OnDialog(kStatisticsTemplate, [&](HWND dialog) {
+        QAccessibleInterface* list = Of(GetDlgItem(dialog, IDC_STAT_NUMBERS)->widget);
+        for (int i = 0; i < list->childCount() && i < 2; ++i)
+            names.push_back(list->child(i)->text(QAccessible::Name).toStdString());
+        EndDialog(dialog, 0);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_STATISTICS, 0);
+    TestDriver::DrainPostedMessages();
+    // The demonstration catalog's first decades.
+    EXPECT_EQ(names, (std::vector<std::string>{"1920s, 3  (1.7%)", "1930s, 15  (8.4%)"}));
+}
+
+// Radio buttons that choose one thing are read inside a group named by
+// its caption.
+TEST_F(AccessibleDialogTest, RadioButtonsAreReadInTheirGroup) {
+    ASSERT_NE(Start(), nullptr);
+    struct Case {
+        const char* box;
+        std::string group;
+    } cases[] = {
+        {kImportCsvTemplate, "Separator: Comma Semicolon Tab"},
+        {kExportCsvOptionsTemplate, "Separator: Comma Semicolon Tab"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> groups;
+        TestDriver::OnDialog(c.box, [&](HWND dialog) {
+            for (QAccessibleInterface* d : Descendants(Of(dialog->widget))) {
+                if (d->role() != QAccessible::Grouping) continue;
+                std::string members;
+                for (int i = 0; i < d->childCount(); ++i)
+                    if (d->child(i)->role() == QAccessible::RadioButton)
+                        members += " " + d->child(i)->text(QAccessible::Name).toStdString();
+                groups.push_back(d->text(QAccessible::Name).toStdString() + ":" + members);
+            }
+            EndDialog(dialog, 0);
+        });
+        DialogBox(c.box, window_, nullptr, 0);
+        EXPECT_EQ(groups, std::vector<std::string>{c.group}) << c.box;
+    }
+}
+
+// A label names the one control after it: the import's encoding line,
+// after the file's name, is read as itself.
+TEST_F(AccessibleDialogTest, ALabelNamesOnlyTheLineAfterIt) {
+    ASSERT_NE(Start(), nullptr);
+    std::string file, encoding;
+    TestDriver::OnDialog(kImportCsvTemplate, [&](HWND dialog) {
+        SetDlgItemText(dialog, IDC_CSV_FILE, "films.csv");
+        SetDlgItemText(dialog, IDC_CSV_ENCODING, "Read as Windows-1252: it is not UTF-8.");
+        file = Of(GetDlgItem(dialog, IDC_CSV_FILE)->widget)->text(QAccessible::Name).toStdString();
+        encoding =
+            Of(GetDlgItem(dialog, IDC_CSV_ENCODING)->widget)->text(QAccessible::Name).toStdString();
+        EndDialog(dialog, 0);
+    });
+    DialogBox(kImportCsvTemplate, window_, nullptr, 0);
+    EXPECT_EQ(file, "File films.csv");
+    EXPECT_EQ(encoding, "Read as Windows-1252: it is not UTF-8.");
+}
+
+// The Lend box's dates are read with the form they are typed in, which
+// the box shows beside them.
+TEST_F(AccessibleDialogTest, TheLendBoxsDatesAreReadWithTheirForm) {
+    std::filesystem::copy_file(LUMITAPE_BINARY_DIR "/lumidemo.dat", folder_ / "lumidemo.dat");
+    ASSERT_NE(Start(), nullptr);
+    TestDriver::PressKey(window_, Qt::Key_Space);
+    std::vector<std::string> read;
+    TestDriver::OnDialog(kLendTemplate, [&](HWND dialog) {
+        for (int id : {IDC_LEND_BORROWER, IDC_LEND_SINCE, IDC_LEND_DUE}) {
+            QAccessibleInterface* iface = Of(GetDlgItem(dialog, id)->widget);
+            read.push_back(iface->text(QAccessible::Name).toStdString() + " / " +
+                           iface->text(QAccessible::Description).toStdString());
+        }
+        EndDialog(dialog, 0);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_LEND, 0);
+    TestDriver::DrainPostedMessages();
+    EXPECT_EQ(read, (std::vector<std::string>{"Borrower: / ", "Date lent: / YYYY-MM-DD",
+                                              "Date due: / YYYY-MM-DD, or none"}));
+}

@@ -16,8 +16,10 @@
 #include "platform/mainwidget.h"
 #include "platform/msgbox_p.h"
 #include "platform/window_p.h"
+#include "resources/commandids.h"
 #include "resources/dialogs.h"
 #include "resources/ids_about.h"
+#include "resources/ids_statistics.h"
 #include "tools/darkpalette.h"
 #include "uitest.h"
 
@@ -298,4 +300,54 @@ TEST_F(DarkDesktop, HelpTopicsReadOnTheDarkPage) {
     TestDriver::Uninstall();
     WinHelp(nullptr, help.c_str(), HELP_QUIT, 0);
     TestDriver::Install();
+}
+
+// The statistics chart, drawn by the program, reads on the dark dialog:
+// its labels and numbers as text, its bars as shapes; back on a light
+// desktop while the box is open, it follows.
+TEST_F(DarkDesktop, StatisticsChartReadsOnTheDarkColours) {
+    fs::copy_file(LUMITAPE_BINARY_DIR "/lumidemo.dat", folder_ / "lumidemo.dat");
+    ASSERT_NE(Start(), nullptr);
+    struct Look {
+        QRgb ground = 0, bar = 0;
+        double text = 0;
+    };
+    auto look = [](QWidget* chart) {
+        QImage shot = chart->grab().toImage();
+        Look l;
+        l.ground = Ground(shot, shot.rect());
+        // The bars are the one solid colour besides the ground.
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) ++counts[shot.pixel(x, y) | 0xff000000];
+        counts.erase(l.ground);
+        if (!counts.empty())
+            l.bar =
+                std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                    return a.second < b.second;
+                })->first;
+        l.text = TextContrast(shot, QRect(0, 0, shot.width() / 4, shot.height()));
+        return l;
+    };
+    Look dark, light;
+    bool opened = false;
+    TestDriver::OnDialog(kStatisticsTemplate, [&](HWND dialog) {
+        opened = true;
+        QWidget* chart = GetDlgItem(dialog, IDC_STAT_CHART)->widget;
+        dark = look(chart);
+        QApplication::setPalette(light_);
+        QApplication::processEvents();
+        TestDriver::DrainPostedMessages();  // the box hears of it as the modal loop runs
+        light = look(chart);
+        EndDialog(dialog, 0);
+    });
+    SendMessage(window_, WM_COMMAND, IDM_STATISTICS, 0);
+    TestDriver::DrainPostedMessages();
+    ASSERT_TRUE(opened);
+    EXPECT_LT(Luminance(dark.ground), 0.05) << std::hex << dark.ground;
+    EXPECT_GE(dark.text, 4.5);
+    EXPECT_GE(Contrast(dark.bar, dark.ground), 3.0) << std::hex << dark.bar;
+    EXPECT_GT(Luminance(light.ground), 0.8) << std::hex << light.ground;
+    EXPECT_GE(light.text, 4.5);
+    EXPECT_GE(Contrast(light.bar, light.ground), 3.0) << std::hex << light.bar;
 }
