@@ -325,11 +325,16 @@ struct Sorter {
             runs.push_back(std::move(into));
         }
 
-        std::string name = NewTempName(fs, job.tempFolder, nextName);
+        std::string name;
         int out = -1;
-        if (fs.Open(name, FileSystem::Mode::CreateWork, out) != 0)
-            return merged ? Fail(IDS_MERGE_OPEN_3, IDS_MERGE_CAPTION)
-                          : Fail(IDS_SF_OPEN_RUN, IDS_SORTFILE_CAPTION);
+        if (!job.reuse.empty() && fs.Open(job.reuse, FileSystem::Mode::OverwriteWork, out) == 0) {
+            name = job.reuse;
+        } else {
+            name = NewTempName(fs, job.tempFolder, nextName);
+            if (fs.Open(name, FileSystem::Mode::CreateWork, out) != 0)
+                return merged ? Fail(IDS_MERGE_OPEN_3, IDS_MERGE_CAPTION)
+                              : Fail(IDS_SF_OPEN_RUN, IDS_SORTFILE_CAPTION);
+        }
         queue.push_back(name);
         const std::vector<KeyedItem>& order = runs.front();
         std::unique_ptr<CatalogRecord[]> block(new CatalogRecord[std::min<std::size_t>(
@@ -341,6 +346,9 @@ struct Sorter {
             written = fs.Write(out, block.get(), n * kRecordSize) == 0;
             at += n;
         }
+        // What is left of a larger copy overwritten.
+        if (written && name == job.reuse)
+            written = fs.Truncate(out, static_cast<std::int64_t>(order.size() * kRecordSize)) == 0;
         int closed = fs.Close(out);
         if (!written || closed != 0) {
             if (merged) return Fail(IDS_MERGE_WRITE, IDS_MERGE_CAPTION);
@@ -443,9 +451,13 @@ bool SortRecords(FileSystem& fs, const SortJob& job, SortCounters& counters, Fai
                  std::string& output) {
     counters = SortCounters{};
     Sorter sorter{fs, job, counters, failures, {}};
+    bool ok = false;
     try {
-        return sorter.Run(output);
+        ok = sorter.Run(output);
     } catch (const std::bad_alloc&) {
-        return sorter.Fail(IDS_SF_MEMORY, IDS_SORTFILE_CAPTION);
+        ok = sorter.Fail(IDS_SF_MEMORY, IDS_SORTFILE_CAPTION);
     }
+    // A failed sort has removed it with its other files already.
+    if (!job.reuse.empty() && (!ok || output != job.reuse)) fs.Remove(job.reuse);
+    return ok;
 }
