@@ -12,6 +12,7 @@
 #include "descriptions/desclists.h"
 #include "files/csvimport.h"
 #include "storage/filesystem.h"
+#include "support/csvexport.h"
 #include "support/files.h"
 #include "support/lists.h"
 #include "support/records.h"
@@ -276,12 +277,8 @@ TEST_F(CsvTest, SpreadsheetReadsEveryTextAsTextAndImportReadsItBack) {
     for (char separator : {',', ';', '\t'})
         for (bool bom : {false, true}) {
             SCOPED_TRACE(std::string("separator ") + separator + (bom ? " with BOM" : ""));
-            Failure failure;
+            ASSERT_EQ(ExportOutCsv(folder, separator, bom), static_cast<long>(records.size()));
             const std::string out = folder.File("out.csv");
-            std::filesystem::remove(out);
-            ASSERT_EQ(ExportCsvFile(Lists(), PosixFileSystem(), folder.File("lumidata.dat"), out,
-                                    failure, separator, bom),
-                      static_cast<long>(records.size()));
 
             const std::string command = std::string("python3 ") + LUMITAPE_SOURCE_DIR +
                                         "/tests/scripts/spreadsheet_cells.py " + out + " '" +
@@ -308,6 +305,7 @@ TEST_F(CsvTest, SpreadsheetReadsEveryTextAsTextAndImportReadsItBack) {
             EXPECT_EQ(rows[2][17], "string:'-");
 
             CsvImport import;
+            Failure failure;
             ASSERT_TRUE(
                 ImportCsvFile(Lists(), PosixFileSystem(), out, "20261222", import, failure));
             EXPECT_TRUE(import.problems.empty());
