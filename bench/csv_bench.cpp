@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "app/mainwnd.h"
@@ -43,10 +44,52 @@ bool ByBytes(const CatalogRecord& a, const CatalogRecord& b) {
     return std::memcmp(&a, &b, sizeof a) < 0;
 }
 
+// Import CSV of `name` in `folder` from the menu, its boxes answered, into
+// an empty catalog, beside `cat` copying the same file, in every iteration;
+// `check` is given each import's queued transactions. The folder is
+// removed afterwards; `counter` is the file's size in MB.
+void ImportBesideCat(benchmark::State& state, const fs::path& folder, const std::string& name,
+                     const char* counter,
+                     const std::function<void(const TransactionNode*)>& check) {
+    const std::string file = (folder / name).string();
+    const std::string copy = (folder / ("copy" + fs::path(name).extension().string())).string();
+    fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    // An empty catalog, so that every row is queued.
+    std::ofstream("lumidata.dat", std::ios::trunc).flush();
+    TestDriver::OnDialog(kAboutTemplate, [](HWND box) { EndDialog(box, 1); });
+    HWND window = CreateMainWindow(true, SW_SHOWNORMAL);
+    TestDriver::DrainPostedMessages();
+    SideBySide timing;
+    for (auto _ : state) {
+        TestDriver::OnDialog(kImportCsvFileTemplate, [name](HWND box) {
+            TestDriver::Type(box, IDC_FILE_NAME, name);
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        TestDriver::OnDialog(kImportCsvTemplate,
+                             [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+        state.SetIterationTime(timing.TimeCommand([&] {
+            SendMessage(window, WM_COMMAND, IDM_IMPORTCSV, 0);
+            TestDriver::DrainPostedMessages();
+        }));
+        TransactionNode*& pending = SessionOf<Session>(window).PendingTransactions;
+        check(pending);
+        FreeTransactions(pending);
+        TestDriver::ClearMessageBoxes();
+        fs::remove(copy);
+        timing.TimePeer([&] { Require(RunChildStatus({"cat", file}, copy) == 0, "cat failed"); });
+    }
+    state.counters[counter] = static_cast<double>(fs::file_size(file)) / 1e6;
+    timing.Report(state);
+    DestroyWindow(window);
+    TestDriver::DrainPostedMessages();
+    fs::current_path(previous);
+    fs::remove_all(folder);
+}
+
 void ImportCsv(benchmark::State& state) {
     const fs::path folder = FreshBenchFolder("lumitape-bench-csv");
     const std::string csv = (folder / "titles.csv").string();
-    const std::string copy = (folder / "copy.csv").string();
     {
         Failure failure;
         DescLists lists;
@@ -58,26 +101,7 @@ void ImportCsv(benchmark::State& state) {
     std::sort(catalog.begin(), catalog.end(), ByBytes);
     const std::string expected = CatalogBytesOf(catalog);
 
-    fs::path previous = fs::current_path();
-    fs::current_path(folder);
-    // An empty catalog, so that every row is queued.
-    std::ofstream("lumidata.dat", std::ios::trunc).flush();
-    TestDriver::OnDialog(kAboutTemplate, [](HWND box) { EndDialog(box, 1); });
-    HWND window = CreateMainWindow(true, SW_SHOWNORMAL);
-    TestDriver::DrainPostedMessages();
-    SideBySide timing;
-    for (auto _ : state) {
-        TestDriver::OnDialog(kImportCsvFileTemplate, [](HWND box) {
-            TestDriver::Type(box, IDC_FILE_NAME, "titles.csv");
-            TestDriver::PressKey(box, Qt::Key_Return);
-        });
-        TestDriver::OnDialog(kImportCsvTemplate,
-                             [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
-        state.SetIterationTime(timing.TimeCommand([&] {
-            SendMessage(window, WM_COMMAND, IDM_IMPORTCSV, 0);
-            TestDriver::DrainPostedMessages();
-        }));
-        TransactionNode*& pending = SessionOf<Session>(window).PendingTransactions;
+    ImportBesideCat(state, folder, "titles.csv", "csv_MB", [&](const TransactionNode* pending) {
         std::vector<CatalogRecord> queued;
         bool additions = true;
         for (const TransactionNode* t = pending; t; t = t->next) {
@@ -89,17 +113,7 @@ void ImportCsv(benchmark::State& state) {
         std::sort(queued.begin(), queued.end(), ByBytes);
         Require(CatalogBytesOf(queued) == expected,
                 "the import did not queue the exported catalog's records");
-        FreeTransactions(pending);
-        TestDriver::ClearMessageBoxes();
-        fs::remove(copy);
-        timing.TimePeer([&] { Require(RunChildStatus({"cat", csv}, copy) == 0, "cat failed"); });
-    }
-    state.counters["csv_MB"] = static_cast<double>(fs::file_size(csv)) / 1e6;
-    timing.Report(state);
-    DestroyWindow(window);
-    TestDriver::DrainPostedMessages();
-    fs::current_path(previous);
-    fs::remove_all(folder);
+    });
 }
 
 std::string Escaped(std::string_view cp1252) {
@@ -157,30 +171,11 @@ void WriteTellico(const std::vector<CatalogRecord>& records, const std::string& 
 void ImportTellico(benchmark::State& state) {
     const fs::path folder = FreshBenchFolder("lumitape-bench-tellico");
     const std::string tc = (folder / "titles.tc").string();
-    const std::string copy = (folder / "copy.tc").string();
     const std::vector<CatalogRecord> catalog = ReadCatalog(BenchCatalog());
     WriteTellico(catalog, tc);
 
-    fs::path previous = fs::current_path();
-    fs::current_path(folder);
-    std::ofstream("lumidata.dat", std::ios::trunc).flush();
-    TestDriver::OnDialog(kAboutTemplate, [](HWND box) { EndDialog(box, 1); });
-    HWND window = CreateMainWindow(true, SW_SHOWNORMAL);
-    TestDriver::DrainPostedMessages();
-    SideBySide timing;
-    for (auto _ : state) {
-        TestDriver::OnDialog(kImportCsvFileTemplate, [](HWND box) {
-            TestDriver::Type(box, IDC_FILE_NAME, "titles.tc");
-            TestDriver::PressKey(box, Qt::Key_Return);
-        });
-        TestDriver::OnDialog(kImportCsvTemplate,
-                             [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
-        state.SetIterationTime(timing.TimeCommand([&] {
-            SendMessage(window, WM_COMMAND, IDM_IMPORTCSV, 0);
-            TestDriver::DrainPostedMessages();
-        }));
-        // Every entry queued as an addition, with its title.
-        TransactionNode*& pending = SessionOf<Session>(window).PendingTransactions;
+    // Every entry queued as an addition, with its title.
+    ImportBesideCat(state, folder, "titles.tc", "tc_MB", [&](const TransactionNode* pending) {
         std::vector<std::string> titles;
         bool additions = true;
         for (const TransactionNode* t = pending; t; t = t->next) {
@@ -193,17 +188,7 @@ void ImportTellico(benchmark::State& state) {
         std::sort(expected.begin(), expected.end());
         Require(additions && titles == expected,
                 "the import did not queue every title of the collection");
-        FreeTransactions(pending);
-        TestDriver::ClearMessageBoxes();
-        fs::remove(copy);
-        timing.TimePeer([&] { Require(RunChildStatus({"cat", tc}, copy) == 0, "cat failed"); });
-    }
-    state.counters["tc_MB"] = static_cast<double>(fs::file_size(tc)) / 1e6;
-    timing.Report(state);
-    DestroyWindow(window);
-    TestDriver::DrainPostedMessages();
-    fs::current_path(previous);
-    fs::remove_all(folder);
+    });
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/testdriver.h"
 #include "platform/window.h"
 #include "printing/printerchoice.h"
+#include "reportwindow.h"
 #include "resources/commandids.h"
 #include "resources/ids_about.h"
 #include "sidebyside.h"
@@ -49,25 +50,22 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
-struct PdfFixture {
-    fs::path folder = FreshBenchFolder("lumitape-bench-pdf");
-    fs::path previous = fs::current_path();
-    HWND window = nullptr;
-    std::shared_ptr<Session> session = std::make_shared<Session>();
-
-    PdfFixture() {
-        fs::copy_file(BenchCatalog(), folder / "lumidata.dat");
-        fs::current_path(folder);
-        // Every job of the run prints the same header, the port's too.
+// Every job of the run prints the same header, the port's too: the clock
+// is set before the window is made, and reset after it is gone.
+struct FixedClock {
+    FixedClock() {
         std::tm start{};
         start.tm_year = 127;
         start.tm_mday = 4;
         TestDriver::SetClock(start);
-        setenv("LUMITAPE_LPT1", (folder / "report.txt").c_str(), 1);
-        TestDriver::OnDialog(kAboutTemplate, [](HWND box) { EndDialog(box, 1); });
-        window = CreateMainWindow(true, SW_SHOWNORMAL, session);
-        TestDriver::DrainPostedMessages();
-        SendMessage(window, WM_COMMAND, IDM_LONGFORMAT, 0);
+    }
+    ~FixedClock() { TestDriver::ResetClock(); }
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+};
+
+struct PdfFixture : FixedClock, ReportWindow {
+    PdfFixture() : ReportWindow("lumitape-bench-pdf", "report.txt") {
         // The report's text, for texttopdf.
         std::ofstream(folder / "report.txt");
         session->ThePrinterChoice.DirectPort = 1;
@@ -77,15 +75,7 @@ struct PdfFixture {
         session->ThePrinterChoice.DriverName = "PDF.DRV";
         session->ThePrinterChoice.PortName = "FILE:";
     }
-    ~PdfFixture() {
-        DestroyWindow(window);
-        TestDriver::DrainPostedMessages();
-        TestDriver::ClearPrintJobs();
-        unsetenv("LUMITAPE_LPT1");
-        TestDriver::ResetClock();
-        fs::current_path(previous);
-        fs::remove_all(folder);
-    }
+    ~PdfFixture() { TestDriver::ClearPrintJobs(); }
 
     fs::path Ours() const { return folder / "report.pdf"; }
     void Print() {

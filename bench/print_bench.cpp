@@ -23,6 +23,7 @@
 #include "platform/window.h"
 #include "printing/printerchoice.h"
 #include "reportcheck.h"
+#include "reportwindow.h"
 #include "resources/commandids.h"
 #include "resources/ids_about.h"
 #include "sidebyside.h"
@@ -32,29 +33,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct PrintFixture {
-    fs::path folder = FreshBenchFolder("lumitape-bench-print");
-    fs::path previous = fs::current_path();
-    HWND window = nullptr;
-    std::shared_ptr<Session> session = std::make_shared<Session>();
-
-    PrintFixture() {
-        fs::copy_file(BenchCatalog(), folder / "lumidata.dat");
-        fs::current_path(folder);
-        setenv("LUMITAPE_LPT1", (folder / "port.txt").c_str(), 1);
-        TestDriver::OnDialog(kAboutTemplate, [](HWND box) { EndDialog(box, 1); });
-        window = CreateMainWindow(true, SW_SHOWNORMAL, session);
-        TestDriver::DrainPostedMessages();
-        SendMessage(window, WM_COMMAND, IDM_LONGFORMAT, 0);
-    }
-    ~PrintFixture() {
-        DestroyWindow(window);
-        TestDriver::DrainPostedMessages();
-        session->ThePrinterChoice = PrinterChoice{};
-        unsetenv("LUMITAPE_LPT1");
-        fs::current_path(previous);
-        fs::remove_all(folder);
-    }
+struct PrintFixture : ReportWindow {
+    PrintFixture() : ReportWindow("lumitape-bench-print", "port.txt") {}
+    ~PrintFixture() { session->ThePrinterChoice = PrinterChoice{}; }
 
     // The report straight to LPT1, emptied first, whose text `cat` then
     // copies.

@@ -191,14 +191,31 @@ private:
 
 double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
-void StartUp(benchmark::State& state, const std::vector<std::string>& env) {
+// Whether the display runs; the benchmark is skipped when it does not.
+bool Running(const XDisplay& display, benchmark::State& state) {
+    if (!display.Name().empty()) return true;
+    state.SkipWithError("Xvfb and openbox could not be started");
+    for (auto _ : state) {
+    }
+    return false;
+}
+
+// A fresh folder holding a copy of the benchmark catalog; empty, and the
+// benchmark skipped, when none can be made.
+fs::path CatalogFolder(benchmark::State& state) {
     std::string tmp = (fs::temp_directory_path() / "lumitape-bench-startup-XXXXXX").string();
     if (!mkdtemp(tmp.data())) {
         state.SkipWithError("no folder for the catalog");
-        return;
+        return {};
     }
     fs::path folder = tmp;
     fs::copy_file(BenchCatalog(), folder / "lumidata.dat");
+    return folder;
+}
+
+void StartUp(benchmark::State& state, const std::vector<std::string>& env) {
+    const fs::path folder = CatalogFolder(state);
+    if (folder.empty()) return;
     std::string probe = std::string(LUMITAPE_BINARY_DIR) + "/startup_probe";
     std::string empty = std::string(LUMITAPE_BINARY_DIR) + "/empty_window";
     std::vector<double> box, view, peer;
@@ -249,12 +266,7 @@ void StartUpOffscreen(benchmark::State& state) {
 
 void StartUpOnX(benchmark::State& state) {
     XDisplay display;
-    if (display.Name().empty()) {
-        state.SkipWithError("Xvfb and openbox could not be started");
-        for (auto _ : state) {
-        }
-        return;
-    }
+    if (!Running(display, state)) return;
     StartUp(state,
             Environment({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.Name(), "WAYLAND_DISPLAY"}));
 }
@@ -264,19 +276,9 @@ void StartUpOnX(benchmark::State& state) {
 // use that time).
 void AfterOkOnX(benchmark::State& state) {
     XDisplay display;
-    if (display.Name().empty()) {
-        state.SkipWithError("Xvfb and openbox could not be started");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    std::string tmp = (fs::temp_directory_path() / "lumitape-bench-startup-XXXXXX").string();
-    if (!mkdtemp(tmp.data())) {
-        state.SkipWithError("no folder for the catalog");
-        return;
-    }
-    fs::path folder = tmp;
-    fs::copy_file(BenchCatalog(), folder / "lumidata.dat");
+    if (!Running(display, state)) return;
+    const fs::path folder = CatalogFolder(state);
+    if (folder.empty()) return;
     std::vector<std::string> env =
         Environment({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.Name(), "WAYLAND_DISPLAY",
                      "LUMITAPE_PROBE_READ_MS=" + std::to_string(state.range(0))});

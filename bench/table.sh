@@ -72,6 +72,12 @@ def find(runs, pattern):
 def num(v):
     return f"{v:.3f}" if v < 1 else f"{v:.2f}" if v < 10 else f"{v:.1f}"
 
+def each_format(what, pattern, peer, goal, how):
+    # The row of the long format, then the same of the short: "{}" in the
+    # text and the patterns stands for the format.
+    fill = lambda f: tuple(p.format(f) for p in pattern) if isinstance(pattern, tuple) else pattern.format(f)
+    return [(what.format(f), fill(f), peer, goal, how) for f in ("long", "short")]
+
 # what, benchmark (a pattern of its run name, or one for the Xvfb column
 # and one for the offscreen column), what it is measured against, goal,
 # and how the figure is read: "ratio" (ours beside the peer's), "box" (the
@@ -92,16 +98,11 @@ rows = [
     ("start-up to the About box on the screen", (r"StartUpOnX.*", r"StartUpOffscreen.*"), "an empty Qt window on the screen", "within 1.25", "box"),
     ("start-up to the main window on the screen, the box's OK pressed at once", (r"StartUpOnX.*", r"StartUpOffscreen.*"), "the same empty window", "within 1.25", "ratio"),
     ("from the About box's OK, read for 250 ms, to the main window on the screen", (r"AfterOkOnX.*250.*", r"(?!)"), "", "", "after"),
-    ("one screen painted, long format", r"PaintScreen/catalog_long.*", "a blank window of the view's size", "under 0.5 ms", "ratio"),
-    ("one screen painted, short format", r"PaintScreen/catalog_short.*", "a blank window of the view's size", "under 0.5 ms", "ratio"),
-    ("one screen of a search's result painted, long format", r"PaintScreen/search_long.*", "a blank window of the view's size", "under 0.5 ms", "ratio"),
-    ("one screen of a search's result painted, short format", r"PaintScreen/search_short.*", "a blank window of the view's size", "under 0.5 ms", "ratio"),
-    ("a page down with its scroll and paint, long format", r"PageDown/catalog_long.*", "", "", "time"),
-    ("a page down with its scroll and paint, short format", r"PageDown/catalog_short.*", "", "", "time"),
-    ("a jump of the thumb, long format", r"MoveWindow/catalog_long.*", "", "", "time"),
-    ("a jump of the thumb, short format", r"MoveWindow/catalog_short.*", "", "", "time"),
-    ("Down held at the key repeat rate, long format: frames dropped, key to frame (median / max)", (r"HoldDown/catalog_long.*", r"(?!)"), "", "no frame dropped", "hold"),
-    ("Down held at the key repeat rate, short format: frames dropped, key to frame (median / max)", (r"HoldDown/catalog_short.*", r"(?!)"), "", "no frame dropped", "hold"),
+    *each_format("one screen painted, {} format", r"PaintScreen/catalog_{}.*", "a blank window of the view's size", "under 0.5 ms", "ratio"),
+    *each_format("one screen of a search's result painted, {} format", r"PaintScreen/search_{}.*", "a blank window of the view's size", "under 0.5 ms", "ratio"),
+    *each_format("a page down with its scroll and paint, {} format", r"PageDown/catalog_{}.*", "", "", "time"),
+    *each_format("a jump of the thumb, {} format", r"MoveWindow/catalog_{}.*", "", "", "time"),
+    *each_format("Down held at the key repeat rate, {} format: frames dropped, key to frame (median / max)", (r"HoldDown/catalog_{}.*", r"(?!)"), "", "no frame dropped", "hold"),
     ("View > Statistics to the box with its first chart", r"StatisticsCommand.*", "`cat` of the catalog", "under 100 ms", "ratio"),
     ("a deletion queued, its journal entry flushed", r"QueueEditCommand.*", "an entry appended with fsync", "under 5 ms", "ratio"),
     ("Import CSV of the whole catalog", r"ImportCsv.*", "`cat` of the file", "within 2 s", "ratio"),

@@ -295,7 +295,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         const bool changed =
             LOWORD(wParam) == IDM_LEND ? LendCommand(window) : ReturnCommand(window);
         // The loans view follows the loans; elsewhere the view stays.
-        if (changed && s.TheView.loansShown) ShowLoans(window, true);
+        if (changed && s.LoansViewShown) ShowLoans(window, true);
         break;
     }
     case IDM_ADD:

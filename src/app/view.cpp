@@ -319,7 +319,7 @@ void ViewShowRecord(HWND window, int y) {
 }
 
 bool ViewLoadFileStart(Session& s, const std::string& path, int totalRecords) {
-    s.TheView.loansShown = false;
+    s.LoansViewShown = false;
     s.UntitledLoans.clear();
     FileSystem& fs = ProgramFileSystem();
     int fd = -1;
@@ -417,6 +417,19 @@ void ShowSearchResult(HWND window, HWND dialog) {
     ViewShowFromTop(window);
 }
 
+namespace {
+// Loads a result file just written into the view, or says it cannot be
+// read.
+bool LoadResultFile(HWND window, Session& s, const std::string& result) {
+    int total = FileRecords(window, result, kRecordSize);
+    if (total == 0 || !ViewLoadFileStart(s, result, total)) {
+        ErrorBox(window, IDS_NO_SEARCH_FILE, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 void ShowDuplicates(HWND window) {
     Session& s = SessionOf<Session>(window);
     std::string result = SearchResultPath(s);
@@ -432,11 +445,7 @@ void ShowDuplicates(HWND window) {
         if (s.DisplayedFile.Path() == result) ViewShowCatalog(window);
         return;
     }
-    int total = FileRecords(window, result, kRecordSize);
-    if (total == 0 || !ViewLoadFileStart(s, result, total)) {
-        ErrorBox(window, IDS_NO_SEARCH_FILE, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
-        return;
-    }
+    if (!LoadResultFile(window, s, result)) return;
     ViewShowFromTop(window);
 }
 
@@ -463,12 +472,8 @@ void ShowLoans(HWND window, bool again) {
         if (s.DisplayedFile.Path() == result) ViewShowCatalog(window);
         return;
     }
-    int total = FileRecords(window, result, kRecordSize);
-    if (total == 0 || !ViewLoadFileStart(s, result, total)) {
-        ErrorBox(window, IDS_NO_SEARCH_FILE, IDS_MAIN_CAPTION, MB_ICONEXCLAMATION);
-        return;
-    }
-    s.TheView.loansShown = true;
+    if (!LoadResultFile(window, s, result)) return;
+    s.LoansViewShown = true;
     s.UntitledLoans = std::move(untitled);
     ViewShowFromTop(window);
 }

@@ -29,6 +29,4 @@ struct ViewState {
     int vertMax = 0;
     std::string title;
     int format = 700;
-    // The view shows the titles on loan, made again when a loan changes.
-    bool loansShown = false;
 };

@@ -59,6 +59,9 @@ struct CatalogSession {
     // that it is not overwritten.
     LoanBook Loans;
     bool LoansUnreadable = false;
+    // The displayed file is the loans view, made again when a loan
+    // changes; its report and its export say who has each cassette.
+    bool LoansViewShown = false;
     // The cassettes the loans view shows as lines of their own, since no
     // title has them: no title to change, delete or export. Empty while
     // any other view is shown.

@@ -227,6 +227,12 @@ std::string LoanText(const Loan& loan, std::string_view today) {
     return text;
 }
 
+std::string CassetteLoanHeading(const Loan& loan, std::string_view today) {
+    std::string text = LoanText(loan, today);
+    text[0] = 'o';
+    return "Cassette " + loan.cassette + ": " + text;
+}
+
 long WriteLoansView(FileSystem& fs, const std::string& catalog, const std::string& result,
                     const LoanBook& book, std::string_view today, Failures& failures,
                     std::vector<std::string>* untitled) {

@@ -83,6 +83,9 @@ bool Overdue(const Loan& loan, std::string_view today);
 // "On loan to NAME since DATE", with ", due DATE" when it has one and
 // ", overdue" once that is past.
 std::string LoanText(const Loan& loan, std::string_view today);
+// "Cassette N: on loan to NAME since DATE ...", which heads the cassette's
+// titles in a printed loans view.
+std::string CassetteLoanHeading(const Loan& loan, std::string_view today);
 
 // The titles of `catalog` on lent cassettes, written to a new `result` as
 // records: overdue loans first (the earliest due first), then the others

@@ -312,10 +312,11 @@ void MwpExportCsv(HWND window) {
     std::string source(session.DisplayedFile.Path());
     if (source.empty()) source = std::string(session.CurrentCatalog.Path());
     Failure failure;
-    const bool loansView = !session.UntitledLoans.empty() && source == session.DisplayedFile.Path();
+    const bool loansView = session.LoansViewShown && source == session.DisplayedFile.Path();
     long written = ExportCsvFile(session.DescriptionLists, ProgramFileSystem(), source,
                                  choice.chosen, failure, kSeparators[options % 3], options >= 3,
-                                 loansView ? session.UntitledLoans : std::vector<std::string>{});
+                                 loansView ? session.UntitledLoans : std::vector<std::string>{},
+                                 loansView ? &session.Loans : nullptr);
     if (written < 0) {
         ShowFailure(window, failure);
         return;

@@ -226,13 +226,23 @@ std::vector<std::string> RecordToCsvRow(const DescLists& lists, const CatalogRec
 }
 
 std::string CatalogToCsv(const DescLists& lists, const std::vector<CatalogRecord>& records,
-                         char separator, bool byteOrderMark) {
+                         char separator, bool byteOrderMark, const LoanBook* loans) {
     std::string out;
     out.reserve((records.size() + 1) * 200);
     if (byteOrderMark) out += "\xEF\xBB\xBF";
-    AppendCsvRow(out, std::vector<std::string>(kNames.begin(), kNames.end()), separator);
+    std::vector<std::string> header(kNames.begin(), kNames.end());
+    // Names no import takes for a field of ours, so that the file reads
+    // back to the same records.
+    if (loans) header.insert(header.end(), {"Borrower", "Lent", "Due"});
+    AppendCsvRow(out, header, separator);
     for (const CatalogRecord& r : records) {
         std::vector<std::string> row = RecordToCsvRow(lists, r);
+        if (loans) {
+            const Loan* loan = FindLoan(*loans, CassetteKey(r));
+            row.push_back(loan ? Cp1252ToUtf8(loan->borrower) : std::string());
+            row.push_back(loan ? loan->since : std::string());
+            row.push_back(loan ? loan->due : std::string());
+        }
         for (std::string& field : row) field = GuardCsvFormula(field);
         AppendCsvRow(out, row, separator);
     }
@@ -241,7 +251,7 @@ std::string CatalogToCsv(const DescLists& lists, const std::vector<CatalogRecord
 
 long ExportCsvFile(const DescLists& lists, FileSystem& fs, const std::string& catalog,
                    const std::string& csvPath, Failure& failure, char separator, bool byteOrderMark,
-                   const std::vector<std::string>& untitledLoans) {
+                   const std::vector<std::string>& untitledLoans, const LoanBook* loans) {
     std::vector<CatalogRecord> records;
     int fd = -1;
     int e = fs.Open(catalog, FileSystem::Mode::Read, fd);
@@ -257,7 +267,7 @@ long ExportCsvFile(const DescLists& lists, FileSystem& fs, const std::string& ca
         failure = {IDS_CSV_EXPORT_SOURCE, IDS_CSV_EXPORT_CAPTION, catalog, e};
         return -1;
     }
-    const std::string text = CatalogToCsv(lists, records, separator, byteOrderMark);
+    const std::string text = CatalogToCsv(lists, records, separator, byteOrderMark, loans);
     FileReplacement replacement(fs, csvPath, [](const std::string& t) { return t + ".new"; });
     bool flushFailed = false;
     if ((e = replacement.Create()) == 0 &&

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/loans.h"
 #include "catalog/record.h"
 #include "descriptions/desclists.h"
 #include "files/csv.h"
@@ -57,17 +58,22 @@ char* CsvCodeField(CatalogRecord& record, CsvColumn column);
 // the descriptions of `lists` ("[code X]" for one no entry has),
 // the entry date as YYYY-MM-DD.
 std::vector<std::string> RecordToCsvRow(const DescLists& lists, const CatalogRecord& record);
-// The header and a row for each record, as an export writes them.
+// The header and a row for each record, as an export writes them. Given
+// `loans` (the loans view's), three columns follow ours, "Borrower", "Lent"
+// and "Due", with the loan of each title's cassette (blank where none).
 std::string CatalogToCsv(const DescLists& lists, const std::vector<CatalogRecord>& records,
-                         char separator = ',', bool byteOrderMark = false);
+                         char separator = ',', bool byteOrderMark = false,
+                         const LoanBook* loans = nullptr);
 
 // Writes every record of `catalog` to a new `csvPath`, which holds its old
 // contents or the complete export at every moment. The number of records
 // written, or -1 with the failure. The lines of a loans view for the
-// cassettes in `untitledLoans` are no titles and are left out.
+// cassettes in `untitledLoans` are no titles and are left out; `loans`
+// adds the columns of each title's loan, as CatalogToCsv does.
 long ExportCsvFile(const DescLists& lists, FileSystem& fs, const std::string& catalog,
                    const std::string& csvPath, Failure& failure, char separator = ',',
-                   bool byteOrderMark = false, const std::vector<std::string>& untitledLoans = {});
+                   bool byteOrderMark = false, const std::vector<std::string>& untitledLoans = {},
+                   const LoanBook* loans = nullptr);
 
 // A "First Last" name as stored, "Last,First": the last word is the last
 // name, with the particles before it ("de la Cruz", "van der Berg"); a name

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "catalog/catalogfiles.h"
 #include "catalog/catalogsession_wnd.h"
+#include "catalog/loans_wnd.h"
 #include "platform/dialog.h"
 #include "platform/errorbox.h"
 #include "platform/msgbox.h"
@@ -61,6 +63,17 @@ bool ShowPrinter(HWND box) {
 }
 
 bool LongFormat(HWND main) { return SendMessage(main, UM_GETFORMAT, 0, 0) != IDM_SHORTFORMAT; }
+
+// The loans view's report heads each cassette's titles with its loan.
+std::optional<LoanHeadings> HeadingsOf(HWND main) {
+    const CatalogSession& s = SessionOf(main);
+    if (!s.LoansViewShown) return std::nullopt;
+    return std::optional<LoanHeadings>(std::in_place, s.Loans, LoanToday());
+}
+
+int HeadingLines(const std::string& heading) {
+    return heading.empty() ? 0 : static_cast<int>(ReportHeadingLines(heading).size());
+}
 
 }  // namespace
 
@@ -121,20 +134,43 @@ int ReportPages(HWND main, HDC dc, bool longFormat, const std::tm& start) {
     ProgressPace pace(JobOf(main).abortBox);
 
     auto out = [&](const std::string& text) { TextOut(dc, 0, line++ * lineHeight, text); };
+    std::optional<LoanHeadings> headings = HeadingsOf(main);
+    const int recordLines = longFormat ? kLongRecordLines : 1;
     ForEachRecord(
         main,
         [&](const CatalogRecord& r) {
+            std::vector<std::string> heading;
+            if (headings) {
+                const std::string text = headings->Of(r);
+                if (!text.empty()) heading = ReportHeadingLines(text);
+            }
+            // The loans view's page ends where the next title, with its
+            // heading, no longer fits: a heading never ends a page.
+            const int need = static_cast<int>(heading.size()) + recordLines;
+            if (headings && onPage > 0 && line - 1 + need > usable) {
+                ++page;
+                line = 1;
+                onPage = 0;
+                result = Escape(dc, NEWFRAME);
+                if (result < 0 || JobOf(main).aborted) return false;
+                SetItemNumber(JobOf(main).abortBox, IDC_ABORT_PAGE, page);
+            }
             if (onPage == 0) {
                 for (int i = 0; i < 3; ++i)
                     out(ReportHeaderLine(i, page, start, JobOf(main).title));
                 ++line;
             }
+            for (const std::string& text : heading) out(text);
             for (const std::string& text :
                  ReportRecordLines(SessionOf(main).DescriptionLists, r, longFormat))
                 out(text);
             if (longFormat) ++line;
             ++printed;
             if (pace.Due()) SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, printed);
+            if (headings) {
+                ++onPage;
+                return true;
+            }
             if (++onPage < perPage) return true;
             ++page;
             line = 1;
@@ -177,29 +213,46 @@ bool ReportPortText(HWND main, bool longFormat, const std::tm& start,
         if (!report.Text().empty()) ok = write(report.Text()) && ok;
         report.Clear();
     };
+    auto add = [&](const CatalogRecord& r, std::string_view heading, int nextLines) {
+        const bool pageEnded = report.Add(r, heading, nextLines);
+        ++printed;
+        pageOpen = !pageEnded;
+        if (!pageEnded) return true;
+        if (eachPage) {
+            SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, printed);
+            showPage(report.Page() - 1);
+            flush();
+            if (!ok || JobOf(main).aborted) return false;
+        }
+        // The clock is read where a Cancel takes effect, at a page end.
+        if (pace.Due()) {
+            SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, printed);
+            if (!eachPage) showPage(report.Page());
+            LetMessagesThrough(JobOf(main));
+        }
+        if (report.Text().size() >= block) flush();
+        return ok && !JobOf(main).aborted;
+    };
+    // The loans view's titles are held back by one: whether a page ends
+    // after a title depends on whether the next one opens a cassette.
+    std::optional<LoanHeadings> headings = HeadingsOf(main);
+    CatalogRecord held{};
+    std::string heldHeading;
+    bool holding = false;
     ForEachRecord(
         main,
         [&](const CatalogRecord& r) {
-            const bool pageEnded = report.Add(r);
-            ++printed;
-            pageOpen = !pageEnded;
-            if (!pageEnded) return true;
-            if (eachPage) {
-                SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, printed);
-                showPage(report.Page() - 1);
-                flush();
-                if (!ok || JobOf(main).aborted) return false;
-            }
-            // The clock is read where a Cancel takes effect, at a page end.
-            if (pace.Due()) {
-                SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, printed);
-                if (!eachPage) showPage(report.Page());
-                LetMessagesThrough(JobOf(main));
-            }
-            if (report.Text().size() >= block) flush();
-            return ok && !JobOf(main).aborted;
+            if (!headings) return add(r, {}, report.RecordLines());
+            std::string heading = headings->Of(r);
+            const bool go =
+                !holding || add(held, heldHeading, HeadingLines(heading) + report.RecordLines());
+            held = r;
+            heldHeading = std::move(heading);
+            holding = true;
+            return go;
         },
         [&] { return ok && !JobOf(main).aborted; });
+    if (holding && ok && !JobOf(main).aborted) add(held, heldHeading, 0);
     if (eachPage && pageOpen) {
         SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, printed);
         showPage(report.Page());

@@ -59,6 +59,30 @@ std::vector<std::string> ReportRecordLines(const DescLists& lists, const Catalog
     return lines;
 }
 
+std::vector<std::string> ReportHeadingLines(std::string_view heading) {
+    const std::string indent = "     ";
+    std::string line = indent + std::string(heading);
+    if (line.size() <= kLineCut) return {line};
+    std::size_t cut = line.rfind(' ', kLineCut);
+    if (cut == std::string::npos || cut <= indent.size()) cut = kLineCut;
+    std::string rest = line.substr(cut);
+    line.resize(cut);
+    while (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+    rest = indent + rest;
+    // A borrower's name is short enough that two lines always hold it.
+    if (rest.size() > kLineCut) rest.resize(kLineCut);
+    return {line, rest};
+}
+
+std::string LoanHeadings::Of(const CatalogRecord& r) {
+    std::string cassette = CassetteKey(r);
+    if (!first_ && cassette == cassette_) return {};
+    first_ = false;
+    cassette_ = std::move(cassette);
+    const Loan* loan = FindLoan(book_, cassette_);
+    return loan ? CassetteLoanHeading(*loan, today_) : std::string();
+}
+
 std::string PortText(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 8);
@@ -294,12 +318,17 @@ char* DirectReportText::Room(std::size_t n) {
     return text_.get() + size_;
 }
 
-bool DirectReportText::Add(const CatalogRecord& record) {
+bool DirectReportText::Add(const CatalogRecord& record, std::string_view heading, int nextLines) {
     // The header, seven lines of at most twice kLineCut characters once
     // their line ends are CR LF, and the room a line's pieces take before it
     // is cut.
     constexpr std::size_t kLinesRoom = 8 * (2 * kLineCut + 2) + 512;
-    char* at = Room(pageLineStart_.size() + 16 + sameOnEveryPage_.size() + kLinesRoom);
+    const std::vector<std::string> headingLines =
+        heading.empty() ? std::vector<std::string>{} : ReportHeadingLines(heading);
+    std::size_t headingRoom = 0;
+    for (const std::string& line : headingLines) headingRoom += line.size() + 2;
+    char* at =
+        Room(pageLineStart_.size() + 16 + sameOnEveryPage_.size() + headingRoom + kLinesRoom);
     LineWriter w(at, record);
     if (onPage_ == 0) {
         w.Put(pageLineStart_);
@@ -308,6 +337,12 @@ bool DirectReportText::Add(const CatalogRecord& record) {
         w.BackTo(p);
         w.Put("\r\n");
         w.Put(sameOnEveryPage_);
+        linesOnPage_ = kHeaderLines;
+    }
+    for (const std::string& line : headingLines) {
+        w.Put(line);
+        w.Put("\r\n");
+        ++linesOnPage_;
     }
     Descriptions& d = *descriptions_;
     if (longFormat_) {
@@ -390,7 +425,11 @@ bool DirectReportText::Add(const CatalogRecord& record) {
         w.Put("]");
         w.Cut();
     }
-    const bool pageEnded = ++onPage_ >= RecordsPerPage();
+    // A long record's lines end with a blank one, which the page end takes
+    // the place of on the last record of a page.
+    ++onPage_;
+    linesOnPage_ += RecordLines();
+    const bool pageEnded = nextLines > 0 && linesOnPage_ + nextLines > kDirectPageLines;
     if (pageEnded) {
         w.Put(kDirectPageEnd);
         ++page_;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/loans.h"
 #include "catalog/record.h"
 #include "descriptions/desclists.h"
 
@@ -32,6 +33,26 @@ int ReportUsableLines(int pageHeight, int lineHeight);
 std::vector<std::string> ReportRecordLines(const DescLists& lists, const CatalogRecord& r,
                                            bool longFormat);
 
+// The printed lines of a heading: one, or two when it is wider than a
+// line may be, broken at a blank; indented as the page header.
+std::vector<std::string> ReportHeadingLines(std::string_view heading);
+
+// The headings of a report of the loans view, record by record in the
+// view's order: a cassette's first title is headed by its loan.
+class LoanHeadings {
+public:
+    LoanHeadings(const LoanBook& book, std::string today) : book_(book), today_(std::move(today)) {}
+    // The heading that `r` opens; empty for a title within its cassette's
+    // group, or on no lent cassette.
+    std::string Of(const CatalogRecord& r);
+
+private:
+    const LoanBook& book_;
+    std::string today_;
+    std::string cassette_;
+    bool first_ = true;
+};
+
 // The bytes of a direct job for its port: plain text whose line ends go out
 // as CR LF, as the port's text mode writes them. Records are formatted one
 // after the other into one buffer the job reuses, which it hands on in
@@ -44,7 +65,16 @@ public:
     // Adds a record's text, the page header first when it opens a page, and
     // what follows it: a line end, or the page end when the page is full.
     // True when it ended its page; the next record begins the next one.
-    bool Add(const CatalogRecord& r);
+    bool Add(const CatalogRecord& r) { return Add(r, {}, RecordLines()); }
+    // The same for a view whose titles come in groups under a heading
+    // (the loans view): `heading` opens the record's group, and the record
+    // after it takes `nextLines` with its heading (ReportHeadingLines), 0
+    // when none follows. The page ends when those would not fit in its
+    // lines, so that a heading is never the foot of a page, and a last
+    // record leaves its page to the job's last page end.
+    bool Add(const CatalogRecord& r, std::string_view heading, int nextLines);
+    // The lines a record takes, its blank one included.
+    int RecordLines() const { return longFormat_ ? kLongRecordLines : 1; }
     // The text added since the last Clear.
     std::string_view Text() const { return {text_.get(), size_}; }
     void Clear() { size_ = 0; }
@@ -58,6 +88,7 @@ private:
     bool longFormat_;
     int page_ = 1;
     int onPage_ = 0;
+    int linesOnPage_ = 0;
     std::string pageLineStart_;    // header line 0 up to the page number
     std::string sameOnEveryPage_;  // header lines 1 and 2 and the blank line
     std::unique_ptr<char[]> text_;

@@ -23,7 +23,9 @@ public:
         Name& n = Follow(path);
         // Emptying a file that was there loses its bytes from the disk only
         // once that is flushed.
-        if (mode == Mode::CreateWrite && Live(n).kind == Entry::File) Keep(Live(n).file);
+        if ((mode == Mode::CreateWrite || mode == Mode::OverwriteWork) &&
+            Live(n).kind == Entry::File)
+            Keep(Live(n).file);
     }
     void Opened(const std::string& path, Mode mode, int fd) {
         if (mode == Mode::Read) return;

@@ -23,9 +23,21 @@ public:
         case Mode::CreateWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW; break;
         case Mode::CreateNew:
         case Mode::CreateWork: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
+        case Mode::OverwriteWork: flags |= O_WRONLY | O_NOFOLLOW | O_NONBLOCK; break;
         }
         int r = ::open(path.c_str(), flags, mode == Mode::CreateWork ? 0600 : 0666);
         if (r < 0) return errno;
+        if (mode == Mode::OverwriteWork) {
+            // Only a file that is a work file of ours in every respect: its
+            // bytes are overwritten in place.
+            struct stat st {};
+            if (::fstat(r, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+                st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+                ::close(r);
+                return EPERM;
+            }
+            ::fcntl(r, F_SETFL, ::fcntl(r, F_GETFL) & ~O_NONBLOCK);
+        }
         fd = r;
         return 0;
     }

@@ -36,13 +36,18 @@ struct FolderEntry {
 class FileSystem {
 public:
     enum class Mode {
-        Read,         // an existing file, for reading from its start
-        CreateWrite,  // for writing from the start: created, or emptied when
-                      // there; a symbolic link is refused with ELOOP
-        CreateNew,    // a new file for writing: fails with EEXIST when any
-                      // name, a symbolic link too, is already there
-        CreateWork,   // as CreateNew, readable and writable by its owner
-                      // only: a work file holds copies of private records
+        Read,           // an existing file, for reading from its start
+        CreateWrite,    // for writing from the start: created, or emptied when
+                        // there; a symbolic link is refused with ELOOP
+        CreateNew,      // a new file for writing: fails with EEXIST when any
+                        // name, a symbolic link too, is already there
+        CreateWork,     // as CreateNew, readable and writable by its owner
+                        // only: a work file holds copies of private records
+        OverwriteWork,  // an existing work file of this user's, for writing
+                        // from its start over its bytes (truncate after):
+                        // refused with EPERM unless a regular file with one
+                        // link, this user's and private to them; a link is
+                        // refused with ELOOP
     };
 
     virtual ~FileSystem() = default;

@@ -117,18 +117,22 @@ KeyPrefix PrefixOf(const CatalogRecord& r, char key) {
     return p;
 }
 
-// Records held in memory with the prefixes of their keys.
+// A record number with the prefix of its key, kept together so that the
+// tree and the merges compare without a look-up elsewhere in memory.
+struct KeyedItem {
+    KeyPrefix prefix;
+    std::uint32_t record = 0;
+};
+
+// Records held in memory, compared by their prefixes first.
 struct KeyedRecords {
     const CatalogRecord* records = nullptr;
-    std::vector<KeyPrefix> prefixes;
     char key = kYearOrder;
 
-    int Compare(std::uint32_t a, std::uint32_t b) const {
-        const KeyPrefix& pa = prefixes[a];
-        const KeyPrefix& pb = prefixes[b];
-        if (pa.high != pb.high) return pa.high < pb.high ? -1 : 1;
-        if (pa.low != pb.low) return pa.low < pb.low ? -1 : 1;
-        return CompareSortKeys(records[a], records[b], key);
+    int Compare(const KeyedItem& a, const KeyedItem& b) const {
+        if (a.prefix.high != b.prefix.high) return a.prefix.high < b.prefix.high ? -1 : 1;
+        if (a.prefix.low != b.prefix.low) return a.prefix.low < b.prefix.low ? -1 : 1;
+        return CompareSortKeys(records[a.record], records[b.record], key);
     }
 };
 
@@ -270,19 +274,19 @@ struct Sorter {
         KeyedRecords keyed;
         keyed.records = records.get();
         keyed.key = job.key;
-        keyed.prefixes.resize(count);
-        for (std::uint32_t i = 0; i < count; ++i) keyed.prefixes[i] = PrefixOf(records[i], job.key);
-        std::deque<std::vector<std::uint32_t>> runs;
-        SortTree<std::uint32_t> tree;
-        auto compare = [&keyed](std::uint32_t a, std::uint32_t b) { return keyed.Compare(a, b); };
+        std::deque<std::vector<KeyedItem>> runs;
+        SortTree<KeyedItem> tree;
+        auto compare = [&keyed](const KeyedItem& a, const KeyedItem& b) {
+            return keyed.Compare(a, b);
+        };
         tree.nodes.reserve(static_cast<std::size_t>(job.runRecords));
         auto tick = [this] { Show(); };
         auto writeRun = [&] {
             runs.emplace_back();
             runs.back().reserve(tree.nodes.size());
-            std::vector<std::uint32_t>& run = runs.back();
+            std::vector<KeyedItem>& run = runs.back();
             tree.Write(
-                [&run](std::uint32_t r) {
+                [&run](const KeyedItem& r) {
                     run.push_back(r);
                     return true;
                 },
@@ -292,7 +296,7 @@ struct Sorter {
         };
         for (std::uint32_t i = 0; i < count; ++i) {
             if (tree.Full(job.runRecords)) writeRun();
-            tree.Insert(i, compare);
+            tree.Insert({PrefixOf(records[i], job.key), i}, compare);
             if (job.key == kLocationOrder) Widen(records[i]);
             if (++counters.recordsIn % 10 == 0) Show();
         }
@@ -302,9 +306,9 @@ struct Sorter {
         while (runs.size() > 1) {
             counters.tempFiles = static_cast<unsigned>(runs.size());
             Show();
-            const std::vector<std::uint32_t>& first = runs[0];
-            const std::vector<std::uint32_t>& second = runs[1];
-            std::vector<std::uint32_t> into;
+            const std::vector<KeyedItem>& first = runs[0];
+            const std::vector<KeyedItem>& second = runs[1];
+            std::vector<KeyedItem> into;
             into.reserve(first.size() + second.size());
             counters.mergeCount = 0;
             std::size_t a = 0, b = 0;
@@ -321,22 +325,30 @@ struct Sorter {
             runs.push_back(std::move(into));
         }
 
-        std::string name = NewTempName(fs, job.tempFolder, nextName);
+        std::string name;
         int out = -1;
-        if (fs.Open(name, FileSystem::Mode::CreateWork, out) != 0)
-            return merged ? Fail(IDS_MERGE_OPEN_3, IDS_MERGE_CAPTION)
-                          : Fail(IDS_SF_OPEN_RUN, IDS_SORTFILE_CAPTION);
+        if (!job.reuse.empty() && fs.Open(job.reuse, FileSystem::Mode::OverwriteWork, out) == 0) {
+            name = job.reuse;
+        } else {
+            name = NewTempName(fs, job.tempFolder, nextName);
+            if (fs.Open(name, FileSystem::Mode::CreateWork, out) != 0)
+                return merged ? Fail(IDS_MERGE_OPEN_3, IDS_MERGE_CAPTION)
+                              : Fail(IDS_SF_OPEN_RUN, IDS_SORTFILE_CAPTION);
+        }
         queue.push_back(name);
-        const std::vector<std::uint32_t>& order = runs.front();
+        const std::vector<KeyedItem>& order = runs.front();
         std::unique_ptr<CatalogRecord[]> block(new CatalogRecord[std::min<std::size_t>(
             kBlockRecords, std::max<std::size_t>(1, count))]);
         bool written = true;
         for (std::size_t at = 0; at < order.size() && written;) {
             std::size_t n = std::min(kBlockRecords, order.size() - at);
-            for (std::size_t i = 0; i < n; ++i) block[i] = records[order[at + i]];
+            for (std::size_t i = 0; i < n; ++i) block[i] = records[order[at + i].record];
             written = fs.Write(out, block.get(), n * kRecordSize) == 0;
             at += n;
         }
+        // What is left of a larger copy overwritten.
+        if (written && name == job.reuse)
+            written = fs.Truncate(out, static_cast<std::int64_t>(order.size() * kRecordSize)) == 0;
         int closed = fs.Close(out);
         if (!written || closed != 0) {
             if (merged) return Fail(IDS_MERGE_WRITE, IDS_MERGE_CAPTION);
@@ -439,9 +451,13 @@ bool SortRecords(FileSystem& fs, const SortJob& job, SortCounters& counters, Fai
                  std::string& output) {
     counters = SortCounters{};
     Sorter sorter{fs, job, counters, failures, {}};
+    bool ok = false;
     try {
-        return sorter.Run(output);
+        ok = sorter.Run(output);
     } catch (const std::bad_alloc&) {
-        return sorter.Fail(IDS_SF_MEMORY, IDS_SORTFILE_CAPTION);
+        ok = sorter.Fail(IDS_SF_MEMORY, IDS_SORTFILE_CAPTION);
     }
+    // A failed sort has removed it with its other files already.
+    if (!job.reuse.empty() && (!ok || output != job.reuse)) fs.Remove(job.reuse);
+    return ok;
 }

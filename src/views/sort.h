@@ -38,6 +38,10 @@ struct SortJob {
     // and merges are counted as they would be on disk, but only the result
     // is written.
     std::size_t memoryBytes = std::size_t{64} << 20;
+    // A sorted copy no longer wanted, a work file of this user's: its bytes
+    // are overwritten with the result where they can be, which is quicker
+    // than a new file, and it is removed otherwise. Empty: none.
+    std::string reuse;
     CassetteRange* range = nullptr;  // widened by a location sort
     // Sees the counters as they move.
     std::function<void(const SortCounters&)> progress;

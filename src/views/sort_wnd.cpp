@@ -58,6 +58,21 @@ std::string WorkFileFolder() {
 
 namespace {
 
+// Takes the previous sorted copy off its name: removed, or, when it is a
+// work file of this process's in `folder`, renamed to a new work name that
+// is returned for the sort to overwrite.
+std::string RetireSortFile(FileSystem& fs, const std::string& sorted, const std::string& folder) {
+    std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    const std::string own = dir + WorkFileNameOf(kSortWorkPrefix, ::getpid(), "-");
+    if (!folder.empty() && sorted.compare(0, own.size(), own) == 0) {
+        unsigned first = 0;
+        std::string reuse = NewTempName(fs, folder, first);
+        if (fs.Rename(sorted, reuse) == 0) return reuse;
+    }
+    fs.Remove(sorted);
+    return {};
+}
+
 void SetSortFileName(CatalogSession& s, const std::string& name) {
     OpenedFile qualified;
     OpenFile(name.c_str(), qualified, OF_EXIST);
@@ -70,8 +85,10 @@ void SetSortFileName(CatalogSession& s, const std::string& name) {
 int SortFile(CatalogSession& s, const std::string& input, char key, HWND dialog) {
     std::string folder = WorkFileFolder();
     FileSystem& fs = ProgramFileSystem();
-    // The previous sort and any search result are stale from here on.
-    fs.Remove(s.SortFileName);
+    // The previous sort and any search result are stale from here on. A
+    // sorted copy of this program's own leaves its name at once too, but
+    // under a work name its bytes can be overwritten by the new one.
+    std::string reuse = RetireSortFile(fs, s.SortFileName, folder);
     fs.Remove(s.SearchFileName);
     if (folder.empty()) {
         ErrorBox(dialog, IDS_SF_NO_FOLDER, IDS_SORTFILE_CAPTION, MB_ICONEXCLAMATION);
@@ -85,6 +102,7 @@ int SortFile(CatalogSession& s, const std::string& input, char key, HWND dialog)
     bool fragmentOnly = counted == Failures{{IDS_FR_FRACTIONAL, IDS_FILERECORDS_CAPTION}};
     if (records == 0 && !fragmentOnly) {
         ShowFailures(dialog, counted, MB_ICONEXCLAMATION);
+        if (!reuse.empty()) fs.Remove(reuse);
         unsigned first = 0;
         std::string name = NewTempName(fs, folder, first);
         int fd = -1;
@@ -97,6 +115,7 @@ int SortFile(CatalogSession& s, const std::string& input, char key, HWND dialog)
     job.input = input;
     job.key = key;
     job.tempFolder = folder;
+    job.reuse = reuse;
     CassetteRange range;
     std::memcpy(range.start, s.RangeStart, 5);
     std::memcpy(range.end, s.RangeEnd, 5);

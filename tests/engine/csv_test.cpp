@@ -12,6 +12,7 @@
 #include "descriptions/desclists.h"
 #include "files/csvimport.h"
 #include "storage/filesystem.h"
+#include "support/csvexport.h"
 #include "support/files.h"
 #include "support/lists.h"
 #include "support/records.h"
@@ -238,6 +239,63 @@ TEST_F(CsvTest, FullCatalogRoundTripsThroughExportImportAndUpdate) {
     EXPECT_TRUE(folder.Read("lumidata.dat") == folder.Read("source.dat"));
 }
 
+// The loans view's export: our columns, then who has each title's cassette,
+// since when and until when, as Python's csv module reads them; our import
+// takes the catalog's columns and leaves the three, so that the file reads
+// back to the records an export of the same titles gives.
+TEST_F(CsvTest, LoansViewExportSaysWhoHasEachCassetteAndReadsBack) {
+    const std::vector<CatalogRecord> records = {
+        MakeRecord("Brazil", "1985", {.cassette = "7", .entryDate = "19911103"}),
+        MakeRecord("Alien", "1979", {.cassette = "12", .index = "1", .entryDate = "19911103"}),
+        MakeRecord("Heat", "1995", {.cassette = "12", .index = "2", .entryDate = "19911103"})};
+    LoanBook book;
+    ASSERT_TRUE(LendCassette(book, {"7", "=Bo", "2026-12-01", "2027-01-01"}));
+    ASSERT_TRUE(LendCassette(book, {"12", "Zo\xEB, Ann", "2027-01-02", ""}));
+    std::string view;
+    for (const CatalogRecord& r : records) view += RecordBytes(r);
+    folder.Write("view.dat", view);
+    Failure failure;
+    ASSERT_EQ(ExportCsvFile(Lists(), PosixFileSystem(), folder.File("view.dat"),
+                            folder.File("loans.csv"), failure, ',', false, {}, &book),
+              3);
+    ASSERT_EQ(ExportCsvFile(Lists(), PosixFileSystem(), folder.File("view.dat"),
+                            folder.File("plain.csv"), failure),
+              3);
+    const std::string csv = folder.Read("loans.csv");
+    EXPECT_EQ(csv,
+              kHeader.substr(0, kHeader.size() - 2) + ",Borrower,Lent,Due\r\n" +
+                  "Brazil,1985,,,,,,,,7,,,,,,,,,,1991-11-03,'=Bo,2026-12-01,2027-01-01\r\n"
+                  "Alien,1979,,,,,,,,12,1,,,,,,,,,1991-11-03,\"Zo\xC3\xAB, Ann\",2027-01-02,\r\n"
+                  "Heat,1995,,,,,,,,12,2,,,,,,,,,1991-11-03,\"Zo\xC3\xAB, Ann\",2027-01-02,\r\n");
+
+    const std::string command =
+        "python3 -c \"import csv,sys\n"
+        "for r in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):\n"
+        "    print('/'.join([r[0], r[9]] + r[20:]))\" " +
+        folder.File("loans.csv") + " > " + folder.File("rows.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    // A name a spreadsheet would take for a formula is kept a text.
+    EXPECT_EQ(folder.Read("rows.txt"),
+              "Title/Cassette/Borrower/Lent/Due\n"
+              "Brazil/7/'=Bo/2026-12-01/2027-01-01\n"
+              "Alien/12/Zo\xC3\xAB, Ann/2027-01-02/\n"
+              "Heat/12/Zo\xC3\xAB, Ann/2027-01-02/\n");
+
+    CsvImport withLoans, plain;
+    ASSERT_TRUE(ImportCsvText(Lists(), csv, "20261222", withLoans));
+    ASSERT_TRUE(ImportCsvText(Lists(), folder.Read("plain.csv"), "20261222", plain));
+    EXPECT_TRUE(withLoans.problems.empty());
+    ASSERT_EQ(withLoans.mapping.size(), static_cast<std::size_t>(kCsvColumns + 3));
+    EXPECT_EQ(std::vector<int>(withLoans.mapping.end() - 3, withLoans.mapping.end()),
+              (std::vector<int>{-1, -1, -1}));
+    ASSERT_EQ(withLoans.records.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(RecordBytes(withLoans.records[i]), RecordBytes(plain.records[i])) << i;
+        EXPECT_EQ(FieldText(withLoans.records[i].title), FieldText(records[i].title));
+        EXPECT_EQ(FieldText(withLoans.records[i].cassette), FieldText(records[i].cassette));
+    }
+}
+
 // A spreadsheet opens an export with every text as it stands: no cell a
 // formula, accents and quotes whole, the leading zeros of a cassette number
 // kept; and our own import reads the same file back as stored.
@@ -276,12 +334,8 @@ TEST_F(CsvTest, SpreadsheetReadsEveryTextAsTextAndImportReadsItBack) {
     for (char separator : {',', ';', '\t'})
         for (bool bom : {false, true}) {
             SCOPED_TRACE(std::string("separator ") + separator + (bom ? " with BOM" : ""));
-            Failure failure;
+            ASSERT_EQ(ExportOutCsv(folder, separator, bom), static_cast<long>(records.size()));
             const std::string out = folder.File("out.csv");
-            std::filesystem::remove(out);
-            ASSERT_EQ(ExportCsvFile(Lists(), PosixFileSystem(), folder.File("lumidata.dat"), out,
-                                    failure, separator, bom),
-                      static_cast<long>(records.size()));
 
             const std::string command = std::string("python3 ") + LUMITAPE_SOURCE_DIR +
                                         "/tests/scripts/spreadsheet_cells.py " + out + " '" +
@@ -308,6 +362,7 @@ TEST_F(CsvTest, SpreadsheetReadsEveryTextAsTextAndImportReadsItBack) {
             EXPECT_EQ(rows[2][17], "string:'-");
 
             CsvImport import;
+            Failure failure;
             ASSERT_TRUE(
                 ImportCsvFile(Lists(), PosixFileSystem(), out, "20261222", import, failure));
             EXPECT_TRUE(import.problems.empty());

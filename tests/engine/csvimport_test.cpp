@@ -11,6 +11,7 @@
 
 #include "descriptions/desclists.h"
 #include "storage/filesystem.h"
+#include "support/csvexport.h"
 #include "support/files.h"
 #include "support/lists.h"
 #include "support/records.h"
@@ -345,12 +346,7 @@ TEST_F(CsvImportTest, ExportWithEachOptionComesBackByteForByte) {
     for (char separator : {',', ';', '\t'})
         for (bool bom : {false, true}) {
             SCOPED_TRACE(std::string("separator ") + separator + (bom ? " with BOM" : ""));
-            Failure failure;
-            const std::string out = folder.File("out.csv");
-            std::filesystem::remove(out);
-            ASSERT_EQ(ExportCsvFile(Lists(), PosixFileSystem(), folder.File("lumidata.dat"), out,
-                                    failure, separator, bom),
-                      2);
+            ASSERT_EQ(ExportOutCsv(folder, separator, bom), 2);
             const std::string text = folder.Read("out.csv");
             EXPECT_EQ(text.substr(0, 3) == "\xEF\xBB\xBF", bom);
             EXPECT_EQ(text.substr(bom ? 3 : 0, 6), std::string("Title") + separator);

@@ -80,6 +80,16 @@ protected:
         FreeTransactions(list_);
         Queue('A', kBrazil);
     }
+    // A search of cat.dat with every key blank, its result in the file
+    // `result` here.
+    void SearchAll(const std::string& result, Failures& failures) const {
+        SearchJob job;
+        job.catalog = folder_.File("cat.dat");
+        job.result = folder_.File(result);
+        std::memset(&job.keys, ' ', sizeof job.keys);
+        SearchCounters counters;
+        SearchRecords(PosixFileSystem(), job, counters, failures);
+    }
     std::vector<std::string> Names(const std::string& folder) const {
         std::vector<std::string> names;
         for (auto& e : fs::directory_iterator(folder_.File(folder)))
@@ -138,13 +148,8 @@ TEST_F(Links, NewFilesAreNeverWrittenThroughALink) {
          "lumicolr.cfg", kColors},
         {"search result", "lumisrch.dat",
          [&] {
-             SearchJob job;
-             job.catalog = folder_.File("cat.dat");
-             job.result = folder_.File("lumisrch.dat");
-             std::memset(&job.keys, ' ', sizeof job.keys);
-             SearchCounters counters;
              Failures failures;
-             SearchRecords(PosixFileSystem(), job, counters, failures);
+             SearchAll("lumisrch.dat", failures);
              return failures.empty();
          },
          "lumisrch.dat", CatalogBytes({kAlien})},
@@ -371,13 +376,8 @@ TEST_F(Links, RewritesKeepTheFilesOwnerAndGroupWhereThisUserMay) {
 // read: only their owner may read them, whatever the umask.
 TEST_F(Links, WorkFilesAreReadableByTheirOwnerOnly) {
     const mode_t umask = ::umask(022);
-    SearchJob search;
-    search.catalog = folder_.File("cat.dat");
-    search.result = folder_.File("found.dat");
-    std::memset(&search.keys, ' ', sizeof search.keys);
-    SearchCounters searched;
     Failures failures;
-    SearchRecords(PosixFileSystem(), search, searched, failures);
+    SearchAll("found.dat", failures);
     SortJob sort;
     sort.input = folder_.File("cat.dat");
     sort.tempFolder = folder_.File("disk");
@@ -389,7 +389,7 @@ TEST_F(Links, WorkFilesAreReadableByTheirOwnerOnly) {
               0);
     ::umask(umask);
     EXPECT_TRUE(failures.empty());
-    for (const std::string& file : {search.result, output, folder_.File("dups.dat")}) {
+    for (const std::string& file : {folder_.File("found.dat"), output, folder_.File("dups.dat")}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(fs::status(file).permissions(), fs::perms(0600));
     }

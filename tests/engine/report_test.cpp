@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -134,6 +135,82 @@ TEST_F(ReportLines, DirectLongRecordIsSevenLinesAndABlankOne) {
     std::string expected;
     for (const std::string& l : ReportRecordLines(Lists(), r, true)) expected += l + "\r\n";
     EXPECT_EQ(text.Text(), expected + "\r\n");
+}
+
+// A loans view's short report: each group's titles under a heading, the
+// page ending where the next title, with the heading it opens, would pass
+// line 60. The records that end a page, by group sizes.
+TEST_F(ReportLines, DirectHeadingsCountAndNeverEndAPage) {
+    struct Case {
+        const char* what;
+        std::vector<int> groups;  // titles per cassette
+        std::vector<int> pageEnds;
+    };
+    const Case kCases[] = {
+        // 4 + 1 + 55 = 60 lines: full.
+        {"a group fills the page", {55, 1}, {54}},
+        // 4 + 1 + 54 leaves one line, too few for a heading and its title.
+        {"no heading alone at the foot", {54, 1}, {53}},
+        // The same line takes the group's next title.
+        {"a group goes on at the foot", {56}, {54}},
+        {"a heading above the last line", {53, 2}, {53}},
+        // The job's last page end ends it: no empty page follows.
+        {"the last title leaves a full page open", {55}, {}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        DirectReportText text(Lists(), false, Time(1992, 3, 5, 14, 7, 9), "T");
+        std::vector<int> ends;
+        int n = 0;
+        for (std::size_t g = 0; g < c.groups.size(); ++g)
+            for (int i = 0; i < c.groups[g]; ++i, ++n) {
+                const bool last = i + 1 == c.groups[g];
+                const bool nextHeaded = last && g + 1 < c.groups.size();
+                const bool none = last && !nextHeaded;
+                if (text.Add(MakeRecord("Alien"), i == 0 ? "Cassette" : "",
+                             none ? 0 : 1 + (nextHeaded ? 1 : 0)))
+                    ends.push_back(n);
+            }
+        EXPECT_EQ(ends, c.pageEnds);
+        // Every page holds at most 60 lines: the page end takes the place
+        // of a last line end.
+        std::string_view all = text.Text();
+        std::size_t from = 0;
+        for (std::size_t end; (end = all.find('\f', from)) != std::string_view::npos;
+             from = end + 2)
+            EXPECT_LE(std::count(all.begin() + from, all.begin() + end, '\n'), 59);
+        const std::tm t = Time(1992, 3, 5, 14, 7, 9);
+        const std::string top =
+            PortText(ReportHeaderLine(0, 1, t, "T") + "\n" + ReportHeaderLine(1, 1, t, "T") + "\n" +
+                     ReportHeaderLine(2, 1, t, "T") + "\n\n") +
+            "     Cassette\r\n" + FormatShortLine(MakeRecord("Alien"), true);
+        EXPECT_EQ(all.substr(0, top.size()), top);
+    }
+}
+
+TEST(ReportHeading, TooWideALineGoesOnOnASecondOne) {
+    Loan loan{"12", "Ann Lee", "2027-01-02", ""};
+    EXPECT_EQ(ReportHeadingLines(CassetteLoanHeading(loan, "2027-01-04")),
+              std::vector<std::string>{"     Cassette 12: on loan to Ann Lee since 2027-01-02"});
+    loan = {"1234", std::string(40, 'W'), "2026-12-01", "2027-01-01"};
+    EXPECT_EQ(ReportHeadingLines(CassetteLoanHeading(loan, "2027-01-04")),
+              (std::vector<std::string>{
+                  "     Cassette 1234: on loan to " + std::string(40, 'W') + " since",
+                  "     2026-12-01, due 2027-01-01, overdue"}));
+}
+
+TEST(ReportHeading, EachCassettesFirstTitleIsHeadedByItsLoan) {
+    LoanBook book;
+    ASSERT_TRUE(LendCassette(book, {"7", "Bo", "2026-12-01", "2027-01-01"}));
+    ASSERT_TRUE(LendCassette(book, {"12", "Ann", "2027-01-02", ""}));
+    LoanHeadings headings(book, "2027-01-04");
+    auto on = [](const char* cassette) { return MakeRecord("A", "1950", {.cassette = cassette}); };
+    EXPECT_EQ(headings.Of(on("7")),
+              "Cassette 7: on loan to Bo since 2026-12-01, due 2027-01-01, overdue");
+    EXPECT_EQ(headings.Of(on("7")), "");
+    EXPECT_EQ(headings.Of(on("12")), "Cassette 12: on loan to Ann since 2027-01-02");
+    EXPECT_EQ(headings.Of(on("12")), "");
+    EXPECT_EQ(headings.Of(on("5")), "");  // on no loan
 }
 
 // The job formats its text by its own means, straight into its buffer: it

@@ -1,6 +1,8 @@
 #include "views/sort.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -38,6 +40,7 @@ protected:
         std::filesystem::create_directories(job.tempFolder);
         job.range = &range_;
         job.memoryBytes = memoryBytes_;
+        job.reuse = reuse_;
         job.progress = [this](const SortCounters& c) {
             if (tempFiles_.empty() || tempFiles_.back() != c.tempFiles)
                 tempFiles_.push_back(c.tempFiles);
@@ -55,6 +58,7 @@ protected:
     }
     TempFolder folder_;
     std::size_t memoryBytes_ = SortJob{}.memoryBytes;
+    std::string reuse_;
     CassetteRange range_{{' ', ' ', ' ', '5', 0}, {' ', ' ', ' ', '5', 0}};
     SortCounters counters_;
     Failures failures_;
@@ -213,3 +217,57 @@ INSTANTIATE_TEST_SUITE_P(, Sort, ::testing::Values(SortJob{}.memoryBytes, std::s
                          [](const ::testing::TestParamInfo<std::size_t>& p) {
                              return p.param ? "InMemory" : "OnDisk";
                          });
+
+// A sorted copy handed over is overwritten where it is a private file of
+// ours with one name, and removed otherwise; either way the result holds
+// the sorted records and nothing of the copy.
+TEST_P(Sort, ReusesAPrivateCopyAndRemovesAnyOther) {
+    const std::vector<CatalogRecord> records = {MakeRecord("b", "1990"), MakeRecord("a", "1980"),
+                                                MakeRecord("c", "1970")};
+    ASSERT_TRUE(Run('Y', records));
+    const std::string expected = Output();
+    std::filesystem::remove(output_);
+    enum class Kind { Private, Shared, Linked, Symlink };
+    for (Kind kind : {Kind::Private, Kind::Shared, Kind::Linked, Kind::Symlink}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const std::string old = folder_.File("tmp/old");
+        const std::string other = folder_.File("other");
+        // Longer than the result: a tail left behind would show.
+        folder_.Write("other", std::string(10 * kRecordSize, 'x'));
+        if (kind == Kind::Symlink) {
+            std::filesystem::create_symlink(other, old);
+        } else if (kind == Kind::Linked) {
+            ::chmod(other.c_str(), 0600);
+            std::filesystem::create_hard_link(other, old);
+        } else {
+            std::filesystem::rename(other, old);
+            ::chmod(old.c_str(), kind == Kind::Private ? 0600 : 0644);
+        }
+        reuse_ = old;
+        ASSERT_TRUE(Run('Y', records));
+        EXPECT_EQ(Output(), expected);
+        // Only the in-memory sort writes its result in one piece to reuse.
+        const bool reused = kind == Kind::Private && GetParam() != 0;
+        EXPECT_EQ(output_ == old, reused);
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(old)), reused);
+        EXPECT_EQ(TempFilesLeft(), 1U);
+        if (kind == Kind::Symlink || kind == Kind::Linked) {
+            EXPECT_EQ(ReadBytes(other), std::string(10 * kRecordSize, 'x'));
+        }
+        std::filesystem::remove(output_);
+        std::filesystem::remove(other);
+    }
+}
+
+TEST_P(Sort, AFailedSortRemovesTheCopyHandedOver) {
+    folder_.Write("old", std::string(kRecordSize, 'x'));
+    reuse_ = folder_.File("old");
+    ::chmod(reuse_.c_str(), 0600);
+    SortJob job;
+    job.input = folder_.File("missing.dat");
+    job.tempFolder = folder_.Path().string();
+    job.reuse = reuse_;
+    job.memoryBytes = memoryBytes_;
+    EXPECT_FALSE(SortRecords(PosixFileSystem(), job, counters_, failures_, output_));
+    EXPECT_FALSE(std::filesystem::exists(reuse_));
+}

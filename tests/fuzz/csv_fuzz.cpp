@@ -2,27 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "defaultlists.h"
 #include "descriptions/desclists.h"
 #include "files/csv.h"
 #include "files/csvimport.h"
 #include "fuzz.h"
-#include "memoryfs.h"
-
-namespace {
-// The lists every input is shown by.
-DescLists& Lists() {
-    static DescLists lists;
-    return lists;
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool lists = [] {
-        MemoryFileSystem fs;
-        Failure failure;
-        return InitDescLists(Lists(), fs, failure);
-    }();
-    FUZZ_CHECK(lists);
+    const DescLists& lists = DefaultLists();
     std::string_view text(reinterpret_cast<const char*>(data), size);
 
     // Every byte of the catalog's code page comes back from UTF-8.
@@ -65,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rows.clear();
     ParseCsv(text, rows, errorLine);
     CsvImport import;
-    bool ok = ImportCsvText(Lists(), text, "20260101", import);
+    bool ok = ImportCsvText(lists, text, "20260101", import);
     FUZZ_CHECK(import.records.size() == import.lines.size());
     FUZZ_CHECK(static_cast<long>(import.records.size()) <= import.rows);
     FUZZ_CHECK(import.preview.size() <= kCsvPreviewRows);
@@ -76,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // What an export of the records writes, an import reads back the same.
     CsvImport again;
-    FUZZ_CHECK(ImportCsvText(Lists(), CatalogToCsv(Lists(), import.records), "20260101", again));
+    FUZZ_CHECK(ImportCsvText(lists, CatalogToCsv(lists, import.records), "20260101", again));
     FUZZ_CHECK(again.problems.empty());
     FUZZ_CHECK(again.records.size() == import.records.size());
     for (std::size_t i = 0; i < again.records.size(); ++i)

@@ -79,6 +79,10 @@ int MemoryFileSystem::Open(const std::string& path, Mode mode, int& fd) {
             content->bytes.clear();
         }
         break;
+    case Mode::OverwriteWork:
+        if (it == files_.end()) return ENOENT;
+        content = it->second;
+        break;
     case Mode::CreateNew:
     case Mode::CreateWork:
         if (it != files_.end()) return EEXIST;

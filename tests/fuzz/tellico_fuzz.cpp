@@ -3,18 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "defaultlists.h"
 #include "descriptions/desclists.h"
 #include "files/csvimport.h"
 #include "files/tellico.h"
 #include "fuzz.h"
-#include "memoryfs.h"
 
 namespace {
-DescLists& Lists() {
-    static DescLists lists;
-    return lists;
-}
-
 std::vector<std::string> Split(const std::string& text, char at) {
     std::vector<std::string> parts(1);
     for (char c : text) {
@@ -28,12 +23,7 @@ std::vector<std::string> Split(const std::string& text, char at) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool lists = [] {
-        MemoryFileSystem fs;
-        Failure failure;
-        return InitDescLists(Lists(), fs, failure);
-    }();
-    FUZZ_CHECK(lists);
+    const DescLists& lists = DefaultLists();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
     // The document comes whole, within the limit, or not at all.
@@ -62,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(row.fields[9].find_first_of("\r\n") == std::string::npos);
     }
     CsvImport import;
-    MapImportTable(Lists(), table, {}, "20260101", import);
+    MapImportTable(lists, table, {}, "20260101", import);
     FUZZ_CHECK(import.hasTitle);
     FUZZ_CHECK(import.rows == static_cast<long>(entries.size()));
     FUZZ_CHECK(import.records.size() == import.lines.size());

@@ -42,7 +42,7 @@ protected:
         StoreLeft(rope.comment1, "Says \"one take\", mostly");
         WriteFile("lumidata.dat", RecordBytes(Film("Alien", "1979", "7", "1")) + RecordBytes(rope));
         ASSERT_NE(Start(), nullptr);
-        TestDriver::SetClock(Day(2026, 12, 22));
+        TestDriver::SetClock(DayAt(2026, 12, 22, 12));
     }
     void TearDown() override {
         unsetenv("TMP");
@@ -62,21 +62,6 @@ protected:
     static void AcceptExportOptions() {
         TestDriver::OnDialog(kExportCsvOptionsTemplate,
                              [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
-    }
-    // The import's file box takes `name`.
-    static void ChooseImportFile(const std::string& name) {
-        TestDriver::OnDialog(kImportCsvFileTemplate, [name](HWND box) {
-            TestDriver::Type(box, IDC_FILE_NAME, name);
-            TestDriver::PressKey(box, Qt::Key_Return);
-        });
-    }
-    static std::tm Day(int y, int m, int d) {
-        std::tm t{};
-        t.tm_year = y - 1900;
-        t.tm_mon = m - 1;
-        t.tm_mday = d;
-        t.tm_hour = 12;
-        return t;
     }
 };
 

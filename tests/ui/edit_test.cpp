@@ -17,15 +17,6 @@
 
 namespace {
 
-std::tm Day(int year, int month, int day) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = 10;
-    return t;
-}
-
 class EditTest : public UiTest {
 protected:
     void StartWithCatalog() {
@@ -37,7 +28,7 @@ protected:
         std::memcpy(heat.entryDate, "19960301", 9);
         WriteFile("lumidata.dat", RecordBytes(MakeRecord("Alien", "1979")) + RecordBytes(heat));
         ASSERT_NE(Start(), nullptr);
-        TestDriver::SetClock(Day(2026, 12, 22));
+        TestDriver::SetClock(DayAt(2026, 12, 22, 10));
     }
     void SelectRecord(int index) {
         SendMessage(window_, WM_LBUTTONDOWN, 0,
@@ -393,7 +384,7 @@ TEST_F(EditTest, TypedTextIsStoredAsSingleBytes) {
 TEST_F(EditTest, FullCatalogRefusesAnAddition) {
     WriteFile("lumidata.dat", FilmCatalog(32767));
     ASSERT_NE(Start(), nullptr);
-    TestDriver::SetClock(Day(2026, 12, 22));
+    TestDriver::SetClock(DayAt(2026, 12, 22, 10));
     auto add = [this](const char* title) {
         TestDriver::ClearMessageBoxes();
         TestDriver::OnDialog(kACDTemplate, [title](HWND acd) {

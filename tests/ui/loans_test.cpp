@@ -122,6 +122,22 @@ protected:
             out += Trimmed(FieldText(r.title)) + "/" + CassetteKey(r) + " ";
         return out;
     }
+    // A catalog of seven titles, five on the overdue cassette 7 and two on
+    // 12, shown by View > Loans in the long format.
+    void ShowSevenTitlesOnLoan() {
+        WriteFile("lumidata.dat",
+                  CatalogBytes({kAlien, On("Brazil", "1985", "7"), On("Bugsy", "1991", "7"),
+                                On("Cabaret", "1972", "7"), On("Diner", "1982", "7"),
+                                On("Elf", "2003", "7"), kHeat}));
+        WriteFile("lumidata.lon",
+                  "LUMILOANS 1\n"
+                  "L\t12\t2027-01-02\t\tAnn Lee\n"
+                  "L\t7\t2026-12-01\t2027-01-01\tBo\n"
+                  "N\tAnn Lee\nN\tBo\n");
+        StartOn(4);
+        Menu(Qt::Key_V, Qt::Key_L);
+        ASSERT_TRUE(TestSession().LoansViewShown);
+    }
     static std::string Run(const std::string& program, const QStringList& arguments) {
         QProcess p;
         p.start(QString::fromStdString(program), arguments);
@@ -330,8 +346,8 @@ TEST_F(LoansUiTest, LoanSurvivesUpdateDeleteAndSaveAs) {
 }
 
 // View > Loans by keys: the titles of lent cassettes, overdue first, then
-// by cassette number, with a cassette no title has; printed to a port as
-// any view is, byte for byte.
+// by cassette number, with a cassette no title has; printed to a port, each
+// cassette's titles headed by its loan, byte for byte.
 TEST_F(LoansUiTest, LoansViewPrintedToAPort) {
     WriteFile("lumidata.lon",
               "LUMILOANS 1\n"
@@ -342,7 +358,7 @@ TEST_F(LoansUiTest, LoansViewPrintedToAPort) {
     StartOn(4);
     SendMessage(window_, WM_COMMAND, IDM_SHORTFORMAT, 0);
     Menu(Qt::Key_V, Qt::Key_L);
-    ASSERT_TRUE(TestSession().TheView.loansShown);
+    ASSERT_TRUE(TestSession().LoansViewShown);
     EXPECT_EQ(Titles(ReadFile(std::string(TestSession().DisplayedFile.Path()))),
               "Brazil/7 Alien/12 Heat/12 (No title has this cassette)/99 ");
 
@@ -358,9 +374,12 @@ TEST_F(LoansUiTest, LoansViewPrintedToAPort) {
         "     01-04-2027 at 10:00:00\r\n"
         "     Lumitape Report                \r\n"
         "\r\n"
+        "     Cassette 7: on loan to Bo since 2026-12-01, due 2027-01-01, overdue\r\n"
         "             7       Brazil [1985]\r\n"
+        "     Cassette 12: on loan to Ann Lee since 2027-01-02\r\n"
         "            12       Alien [1979]\r\n"
         "            12       Heat [1995]\r\n"
+        "     Cassette 99: on loan to Cy since 2026-11-20\r\n"
         "            99       (No title has this cassette) [    ]\r\n"
         "\f\r";
     EXPECT_EQ(ReadFile("lpt1"), expected);
@@ -373,7 +392,145 @@ TEST_F(LoansUiTest, LoansViewPrintedToAPort) {
     Menu(Qt::Key_E, Qt::Key_T);
     EXPECT_EQ(Titles(ReadFile(std::string(TestSession().DisplayedFile.Path()))),
               "Alien/12 Heat/12 (No title has this cassette)/99 ");
-    EXPECT_TRUE(TestSession().TheView.loansShown);
+    EXPECT_TRUE(TestSession().LoansViewShown);
+}
+
+// In the long format a page of 60 lines holds seven titles, but with their
+// headings counted only six: the header's four lines, the overdue
+// cassette's heading and its five titles of eight lines, the next
+// cassette's heading and first title make 54, and its second title goes
+// over to page 2, whose header it follows without a heading.
+TEST_F(LoansUiTest, LoansViewLongReportToAPortKeepsEachHeadingWithItsTitles) {
+    ShowSevenTitlesOnLoan();
+    TestSession().ThePrinterChoice.DirectPort = 1;
+    TestDriver::OnDialog(kPrintFileTemplate,
+                         [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+    TestDriver::PressKey(window_, Qt::Key_P, Qt::ControlModifier);
+    TestDriver::DrainPostedMessages();
+
+    const std::string header =
+        "     01-04-2027 at 10:00:00\r\n"
+        "     Lumitape Report                \r\n"
+        "\r\n";
+    // A title's seven lines: no codes, no cast, no director, no comment.
+    auto title = [](const std::string& name, const std::string& year, const std::string& c) {
+        return "        " + name + " [" + year + "]  \r\n" + std::string(15, ' ') + "\r\n" +
+               "        Starring: , , \r\n" + "          Cassette: " + c + " Index: \r\n" +
+               "        \r\n        \r\n        \r\n";
+    };
+    const std::string expected =
+        "     LUMITAPE Version 7.2.1W                                       Page 1\r\n" + header +
+        "     Cassette 7: on loan to Bo since 2026-12-01, due 2027-01-01, overdue\r\n" +
+        title("Brazil", "1985", "7") + "\r\n" + title("Bugsy", "1991", "7") + "\r\n" +
+        title("Cabaret", "1972", "7") + "\r\n" + title("Diner", "1982", "7") + "\r\n" +
+        title("Elf", "2003", "7") + "\r\n" +
+        "     Cassette 12: on loan to Ann Lee since 2027-01-02\r\n" + title("Alien", "1979", "12") +
+        "\f\r" + "     LUMITAPE Version 7.2.1W                                       Page 2\r\n" +
+        header + title("Heat", "1995", "12") + "\r\n" + "\f\r";
+    EXPECT_EQ(ReadFile("lpt1"), expected);
+}
+
+// On paper of 60 usable lines the pages break where the port's do, and
+// the report of the catalog itself has no heading.
+TEST_F(LoansUiTest, LoansViewLongReportOnPaperKeepsEachHeadingWithItsTitles) {
+    TestDriver::PrinterProfile profile;
+    profile.defaultDevice = "Laser,PS,LPT2:";
+    profile.devices = {{"Laser", "PS,LPT2:"}};
+    profile.drivers = {"PS"};
+    profile.pageLines = 63;
+    TestDriver::SetPrinterProfile(profile);
+    ShowSevenTitlesOnLoan();
+    TestDriver::ClearPrintJobs();
+    SendMessage(window_, WM_COMMAND, IDM_PRINTFILE, 0);
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
+    const auto& pages = TestDriver::PrintJobs()[0].pages;
+    ASSERT_EQ(pages.size(), 2u);
+    // Three header texts, the headings and seven lines a title.
+    ASSERT_EQ(pages[0].size(), 3u + 2u + 6u * 7u);
+    const int line = pages[0][1].y - pages[0][0].y;
+    EXPECT_EQ(pages[0][3].text,
+              "     Cassette 7: on loan to Bo since 2026-12-01, due 2027-01-01, overdue");
+    EXPECT_EQ(pages[0][3].y, pages[0][0].y + 4 * line);
+    EXPECT_EQ(pages[0][4].text, "        Brazil [1985]  ");
+    EXPECT_EQ(pages[0][3 + 1 + 5 * 7].text,
+              "     Cassette 12: on loan to Ann Lee since 2027-01-02");
+    EXPECT_EQ(pages[0][3 + 1 + 5 * 7].y, pages[0][0].y + (4 + 1 + 5 * 8) * line);
+    EXPECT_EQ(pages[0][3 + 2 + 5 * 7].text, "        Alien [1979]  ");
+    ASSERT_EQ(pages[1].size(), 3u + 7u);
+    EXPECT_EQ(pages[1][3].text, "        Heat [1995]  ");
+
+    TestDriver::OnDialog(kWholeCatTemplate, [](HWND box) {
+        TestDriver::Click(box, IDC_ORDER_TITLE);
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::PressKey(window_, Qt::Key_W, Qt::ControlModifier);
+    TestDriver::DrainPostedMessages();
+    ASSERT_FALSE(TestSession().LoansViewShown);
+    TestDriver::ClearPrintJobs();
+    SendMessage(window_, WM_COMMAND, IDM_PRINTFILE, 0);
+    ASSERT_EQ(TestDriver::PrintJobs().size(), 1u);
+    for (const auto& page : TestDriver::PrintJobs()[0].pages)
+        for (const auto& text : page) EXPECT_EQ(text.text.find("Cassette 7:"), std::string::npos);
+    // Seven titles a page, as without loans.
+    EXPECT_EQ(TestDriver::PrintJobs()[0].pages[0].size(), 3u + 7u * 7u);
+}
+
+// File > Export of the Loans view, by keys: each title with who has its
+// cassette, since when and until when, as Python's csv module reads it;
+// the catalog's own export has no such columns. Imported, the three are
+// shown as not imported, and nothing is said of them.
+TEST_F(LoansUiTest, LoansViewExportedSaysWhoHasEachCassette) {
+    WriteFile("lumidata.lon",
+              "LUMILOANS 1\n"
+              "L\t12\t2027-01-02\t\tZo\xEB Lee\n"
+              "L\t7\t2026-12-01\t2027-01-01\tBo\n"
+              "N\tZo\xEB Lee\nN\tBo\n");
+    StartOn(4);
+    auto exportTo = [&](const std::string& name) {
+        TestDriver::OnDialog(kExportCsvTemplate, [name](HWND box) {
+            TestDriver::Type(box, IDC_FILE_NAME, name);
+            TestDriver::PressKey(box, Qt::Key_Return);
+        });
+        TestDriver::OnDialog(kExportCsvOptionsTemplate,
+                             [](HWND box) { TestDriver::PressKey(box, Qt::Key_Return); });
+        Menu(Qt::Key_F, Qt::Key_E);
+        return Run("python3", {"-c",
+                               "import csv,sys\n"
+                               "for r in csv.reader(open(sys.argv[1], newline='', "
+                               "encoding='utf-8')):\n"
+                               "    print('/'.join([r[0], r[9]] + r[20:]))",
+                               QString::fromStdString((folder_ / name).string())});
+    };
+    EXPECT_EQ(exportTo("catalog.csv"), "Title/Cassette\nAlien/12\nBrazil/7\nDune/\nHeat/12\n");
+    Menu(Qt::Key_V, Qt::Key_L);
+    ASSERT_TRUE(TestSession().LoansViewShown);
+    EXPECT_EQ(exportTo("loans.csv"),
+              "Title/Cassette/Borrower/Lent/Due\n"
+              "Brazil/7/Bo/2026-12-01/2027-01-01\n"
+              "Alien/12/Zo\xC3\xAB Lee/2027-01-02/\n"
+              "Heat/12/Zo\xC3\xAB Lee/2027-01-02/\n");
+
+    std::vector<std::string> columns, problems;
+    TestDriver::OnDialog(kImportCsvFileTemplate, [](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, "loans.csv");
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+    TestDriver::OnDialog(kImportCsvTemplate, [&](HWND box) {
+        for (int i = 0; i < ListGetCount(box, IDC_CSV_COLUMNS); ++i)
+            columns.push_back(ListGetText(box, IDC_CSV_COLUMNS, i));
+        for (int i = 0; i < ListGetCount(box, IDC_CSV_PROBLEMS); ++i)
+            problems.push_back(ListGetText(box, IDC_CSV_PROBLEMS, i));
+        TestDriver::PressKey(box, Qt::Key_Escape);
+    });
+    TestDriver::ClearMessageBoxes();
+    Menu(Qt::Key_F, Qt::Key_I);
+    ASSERT_EQ(columns.size(), 23u);
+    EXPECT_EQ(Lines(columns.end() - 3, columns.end()),
+              (Lines{"Borrower\t(not imported)", "Lent\t(not imported)", "Due\t(not imported)"}));
+    // The titles are in the catalog already, which is all that is said.
+    for (const std::string& p : problems)
+        EXPECT_NE(p.find("already on cassette"), std::string::npos) << p;
+    EXPECT_TRUE(MessageTexts().empty());
 }
 
 TEST_F(LoansUiTest, NoLoansIsSaidAndTheViewStays) {
@@ -400,10 +557,12 @@ TEST_F(LoansUiTest, UnreadableLoansAreSaidAndNeverOverwritten) {
     EXPECT_EQ(ReadFile("lumidata.lon"), "LUMILOANS 1\nL\t12\n");
 }
 
-// Printed to the PDF file printer, the view's titles are text that
-// pdftotext reads back.
+// Printed to the PDF file printer, the view's titles under their loans
+// are text that pdftotext reads back.
 TEST_F(LoansUiTest, LoansViewPrintedToPdf) {
-    WriteFile("lumidata.lon", "LUMILOANS 1\nL\t7\t2026-12-01\t2027-01-01\tBo\nN\tBo\n");
+    WriteFile("lumidata.lon",
+              "LUMILOANS 1\nL\t7\t2026-12-01\t2027-01-01\tBo\nL\t12\t2027-01-02\t2027-02-01\tAnn "
+              "Lee\nN\tBo\nN\tAnn Lee\n");
     StartOn(4);
     SendMessage(window_, WM_COMMAND, IDM_SHORTFORMAT, 0);
     Menu(Qt::Key_V, Qt::Key_L);
@@ -417,16 +576,12 @@ TEST_F(LoansUiTest, LoansViewPrintedToPdf) {
     TestDriver::PressKey(window_, Qt::Key_P, Qt::ControlModifier);
     TestDriver::DrainPostedMessages();
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    std::istringstream text(Run("pdftotext", {"-layout", QString::fromStdString(pdf), "-"}));
-    Lines lines;
-    for (std::string line; std::getline(text, line);) {
-        std::string words;
-        std::istringstream in(line);
-        for (std::string w; in >> w;) words += (words.empty() ? "" : " ") + w;
-        if (!words.empty()) lines.push_back(words);
-    }
+    const Lines lines = pdftext::LayoutLines(pdf);
     EXPECT_EQ(lines, (Lines{"LUMITAPE Version 7.2.1W Page 1", "01-04-2027 at 10:00:00", "Loans",
-                            "7 Brazil [1985]"}));
+                            "Cassette 7: on loan to Bo since 2026-12-01, due 2027-01-01, overdue",
+                            "7 Brazil [1985]",
+                            "Cassette 12: on loan to Ann Lee since 2027-01-02, due 2027-02-01",
+                            "12 Alien [1979]", "12 Heat [1995]"}));
 }
 
 // Statistics counts the cassettes on loan: of the catalog every one lent,
@@ -603,7 +758,7 @@ TEST_F(LoansUiTest, TheLoansViewShowsTheMenuBarAsASearchResultDoes) {
     ASSERT_EQ(MenuText(IDM_STATUS_SELECTED), "Alien [1979]");
     const std::string caption = GetWindowText(window_);
     Menu(Qt::Key_V, Qt::Key_L);
-    ASSERT_TRUE(TestSession().TheView.loansShown);
+    ASSERT_TRUE(TestSession().LoansViewShown);
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "4");
     EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
     EXPECT_EQ(TestSession().TheView.recordSelected, 0);
@@ -620,7 +775,7 @@ TEST_F(LoansUiTest, TheLoansViewShowsTheMenuBarAsASearchResultDoes) {
     TestDriver::DrainPostedMessages();
     EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
               std::string(TestSession().CurrentCatalog.Path()));
-    EXPECT_FALSE(TestSession().TheView.loansShown);
+    EXPECT_FALSE(TestSession().LoansViewShown);
     EXPECT_EQ(MenuText(IDM_STATUS_RECORDS), "4");
     EXPECT_EQ(MenuText(IDM_STATUS_SELECTED), "[none]");
     EXPECT_EQ(GetWindowText(window_), caption);
@@ -647,13 +802,13 @@ TEST_F(LoansUiTest, LoansViewOfAnUnreadableFileSaysSo) {
                                      "changed until it is mended."}));
     EXPECT_EQ(std::string(TestSession().DisplayedFile.Path()),
               std::string(TestSession().CurrentCatalog.Path()));
-    EXPECT_FALSE(TestSession().TheView.loansShown);
+    EXPECT_FALSE(TestSession().LoansViewShown);
 
     WriteFile("lumidata.lon", "LUMILOANS 1\nL\t7\t2027-01-03\t\tCy\nN\tCy\n");
     TestDriver::ClearMessageBoxes();
     Menu(Qt::Key_V, Qt::Key_L);
     EXPECT_TRUE(MessageTexts().empty());
-    EXPECT_TRUE(TestSession().TheView.loansShown);
+    EXPECT_TRUE(TestSession().LoansViewShown);
     EXPECT_EQ(Titles(ReadFile(std::string(TestSession().DisplayedFile.Path()))), "Brazil/7 ");
     TestDriver::PressKey(window_, Qt::Key_Space);
     EXPECT_FALSE(Grayed(IDM_RETURN));

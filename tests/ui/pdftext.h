@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,20 @@ inline std::vector<std::string> Lines(const std::string& text) {
         while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
         if (!line.empty()) lines.push_back(line);
         from = end + 1;
+    }
+    return lines;
+}
+
+// The lines pdftotext lays the file's text out in, as the eye reads them:
+// one blank between words, lines without text left out.
+inline std::vector<std::string> LayoutLines(const std::string& pdf) {
+    std::istringstream text(Run("pdftotext", {"-layout", QString::fromStdString(pdf), "-"}));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) {
+        std::string words;
+        std::istringstream in(line);
+        for (std::string w; in >> w;) words += (words.empty() ? "" : " ") + w;
+        if (!words.empty()) lines.push_back(words);
     }
     return lines;
 }

@@ -202,15 +202,7 @@ TEST_F(StatisticsUiTest, PrintedPageHoldsEveryChartsNumbersAsText) {
               (Lines{(folder_ / "Lumitape Statistics.pdf").string()}));
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_EQ(pdftext::Info(pdf, "Pages:"), "1");
-    std::istringstream text(Run("pdftotext", {"-layout", QString::fromStdString(pdf), "-"}));
-    Lines lines;
-    for (std::string line; std::getline(text, line);) {
-        // One blank between words, as the eye reads them.
-        std::string words;
-        std::istringstream in(line);
-        for (std::string w; in >> w;) words += (words.empty() ? "" : " ") + w;
-        if (!words.empty()) lines.push_back(words);
-    }
+    const Lines lines = pdftext::LayoutLines(pdf);
     auto has = [&](const std::string& want) {
         return std::find(lines.begin(), lines.end(), want) != lines.end();
     };

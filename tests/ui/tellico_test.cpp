@@ -44,23 +44,12 @@ protected:
     }
     // File > Import CSV from the keyboard, the file box taking `name`.
     void ImportByKeys(const std::string& name) {
-        TestDriver::OnDialog(kImportCsvFileTemplate, [name](HWND box) {
-            TestDriver::Type(box, IDC_FILE_NAME, name);
-            TestDriver::PressKey(box, Qt::Key_Return);
-        });
+        ChooseImportFile(name);
         TestDriver::PressKey(window_, Qt::Key_F, Qt::AltModifier);
         QWidget* popup = QApplication::activePopupWidget();
         ASSERT_NE(qobject_cast<QMenu*>(popup), nullptr) << "the menu did not open";
         QTest::keyClick(popup, Qt::Key_I);
         TestDriver::DrainPostedMessages();
-    }
-    static std::tm Day(int y, int m, int d) {
-        std::tm t{};
-        t.tm_year = y - 1900;
-        t.tm_mon = m - 1;
-        t.tm_mday = d;
-        t.tm_hour = 12;
-        return t;
     }
     std::vector<CatalogRecord> Pending() {
         std::vector<CatalogRecord> records;
@@ -77,7 +66,7 @@ protected:
 // update writes them as typed ones.
 TEST_F(TellicoUiTest, TheCollectionTellicoWroteImportsThroughThePreview) {
     WriteFile("cassettes.tc", ReadBytes(LUMITAPE_SOURCE_DIR "/tests/films/cassettes.tc"));
-    TestDriver::SetClock(Day(2026, 12, 22));
+    TestDriver::SetClock(DayAt(2026, 12, 22, 12));
     std::vector<std::string> columns, values, rows, problems;
     std::string file, summary;
     TestDriver::OnDialog(kImportCsvTemplate, [&](HWND box) {

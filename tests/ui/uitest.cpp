@@ -19,6 +19,8 @@
 #include "platform/timer.h"
 #include "platform/window_p.h"
 #include "resources/ids_about.h"
+#include "resources/ids_csv.h"
+#include "resources/ids_files.h"
 #include "resources/ids_printing.h"
 #include "transactions/pending.h"
 
@@ -133,6 +135,22 @@ Session* g_running = nullptr;
 }  // namespace
 
 Session& TestSession() { return *g_running; }
+
+std::tm DayAt(int year, int month, int day, int hour) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    return t;
+}
+
+void ChooseImportFile(const std::string& name) {
+    TestDriver::OnDialog(kImportCsvFileTemplate, [name](HWND box) {
+        TestDriver::Type(box, IDC_FILE_NAME, name);
+        TestDriver::PressKey(box, Qt::Key_Return);
+    });
+}
 
 void UiTest::SetUp() {
     session_ = std::make_shared<Session>();

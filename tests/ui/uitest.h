@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -62,6 +63,11 @@ protected:
 // The session of the running test: the one its main window owns, or the
 // one its dialogs are handed when it starts none.
 Session& TestSession();
+
+// That date at `hour` o'clock, for the test driver's clock.
+std::tm DayAt(int year, int month, int day, int hour);
+// Import CSV's file box, when it opens, takes `name` as typed.
+void ChooseImportFile(const std::string& name);
 
 // How a user cancels a running print job in its progress box.
 enum class CancelBy { Space, Escape, Return, Click };

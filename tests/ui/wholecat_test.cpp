@@ -1,7 +1,10 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "app/viewstate.h"
@@ -135,6 +138,30 @@ TEST_F(WholeCatTest, YearOrderInTheShortFormat) {
     std::string sorted = TestSession().SortFileName;
     Stop();
     EXPECT_FALSE(std::filesystem::exists(sorted));
+}
+
+TEST_F(WholeCatTest, TheNextSortOverwritesTheSortedCopyUnderANewName) {
+    const std::string catalog = ReadFile("lumidata.dat");
+    ASSERT_EQ(ShownTitles(), "AlieCasaVert");
+    SortBy(Qt::Key_Y);
+    const std::string first = TestSession().SortFileName;
+    struct stat before {};
+    ASSERT_EQ(::stat(first.c_str(), &before), 0);
+
+    SortBy(Qt::Key_C);
+    const std::string second = TestSession().SortFileName;
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{second}));
+    struct stat after {};
+    ASSERT_EQ(::stat(second.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 0777, 0600u);
+    // Casa, Alie, Vert: the catalog's second, first and third records.
+    std::ifstream in(second, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, catalog.substr(384, 384) + catalog.substr(0, 384) + catalog.substr(768, 384));
+    EXPECT_EQ(ShownTitles(), "CasaAlieVert");
 }
 
 TEST_F(WholeCatTest, LocationOrderWidensTheCassetteRange) {
