@@ -466,9 +466,8 @@ int Escape(HDC dc, int escape, std::string_view data) {
             dc->pageEnded = false;
             PrinterOutput::The().DocumentStarted(*dc, data);
             return 1;
-        } else {
-            dc->printer->setDocName(FromCp1252(data).trimmed());
         }
+        dc->printer->setDocName(FromCp1252(data).trimmed());
         dc->pageEnded = false;
         dc->own = std::make_unique<QPainter>();
         if (!dc->own->begin(dc->paged)) {
