@@ -134,6 +134,16 @@ int ReportPages(HWND main, HDC dc, bool longFormat, const std::tm& start) {
     ProgressPace pace(JobOf(main).abortBox);
 
     auto out = [&](const std::string& text) { TextOut(dc, 0, line++ * lineHeight, text); };
+    // Ends the page; false once the break failed or the user cancelled.
+    auto endPage = [&] {
+        ++page;
+        line = 1;
+        onPage = 0;
+        result = Escape(dc, NEWFRAME);
+        if (result < 0 || JobOf(main).aborted) return false;
+        SetItemNumber(JobOf(main).abortBox, IDC_ABORT_PAGE, page);
+        return true;
+    };
     std::optional<LoanHeadings> headings = HeadingsOf(main);
     const int recordLines = longFormat ? kLongRecordLines : 1;
     ForEachRecord(
@@ -147,14 +157,7 @@ int ReportPages(HWND main, HDC dc, bool longFormat, const std::tm& start) {
             // The loans view's page ends where the next title, with its
             // heading, no longer fits: a heading never ends a page.
             const int need = static_cast<int>(heading.size()) + recordLines;
-            if (headings && onPage > 0 && line - 1 + need > usable) {
-                ++page;
-                line = 1;
-                onPage = 0;
-                result = Escape(dc, NEWFRAME);
-                if (result < 0 || JobOf(main).aborted) return false;
-                SetItemNumber(JobOf(main).abortBox, IDC_ABORT_PAGE, page);
-            }
+            if (headings && onPage > 0 && line - 1 + need > usable && !endPage()) return false;
             if (onPage == 0) {
                 for (int i = 0; i < 3; ++i)
                     out(ReportHeaderLine(i, page, start, JobOf(main).title));
@@ -172,13 +175,7 @@ int ReportPages(HWND main, HDC dc, bool longFormat, const std::tm& start) {
                 return true;
             }
             if (++onPage < perPage) return true;
-            ++page;
-            line = 1;
-            onPage = 0;
-            result = Escape(dc, NEWFRAME);
-            if (result < 0 || JobOf(main).aborted) return false;
-            SetItemNumber(JobOf(main).abortBox, IDC_ABORT_PAGE, page);
-            return true;
+            return endPage();
         },
         [&] { return result >= 0 && !JobOf(main).aborted; });
     SetItemNumber(JobOf(main).abortBox, IDC_ABORT_RECORD, printed);
