@@ -135,15 +135,11 @@ void PdfReport(benchmark::State& state) {
     const fs::path text = f.folder / "report.txt", peer = f.folder / "texttopdf.pdf";
     const std::vector<std::string> pages = PortPages(ReadAll(text));
     f.Print();
-    if (TestDriver::PrintJobs().empty() ||
-        TestDriver::PrintJobs().back().pages.size() != pages.size()) {
-        state.SkipWithError("the PDF job drew other pages than the port's");
-        return;
-    }
-    if (std::string wrong = Mismatch(f.Ours(), pages); !wrong.empty()) {
-        state.SkipWithError(("the PDF file differs: " + wrong).c_str());
-        return;
-    }
+    Require(!TestDriver::PrintJobs().empty() &&
+                TestDriver::PrintJobs().back().pages.size() == pages.size(),
+            "the PDF job drew other pages than the port's");
+    if (std::string wrong = Mismatch(f.Ours(), pages); !wrong.empty())
+        Require(false, "the PDF file differs: " + wrong);
     TestDriver::LogPrintedText(false);
     SideBySide timed;
     for (auto _ : state) {
@@ -151,16 +147,16 @@ void PdfReport(benchmark::State& state) {
         timed.TimeCommand([&] { f.Print(); });
         fs::remove(peer);
         timed.TimePeer([&] {
-            if (!RunChild({kTextToPdf, "1", "bench", "Lumitape Report", "1", "", text.string()},
-                          peer.string()))
-                state.SkipWithError("texttopdf failed");
+            Require(RunChild({kTextToPdf, "1", "bench", "Lumitape Report", "1", "", text.string()},
+                             peer.string()),
+                    "texttopdf failed");
         });
     }
     TestDriver::LogPrintedText(true);
     if (std::string wrong = Mismatch(f.Ours(), pages); !wrong.empty())
-        state.SkipWithError(("the PDF file differs: " + wrong).c_str());
-    if (PdfInfo(peer, "Pages:") != std::to_string(pages.size()))
-        state.SkipWithError("texttopdf made another number of pages");
+        Require(false, "the PDF file differs: " + wrong);
+    Require(PdfInfo(peer, "Pages:") == std::to_string(pages.size()),
+            "texttopdf made another number of pages");
     timed.Report(state);
     state.counters["pages"] = static_cast<double>(pages.size());
     state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(f.Ours()));

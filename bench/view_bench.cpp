@@ -150,9 +150,9 @@ std::string WrongOnScreen(ShownView& view) {
     return {};
 }
 
-void Check(benchmark::State& state, ShownView& view) {
+void Check(ShownView& view) {
     std::string wrong = WrongOnScreen(view);
-    if (!wrong.empty()) state.SkipWithError(wrong.c_str());
+    Require(wrong.empty(), wrong);
 }
 
 void ReportFrames(benchmark::State& state, const std::vector<double>& seconds) {
@@ -213,9 +213,8 @@ void PaintScreen(benchmark::State& state, int format, Shown shown) {
         state.SetIterationTime(frames.back());
         timing.TimePeer([&] { blank.Frame(); });
     }
-    if (count.paints != static_cast<long>(frames.size()))
-        state.SkipWithError("a frame was not painted");
-    Check(state, view);
+    Require(count.paints == static_cast<long>(frames.size()), "a frame was not painted");
+    Check(view);
     ReportFrames(state, frames);
     timing.Report(state);
     // What the frame's cost goes with: every character but a blank is a
@@ -252,11 +251,11 @@ void MoveWindow(benchmark::State& state, int format, Shown shown) {
         ++moves;
         if (moves % 64 == 0) {
             state.PauseTiming();
-            Check(state, view);
+            Check(view);
             state.ResumeTiming();
         }
     }
-    Check(state, view);
+    Check(view);
     ReportFrames(state, frames);
     state.counters["bytes_read_per_move"] = static_cast<double>(total) / static_cast<double>(moves);
     state.counters["max_bytes_read_per_move"] = static_cast<double>(maxPerMove);
@@ -282,14 +281,13 @@ void PageDown(benchmark::State& state, int format, Shown shown) {
         if (frames.size() % 64 == 0) {
             state.PauseTiming();
             long paints = count.paints;
-            Check(state, view);
+            Check(view);
             count.paints = paints;
             state.ResumeTiming();
         }
     }
-    if (moved != static_cast<long>(frames.size()))
-        state.SkipWithError("a key did not move the view");
-    Check(state, view);
+    Require(moved == static_cast<long>(frames.size()), "a key did not move the view");
+    Check(view);
     ReportFrames(state, frames);
     // One paint a page: the figure is the painted screen, not a key alone.
     state.counters["paints_per_page"] =
@@ -409,8 +407,8 @@ void HoldDown(benchmark::State& state, int format, Shown shown) {
             }
             if (!own) ++dropped;
         }
-        if (view.State().vertPos != start + keys) state.SkipWithError("the view missed keys");
-        Check(state, view);
+        Require(view.State().vertPos == start + keys, "the view missed keys");
+        Check(view);
     }
     state.counters["keys_sent"] = static_cast<double>(sent);
     state.counters["keys_received"] = static_cast<double>(received);
