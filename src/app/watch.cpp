@@ -51,7 +51,6 @@ void OfferToEdit(HWND window, const std::string& path, const FileIdentity& now) 
     TakeCatalogClaim(window, CatalogClaim::Writable, free);
     free.Release(fs);
     TakeBackJournal(window);
-    WatchFolder(window);
 }
 
 std::string FolderOf(const std::string& path) {
