@@ -215,13 +215,13 @@ void Choose(HWND dialog, ImportState& s) {
         if (field >= 0)
             for (std::size_t i = 0; i < s.import.headers.size(); ++i)
                 if (i != at && s.import.mapping[i] == field)
-                    s.choices.columns[FoldedKey(s.import.headers[i])] = -1;
-        s.choices.columns[FoldedKey(s.import.headers[at])] = field;
+                    s.choices.columns[CsvFoldedKey(s.import.headers[i])] = -1;
+        s.choices.columns[CsvFoldedKey(s.import.headers[at])] = field;
     } else if (s.choosing == ImportState::Choosing::Value && at < s.import.values.size()) {
         const ValueMapping& v = s.import.values[at];
         std::string description =
             line == 0 ? std::string() : ListGetText(dialog, IDC_CSV_CHOICES, line);
-        s.choices.values[{static_cast<int>(v.list), FoldedKey(v.value)}] = description;
+        s.choices.values[{static_cast<int>(v.list), CsvFoldedKey(v.value)}] = description;
     } else {
         return;
     }

@@ -68,7 +68,7 @@ struct Lists {
             auto id = static_cast<ListId>(l);
             for (int i = 0; i < InfoOf(id).entries; ++i)
                 folded[static_cast<std::size_t>(l)].push_back(
-                    FoldedKey(Trimmed(ListOf(lists, id).Slot(i))));
+                    CsvFoldedKey(Trimmed(ListOf(lists, id).Slot(i))));
         }
     }
     // The code of one of the list's own texts, 0 for an empty one; false
@@ -83,7 +83,7 @@ struct Lists {
             code = t[6];
             return true;
         }
-        std::string f = FoldedKey(t);
+        std::string f = CsvFoldedKey(t);
         const auto& entries = folded[static_cast<std::size_t>(list)];
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (!entries[i].empty() && entries[i] == f) {
@@ -169,13 +169,6 @@ bool IsComment(CsvColumn c) {
 
 }  // namespace
 
-std::string FoldedKey(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        if (!IsBlankChar(c)) out += Lower(c);
-    return out;
-}
-
 bool YearOfDate(std::string_view text, std::string& year) {
     std::string t = Trimmed(text);
     if (!t.empty() && t.size() <= 4 && IsDigits(t)) {
@@ -221,7 +214,7 @@ bool YearOfDate(std::string_view text, std::string& year) {
 }
 
 bool MinutesOf(std::string_view text, int& minutes) {
-    std::string t = FoldedKey(text);
+    std::string t = CsvFoldedKey(text);
     if (t.empty()) return false;
     std::size_t colon = t.find(':');
     if (colon != std::string::npos) {
@@ -365,7 +358,7 @@ void MapImportTable(const DescLists& descLists, const ImportTable& table,
     std::array<bool, kCsvTargets> taken{};
     for (const std::string& h : table.headers) {
         int mapped = -1;
-        auto chosen = choices.columns.find(FoldedKey(h));
+        auto chosen = choices.columns.find(CsvFoldedKey(h));
         CsvColumn c;
         if (chosen != choices.columns.end())
             mapped = chosen->second;
@@ -382,7 +375,7 @@ void MapImportTable(const DescLists& descLists, const ImportTable& table,
     if (!taken[static_cast<std::size_t>(CsvColumn::Mpaa)]) {
         for (std::size_t f = 0; f < import.mapping.size(); ++f) {
             if (import.mapping[f] != static_cast<int>(CsvColumn::Rating) ||
-                choices.columns.count(FoldedKey(table.headers[f])))
+                choices.columns.count(CsvFoldedKey(table.headers[f])))
                 continue;
             long ours = 0, mpaa = 0;
             for (const CsvRow& row : table.rows) {
@@ -410,7 +403,7 @@ void MapImportTable(const DescLists& descLists, const ImportTable& table,
             const std::string value = Trimmed(OneLine(row.fields[f]));
             std::string bytes;
             if (!Utf8ToCp1252(value, bytes) || lists.Code(list, bytes, code)) continue;
-            std::pair<int, std::string> key{static_cast<int>(list), FoldedKey(value)};
+            std::pair<int, std::string> key{static_cast<int>(list), CsvFoldedKey(value)};
             auto at = valueAt.find(key);
             if (at != valueAt.end()) {
                 ++import.values[at->second].rows;
@@ -471,7 +464,7 @@ void MapImportTable(const DescLists& descLists, const ImportTable& table,
                     *CsvCodeField(r, c) = code;
                 } else {
                     auto at = valueAt.find(
-                        {static_cast<int>(list), FoldedKey(Trimmed(OneLine(row.fields[f])))});
+                        {static_cast<int>(list), CsvFoldedKey(Trimmed(OneLine(row.fields[f])))});
                     const std::string description =
                         at == valueAt.end() ? std::string() : import.values[at->second].description;
                     if (!description.empty() && lists.Code(list, description, code))

@@ -73,9 +73,6 @@ struct CsvImport {
 
 inline constexpr std::size_t kCsvPreviewRows = 8;
 
-// The folded form of a header or a value, as choices are kept by.
-std::string FoldedKey(std::string_view text);
-
 // The description proposed for a value of `list` that is none of its
 // texts, trimmed; empty when none fits.
 std::string ProposeDescription(const DescLists& lists, ListId list, std::string_view value);

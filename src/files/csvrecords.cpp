@@ -18,14 +18,14 @@ constexpr std::array<std::string_view, kCsvColumns> kNames = {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string Folded(std::string_view text) {
+}  // namespace
+
+std::string CsvFoldedKey(std::string_view text) {
     std::string out;
     for (char c : text)
         if (!IsBlankChar(c)) out += Lower(c);
     return out;
 }
-
-}  // namespace
 
 bool CsvCodedColumn(CsvColumn c, ListId& list) {
     switch (c) {
@@ -78,7 +78,7 @@ bool IsParticle(std::string_view word) {
     static constexpr std::string_view kParticles[] = {
         "de",  "da",  "di",  "du",  "del", "della", "der", "den", "des", "la", "le",
         "van", "von", "ten", "ter", "st.", "al",    "el",  "dos", "das", "zu"};
-    std::string w = Folded(word);
+    std::string w = CsvFoldedKey(word);
     for (std::string_view p : kParticles)
         if (w == p) return true;
     return false;
@@ -106,9 +106,9 @@ std::string_view CsvColumnName(CsvColumn column) {
 }
 
 bool CsvColumnOf(std::string_view header, CsvColumn& column) {
-    std::string f = Folded(header);
+    std::string f = CsvFoldedKey(header);
     for (std::size_t i = 0; i < kNames.size(); ++i)
-        if (Folded(kNames[i]) == f) {
+        if (CsvFoldedKey(kNames[i]) == f) {
             column = static_cast<CsvColumn>(i);
             return true;
         }

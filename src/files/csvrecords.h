@@ -43,6 +43,10 @@ enum class CsvColumn {
 inline constexpr int kCsvColumns = 20;  // the columns an export writes
 inline constexpr int kCsvTargets = 22;  // the fields a column can be imported to
 
+// The folded form of a header or a value (no blanks, lower case), as
+// columns are matched and choices are kept by.
+std::string CsvFoldedKey(std::string_view text);
+
 // "Title", "Year", "Actor 1" ...
 std::string_view CsvColumnName(CsvColumn column);
 // The column a header names, without regard to case or blanks: our own
